@@ -1,0 +1,8 @@
+#include "engine/audio/AudioClip.h"
+
+namespace pd {
+
+AudioClip::AudioClip(std::string path, double length, int frequency, int channels)
+    : path_(std::move(path)), length_(length), frequency_(frequency), channels_(channels) {}
+
+}  // namespace pd

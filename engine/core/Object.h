@@ -1,0 +1,35 @@
+#pragma once
+// Base of everything that lives in the world: game objects and their components. Each one
+// owns a generation-checked slot, so weak handles can tell when it is gone.
+#include <cstdint>
+
+namespace pd {
+
+struct ObjectId {
+    uint32_t index = 0;  // 0 = none
+    uint32_t gen = 0;
+    constexpr bool operator==(const ObjectId&) const = default;
+    constexpr explicit operator bool() const { return index != 0; }
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&);             // a copy gets a slot of its own
+    Object& operator=(const Object&);  // keeps this object's slot
+    ObjectId Id() const { return id_; }
+    // False once Destroy was asked for, even before the memory goes at frame end.
+    bool IsAlive() const { return !destroyed_; }
+
+private:
+    friend class World;
+    friend class GameObject;
+    ObjectId id_;
+    bool destroyed_ = false;
+};
+
+// Looks an id up in the current world's slot table; null when freed, reused or destroyed.
+Object* LookupObject(ObjectId id);
+
+}  // namespace pd

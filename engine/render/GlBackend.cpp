@@ -1,0 +1,508 @@
+// GL ES 3 backend. Needs a current context (window or EGL) for its whole life.
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/render/Material.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Shader.h"
+
+namespace pd {
+namespace {
+
+void FlipRows(const std::uint8_t* src, std::uint8_t* dst, int width, int height) {
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(dst + static_cast<std::size_t>(height - 1 - y) * row,
+                    src + static_cast<std::size_t>(y) * row, row);
+}
+
+UniformType TypeOf(GLenum t) {
+    switch (t) {
+        case GL_FLOAT: return UniformType::Float;
+        case GL_INT:
+        case GL_BOOL: return UniformType::Int;
+        case GL_FLOAT_VEC2: return UniformType::Vec2;
+        case GL_FLOAT_VEC3: return UniformType::Vec3;
+        case GL_FLOAT_VEC4: return UniformType::Vec4;
+        case GL_FLOAT_MAT4: return UniformType::Mat4;
+        case GL_SAMPLER_2D: return UniformType::Sampler2D;
+        default: return UniformType::Other;
+    }
+}
+
+GLuint Compile(GLenum kind, const std::string& src, std::string* error) {
+    GLuint s = glCreateShader(kind);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::string log(static_cast<std::size_t>(std::max(len, 1)), '\0');
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        if (error)
+            *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                     " shader: " + log.c_str();
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+class GlBackend final : public RenderBackend {
+public:
+    GlBackend() {
+        const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        const char* ren = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        desc_ = std::string(ver ? ver : "?") + " / " + (ren ? ren : "?");
+        const std::uint8_t white[4] = {255, 255, 255, 255};
+        white_ = CreateTexture(1, 1, white);
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &vbo_);
+        glGenBuffers(1, &ibo_);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        const GLsizei stride = sizeof(QuadVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+        glBindVertexArray(0);
+        EnsureIndices(1024);
+    }
+
+    ~GlBackend() override {
+        for (auto& [id, t] : targets_) {
+            glDeleteFramebuffers(1, &t.fbo);
+            if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        }
+        for (auto& [id, t] : textures_) glDeleteTextures(1, &t.gl);
+        for (auto& [id, p] : programs_) glDeleteProgram(p.gl);
+        glDeleteBuffers(1, &vbo_);
+        glDeleteBuffers(1, &ibo_);
+        glDeleteVertexArrays(1, &vao_);
+    }
+
+    bool IsNull() const override { return false; }
+    std::string Description() const override { return desc_; }
+
+    TextureId CreateTexture(int width, int height, const std::uint8_t* rgba) override {
+        if (width <= 0 || height <= 0) return kNoTexture;
+        GLuint gl = 0;
+        glGenTextures(1, &gl);
+        glBindTexture(GL_TEXTURE_2D, gl);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        TextureId id = next_++;
+        textures_[id] = {gl, width, height};
+        Upload(gl, width, height, rgba);
+        return id;
+    }
+
+    bool UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) override {
+        auto it = textures_.find(id);
+        if (it == textures_.end() || width <= 0 || height <= 0) return false;
+        glBindTexture(GL_TEXTURE_2D, it->second.gl);
+        Upload(it->second.gl, width, height, rgba);
+        it->second.w = width;
+        it->second.h = height;
+        return true;
+    }
+
+    void SetTextureFilter(TextureId id, FilterMode filter, WrapMode wrap) override {
+        auto it = textures_.find(id);
+        if (it == textures_.end()) return;
+        glBindTexture(GL_TEXTURE_2D, it->second.gl);
+        GLint f = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        GLint w = wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+    }
+
+    void DestroyTexture(TextureId id) override {
+        auto it = textures_.find(id);
+        if (it == textures_.end() || id == white_) return;
+        glDeleteTextures(1, &it->second.gl);
+        textures_.erase(it);
+    }
+
+    bool TextureSize(TextureId id, int* w, int* h) const override {
+        auto it = textures_.find(id);
+        if (it == textures_.end()) return false;
+        *w = it->second.w;
+        *h = it->second.h;
+        return true;
+    }
+
+    RenderTargetId CreateRenderTarget(int width, int height, int depthBits,
+                                      TextureId* colorOut) override {
+        TextureId color = CreateTexture(width, height, nullptr);
+        if (color == kNoTexture) return 0;
+        Target t;
+        t.color = color;
+        t.w = width;
+        t.h = height;
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               textures_[color].gl, 0);
+        if (depthBits > 0) {
+            glGenRenderbuffers(1, &t.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER,
+                                  depthBits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
+                                  width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        }
+        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            glDeleteFramebuffers(1, &t.fbo);
+            if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+            DestroyTexture(color);
+            return 0;
+        }
+        RenderTargetId id = next_++;
+        targets_[id] = t;
+        if (colorOut) *colorOut = color;
+        return id;
+    }
+
+    void DestroyRenderTarget(RenderTargetId id) override {
+        auto it = targets_.find(id);
+        if (it == targets_.end()) return;
+        glDeleteFramebuffers(1, &it->second.fbo);
+        if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);
+        DestroyTexture(it->second.color);
+        targets_.erase(it);
+    }
+
+    ProgramId CreateProgram(const std::string& vs, const std::string& fs, std::string* error) override {
+        GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+        if (!v) return 0;
+        GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+        if (!f) {
+            glDeleteShader(v);
+            return 0;
+        }
+        GLuint p = glCreateProgram();
+        glAttachShader(p, v);
+        glAttachShader(p, f);
+        glBindAttribLocation(p, 0, "a_position");
+        glBindAttribLocation(p, 1, "a_uv");
+        glBindAttribLocation(p, 2, "a_color");
+        glLinkProgram(p);
+        glDeleteShader(v);
+        glDeleteShader(f);
+        GLint ok = 0;
+        glGetProgramiv(p, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            GLint len = 0;
+            glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+            std::string log(static_cast<std::size_t>(std::max(len, 1)), '\0');
+            glGetProgramInfoLog(p, len, nullptr, log.data());
+            if (error) *error = std::string("link: ") + log.c_str();
+            glDeleteProgram(p);
+            return 0;
+        }
+        Program prog;
+        prog.gl = p;
+        GLint count = 0;
+        glGetProgramiv(p, GL_ACTIVE_UNIFORMS, &count);
+        for (GLint i = 0; i < count; ++i) {
+            char name[256];
+            GLsizei len = 0;
+            GLint size = 0;
+            GLenum type = 0;
+            glGetActiveUniform(p, static_cast<GLuint>(i), sizeof(name), &len, &size, &type, name);
+            std::string n(name, static_cast<std::size_t>(len));
+            if (auto b = n.find('['); b != std::string::npos) n.resize(b);
+            UniformInfo u{n, TypeOf(type), glGetUniformLocation(p, name)};
+            if (u.location >= 0) prog.uniforms.push_back(u);
+        }
+        ProgramId id = next_++;
+        programs_[id] = std::move(prog);
+        return id;
+    }
+
+    void DestroyProgram(ProgramId id) override {
+        auto it = programs_.find(id);
+        if (it == programs_.end()) return;
+        glDeleteProgram(it->second.gl);
+        programs_.erase(it);
+    }
+
+    std::vector<UniformInfo> ProgramUniforms(ProgramId id) const override {
+        auto it = programs_.find(id);
+        return it == programs_.end() ? std::vector<UniformInfo>{} : it->second.uniforms;
+    }
+
+    void BeginPass(RenderTargetId target, int width, int height, ClearFlags clear,
+                   Color c) override {
+        auto it = targets_.find(target);
+        if (it == targets_.end()) {
+            passActive_ = false;
+            return;
+        }
+        passActive_ = true;
+        ++stats_.passes;
+        glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
+        passW_ = std::min(width, it->second.w);
+        passH_ = std::min(height, it->second.h);
+        glViewport(0, 0, passW_, passH_);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        if (clear == ClearFlags::SolidColor) {
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else if (clear == ClearFlags::DepthOnly) {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+    }
+
+    void DrawList(const pd::DrawList& list, const Mat4& viewProj) override {
+        if (!passActive_ || list.Batches().empty()) return;
+        const auto& verts = list.SortedVertices();
+        const std::size_t quads = verts.size() / 4;
+        EnsureIndices(quads);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        const auto bytes = static_cast<GLsizeiptr>(verts.size() * sizeof(QuadVertex));
+        if (bytes > vboCapacity_) {
+            vboCapacity_ = std::max<GLsizeiptr>(bytes, vboCapacity_ * 2);
+            glBufferData(GL_ARRAY_BUFFER, vboCapacity_, nullptr, GL_STREAM_DRAW);
+        } else {
+            // Orphan the old storage so the driver need not wait for the last draw.
+            glBufferData(GL_ARRAY_BUFFER, vboCapacity_, nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, verts.data());
+
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+        // Uniform uploads are skipped when the same material draws again in this list.
+        ProgramId lastProgram = 0;
+        const Material* lastMaterial = nullptr;
+        std::uint64_t lastVersion = 0;
+        TextureId lastMain = static_cast<TextureId>(-1);
+        bool scissorOn = false;
+        for (const auto& b : list.Batches()) {
+            if (!b.material || !b.material->GetShader()) continue;
+            const Shader& shader = *b.material->GetShader();
+            auto pit = programs_.find(shader.Program());
+            if (pit == programs_.end()) continue;
+            const Program& prog = pit->second;
+            if (shader.Program() != lastProgram) {
+                glUseProgram(prog.gl);
+                lastProgram = shader.Program();
+                lastMaterial = nullptr;
+                lastMain = static_cast<TextureId>(-1);
+                for (const auto& u : prog.uniforms)
+                    if (u.name == "u_viewProj") glUniformMatrix4fv(u.location, 1, GL_FALSE, viewProj.m);
+            }
+            if (b.material != lastMaterial || b.material->Version() != lastVersion) {
+                ApplyMaterial(prog, shader, *b.material);
+                lastMaterial = b.material;
+                lastVersion = b.material->Version();
+                lastMain = static_cast<TextureId>(-1);
+            }
+            if (b.texture != lastMain) {
+                BindMain(prog, b.texture);
+                lastMain = b.texture;
+            }
+            if (b.clipped) {
+                if (!scissorOn) glEnable(GL_SCISSOR_TEST);
+                scissorOn = true;
+                glScissor(b.clip.x, b.clip.y, std::max(0, b.clip.w), std::max(0, b.clip.h));
+            } else if (scissorOn) {
+                glDisable(GL_SCISSOR_TEST);
+                scissorOn = false;
+            }
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.firstQuad) * 6 *
+                                                   sizeof(std::uint32_t)));
+            ++stats_.batches;
+        }
+        stats_.quads += static_cast<int>(quads);
+        if (scissorOn) glDisable(GL_SCISSOR_TEST);
+        glBindVertexArray(0);
+    }
+
+    bool ReadPixels(RenderTargetId target, int width, int height,
+                    std::vector<std::uint8_t>& rgba) override {
+        auto it = targets_.find(target);
+        if (it == targets_.end() || width <= 0 || height <= 0) return false;
+        width = std::min(width, it->second.w);
+        height = std::min(height, it->second.h);
+        const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+        scratch_.resize(bytes);
+        rgba.resize(bytes);
+        glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+        FlipRows(scratch_.data(), rgba.data(), width, height);
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    void BlitToDefault(RenderTargetId target, int width, int height, int ww, int wh) override {
+        auto it = targets_.find(target);
+        if (it == targets_.end()) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, it->second.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glViewport(0, 0, ww, wh);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT,
+                          (width == ww && height == wh) ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+private:
+    struct Tex {
+        GLuint gl = 0;
+        int w = 0, h = 0;
+    };
+    struct Target {
+        GLuint fbo = 0, depth = 0;
+        TextureId color = kNoTexture;
+        int w = 0, h = 0;
+    };
+    struct Program {
+        GLuint gl = 0;
+        std::vector<UniformInfo> uniforms;
+    };
+
+    void Upload(GLuint, int width, int height, const std::uint8_t* rgba) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (rgba) {
+            // CPU pictures run from the top; GL's from the bottom.
+            scratch_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+            FlipRows(rgba, scratch_.data(), width, height);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         scratch_.data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
+        }
+    }
+
+    void EnsureIndices(std::size_t quads) {
+        if (quads <= indexQuads_) return;
+        std::size_t n = std::max<std::size_t>(quads, indexQuads_ * 2);
+        std::vector<std::uint32_t> idx(n * 6);
+        for (std::size_t q = 0; q < n; ++q) {
+            auto b = static_cast<std::uint32_t>(q * 4);
+            std::uint32_t* o = &idx[q * 6];
+            o[0] = b;
+            o[1] = b + 1;
+            o[2] = b + 2;
+            o[3] = b;
+            o[4] = b + 2;
+            o[5] = b + 3;
+        }
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
+                     idx.data(), GL_STATIC_DRAW);
+        glBindVertexArray(0);
+        indexQuads_ = n;
+    }
+
+    GLuint GlTexture(TextureId id) const {
+        auto it = textures_.find(id == kNoTexture ? white_ : id);
+        if (it == textures_.end()) it = textures_.find(white_);
+        return it->second.gl;
+    }
+
+    void BindMain(const Program& prog, TextureId tex) {
+        for (const auto& u : prog.uniforms) {
+            if (u.name == "_MainTex") {
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, GlTexture(tex));
+                glUniform1i(u.location, 0);
+            } else if (u.name == "_MainTex_TexelSize") {
+                int w = 1, h = 1;
+                if (!TextureSize(tex == kNoTexture ? white_ : tex, &w, &h)) w = h = 1;
+                glUniform4f(u.location, 1.0f / static_cast<float>(w), 1.0f / static_cast<float>(h),
+                            static_cast<float>(w), static_cast<float>(h));
+            }
+        }
+    }
+
+    void ApplyMaterial(const Program& prog, const Shader& shader, const Material& m) {
+        GLint unit = 1;  // 0 is _MainTex
+        for (const auto& u : prog.uniforms) {
+            if (u.name == "u_viewProj" || u.name == "_MainTex" || u.name == "_MainTex_TexelSize")
+                continue;
+            const MaterialProperty* p = m.FindProperty(u.name);
+            switch (u.type) {
+                case UniformType::Sampler2D: {
+                    TextureId t = (p && p->type == PropertyType::Texture && p->texture)
+                                      ? p->texture->Id()
+                                      : kNoTexture;
+                    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+                    glBindTexture(GL_TEXTURE_2D, GlTexture(t));
+                    glUniform1i(u.location, unit);
+                    ++unit;
+                    break;
+                }
+                case UniformType::Float: glUniform1f(u.location, m.GetFloat(u.name)); break;
+                case UniformType::Int: glUniform1i(u.location, m.GetInt(u.name)); break;
+                case UniformType::Vec2: {
+                    Vec4 v = m.GetVector(u.name);
+                    glUniform2f(u.location, v.x, v.y);
+                    break;
+                }
+                case UniformType::Vec3: {
+                    Vec4 v = m.GetVector(u.name);
+                    glUniform3f(u.location, v.x, v.y, v.z);
+                    break;
+                }
+                case UniformType::Vec4: {
+                    Vec4 v = m.GetVector(u.name);
+                    glUniform4f(u.location, v.x, v.y, v.z, v.w);
+                    break;
+                }
+                default: break;
+            }
+        }
+        (void)shader;
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    std::string desc_;
+    std::uint32_t next_ = 1;
+    TextureId white_ = kNoTexture;
+    std::unordered_map<TextureId, Tex> textures_;
+    std::unordered_map<RenderTargetId, Target> targets_;
+    std::unordered_map<ProgramId, Program> programs_;
+    std::vector<std::uint8_t> scratch_;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GLsizeiptr vboCapacity_ = 0;
+    std::size_t indexQuads_ = 0;
+    bool passActive_ = false;
+    int passW_ = 0, passH_ = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<RenderBackend> CreateGlBackend() { return std::make_shared<GlBackend>(); }
+
+}  // namespace pd

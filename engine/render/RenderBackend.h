@@ -1,0 +1,85 @@
+#pragma once
+// The drawing backend: the only code that talks to the GPU. The GL ES 3 backend draws;
+// the null backend keeps ids and sizes and counts work, so logic runs without a GPU.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderQueue.h"
+#include "engine/render/Texture.h"
+
+namespace pd {
+
+using ProgramId = std::uint32_t;  // 0: none
+
+enum class UniformType { Float, Int, Vec2, Vec3, Vec4, Mat4, Sampler2D, Other };
+
+struct UniformInfo {
+    std::string name;
+    UniformType type = UniformType::Other;
+    int location = -1;
+};
+
+enum class ClearFlags {
+    SolidColor,  // colour and depth
+    DepthOnly,   // keep what is there, clear depth
+    Nothing,
+};
+
+// Work counted per frame (reset by the renderer at the start of each frame).
+struct RenderStats {
+    int passes = 0;
+    int batches = 0;
+    int quads = 0;
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual bool IsNull() const = 0;
+    virtual std::string Description() const = 0;
+
+    // rgbaTopDown may be null for a blank (transparent) picture.
+    virtual TextureId CreateTexture(int width, int height, const std::uint8_t* rgbaTopDown) = 0;
+    virtual bool UpdateTexture(TextureId id, int width, int height,
+                               const std::uint8_t* rgbaTopDown) = 0;
+    virtual void SetTextureFilter(TextureId id, FilterMode filter, WrapMode wrap) = 0;
+    virtual void DestroyTexture(TextureId id) = 0;
+    // Width and height of a live texture; false for an unknown id.
+    virtual bool TextureSize(TextureId id, int* width, int* height) const = 0;
+
+    // A colour texture plus depth buffer; `colorOut` receives the colour texture's id.
+    virtual RenderTargetId CreateRenderTarget(int width, int height, int depthBits,
+                                              TextureId* colorOut) = 0;
+    virtual void DestroyRenderTarget(RenderTargetId id) = 0;
+
+    // Compiles and links; on failure returns 0 and fills `error` with the compiler's log.
+    virtual ProgramId CreateProgram(const std::string& vertexSource,
+                                    const std::string& fragmentSource, std::string* error) = 0;
+    virtual void DestroyProgram(ProgramId id) = 0;
+    virtual std::vector<UniformInfo> ProgramUniforms(ProgramId id) const = 0;
+
+    // Starts drawing into a target (0 = none: the call is ignored) over its whole area.
+    virtual void BeginPass(RenderTargetId target, int width, int height, ClearFlags clear,
+                           Color clearColor) = 0;
+    // Draws a built draw list into the target of the current pass.
+    virtual void DrawList(const pd::DrawList& list, const Mat4& viewProjection) = 0;
+    // Copies a target's colour out as RGBA8 rows from the top.
+    virtual bool ReadPixels(RenderTargetId target, int width, int height,
+                            std::vector<std::uint8_t>& rgbaTopDown) = 0;
+    // Shows a target in the window's own framebuffer (scaled to fit).
+    virtual void BlitToDefault(RenderTargetId target, int width, int height, int windowWidth,
+                               int windowHeight) = 0;
+
+    RenderStats& Stats() { return stats_; }
+
+protected:
+    RenderStats stats_;
+};
+
+std::shared_ptr<RenderBackend> CreateNullBackend();
+// Needs a current GL ES 3 context (see GraphicsContext).
+std::shared_ptr<RenderBackend> CreateGlBackend();
+
+}  // namespace pd

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pd {
+
+// Files the game keeps (JSON records, photographs, the device id) are replaced
+// atomically: a reader sees the old file or the new one, never half of either,
+// and a kill -9 at any point leaves one of the two on disk.
+
+// Writes to a temporary file in the same folder, flushes it to disk, renames it
+// over `path` and flushes the folder. The folder must exist. On failure the old
+// file is left as it was, the temporary is removed, and `error` (if given) says
+// what went wrong, naming the file.
+bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                     std::string* error = nullptr);
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text,
+                     std::string* error = nullptr);
+
+// Files larger than this are refused by the readers: nothing the game keeps comes
+// close, and a huge file is either damage or mischief.
+inline constexpr std::size_t kMaxReadBytes = std::size_t{256} << 20;
+
+// Whole-file reads. A missing or unreadable file gives nullopt and, if asked, a
+// one-line error naming the file.
+std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path,
+                                                    std::string* error = nullptr,
+                                                    std::size_t maxBytes = kMaxReadBytes);
+std::optional<std::string> ReadText(const std::filesystem::path& path, std::string* error = nullptr,
+                                    std::size_t maxBytes = kMaxReadBytes);
+
+// Creates the folder and its parents; true if it exists afterwards.
+bool CreateDirectories(const std::filesystem::path& dir, std::string* error = nullptr);
+
+}  // namespace pd

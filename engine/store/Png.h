@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pd {
+
+// 8-bit RGBA, rows top to bottom, no padding.
+struct PngImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+// Pictures wider or taller than this are refused both ways: nothing the game
+// draws or keeps is that big, and a forged header must not make us allocate
+// gigabytes.
+inline constexpr int kMaxPngSide = 16384;
+
+// nullopt when the size is out of range or `rgba` is not width * height * 4 bytes.
+std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> rgba, int width,
+                                                   int height, std::string* error = nullptr);
+
+// Any PNG libpng reads (palette, grey, 16-bit, interlaced, ...) comes out as RGBA8.
+// A truncated, garbled or oversized file gives nullopt and the reason.
+std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+
+// Encodes and replaces the file atomically; `error` names the file.
+bool SavePng(const std::filesystem::path& path, const PngImage& image, std::string* error = nullptr);
+std::optional<PngImage> LoadPng(const std::filesystem::path& path, std::string* error = nullptr);
+
+}  // namespace pd

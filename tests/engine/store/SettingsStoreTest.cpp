@@ -1,0 +1,262 @@
+#include "engine/store/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "engine/store/Files.h"
+
+namespace {
+
+using pd::SettingsStore;
+
+// A second connection, the way a tester's sqlite3 session would see the file.
+class RawDb {
+ public:
+  explicit RawDb(const std::filesystem::path& file) { sqlite3_open(file.c_str(), &db_); }
+  ~RawDb() { sqlite3_close(db_); }
+  RawDb(const RawDb&) = delete;
+  RawDb& operator=(const RawDb&) = delete;
+
+  bool Exec(const std::string& sql) {
+    return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  std::string Text(const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    std::string out = "<error>";
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) == SQLITE_OK) {
+      out = "<no row>";
+      if (sqlite3_step(s) == SQLITE_ROW) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        out = t ? t : "<null>";
+      }
+    }
+    sqlite3_finalize(s);
+    return out;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  std::filesystem::path DbFile() const { return dir_.path() / "data" / "settings.db"; }
+
+  SettingsStore Open() {
+    SettingsStore store([this](const std::string& line) { log_.push_back(line); });
+    std::string error;
+    EXPECT_TRUE(store.Open(DbFile(), &error)) << error;
+    return store;
+  }
+
+  TempDir dir_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveReopeningAndTheFileHasTheAgreedShape) {
+  {
+    SettingsStore store = Open();
+    EXPECT_TRUE(store.SetInt("CurrentLevel", 4));
+    EXPECT_TRUE(store.SetFloat("Volume", 0.25f));
+    EXPECT_TRUE(store.SetString("TimeDailyReward", "2024-05-01 10:00:00"));
+    EXPECT_TRUE(store.SetString("Unlock_Sofa", "{\"Data\":[3,7,12]}"));
+    EXPECT_TRUE(store.SetInt("CurrentLevel", 5));  // overwrite, not a second row
+  }
+  SettingsStore store = Open();
+  EXPECT_EQ(store.GetInt("CurrentLevel", 1), 5);
+  EXPECT_FLOAT_EQ(store.GetFloat("Volume", 1.0f), 0.25f);
+  EXPECT_EQ(store.GetString("TimeDailyReward"), "2024-05-01 10:00:00");
+  EXPECT_EQ(store.GetString("Unlock_Sofa", "{}"), "{\"Data\":[3,7,12]}");
+
+  RawDb raw(DbFile());
+  EXPECT_EQ(raw.Text("SELECT sql FROM sqlite_master WHERE name = 'settings'"),
+            "CREATE TABLE settings(key TEXT PRIMARY KEY, "
+            "type TEXT NOT NULL CHECK(type IN ('int','float','text')), value)");
+  EXPECT_EQ(raw.Text("PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(raw.Text("SELECT type || ':' || typeof(value) FROM settings WHERE key = 'Volume'"),
+            "float:real");
+  EXPECT_EQ(raw.Text("SELECT count(*) FROM settings WHERE key = 'CurrentLevel'"), "1");
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(SettingsStoreTest, AKilledProcessLosesNothingItWrote) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SettingsStore store([](const std::string&) {});
+    if (!store.Open(DbFile())) _exit(2);
+    for (int i = 0; i < 50; ++i) store.SetInt("Counter", i);
+    store.SetInt("Coin", 350);
+    store.SetString("TimeDailyReward", "today");
+    raise(SIGKILL);  // no destructor, no close, no checkpoint
+    _exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+  SettingsStore store = Open();
+  EXPECT_EQ(store.GetInt("Counter", -1), 49);
+  EXPECT_EQ(store.GetInt("Coin", 0), 350);
+  EXPECT_EQ(store.GetString("TimeDailyReward"), "today");
+}
+
+TEST_F(SettingsStoreTest, ReadsAcrossTypesConvertNumbersAndNeverText) {
+  SettingsStore store = Open();
+  store.SetInt("i", 7);
+  store.SetFloat("f", 2.6f);
+  store.SetFloat("neg", -2.5f);
+  store.SetFloat("huge", 1e20f);
+  store.SetString("t", "5");
+
+  EXPECT_FLOAT_EQ(store.GetFloat("i", -1.0f), 7.0f);
+  EXPECT_EQ(store.GetInt("f", -1), 3);
+  EXPECT_EQ(store.GetInt("neg", 0), -3);
+  EXPECT_EQ(store.GetInt("huge", 0), INT_MAX);
+  EXPECT_EQ(store.GetInt("t", -1), -1);
+  EXPECT_FLOAT_EQ(store.GetFloat("t", -1.0f), -1.0f);
+  EXPECT_EQ(store.GetString("i", "def"), "def");
+  EXPECT_EQ(store.GetString("f", "def"), "def");
+
+  // A key can change type; the new one wins.
+  store.SetString("i", "seven");
+  EXPECT_EQ(store.GetInt("i", -1), -1);
+  EXPECT_EQ(store.GetString("i"), "seven");
+
+  // NaN cannot be stored faithfully, so it is refused and the old value stays.
+  EXPECT_FALSE(store.SetFloat("f", std::numeric_limits<float>::quiet_NaN()));
+  EXPECT_FLOAT_EQ(store.GetFloat("f"), 2.6f);
+  EXPECT_EQ(log_.size(), 1u);
+}
+
+TEST_F(SettingsStoreTest, HasDeleteAndMissingKeys) {
+  SettingsStore store = Open();
+  // Reading a missing key gives the default and creates nothing.
+  EXPECT_EQ(store.GetInt("doll_in_room0", -2), -2);
+  EXPECT_EQ(store.GetString("Unlock_Bed", "{}"), "{}");
+  EXPECT_FALSE(store.HasKey("doll_in_room0"));
+
+  store.SetInt("doll_in_room0", 3);
+  store.SetInt("doll_in_room1", -2);
+  store.SetString("", "empty key");  // a real key, not NULL
+  EXPECT_TRUE(store.HasKey("doll_in_room0"));
+  EXPECT_TRUE(store.HasKey(""));
+  EXPECT_FALSE(store.HasKey("doll_in_room"));  // no prefix matching
+
+  EXPECT_TRUE(store.DeleteKey("doll_in_room0"));
+  EXPECT_FALSE(store.HasKey("doll_in_room0"));
+  EXPECT_TRUE(store.HasKey("doll_in_room1"));
+  EXPECT_TRUE(store.DeleteKey("never-there"));
+
+  EXPECT_TRUE(store.DeleteAll());
+  EXPECT_FALSE(store.HasKey("doll_in_room1"));
+  EXPECT_FALSE(store.HasKey(""));
+}
+
+TEST_F(SettingsStoreTest, RowsSeededByHandReadBackWhileTheGameRuns) {
+  SettingsStore store = Open();
+  RawDb raw(DbFile());
+  ASSERT_TRUE(raw.Exec("INSERT INTO settings VALUES('CurrentLevel','int',2)"));
+  ASSERT_TRUE(raw.Exec("INSERT INTO settings VALUES('Volume','float',0.5)"));
+  ASSERT_TRUE(raw.Exec("INSERT INTO settings VALUES('Name','text','Mai')"));
+  ASSERT_TRUE(raw.Exec("INSERT INTO settings VALUES('Coin','int','40')"));  // quoted number
+  ASSERT_TRUE(raw.Exec("INSERT INTO settings VALUES('Broken','int','abc')"));
+  ASSERT_TRUE(raw.Exec("INSERT INTO settings VALUES('Nothing','int',NULL)"));
+  EXPECT_FALSE(raw.Exec("INSERT INTO settings VALUES('Flag','bool',1)"));
+
+  // No reopen: nothing is cached.
+  EXPECT_EQ(store.GetInt("CurrentLevel", 1), 2);
+  EXPECT_FLOAT_EQ(store.GetFloat("Volume", 1.0f), 0.5f);
+  EXPECT_EQ(store.GetString("Name"), "Mai");
+  EXPECT_EQ(store.GetInt("Coin", 0), 40);
+  EXPECT_EQ(store.GetInt("Broken", 9), 9);
+  EXPECT_EQ(store.GetInt("Nothing", 9), 9);
+
+  ASSERT_TRUE(raw.Exec("UPDATE settings SET value = 3 WHERE key = 'CurrentLevel'"));
+  EXPECT_EQ(store.GetInt("CurrentLevel", 1), 3);
+}
+
+struct DamagedFile {
+  const char* name;
+  void (*make)(const std::filesystem::path& file);
+};
+
+class SettingsStoreDamageTest : public SettingsStoreTest,
+                                public ::testing::WithParamInterface<DamagedFile> {};
+
+TEST_P(SettingsStoreDamageTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
+  std::filesystem::create_directories(DbFile().parent_path());
+  GetParam().make(DbFile());
+  const std::string original = *pd::ReadText(DbFile());
+
+  SettingsStore store = Open();
+  ASSERT_TRUE(store.IsOpen());
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find(DbFile().string()), std::string::npos) << log_[0];
+
+  std::vector<std::filesystem::path> aside;
+  for (const auto& e : std::filesystem::directory_iterator(DbFile().parent_path())) {
+    if (e.path().filename().string().starts_with("settings.db.corrupt-")) aside.push_back(e.path());
+  }
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(aside[0].filename().string().find("-wal"), std::string::npos);
+  EXPECT_EQ(*pd::ReadText(aside[0]), original);  // kept for a look, not destroyed
+  EXPECT_NE(log_[0].find(aside[0].string()), std::string::npos) << log_[0];
+
+  EXPECT_EQ(store.GetInt("CurrentLevel", 1), 1);
+  EXPECT_TRUE(store.SetInt("CurrentLevel", 2));
+  store.Close();
+  SettingsStore again = Open();
+  EXPECT_EQ(again.GetInt("CurrentLevel", 1), 2);
+  EXPECT_EQ(log_.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsStoreDamageTest,
+    ::testing::Values(
+        DamagedFile{"Garbage",
+                    [](const std::filesystem::path& f) {
+                      std::ofstream(f) << "this is not a database, just some text\n"
+                                       << std::string(5000, 'x');
+                    }},
+        DamagedFile{"DamagedPages",
+                    [](const std::filesystem::path& f) {
+                      {
+                        RawDb raw(f);
+                        raw.Exec("CREATE TABLE settings(key TEXT PRIMARY KEY, type TEXT, value)");
+                        raw.Exec("INSERT INTO settings VALUES('CurrentLevel','int',9)");
+                      }
+                      // Keep the header, wreck the first page's b-tree.
+                      std::string bytes = *pd::ReadText(f);
+                      for (std::size_t i = 100; i < bytes.size(); ++i) bytes[i] = '\xA5';
+                      std::ofstream(f, std::ios::binary) << bytes;
+                    }},
+        DamagedFile{"ForeignTable",
+                    [](const std::filesystem::path& f) {
+                      RawDb raw(f);
+                      raw.Exec("CREATE TABLE settings(name TEXT, data BLOB)");
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, AnImpossibleLocationFailsWithAClearError) {
+  std::ofstream(dir_.path() / "file") << "x";
+  SettingsStore store([this](const std::string& line) { log_.push_back(line); });
+  std::string error;
+  EXPECT_FALSE(store.Open(dir_.path() / "file" / "settings.db", &error));
+  EXPECT_NE(error.find((dir_.path() / "file").string()), std::string::npos) << error;
+  EXPECT_FALSE(store.IsOpen());
+  // A closed store answers defaults and refuses writes without crashing.
+  EXPECT_EQ(store.GetInt("CurrentLevel", 1), 1);
+  EXPECT_FALSE(store.SetInt("CurrentLevel", 2));
+}
+
+}  // namespace
