@@ -123,6 +123,7 @@ void World::EndConstruction() {
     if (--construction_ > 0) return;
     std::vector<GameObject*> built;
     built.swap(constructed_);
+    built.erase(std::remove(built.begin(), built.end(), nullptr), built.end());
     for (GameObject* g : built) g->constructing_ = false;
     // Wake each built tree from its top: objects whose parent was not built in this batch.
     for (GameObject* g : built) {
