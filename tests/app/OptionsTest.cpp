@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+using pd::app::ParseOptions;
+
+TEST(Options, ParsesTheWholeCommandLine) {
+    std::string err;
+    auto o = ParseOptions({"--data-dir", "/tmp/d", "--size", "1080x1920", "--headless", "--run-for", "2.5",
+                           "--screenshot", "0.5:a.png", "--screenshot", "1:b.png", "--dump", "2:t.json",
+                           "--input", "in.jsonl", "--lang", "vi", "--offline", "--remote-config", "rc.json",
+                           "--ads", "nofill", "--ad-autoclose", "2", "--consent", "decline", "--seed", "7",
+                           "--log", "x.log", "--resources", "res"},
+                          err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(o->width, 1080);
+    EXPECT_EQ(o->height, 1920);
+    EXPECT_FLOAT_EQ(o->fixedDt, 1.0f / 60.0f);  // headless runs on the fixed clock
+    EXPECT_FLOAT_EQ(o->runFor, 2.5f);
+    ASSERT_EQ(o->screenshots.size(), 2u);
+    EXPECT_FLOAT_EQ(o->screenshots[0].time, 0.5f);
+    EXPECT_EQ(o->screenshots[1].file, "b.png");
+    EXPECT_EQ(o->dumps[0].file, "t.json");
+    EXPECT_EQ(o->lang, "vi");
+    EXPECT_TRUE(o->offline);
+    EXPECT_EQ(o->ads, "nofill");
+    EXPECT_EQ(o->consent, "decline");
+    EXPECT_EQ(*o->seed, 7u);
+}
+
+TEST(Options, RejectsBadValuesWithOneLineNamingTheOption) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--size", "big"},      {"--size", "10x10"},   {"--run-for", "-1"},     {"--fixed-dt", "0"},
+        {"--lang", "fr"},       {"--ads", "maybe"},    {"--consent", "yes"},    {"--screenshot", "x.png"},
+        {"--seed", "-3"},       {"--run-for", "nan"},  {"--data-dir"},          {"--bogus"},
+    };
+    for (const auto& args : bad) {
+        std::string err;
+        EXPECT_FALSE(ParseOptions(args, err)) << args[0];
+        EXPECT_NE(err.find(args[0]), std::string::npos) << err;
+        EXPECT_EQ(err.find('\n'), std::string::npos);
+    }
+}
