@@ -6,7 +6,7 @@ PKGS=(
   build-essential cmake pkg-config ccache git
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libsqlite3-dev sqlite3 libpng-dev nlohmann-json3-dev libtweeny-dev libstb-dev
+  libvorbis-dev libsqlite3-dev sqlite3 libpng-dev nlohmann-json3-dev libtweeny-dev libstb-dev
   libfreetype-dev libharfbuzz-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin sox libsox-fmt-all espeak-ng imagemagick

@@ -17,19 +17,19 @@ ProbeResult Fail(std::string why) {
 }
 
 ProbeResult ProbeWav(const std::string& path) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1, &spec, &buffer, &bytes))
+    if (!SDL_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1, &wav, &buffer, &bytes))
         return Fail(std::string("bad WAV data: ") + SDL_GetError());
     SDL_FreeWAV(buffer);
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (spec.freq <= 0 || frameBytes <= 0) return Fail("bad WAV format");
+    const int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+    if (wav.freq <= 0 || frameBytes <= 0) return Fail("bad WAV format");
     ProbeResult r;
     r.ok = true;
-    r.frequency = spec.freq;
-    r.channels = spec.channels;
-    r.length = static_cast<double>(bytes / static_cast<Uint32>(frameBytes)) / spec.freq;
+    r.frequency = wav.freq;
+    r.channels = wav.channels;
+    r.length = static_cast<double>(bytes / static_cast<Uint32>(frameBytes)) / wav.freq;
     return r;
 }
 

@@ -44,7 +44,7 @@ public:
     // The clip (not the one-shots) is running and not paused.
     bool IsPlaying() const;
     bool IsPaused() const { return paused_; }
-    // Seconds into the clip; 0 when it is not playing or paused.
+    // Seconds into the clip (held while paused); 0 once it has ended or stopped.
     float Time() const;
     int OneShotCount() const;
 
