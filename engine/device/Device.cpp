@@ -52,6 +52,8 @@ std::string NewId() {
 
 }  // namespace
 
+Device::Device() : Device(Options{}) {}
+
 Device::Device(Options options) : options_(std::move(options)), offline_(options_.offline) {
   if (!options_.language.empty() && !EqualsNoCase(options_.language, "en") &&
       !EqualsNoCase(options_.language, "vi")) {

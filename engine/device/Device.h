@@ -33,7 +33,8 @@ class Device {
     UrlOpener urlOpener;
   };
 
-  explicit Device(Options options = {});
+  Device();
+  explicit Device(Options options);
   ~Device();
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;

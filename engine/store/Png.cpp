@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -22,17 +23,23 @@ struct PngContext {
   std::size_t pos = 0;
   // Writing.
   std::vector<std::uint8_t>* out = nullptr;
-  // Last libpng error.
-  char message[256] = {};
+  // libpng's error, after its last warning, which often says more
+  // ("Image width exceeds user limit" before "Invalid IHDR data").
+  char message[512] = {};
+  char warning[200] = {};
 };
 
 void OnError(png_structp png, png_const_charp msg) {
   auto* ctx = static_cast<PngContext*>(png_get_error_ptr(png));
-  std::strncpy(ctx->message, msg ? msg : "unknown error", sizeof ctx->message - 1);
+  std::snprintf(ctx->message, sizeof ctx->message, "%s%s%s", msg ? msg : "unknown error",
+                ctx->warning[0] ? "; " : "", ctx->warning);
   png_longjmp(png, 1);
 }
 
-void OnWarning(png_structp, png_const_charp) {}
+void OnWarning(png_structp png, png_const_charp msg) {
+  auto* ctx = static_cast<PngContext*>(png_get_error_ptr(png));
+  std::snprintf(ctx->warning, sizeof ctx->warning, "%s", msg ? msg : "");
+}
 
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t n) {
   auto* ctx = static_cast<PngContext*>(png_get_io_ptr(png));

@@ -196,8 +196,16 @@ struct SettingsStore::Impl {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
   }
 
-  int Prepare(const char* sql, sqlite3_stmt** out) {
-    return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
+  bool PrepareAll() {
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {
+        {kSqlGet, &get}, {kSqlSet, &set}, {kSqlHas, &has}, {kSqlDelete, &del},
+        {kSqlDeleteAll, &delAll}};
+    for (const auto& [sql, stmt] : statements) {
+      if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) {
+        return false;
+      }
+    }
+    return true;
   }
 
   // Gives SQLITE_OK, or a code with the reason in `detail`. A code for which
@@ -214,14 +222,8 @@ struct SettingsStore::Impl {
     if (rc != SQLITE_OK) return failed(rc);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
-    std::string mode;
-    if ((rc = Run("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return failed(rc);
-    if (mode != "wal") Log("settings: " + path.string() + " runs in journal mode '" + mode +
-                           "', not WAL; writes stay safe but slower");
-    if ((rc = Run(options.syncEveryCommit ? "PRAGMA synchronous=FULL"
-                                          : "PRAGMA synchronous=NORMAL")) != SQLITE_OK) {
-      return failed(rc);
-    }
+    // Look before writing anything, so a file that is not ours is moved aside
+    // exactly as it was found.
     std::string check;
     if ((rc = Run("PRAGMA quick_check", &check)) != SQLITE_OK) return failed(rc);
     if (check != "ok") {
@@ -229,18 +231,31 @@ struct SettingsStore::Impl {
       Close();
       return SQLITE_CORRUPT;
     }
-    if ((rc = Run(kCreateTable)) != SQLITE_OK) return failed(rc);
+    std::string tables;
+    if ((rc = Run("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'settings'",
+                  &tables)) != SQLITE_OK) {
+      return failed(rc);
+    }
+    const bool hasTable = tables != "0";
+    if (hasTable && !PrepareAll()) {
+      *detail = std::string("table 'settings' has an unexpected shape: ") + sqlite3_errmsg(db);
+      Close();
+      return SQLITE_NOTADB;
+    }
 
-    const std::pair<const char*, sqlite3_stmt**> statements[] = {
-        {kSqlGet, &get}, {kSqlSet, &set}, {kSqlHas, &has}, {kSqlDelete, &del},
-        {kSqlDeleteAll, &delAll}};
-    for (const auto& [sql, stmt] : statements) {
-      if ((rc = Prepare(sql, stmt)) != SQLITE_OK) {
-        // A 'settings' table of some other shape: the file is not ours to use.
-        *detail = std::string("table 'settings' has an unexpected shape: ") + sqlite3_errmsg(db);
-        Close();
-        return SQLITE_NOTADB;
-      }
+    std::string mode;
+    if ((rc = Run("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return failed(rc);
+    if (mode != "wal") {
+      Log("settings: " + path.string() + " runs in journal mode '" + mode +
+          "', not WAL; writes stay safe but slower");
+    }
+    if ((rc = Run(options.syncEveryCommit ? "PRAGMA synchronous=FULL"
+                                          : "PRAGMA synchronous=NORMAL")) != SQLITE_OK) {
+      return failed(rc);
+    }
+    if (!hasTable) {
+      if ((rc = Run(kCreateTable)) != SQLITE_OK) return failed(rc);
+      if (!PrepareAll()) return failed(sqlite3_errcode(db));
     }
     return SQLITE_OK;
   }
@@ -303,8 +318,12 @@ bool SettingsStore::Open(const std::filesystem::path& dbFile, const Options& opt
   };
 
   if (const std::filesystem::path dir = dbFile.parent_path(); !dir.empty()) {
-    std::string why;
-    if (!CreateDirectories(dir, &why)) return fail(why);
+    std::string why;  // names the folder already
+    if (!CreateDirectories(dir, &why)) {
+      m.Log("settings: cannot open " + m.path.string() + ": " + why);
+      if (error) *error = why;
+      return false;
+    }
   }
 
   std::string detail;

@@ -190,6 +190,8 @@ struct DamagedFile {
   void (*make)(const std::filesystem::path& file);
 };
 
+void PrintTo(const DamagedFile& d, std::ostream* os) { *os << d.name; }
+
 class SettingsStoreDamageTest : public SettingsStoreTest,
                                 public ::testing::WithParamInterface<DamagedFile> {};
 
@@ -209,7 +211,7 @@ TEST_P(SettingsStoreDamageTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) 
   }
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(aside[0].filename().string().find("-wal"), std::string::npos);
-  EXPECT_EQ(*pd::ReadText(aside[0]), original);  // kept for a look, not destroyed
+  EXPECT_TRUE(*pd::ReadText(aside[0]) == original);  // kept as it was, for a look
   EXPECT_NE(log_[0].find(aside[0].string()), std::string::npos) << log_[0];
 
   EXPECT_EQ(store.GetInt("CurrentLevel", 1), 1);
