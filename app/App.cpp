@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/store/DataFolder.h"
 
 #ifndef PD_DEFAULT_RESOURCES
@@ -34,10 +35,30 @@ bool App::Init() {
     }
     if (options_.seed) Random::Seed(*options_.seed);
 
-    world_ = std::make_unique<World>();
     if (!settings_.OpenInFolder(*folder, &err)) {
         Log::Error("settings store: " + err);
         return false;
+    }
+    world_ = std::make_unique<World>();
+    auto logLine = [](const std::string& line) { Log::Info(line); };
+    store_ = std::make_unique<StoreService>(*world_, settings_, *folder);
+    Device::Options dev;
+    dev.offline = options_.offline;
+    dev.language = options_.lang;
+    dev.useHaptics = !options_.headless && !options_.noRender;
+    dev.logger = logLine;
+    device_ = std::make_unique<DeviceService>(*world_, dev);
+    bool windowed = !options_.headless && !options_.noRender;
+    audio_ = std::make_unique<AudioService>(*world_, windowed ? AudioSystem::Mode::Device : AudioSystem::Mode::Silent,
+                                            logLine);
+    input_ = std::make_unique<InputService>(*world_);
+    if (!options_.inputFile.empty()) {
+        auto script = std::make_unique<ScriptedInputSource>([](const std::string& l) { Log::Warning(l); });
+        if (!script->LoadFile(options_.inputFile)) {
+            Log::Error("input script " + options_.inputFile + " cannot be read");
+            return false;
+        }
+        input_->input().AddSource(std::move(script));
     }
     Log::Info("paperdoll started; data folder " + dataDir_);
     return true;
@@ -57,6 +78,10 @@ int App::Run() {
 
 void App::Shutdown() {
     if (world_) world_->Clear();
+    input_.reset();
+    audio_.reset();
+    device_.reset();
+    store_.reset();
     world_.reset();
     settings_.Close();
     Log::CloseFile();

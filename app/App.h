@@ -4,8 +4,12 @@
 #include <string>
 
 #include "app/Options.h"
+#include "engine/audio/AudioService.h"
 #include "engine/core/World.h"
+#include "engine/device/DeviceService.h"
+#include "engine/input/InputService.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/store/StoreService.h"
 
 namespace pd::app {
 
@@ -23,8 +27,12 @@ private:
     Options options_;
     std::string dataDir_;
     std::string resourcesDir_;
-    std::unique_ptr<World> world_;
     SettingsStore settings_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<StoreService> store_;
+    std::unique_ptr<DeviceService> device_;
+    std::unique_ptr<AudioService> audio_;
+    std::unique_ptr<InputService> input_;
 };
 
 }  // namespace pd::app

@@ -1,0 +1,35 @@
+#pragma once
+// The settings store and the persistent data folder of the running game, found through
+// the world by the game's persistence code.
+#include <filesystem>
+
+#include "engine/core/World.h"
+#include "engine/store/SettingsStore.h"
+
+namespace pd {
+
+class StoreService : public WorldService {
+public:
+    StoreService(World& world, SettingsStore& store, std::filesystem::path dataFolder)
+        : world_(world), store_(store), dataFolder_(std::move(dataFolder)) {
+        world_.AddService(this);
+    }
+    ~StoreService() override { world_.RemoveService(this); }
+    StoreService(const StoreService&) = delete;
+    StoreService& operator=(const StoreService&) = delete;
+
+    SettingsStore& store() { return store_; }
+    const std::filesystem::path& dataFolder() const { return dataFolder_; }
+
+    static StoreService* Current() {
+        World* w = World::Current();
+        return w ? w->GetService<StoreService>() : nullptr;
+    }
+
+private:
+    World& world_;
+    SettingsStore& store_;
+    std::filesystem::path dataFolder_;
+};
+
+}  // namespace pd
