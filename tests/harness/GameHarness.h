@@ -1,0 +1,83 @@
+#pragma once
+// Boots real engine services on the fixed clock for tests: a temporary data folder with its
+// settings store, silent sound, input that tests feed, and the log captured line by line.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioService.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/device/DeviceService.h"
+#include "engine/input/InputService.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/store/StoreService.h"
+
+namespace pd::test {
+
+struct HarnessOptions {
+    float fixedDt = 1.0f / 60.0f;
+    bool offline = false;
+    std::string lang = "en";
+    std::filesystem::path dataDir;  // empty: a fresh temporary folder, removed afterwards
+};
+
+class GameHarness {
+public:
+    explicit GameHarness(HarnessOptions options = {});
+    ~GameHarness();
+    GameHarness(const GameHarness&) = delete;
+    GameHarness& operator=(const GameHarness&) = delete;
+
+    World& world() { return *world_; }
+    SettingsStore& settings() { return settings_; }
+    Input& input() { return input_->input(); }
+    AudioSystem& audio() { return audio_->audio(); }
+    Device& device() { return device_->device(); }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    float dt() const { return options_.fixedDt; }
+
+    void Step(int frames = 1);
+    // Steps whole frames until at least `seconds` of game time passed.
+    void StepSeconds(float seconds);
+    // Steps until the condition holds or the game-time budget runs out; true if it held.
+    template <class Fn> bool StepUntil(Fn&& condition, float maxSeconds) {
+        float end = world_->time().time + maxSeconds;
+        while (!condition()) {
+            if (world_->time().time >= end) return false;
+            Step();
+        }
+        return true;
+    }
+
+    // Touches in screen pixels, top-left origin, as the SDL source reports them.
+    void Press(float x, float y);
+    void Move(float x, float y);
+    void Release(float x, float y);
+    // Down on one frame, up on the next.
+    void Tap(float x, float y);
+
+    // Everything logged since the harness started (or the last ClearLog).
+    const std::vector<std::string>& logLines() const { return log_; }
+    bool LogContains(const std::string& text) const;
+    void ClearLog() { log_.clear(); }
+
+    // Closes and reopens the settings store, as a restart of the game would.
+    void ReopenSettings();
+
+private:
+    HarnessOptions options_;
+    std::filesystem::path dataDir_;
+    bool ownsDir_ = false;
+    SettingsStore settings_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<StoreService> store_;
+    std::unique_ptr<DeviceService> device_;
+    std::unique_ptr<AudioService> audio_;
+    std::unique_ptr<InputService> input_;
+    std::vector<std::string> log_;
+    int sink_ = 0;
+};
+
+}  // namespace pd::test
