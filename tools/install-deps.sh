@@ -10,7 +10,7 @@ PKGS=(
   libfreetype-dev libharfbuzz-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin sox libsox-fmt-all espeak-ng imagemagick
-  fonts-noto-core fonts-dejavu-core fonts-quicksand
+  fonts-noto-core fonts-dejavu-core fonts-quicksand fonts-comfortaa python3-fonttools
   xvfb xauth
 )
 missing=()

@@ -14,6 +14,6 @@ case $lang in
 esac
 espeak-ng -b 1 -v "$voice" -s $speed -p $pitch -g 2 -f "$text" -w "$WORK/tts.wav"
 # Soften the buzzy edge of the synthesiser: gentle high cut, a touch of room, short lead-in.
-sox -q "$WORK/tts.wav" -r $PD_RATE -c 1 -b 16 "$WORK/raw.wav" \
+sox -q "$WORK/tts.wav" -r $PD_RATE -c 1 $PD_FMT "$WORK/raw.wav" \
   gain -6 highpass 90 lowpass 7000 treble -3 4000 reverb 12 50 30 pad 0.03 0.08
 pd_encode voice "$WORK/raw.wav" "$out"

@@ -1,4 +1,5 @@
-# Soft rounded "pop": a quick sine drop with a bubbly overtone.
-syn a.wav 0.09 sine 950-520 -- fade q 0.002 0.09 0.07
-syn b.wav 0.06 sine 1900-1300 -- fade q 0.001 0.06 0.05 vol 0.25
-mix "$RAW" a.wav b.wav
+# Page flip: a papery swish that brightens as the page turns, then a soft landing.
+whoosh a.wav 0.22 900 5000 0.9
+syn b.wav 0.05 pinknoise -- vol 0.5 sinc 300-2500 fade l 0.002 0.05 0.045
+at b.wav b2.wav 0.18
+mix "$RAW" a.wav b2.wav

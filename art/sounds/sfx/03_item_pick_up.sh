@@ -1,4 +1,4 @@
-# Soft rounded "pop": a quick sine drop with a bubbly overtone.
-syn a.wav 0.09 sine 950-520 -- fade q 0.002 0.09 0.07
-syn b.wav 0.06 sine 1900-1300 -- fade q 0.001 0.06 0.05 vol 0.25
+# Picking a piece up: a light upward "bloop".
+syn a.wav 0.13 sine 480-1150 -- fade q 0.004 0.13 0.08
+syn b.wav 0.1 triangle 960-2300 -- fade q 0.003 0.1 0.08 vol 0.18
 mix "$RAW" a.wav b.wav

@@ -1,4 +1,4 @@
-# Soft rounded "pop": a quick sine drop with a bubbly overtone.
-syn a.wav 0.09 sine 950-520 -- fade q 0.002 0.09 0.07
-syn b.wav 0.06 sine 1900-1300 -- fade q 0.001 0.06 0.05 vol 0.25
+# A playful rattle: soft taps shaken quickly side to side.
+pattern a.wav 900 1 "xoxoxoxox." triangle 1800-1200
+syn b.wav 0.6 pinknoise -- vol 0.35 sinc 2500-7000 tremolo 15 90 fade h 0.05 0.6 0.3
 mix "$RAW" a.wav b.wav

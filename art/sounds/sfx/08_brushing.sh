@@ -1,4 +1,7 @@
-# Soft rounded "pop": a quick sine drop with a bubbly overtone.
-syn a.wav 0.09 sine 950-520 -- fade q 0.002 0.09 0.07
-syn b.wav 0.06 sine 1900-1300 -- fade q 0.001 0.06 0.05 vol 0.25
-mix "$RAW" a.wav b.wav
+# Brushing makeup on: three soft strokes of powdery noise.
+whoosh a.wav 0.22 2000 8000 0.6
+whoosh b.wav 0.22 1800 7500 0.5
+whoosh c.wav 0.26 2000 8000 0.6
+at b.wav b2.wav 0.22
+at c.wav c2.wav 0.44
+mix "$RAW" a.wav b2.wav c2.wav

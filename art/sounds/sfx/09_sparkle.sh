@@ -1,4 +1,5 @@
-# Soft rounded "pop": a quick sine drop with a bubbly overtone.
-syn a.wav 0.09 sine 950-520 -- fade q 0.002 0.09 0.07
-syn b.wav 0.06 sine 1900-1300 -- fade q 0.001 0.06 0.05 vol 0.25
-mix "$RAW" a.wav b.wav
+# Sparkle: a quick glittering run of high bells with a shimmer.
+chime a.wav 0.045 0.5 0.35 2093.0 2637.02 3135.96 4186.01
+syn b.wav 0.35 whitenoise -- vol 0.12 sinc 7000-12000 tremolo 22 80 fade h 0.02 0.35 0.3
+mix t.wav a.wav b.wav
+fx t.wav "$RAW" reverb 30 40 50

@@ -1,4 +1,6 @@
-# Soft rounded "pop": a quick sine drop with a bubbly overtone.
-syn a.wav 0.09 sine 950-520 -- fade q 0.002 0.09 0.07
-syn b.wav 0.06 sine 1900-1300 -- fade q 0.001 0.06 0.05 vol 0.25
-mix "$RAW" a.wav b.wav
+# Into the battle: a slash of air and a bright rising fanfare chord.
+whoosh a.wav 0.3 800 7000 0.9
+chime b.wav 0.06 0.7 0.8 523.25 659.25 783.99 1046.5
+at b.wav b2.wav 0.16
+mix t.wav a.wav b2.wav
+fx t.wav "$RAW" reverb 35 40 60

@@ -1,4 +1,6 @@
-# Soft rounded "pop": a quick sine drop with a bubbly overtone.
-syn a.wav 0.09 sine 950-520 -- fade q 0.002 0.09 0.07
-syn b.wav 0.06 sine 1900-1300 -- fade q 0.001 0.06 0.05 vol 0.25
-mix "$RAW" a.wav b.wav
+# A new chapter opens: a harp-like glissando up the pentatonic scale, ending on a bell.
+seq a.wav 600 pluck "C5/1 D5/1 E5/1 G5/1 A5/1 C6/1 D6/1 E6/1 G6/1 r/6"
+bell b.wav 2093.0 0.7 0.6
+at b.wav b2.wav 0.9
+mix t.wav a.wav b2.wav
+fx t.wav "$RAW" reverb 40 40 70

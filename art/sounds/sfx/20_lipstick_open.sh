@@ -1,4 +1,5 @@
-# Soft rounded "pop": a quick sine drop with a bubbly overtone.
-syn a.wav 0.09 sine 950-520 -- fade q 0.002 0.09 0.07
-syn b.wav 0.06 sine 1900-1300 -- fade q 0.001 0.06 0.05 vol 0.25
-mix "$RAW" a.wav b.wav
+# Lipstick cap off: a soft suction "pop" upwards.
+syn a.wav 0.1 sine 260-720 -- fade q 0.01 0.1 0.05
+syn b.wav 0.03 whitenoise -- vol 0.3 sinc 2000-6000 fade l 0.001 0.03 0.028
+at b.wav b2.wav 0.07
+mix "$RAW" a.wav b2.wav

@@ -1,4 +1,4 @@
-# Soft rounded "pop": a quick sine drop with a bubbly overtone.
-syn a.wav 0.09 sine 950-520 -- fade q 0.002 0.09 0.07
-syn b.wav 0.06 sine 1900-1300 -- fade q 0.001 0.06 0.05 vol 0.25
+# Tearing a paper doll free: a crackly rip that runs and fades.
+syn a.wav 0.45 brownnoise -- vol 0.9 sinc 1200-6000 tremolo 38 95 fade q 0.01 0.45 0.2
+syn b.wav 0.45 whitenoise -- vol 0.3 sinc 4000-9000 tremolo 61 90 fade q 0.01 0.45 0.3
 mix "$RAW" a.wav b.wav

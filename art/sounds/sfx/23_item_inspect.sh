@@ -1,4 +1,5 @@
-# Soft rounded "pop": a quick sine drop with a bubbly overtone.
-syn a.wav 0.09 sine 950-520 -- fade q 0.002 0.09 0.07
-syn b.wav 0.06 sine 1900-1300 -- fade q 0.001 0.06 0.05 vol 0.25
-mix "$RAW" a.wav b.wav
+# Looking closer: a curious upward glide with a soft shimmer.
+syn a.wav 0.3 sine 520-1040 -- fade h 0.03 0.3 0.2 tremolo 14 30
+bell b.wav 2093.0 0.3 0.3
+at b.wav b2.wav 0.12
+mix "$RAW" a.wav b2.wav
