@@ -43,6 +43,9 @@ struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Int;
     std::function<void*(void*)> addr;  // instance -> field
+    // Int and Float: width and signedness, so narrow or wide fields are written right.
+    unsigned char numBytes = 0;
+    bool numSigned = true;
     // Enum: the table; the field is read and written as int through enumGet/enumSet.
     const EnumInfo* enumInfo = nullptr;
     std::function<int(const void*)> enumGet;
@@ -146,8 +149,14 @@ template <class F> void Describe(FieldInfo& f) {
         f.enumInfo = TypeRegistry::Get().FindEnum(typeid(F));
         f.enumGet = [](const void* p) { return static_cast<int>(*static_cast<const F*>(p)); };
         f.enumSet = [](void* p, int v) { *static_cast<F*>(p) = static_cast<F>(v); };
-    } else if constexpr (std::is_integral_v<F>) f.kind = FieldKind::Int;
-    else if constexpr (std::is_floating_point_v<F>) f.kind = FieldKind::Float;
+    } else if constexpr (std::is_integral_v<F>) {
+        f.kind = FieldKind::Int;
+        f.numBytes = sizeof(F);
+        f.numSigned = std::is_signed_v<F>;
+    } else if constexpr (std::is_floating_point_v<F>) {
+        f.kind = FieldKind::Float;
+        f.numBytes = sizeof(F);
+    }
     else if constexpr (std::is_same_v<F, std::string>) f.kind = FieldKind::String;
     else if constexpr (std::is_same_v<F, Vec2>) f.kind = FieldKind::Vec2;
     else if constexpr (std::is_same_v<F, Vec3>) f.kind = FieldKind::Vec3;
