@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/Collider.h"
 #include "engine/store/DataFolder.h"
 
 #ifndef PD_DEFAULT_RESOURCES
@@ -39,7 +40,10 @@ bool App::Init() {
         Log::Error("settings store: " + err);
         return false;
     }
+    RegisterPhysicsTypes();
     world_ = std::make_unique<World>();
+    resources_ = std::make_unique<Resources>(*world_, resourcesDir_);
+    world_->SetSceneLoader(Resources::SceneLoader());
     auto logLine = [](const std::string& line) { Log::Info(line); };
     store_ = std::make_unique<StoreService>(*world_, settings_, *folder);
     Device::Options dev;
@@ -78,6 +82,7 @@ int App::Run() {
 
 void App::Shutdown() {
     if (world_) world_->Clear();
+    resources_.reset();
     input_.reset();
     audio_.reset();
     device_.reset();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/World.h"
 #include "engine/device/DeviceService.h"
@@ -33,6 +34,7 @@ private:
     std::unique_ptr<DeviceService> device_;
     std::unique_ptr<AudioService> audio_;
     std::unique_ptr<InputService> input_;
+    std::unique_ptr<Resources> resources_;
 };
 
 }  // namespace pd::app
