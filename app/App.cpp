@@ -1,11 +1,17 @@
 #include "app/App.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "app/Dump.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/store/Files.h"
 #include "engine/physics/Collider.h"
 #include "engine/store/DataFolder.h"
 
@@ -68,21 +74,123 @@ bool App::Init() {
     return true;
 }
 
+bool App::InitRendering() {
+    ContextOptions co;
+    co.mode = options_.noRender ? RenderMode::None : (options_.headless ? RenderMode::Headless : RenderMode::Window);
+    co.width = options_.width;
+    co.height = options_.height;
+    std::string err;
+    context_ = GraphicsContext::Create(co, &err);
+    if (!context_) {
+        Log::Error("graphics: " + err);
+        return false;
+    }
+    renderer_ = std::make_unique<Renderer>(*context_, resourcesDir_);
+    renderer_->Attach(*world_);
+    for (const char* kind : {"Sprite", "Texture", "Material", "RenderTexture", "Shader"}) {
+        std::string k = kind;
+        Renderer* r = renderer_.get();
+        Resources::RegisterLoader(k, [r, k](const std::string& path, std::string& e) {
+            return r->LoadResource(k, path, &e);
+        });
+    }
+    if (SDL_Window* win = context_->NativeWindow()) {
+        sdlInput_ = std::make_unique<SdlInputSource>(input_->input(), win);
+    }
+    Log::Info("graphics: " + context_->Description() + " " + std::to_string(context_->Width()) + "x" +
+              std::to_string(context_->Height()));
+    return true;
+}
+
+bool App::PumpEvents() {
+    if (!context_ || context_->Mode() != RenderMode::Window) return true;
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) open = false;
+        else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+            renderer_->SetScreenSize(context_->Width(), context_->Height());
+        }
+        if (sdlInput_) sdlInput_->HandleEvent(e);
+    }
+    return open;
+}
+
+void App::TakeTimedCaptures(bool final) {
+    float now = world_->time().time + 1e-4f;
+    for (auto it = options_.screenshots.begin(); it != options_.screenshots.end();) {
+        if (now >= it->time || final) {
+            std::string err;
+            if (!renderer_ || renderer_->IsNull()) Log::Warning("screenshot " + it->file + ": nothing is drawn with --no-render");
+            else if (!renderer_->SaveScreenshot(it->file, &err)) Log::Error("screenshot " + it->file + ": " + err);
+            else Log::Info("screenshot written to " + it->file);
+            it = options_.screenshots.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = options_.dumps.begin(); it != options_.dumps.end();) {
+        if (now >= it->time || final) {
+            int w = renderer_ ? renderer_->ScreenWidth() : 0, h = renderer_ ? renderer_->ScreenHeight() : 0;
+            std::string text = DumpScene(*world_, renderer_.get(), w, h);
+            std::vector<std::uint8_t> bytes(text.begin(), text.end());
+            std::string err;
+            if (!WriteFileAtomic(it->file, bytes, &err)) Log::Error("dump " + it->file + ": " + err);
+            it = options_.dumps.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 int App::Run() {
     if (!Init()) return 1;
-    const float dt = options_.fixedDt > 0 ? options_.fixedDt : 1.0f / 60.0f;
-    while (!world_->quitRequested()) {
-        world_->Frame(dt);
-        if (options_.runFor >= 0 && world_->time().time + dt * 0.5f >= options_.runFor) break;
-        if (options_.runFor < 0 && options_.headless) break;  // nothing to wait for yet
+    if (!InitRendering()) return 1;
+    const bool fixed = options_.fixedDt > 0;
+    const float dt = fixed ? options_.fixedDt : 1.0f / 60.0f;
+    float runFor = options_.runFor;
+    if (runFor < 0 && fixed) {
+        // Headless without --run-for: run until the last capture asked for.
+        runFor = 0;
+        for (auto& s : options_.screenshots) runFor = std::max(runFor, s.time);
+        for (auto& d : options_.dumps) runFor = std::max(runFor, d.time);
     }
+    Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool open = true;
+    while (open && !world_->quitRequested()) {
+        open = PumpEvents();
+        float step = dt;
+        if (!fixed) {
+            Uint64 nowTicks = SDL_GetPerformanceCounter();
+            step = static_cast<float>(static_cast<double>(nowTicks - last) / static_cast<double>(freq));
+            last = nowTicks;
+        }
+        world_->Frame(step);
+        TakeTimedCaptures(false);
+        if (runFor >= 0 && world_->time().time + dt * 0.5f >= runFor) break;
+        if (!fixed) {
+            // Cap the window's loop at the frame-rate target.
+            int target = world_->time().targetFrameRate;
+            if (target > 0) {
+                double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / static_cast<double>(freq);
+                double budget = 1.0 / target;
+                if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+            }
+        }
+    }
+    TakeTimedCaptures(true);
     Log::Info("paperdoll quit after " + std::to_string(world_->time().frameCount) + " frames");
     return 0;
 }
 
 void App::Shutdown() {
     if (world_) world_->Clear();
+    sdlInput_.reset();
     resources_.reset();
+    if (renderer_) renderer_->Detach();
+    renderer_.reset();
+    context_.reset();
     input_.reset();
     audio_.reset();
     device_.reset();

@@ -7,8 +7,11 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/World.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/Renderer.h"
 #include "engine/device/DeviceService.h"
 #include "engine/input/InputService.h"
+#include "engine/input/SdlInputSource.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/StoreService.h"
 
@@ -23,7 +26,12 @@ public:
 
 private:
     bool Init();
+    bool InitRendering();
     void Shutdown();
+    // Window events; false when the player closed the window.
+    bool PumpEvents();
+    // Screenshots and dumps whose time has come.
+    void TakeTimedCaptures(bool final);
 
     Options options_;
     std::string dataDir_;
@@ -35,6 +43,9 @@ private:
     std::unique_ptr<AudioService> audio_;
     std::unique_ptr<InputService> input_;
     std::unique_ptr<Resources> resources_;
+    std::unique_ptr<GraphicsContext> context_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<SdlInputSource> sdlInput_;
 };
 
 }  // namespace pd::app

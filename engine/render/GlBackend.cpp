@@ -122,6 +122,20 @@ public:
         return true;
     }
 
+    bool UpdateTextureRegion(TextureId id, int x, int y, int w, int h, const std::uint8_t* rgba) override {
+        auto it = textures_.find(id);
+        if (it == textures_.end() || !rgba || x < 0 || y < 0 || w <= 0 || h <= 0 ||
+            x + w > it->second.w || y + h > it->second.h)
+            return false;
+        scratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        FlipRows(rgba, scratch_.data(), w, h);
+        glBindTexture(GL_TEXTURE_2D, it->second.gl);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, it->second.h - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                        scratch_.data());
+        return true;
+    }
+
     void SetTextureFilter(TextureId id, FilterMode filter, WrapMode wrap) override {
         auto it = textures_.find(id);
         if (it == textures_.end()) return;

@@ -7,7 +7,15 @@ namespace pd {
 
 namespace {
 const char* const kMainTex = "_MainTex";
+
+// Float to int without undefined behaviour for NaN or values out of range.
+int ToInt(float f) {
+    if (!(f == f)) return 0;
+    if (f >= 2147483520.0f) return 2147483647;
+    if (f <= -2147483648.0f) return -2147483647 - 1;
+    return static_cast<int>(f);
 }
+}  // namespace
 
 Material::Material(std::shared_ptr<Shader> shader, std::string name)
     : shader_(std::move(shader)), name_(std::move(name)) {}
@@ -97,11 +105,11 @@ float Material::GetFloat(std::string_view name) const {
 int Material::GetInt(std::string_view name) const {
     if (const auto* p = FindProperty(name)) {
         if (p->type == PropertyType::Int) return p->i;
-        if (p->type == PropertyType::Float) return static_cast<int>(p->f);
+        if (p->type == PropertyType::Float) return ToInt(p->f);
         return 0;
     }
     if (shader_)
-        if (const auto* d = shader_->Default(name)) return static_cast<int>(d->values[0]);
+        if (const auto* d = shader_->Default(name)) return ToInt(d->values[0]);
     return 0;
 }
 

@@ -75,3 +75,10 @@ private:
 };
 
 }  // namespace pd
+
+namespace pd {
+template <class T> struct ResourceTraits;
+template <> struct ResourceTraits<Material> {
+    static constexpr const char* kKind = "Material";
+};
+}  // namespace pd

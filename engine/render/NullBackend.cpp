@@ -68,6 +68,11 @@ public:
         it->second = {width, height};
         return true;
     }
+    bool UpdateTextureRegion(TextureId id, int x, int y, int w, int h, const std::uint8_t*) override {
+        auto it = textures_.find(id);
+        return it != textures_.end() && x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= it->second.w &&
+               y + h <= it->second.h;
+    }
     void SetTextureFilter(TextureId, FilterMode, WrapMode) override {}
     void DestroyTexture(TextureId id) override { textures_.erase(id); }
     bool TextureSize(TextureId id, int* w, int* h) const override {

@@ -44,6 +44,9 @@ public:
     virtual TextureId CreateTexture(int width, int height, const std::uint8_t* rgbaTopDown) = 0;
     virtual bool UpdateTexture(TextureId id, int width, int height,
                                const std::uint8_t* rgbaTopDown) = 0;
+    // Replaces a rectangle (x, y from the picture's top left) with RGBA8 rows from the top.
+    virtual bool UpdateTextureRegion(TextureId id, int x, int y, int width, int height,
+                                     const std::uint8_t* rgbaTopDown) = 0;
     virtual void SetTextureFilter(TextureId id, FilterMode filter, WrapMode wrap) = 0;
     virtual void DestroyTexture(TextureId id) = 0;
     // Width and height of a live texture; false for an unknown id.

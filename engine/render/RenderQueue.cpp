@@ -8,8 +8,10 @@
 namespace pd {
 
 std::uint32_t PackColor(Color c) {
-    auto b = [](float v) {
-        return static_cast<std::uint32_t>(Clamp01(v) * 255.0f + 0.5f);
+    auto b = [](float v) -> std::uint32_t {
+        if (!(v > 0)) return 0;  // also NaN
+        if (v >= 1) return 255;
+        return static_cast<std::uint32_t>(v * 255.0f + 0.5f);
     };
     return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
 }

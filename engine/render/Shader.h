@@ -1,7 +1,7 @@
 #pragma once
 // A linked GLSL ES 3.00 program and what its uniforms are. Shaders are files in the
 // resources folder, Shaders/<Name>.vert and Shaders/<Name>.frag, loaded by name through
-// the Renderer (Renderer::FindShader).
+// the Renderer (Renderer::FindShader). A shader with only a .frag uses Shaders/Sprite.vert.
 //
 // Conventions every shader follows:
 //   in vec3 a_position (location 0), in vec2 a_uv (1), in vec4 a_color (2);

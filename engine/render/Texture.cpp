@@ -25,6 +25,15 @@ bool Texture::SetPixels(int width, int height, std::span<const std::uint8_t> rgb
     return true;
 }
 
+bool Texture::SetPixelsRegion(int x, int y, int width, int height,
+                              std::span<const std::uint8_t> rgbaTopDown) {
+    if (width <= 0 || height <= 0 ||
+        rgbaTopDown.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return false;
+    auto b = backend_.lock();
+    return b && b->UpdateTextureRegion(id_, x, y, width, height, rgbaTopDown.data());
+}
+
 void Texture::SetFilter(FilterMode mode, WrapMode wrap) {
     filter_ = mode;
     if (auto b = backend_.lock()) b->SetTextureFilter(id_, mode, wrap);

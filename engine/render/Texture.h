@@ -34,12 +34,16 @@ public:
     // Replaces the picture: RGBA8 rows from the top, width * height * 4 bytes. False if the
     // byte count does not match or the backend is gone.
     bool SetPixels(int width, int height, std::span<const std::uint8_t> rgbaTopDown);
+    // Replaces a rectangle of the picture (x, y from its top left; glyph atlases).
+    bool SetPixelsRegion(int x, int y, int width, int height,
+                         std::span<const std::uint8_t> rgbaTopDown);
     void SetFilter(FilterMode mode, WrapMode wrap = WrapMode::Clamp);
     FilterMode Filter() const { return filter_; }
 
     virtual bool IsRenderTexture() const { return false; }
 
 protected:
+    friend class Renderer;
     std::weak_ptr<RenderBackend> backend_;
     TextureId id_ = kNoTexture;
     int width_ = 0;
@@ -65,4 +69,14 @@ private:
     int depthBits_ = 0;
 };
 
+}  // namespace pd
+
+namespace pd {
+template <class T> struct ResourceTraits;
+template <> struct ResourceTraits<Texture> {
+    static constexpr const char* kKind = "Texture";
+};
+template <> struct ResourceTraits<RenderTexture> {
+    static constexpr const char* kKind = "RenderTexture";
+};
 }  // namespace pd

@@ -1,0 +1,99 @@
+#include "app/Dump.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace pd::app {
+namespace {
+
+float Round2(float v) { return std::round(v * 100.0f) / 100.0f; }
+
+// First enabled camera that draws into the screen and sees this layer.
+Camera* CameraFor(const std::vector<Camera*>& cams, int layer) {
+    for (Camera* c : cams)
+        if (!c->targetTexture() && ((c->cullingMask() >> layer) & 1u)) return c;
+    return nullptr;
+}
+
+bool ColliderRect(const Collider& col, Camera* cam, float r[4]) {
+    if (!cam) return false;
+    Vec3 mn, mx;
+    col.GetWorldBounds(mn, mx);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = 0; i < 8; ++i) {
+        Vec3 p{i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z};
+        Vec3 s = cam->WorldToScreenPoint(p);
+        if (s.z <= 0) return false;  // behind the camera
+        x0 = std::min(x0, s.x);
+        x1 = std::max(x1, s.x);
+        y0 = std::min(y0, s.y);
+        y1 = std::max(y1, s.y);
+    }
+    r[0] = x0, r[1] = y0, r[2] = x1, r[3] = y1;
+    return true;
+}
+
+}  // namespace
+
+std::string DumpScene(World& world, const Renderer* renderer, int screenW, int screenH) {
+    using nlohmann::ordered_json;
+    std::vector<Camera*> cams = world.FindObjectsOfType<Camera>();
+    cams.erase(std::remove_if(cams.begin(), cams.end(), [](Camera* c) { return !c->isActiveAndEnabled(); }),
+               cams.end());
+    std::sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+
+    ordered_json objects = ordered_json::array();
+    std::function<void(GameObject*, const std::string&)> walk = [&](GameObject* g, const std::string& prefix) {
+        if (!g->IsAlive() || !g->activeInHierarchy()) return;
+        std::string path = prefix + "/" + g->name();
+        ordered_json o;
+        o["path"] = path;
+        o["layer"] = g->layer();
+        Vec3 p = g->transform()->position();
+        o["world"] = {Round2(p.x), Round2(p.y), Round2(p.z)};
+        bool have = false;
+        float box[4] = {1e30f, 1e30f, -1e30f, -1e30f};
+        auto merge = [&](const float r[4]) {
+            box[0] = std::min(box[0], r[0]);
+            box[1] = std::min(box[1], r[1]);
+            box[2] = std::max(box[2], r[2]);
+            box[3] = std::max(box[3], r[3]);
+            have = true;
+        };
+        ordered_json comps = ordered_json::array();
+        for (auto& c : g->components()) {
+            if (!c->IsAlive()) continue;
+            comps.push_back(c->TypeName());
+            float r[4];
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) {
+                if (renderer && sr->enabled() && renderer->ScreenRect(*sr, r)) merge(r);
+            } else if (auto* col = dynamic_cast<Collider*>(c.get())) {
+                if (col->enabled() && ColliderRect(*col, CameraFor(cams, g->layer()), r)) merge(r);
+            }
+        }
+        if (have) o["screen"] = {Round2(box[0]), Round2(box[1]), Round2(box[2]), Round2(box[3])};
+        else o["screen"] = nullptr;
+        o["components"] = comps;
+        objects.push_back(std::move(o));
+        for (Transform* ch : g->transform()->children()) walk(ch->gameObject(), path);
+    };
+    for (Scene* s : world.loadedScenes())
+        for (GameObject* r : s->roots) walk(r, s->name.empty() ? "Scene" : s->name);
+    for (GameObject* r : world.persistentScene()->roots) walk(r, world.persistentScene()->name);
+
+    ordered_json doc;
+    doc["time"] = Round2(world.time().time);
+    doc["screen"] = {screenW, screenH};
+    doc["objects"] = std::move(objects);
+    return doc.dump();
+}
+
+}  // namespace pd::app

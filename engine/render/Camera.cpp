@@ -1,0 +1,153 @@
+#include "engine/render/Camera.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace pd {
+
+Camera::Camera(const Camera& o)
+    : Component(o),
+      orthographic_(o.orthographic_),
+      fieldOfView_(o.fieldOfView_),
+      orthographicSize_(o.orthographicSize_),
+      near_(o.near_),
+      far_(o.far_),
+      depth_(o.depth_),
+      cullingMask_(o.cullingMask_),
+      clearFlags_(o.clearFlags_),
+      backgroundColor_(o.backgroundColor_),
+      targetTexture_(o.targetTexture_) {}
+
+int Camera::pixelWidth() const {
+    if (targetTexture_) return targetTexture_->Width();
+    const Renderer* r = Renderer::Of();
+    return r ? r->ScreenWidth() : 1;
+}
+
+int Camera::pixelHeight() const {
+    if (targetTexture_) return targetTexture_->Height();
+    const Renderer* r = Renderer::Of();
+    return r ? r->ScreenHeight() : 1;
+}
+
+float Camera::aspect() const {
+    int h = pixelHeight();
+    return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
+}
+
+CameraProjection Camera::GetProjection() const {
+    CameraProjection p;
+    p.orthographic = orthographic_;
+    p.fieldOfView = std::clamp(fieldOfView_, 0.01f, 179.0f);
+    p.orthographicSize = orthographicSize_;
+    p.nearClip = near_ > 0 ? near_ : 0.01f;
+    p.farClip = far_ > p.nearClip ? far_ : p.nearClip + 1;
+    p.aspect = aspect();
+    if (const Transform* t = transform()) {
+        p.position = t->position();
+        p.rotation = t->rotation();
+    }
+    return p;
+}
+
+Mat4 Camera::worldToCameraMatrix() const { return Projection::WorldToCameraMatrix(GetProjection()); }
+
+Mat4 Camera::projectionMatrix() const { return Projection::ProjectionMatrix(GetProjection()); }
+
+Mat4 Camera::projectionMatrix(float aspect) const {
+    CameraProjection p = GetProjection();
+    p.aspect = aspect;
+    return Projection::ProjectionMatrix(p);
+}
+
+RenderView Camera::MakeView() const { return MakeView(pixelWidth(), pixelHeight()); }
+
+RenderView Camera::MakeView(int w, int h) const {
+    CameraProjection p = GetProjection();
+    p.aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+    RenderView v;
+    v.camera = this;
+    v.view = Projection::WorldToCameraMatrix(p);
+    v.projection = Projection::ProjectionMatrix(p);
+    v.viewProjection = v.projection * v.view;
+    v.cullingMask = cullingMask();
+    v.targetWidth = w;
+    v.targetHeight = h;
+    v.toScreen = !targetTexture_;
+    v.orthographic = orthographic_;
+    v.position = p.position;
+    v.forward = p.rotation.Normalized() * Vec3{0, 0, 1};
+    return v;
+}
+
+namespace {
+Vec2 SizeOf(const Camera& c) {
+    return {static_cast<float>(std::max(1, c.pixelWidth())), static_cast<float>(std::max(1, c.pixelHeight()))};
+}
+}  // namespace
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+    return Projection::WorldToViewportPoint(GetProjection(), world);
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    return Projection::WorldToScreenPoint(GetProjection(), world, SizeOf(*this));
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 vp) const {
+    return Projection::ViewportToWorldPoint(GetProjection(), vp);
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
+    return Projection::ScreenToWorldPoint(GetProjection(), s, SizeOf(*this));
+}
+
+Ray Camera::ViewportPointToRay(Vec2 vp) const { return Projection::ViewportPointToRay(GetProjection(), vp); }
+
+Ray Camera::ScreenPointToRay(Vec2 s) const {
+    return Projection::ScreenPointToRay(GetProjection(), s, SizeOf(*this));
+}
+
+void Camera::Render() {
+    if (Renderer* r = Renderer::Of()) r->RenderCamera(*this);
+}
+
+Camera* Camera::main() {
+    Renderer* r = Renderer::Of();
+    return r ? r->MainCamera() : nullptr;
+}
+
+void Camera::OnEnable() {
+    if (Renderer* r = Renderer::Of()) r->Register(this);
+}
+
+void Camera::OnDisable() {
+    if (Renderer* r = Renderer::Of()) r->Unregister(this);
+}
+
+void Camera::RegisterType() {
+    auto& reg = TypeRegistry::Get();
+    if (reg.Find("Camera")) return;
+    if (!reg.FindEnum(typeid(ClearFlags)))
+        reg.AddEnum<ClearFlags>("CameraClearFlags", {{"SolidColor", static_cast<int>(ClearFlags::SolidColor)},
+                                                     {"Depth", static_cast<int>(ClearFlags::DepthOnly)},
+                                                     {"Nothing", static_cast<int>(ClearFlags::Nothing)}});
+    TypeBuilder<Camera>("Camera")
+        .Field("orthographic", &Camera::orthographic_)
+        .Field("fieldOfView", &Camera::fieldOfView_)
+        .Field("orthographicSize", &Camera::orthographicSize_)
+        .Field("nearClipPlane", &Camera::near_)
+        .Field("farClipPlane", &Camera::far_)
+        .Field("depth", &Camera::depth_)
+        .Field("cullingMask", &Camera::cullingMask_)
+        .Field("clearFlags", &Camera::clearFlags_)
+        .Field("backgroundColor", &Camera::backgroundColor_)
+        .Field("targetTexture", &Camera::targetTexture_);
+}
+
+}  // namespace pd

@@ -1,0 +1,101 @@
+#pragma once
+// Camera component: perspective (vertical field of view) or orthographic (half height),
+// culling mask (bit N = GameObject layer N), depth order, clear flags and colour, and an
+// optional target render texture. It looks along its object's +z with +y up.
+//
+// Screen points are pixels of the camera's target with the origin at the top left (as
+// the input reports them); z is the distance along the view direction. Viewport points
+// run 0..1 from the bottom left.
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Projection.h"
+#include "engine/physics/Ray.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderQueue.h"
+
+namespace pd {
+
+class RenderTexture;
+class Renderer;
+
+class Camera : public Component {
+    PD_COMPONENT(Camera)
+public:
+    Camera() = default;
+    Camera(const Camera& other);
+
+    bool orthographic() const { return orthographic_; }
+    void SetOrthographic(bool v) { orthographic_ = v; }
+    float fieldOfView() const { return fieldOfView_; }  // vertical, degrees
+    void SetFieldOfView(float degrees) { fieldOfView_ = degrees; }
+    float orthographicSize() const { return orthographicSize_; }  // half the view height
+    void SetOrthographicSize(float size) { orthographicSize_ = size; }
+    float nearClipPlane() const { return near_; }
+    void SetNearClipPlane(float v) { near_ = v; }
+    float farClipPlane() const { return far_; }
+    void SetFarClipPlane(float v) { far_ = v; }
+    float depth() const { return depth_; }  // lower draws first
+    void SetDepth(float d) { depth_ = d; }
+    std::uint32_t cullingMask() const { return static_cast<std::uint32_t>(cullingMask_); }
+    void SetCullingMask(std::uint32_t mask) { cullingMask_ = static_cast<int>(mask); }
+    ClearFlags clearFlags() const { return clearFlags_; }
+    void SetClearFlags(ClearFlags f) { clearFlags_ = f; }
+    Color backgroundColor() const { return backgroundColor_; }
+    void SetBackgroundColor(Color c) { backgroundColor_ = c; }
+    const std::shared_ptr<RenderTexture>& targetTexture() const { return targetTexture_; }
+    void SetTargetTexture(std::shared_ptr<RenderTexture> rt) { targetTexture_ = std::move(rt); }
+
+    // Size of what it draws into: its render texture, else the screen.
+    int pixelWidth() const;
+    int pixelHeight() const;
+    float aspect() const;
+
+    // Fields and transform as the projection maths take them (aspect from the target).
+    CameraProjection GetProjection() const;
+    Mat4 worldToCameraMatrix() const;
+    Mat4 projectionMatrix() const;
+    Mat4 projectionMatrix(float aspect) const;
+    RenderView MakeView() const;
+    // The view for a target of the given size (the renderer knows it while drawing).
+    RenderView MakeView(int targetWidth, int targetHeight) const;
+
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 WorldToViewportPoint(Vec3 world) const;
+    Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+    Ray ScreenPointToRay(Vec2 screen) const;
+    Ray ViewportPointToRay(Vec2 viewport) const;
+
+    // Draws this camera once, now, into its target (even while disabled).
+    void Render();
+
+    // The first running camera tagged "MainCamera"; null if none.
+    static Camera* main();
+
+    // Reflection of the fields templates set.
+    static void RegisterType();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class Renderer;
+
+    bool orthographic_ = false;
+    float fieldOfView_ = 50;
+    float orthographicSize_ = 5;
+    float near_ = 0.3f;
+    float far_ = 1000;
+    float depth_ = 0;
+    int cullingMask_ = -1;  // all layers; int because templates store it as a number
+    ClearFlags clearFlags_ = ClearFlags::SolidColor;
+    Color backgroundColor_ = Color::Black();
+    std::shared_ptr<RenderTexture> targetTexture_;
+    std::uint64_t registration_ = 0;  // order among cameras of equal depth
+};
+
+}  // namespace pd

@@ -1,0 +1,760 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/store/Files.h"
+#include "engine/store/Png.h"
+
+namespace pd {
+namespace {
+
+// Used when Shaders/Sprite.* is missing, so a broken install still shows its pictures.
+const char* const kFallbackVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+const char* const kFallbackFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, v_uv) * v_color; }
+)";
+
+bool ReadWholeFile(const std::filesystem::path& p, std::string* out) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    *out = ss.str();
+    return true;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "#RRGGBB" or "#RRGGBBAA".
+bool ParseHexColor(std::string_view s, Color* out) {
+    if (s.empty() || s[0] != '#' || (s.size() != 7 && s.size() != 9)) return false;
+    std::uint8_t b[4] = {0, 0, 0, 255};
+    for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+        int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+        if (hi < 0 || lo < 0) return false;
+        b[i / 2] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    *out = Color::FromRGBA8(b[0], b[1], b[2], b[3]);
+    return true;
+}
+
+// JSON numbers are doubles; keep them inside float range before narrowing.
+float ToFloat(const nlohmann::json& v) {
+    double d = v.get<double>();
+    const double lim = 3.0e38;
+    return static_cast<float>(d > lim ? lim : (d < -lim ? -lim : d));
+}
+
+template <class T> void EraseValue(std::vector<T*>& v, T* x) {
+    v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
+Mat4 PixelProjection(int w, int h) {
+    Mat4 m;
+    m.at(0, 0) = 2.0f / static_cast<float>(std::max(w, 1));
+    m.at(1, 1) = 2.0f / static_cast<float>(std::max(h, 1));
+    m.at(2, 2) = 0;  // overlay ignores z
+    m.at(0, 3) = -1;
+    m.at(1, 3) = -1;
+    return m;
+}
+
+}  // namespace
+
+Renderer::Renderer(GraphicsContext& context, std::filesystem::path resourcesDir)
+    : context_(&context), resourcesDir_(std::move(resourcesDir)) {
+    backend_ = context.Mode() == RenderMode::None ? CreateNullBackend() : CreateGlBackend();
+    screenW_ = context.Width();
+    screenH_ = context.Height();
+    Init();
+}
+
+Renderer::Renderer(int w, int h, std::filesystem::path resourcesDir)
+    : resourcesDir_(std::move(resourcesDir)) {
+    backend_ = CreateNullBackend();
+    screenW_ = std::max(1, w);
+    screenH_ = std::max(1, h);
+    Init();
+}
+
+Renderer::~Renderer() {
+    Detach();
+    // Scene objects may hold textures and materials past this point; they free nothing
+    // once the backend is gone.
+    list_.Clear();
+    defaultMaterial_.reset();
+    defaultShader_.reset();
+    shaders_.clear();
+    materials_.clear();
+    renderTextures_.clear();
+    screen_.reset();
+}
+
+void Renderer::Init() {
+    RegisterRenderTypes();
+    defaultShader_ = FindShader(kDefaultShaderName);
+    defaultMaterial_ = std::make_shared<Material>(defaultShader_, "Default");
+    ResizeScreenTarget();
+}
+
+Renderer* Renderer::Of(const World* world) {
+    return world ? world->GetService<Renderer>() : nullptr;
+}
+
+void Renderer::Attach(World& world) {
+    if (world_ == &world) return;
+    Detach();
+    world_ = &world;
+    world.AddService(this);
+    world.ForEachSceneObject([this](GameObject* g) {
+        if (!g->activeInHierarchy()) return;
+        for (auto* c : g->GetComponents<Camera>())
+            if (c->isActiveAndEnabled()) Register(c);
+        for (auto* s : g->GetComponents<SpriteRenderer>())
+            if (s->isActiveAndEnabled()) Register(s);
+    });
+}
+
+void Renderer::Detach() {
+    if (!world_) return;
+    world_->RemoveService(this);
+    world_ = nullptr;
+    for (auto* s : sprites_live_) s->liveSlot_ = -1;
+    sprites_live_.clear();
+    cameras_.clear();
+}
+
+// ---------------------------------------------------------------- screen
+
+void Renderer::ResizeScreenTarget() {
+    TextureId color = kNoTexture;
+    RenderTargetId t = backend_->CreateRenderTarget(screenW_, screenH_, 24, &color);
+    if (t == 0) {
+        Log::Error("renderer: cannot make a " + std::to_string(screenW_) + "x" +
+                   std::to_string(screenH_) + " screen buffer");
+        return;
+    }
+    screen_ = std::make_shared<RenderTexture>(backend_, t, color, screenW_, screenH_, 24, "Screen");
+}
+
+void Renderer::SetScreenSize(int w, int h) {
+    if (w <= 0 || h <= 0 || w > kMaxPngSide || h > kMaxPngSide) return;
+    if (context_) {
+        context_->Resize(w, h);
+        if (context_->Mode() == RenderMode::Window) {
+            PollScreenSize();
+            return;
+        }
+    }
+    if (w == screenW_ && h == screenH_) return;
+    screenW_ = w;
+    screenH_ = h;
+    ResizeScreenTarget();
+    // Listeners may add or remove listeners.
+    auto listeners = sizeListeners_;
+    for (auto& [id, fn] : listeners) fn(w, h);
+}
+
+void Renderer::PollScreenSize() {
+    if (!context_ || context_->Mode() != RenderMode::Window) return;
+    int w = context_->Width(), h = context_->Height();
+    if (w <= 0 || h <= 0 || (w == screenW_ && h == screenH_)) return;
+    screenW_ = w;
+    screenH_ = h;
+    ResizeScreenTarget();
+    auto listeners = sizeListeners_;
+    for (auto& [id, fn] : listeners) fn(w, h);
+}
+
+int Renderer::AddScreenSizeListener(std::function<void(int, int)> listener) {
+    int id = nextListener_++;
+    sizeListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void Renderer::RemoveScreenSizeListener(int id) {
+    sizeListeners_.erase(std::remove_if(sizeListeners_.begin(), sizeListeners_.end(),
+                                        [id](auto& p) { return p.first == id; }),
+                         sizeListeners_.end());
+}
+
+// ---------------------------------------------------------------- resources
+
+bool Renderer::ResolvePath(std::string_view rp, const char* ext, std::filesystem::path* out,
+                           std::string* error) const {
+    // Resource paths come from authored data: keep them inside the resources folder.
+    auto bad = [&](const char* why) {
+        if (error) *error = "resource path \"" + std::string(rp) + "\": " + why;
+        return false;
+    };
+    if (rp.empty()) return bad("empty");
+    if (rp.find('\0') != std::string_view::npos || rp.find('\\') != std::string_view::npos)
+        return bad("bad character");
+    if (rp.front() == '/') return bad("absolute paths are not resources");
+    std::size_t start = 0;
+    while (start <= rp.size()) {
+        std::size_t slash = rp.find('/', start);
+        std::string_view part = rp.substr(start, slash == std::string_view::npos ? rp.npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return bad("must not contain empty, '.' or '..' parts");
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    *out = resourcesDir_ / (std::string(rp) + ext);
+    return true;
+}
+
+std::shared_ptr<Texture> Renderer::LoadTexture(std::string_view rp) {
+    std::string key(rp);
+    if (auto it = textures_.find(key); it != textures_.end())
+        if (auto t = it->second.lock()) return t;
+    std::filesystem::path file;
+    std::string err;
+    if (!ResolvePath(rp, ".png", &file, &err)) {
+        Log::Error(err);
+        return nullptr;
+    }
+    auto t = LoadTextureFile(file, &err);
+    if (!t) {
+        Log::Error(err);
+        return nullptr;
+    }
+    t->name_ = key;
+    textures_[key] = t;
+    return t;
+}
+
+std::shared_ptr<Texture> Renderer::LoadTextureFile(const std::filesystem::path& file, std::string* error) {
+    std::string why;
+    auto img = LoadPng(file, &why);
+    if (!img) {
+        if (error) *error = why.empty() ? file.string() + ": cannot read picture" : why;
+        return nullptr;
+    }
+    return CreateTexture(img->width, img->height, img->rgba, file.string());
+}
+
+std::shared_ptr<Texture> Renderer::CreateTexture(int w, int h, std::span<const std::uint8_t> rgba,
+                                                 std::string name) {
+    if (w <= 0 || h <= 0 || w > kMaxPngSide || h > kMaxPngSide) return nullptr;
+    const std::size_t need = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    if (!rgba.empty() && rgba.size() != need) return nullptr;
+    TextureId id = backend_->CreateTexture(w, h, rgba.empty() ? nullptr : rgba.data());
+    if (id == kNoTexture) return nullptr;
+    return std::make_shared<Texture>(backend_, id, w, h, std::move(name));
+}
+
+std::shared_ptr<Sprite> Renderer::LoadSprite(std::string_view rp) {
+    std::string key(rp);
+    if (auto it = sprites_.find(key); it != sprites_.end())
+        if (auto s = it->second.lock()) return s;
+    auto tex = LoadTexture(rp);
+    if (!tex) return nullptr;
+
+    float ppu = kDefaultPixelsPerUnit;
+    Vec2 pivot{0.5f, 0.5f};
+    std::filesystem::path side;
+    if (ResolvePath(rp, ".sprite.json", &side, nullptr) && std::filesystem::exists(side)) {
+        std::string text;
+        const std::string where = side.string();
+        if (!ReadWholeFile(side, &text)) {
+            Log::Error(where + ": cannot read");
+        } else {
+            auto j = nlohmann::json::parse(text, nullptr, false);
+            if (j.is_discarded() || !j.is_object()) {
+                Log::Error(where + ": not a JSON object");
+            } else {
+                if (j.contains("ppu")) {
+                    const auto& v = j["ppu"];
+                    if (v.is_number() && v.get<double>() > 0 && v.get<double>() < 1e6)
+                        ppu = ToFloat(v);
+                    else
+                        Log::Error(where + ": field \"ppu\" must be a positive number");
+                }
+                if (j.contains("pivot")) {
+                    const auto& v = j["pivot"];
+                    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
+                        pivot = {ToFloat(v[0]), ToFloat(v[1])};
+                    else
+                        Log::Error(where + ": field \"pivot\" must be [x, y]");
+                }
+            }
+        }
+    }
+    auto s = std::make_shared<Sprite>(tex,
+                                      PixelRect{0, 0, static_cast<float>(tex->Width()),
+                                                static_cast<float>(tex->Height())},
+                                      pivot, ppu, key);
+    sprites_[key] = s;
+    return s;
+}
+
+std::shared_ptr<RenderTexture> Renderer::CreateRenderTexture(int w, int h, int depthBits, std::string name) {
+    if (w <= 0 || h <= 0 || w > kMaxPngSide || h > kMaxPngSide) {
+        Log::Error("render texture " + std::to_string(w) + "x" + std::to_string(h) + ": size out of range");
+        return nullptr;
+    }
+    depthBits = depthBits <= 0 ? 0 : (depthBits <= 16 ? 16 : 24);
+    TextureId color = kNoTexture;
+    RenderTargetId t = backend_->CreateRenderTarget(w, h, depthBits, &color);
+    if (t == 0) {
+        Log::Error("render texture " + std::to_string(w) + "x" + std::to_string(h) + ": GPU refused it");
+        return nullptr;
+    }
+    return std::make_shared<RenderTexture>(backend_, t, color, w, h, depthBits, std::move(name));
+}
+
+std::shared_ptr<RenderTexture> Renderer::LoadRenderTexture(std::string_view rp) {
+    std::string key(rp);
+    if (auto it = renderTextures_.find(key); it != renderTextures_.end()) return it->second;
+    std::filesystem::path file;
+    std::string err;
+    if (!ResolvePath(rp, ".json", &file, &err)) {
+        Log::Error(err);
+        return nullptr;
+    }
+    std::string text;
+    if (!ReadWholeFile(file, &text)) {
+        Log::Error(file.string() + ": cannot read render texture");
+        return nullptr;
+    }
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    auto num = [&](const char* f, int def, bool required, int* out) {
+        if (!j.contains(f)) {
+            if (required) return false;
+            *out = def;
+            return true;
+        }
+        if (!j[f].is_number_integer()) return false;
+        *out = j[f].get<int>();
+        return true;
+    };
+    int w = 0, h = 0, d = 24;
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error(file.string() + ": not a JSON object");
+        return nullptr;
+    }
+    for (auto [f, out, def, req] : {std::tuple{"width", &w, 0, true}, std::tuple{"height", &h, 0, true},
+                                    std::tuple{"depth", &d, 24, false}}) {
+        if (!num(f, def, req, out)) {
+            Log::Error(file.string() + ": field \"" + f + "\" must be a whole number");
+            return nullptr;
+        }
+    }
+    auto rt = CreateRenderTexture(w, h, d, key);
+    if (rt) renderTextures_[key] = rt;
+    return rt;
+}
+
+std::shared_ptr<Shader> Renderer::CompileShader(const std::string& name, const std::string& vs,
+                                                const std::string& fs, std::string* error) {
+    ProgramId p = backend_->CreateProgram(vs, fs, error);
+    if (p == 0) return nullptr;
+    auto defaults = Shader::ParseDefaults(vs);
+    for (auto& d : Shader::ParseDefaults(fs)) defaults.push_back(std::move(d));
+    return std::make_shared<Shader>(backend_, p, name, backend_->ProgramUniforms(p), std::move(defaults));
+}
+
+std::shared_ptr<Shader> Renderer::FindShader(std::string_view name) {
+    std::string key(name);
+    if (auto it = shaders_.find(key); it != shaders_.end()) return it->second;
+
+    std::filesystem::path vsPath, fsPath;
+    std::string err;
+    std::shared_ptr<Shader> shader;
+    const std::string rp = "Shaders/" + key;
+    if (key.find('/') != std::string::npos || !ResolvePath(rp, ".vert", &vsPath, &err) ||
+        !ResolvePath(rp, ".frag", &fsPath, &err)) {
+        Log::Error("shader \"" + key + "\": bad name");
+    } else {
+        std::string vs, fs;
+        // A shader may bring only its fragment stage; it then shares the sprite one.
+        bool haveVs = ReadWholeFile(vsPath, &vs);
+        if (!haveVs && std::filesystem::exists(fsPath)) {
+            std::filesystem::path shared;
+            haveVs = (ResolvePath(std::string("Shaders/") + kDefaultShaderName, ".vert", &shared, nullptr) &&
+                      ReadWholeFile(shared, &vs));
+            if (!haveVs) {
+                vs = kFallbackVertex;
+                haveVs = true;
+            }
+        }
+        if (!haveVs) {
+            Log::Error(fsPath.string() + ": shader file missing");
+        } else if (!ReadWholeFile(fsPath, &fs)) {
+            Log::Error(fsPath.string() + ": shader file missing");
+        } else {
+            shader = CompileShader(key, vs, fs, &err);
+            if (!shader) Log::Error(resourcesDir_.string() + "/" + rp + ": " + err);
+        }
+    }
+    if (!shader) {
+        if (defaultShader_) {
+            shader = defaultShader_;
+        } else {
+            shader = CompileShader(kDefaultShaderName, kFallbackVertex, kFallbackFragment, &err);
+            if (!shader) Log::Error("built-in sprite shader: " + err);
+        }
+    }
+    shaders_[key] = shader;
+    return shader;
+}
+
+std::shared_ptr<Material> Renderer::CreateMaterial(std::string_view shaderName) {
+    return std::make_shared<Material>(FindShader(shaderName), std::string(shaderName));
+}
+
+std::shared_ptr<Material> Renderer::LoadMaterial(std::string_view rp) {
+    std::string key(rp);
+    if (auto it = materials_.find(key); it != materials_.end()) return it->second;
+    std::filesystem::path file;
+    std::string err;
+    if (!ResolvePath(rp, ".json", &file, &err)) {
+        Log::Error(err);
+        return nullptr;
+    }
+    const std::string where = file.string();
+    std::string text;
+    if (!ReadWholeFile(file, &text)) {
+        Log::Error(where + ": cannot read material");
+        return nullptr;
+    }
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error(where + ": not a JSON object");
+        return nullptr;
+    }
+    if (!j.contains("shader") || !j["shader"].is_string()) {
+        Log::Error(where + ": field \"shader\" must name a shader");
+        return nullptr;
+    }
+    auto m = std::make_shared<Material>(FindShader(j["shader"].get<std::string>()), key);
+    auto section = [&](const char* name) -> const nlohmann::json* {
+        if (!j.contains(name)) return nullptr;
+        if (!j[name].is_object()) {
+            Log::Error(where + ": field \"" + name + "\" must be an object");
+            return nullptr;
+        }
+        return &j[name];
+    };
+    auto fieldError = [&](const std::string& f, const char* what) {
+        Log::Error(where + ": field \"" + f + "\" " + what);
+    };
+    if (auto* s = section("floats"))
+        for (auto& [k, v] : s->items()) {
+            if (v.is_number()) m->SetFloat(k, ToFloat(v));
+            else fieldError(k, "must be a number");
+        }
+    if (auto* s = section("ints"))
+        for (auto& [k, v] : s->items()) {
+            if (v.is_number_integer()) m->SetInt(k, v.get<int>());
+            else fieldError(k, "must be a whole number");
+        }
+    if (auto* s = section("colors"))
+        for (auto& [k, v] : s->items()) {
+            Color c;
+            if (v.is_string() && ParseHexColor(v.get<std::string>(), &c)) m->SetColor(k, c);
+            else fieldError(k, "must be \"#RRGGBB\" or \"#RRGGBBAA\"");
+        }
+    if (auto* s = section("vectors"))
+        for (auto& [k, v] : s->items()) {
+            if (v.is_array() && v.size() >= 1 && v.size() <= 4 &&
+                std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_number(); })) {
+                float f[4] = {0, 0, 0, 0};
+                for (std::size_t i = 0; i < v.size(); ++i) f[i] = ToFloat(v[i]);
+                m->SetVector(k, {f[0], f[1], f[2], f[3]});
+            } else {
+                fieldError(k, "must be an array of 1 to 4 numbers");
+            }
+        }
+    if (auto* s = section("textures"))
+        for (auto& [k, v] : s->items()) {
+            if (!v.is_string()) {
+                fieldError(k, "must be a picture path");
+                continue;
+            }
+            if (auto t = LoadTexture(v.get<std::string>())) m->SetTexture(k, t);
+        }
+    materials_[key] = m;
+    return m;
+}
+
+std::shared_ptr<void> Renderer::LoadResource(std::string_view kind, std::string_view path, std::string* error) {
+    std::shared_ptr<void> r;
+    if (kind == "Sprite") r = LoadSprite(path);
+    else if (kind == "Texture") r = LoadTexture(path);
+    else if (kind == "Material") r = LoadMaterial(path);
+    else if (kind == "RenderTexture") r = LoadRenderTexture(path);
+    else if (kind == "Shader") r = FindShader(path);
+    else {
+        if (error) *error = "unknown resource kind \"" + std::string(kind) + "\"";
+        return nullptr;
+    }
+    if (!r && error) *error = "cannot load " + std::string(kind) + " \"" + std::string(path) + "\"";
+    return r;
+}
+
+int Renderer::SortingRank(std::string_view name) {
+    int r = sortingLayers_.Rank(name);
+    if (r >= 0) return r;
+    if (std::find(warnedLayers_.begin(), warnedLayers_.end(), name) == warnedLayers_.end()) {
+        warnedLayers_.emplace_back(name);
+        Log::Warning("sorting layer \"" + std::string(name) + "\" is not registered; drawing it as \"Default\"");
+    }
+    return sortingLayers_.Rank("Default");
+}
+
+// ---------------------------------------------------------------- registration
+
+bool Renderer::CameraDrawsBefore(const Camera* a, const Camera* b) {
+    if (a->depth() != b->depth()) return a->depth() < b->depth();
+    return a->registration_ < b->registration_;
+}
+
+void Renderer::Register(Camera* c) {
+    if (std::find(cameras_.begin(), cameras_.end(), c) != cameras_.end()) return;
+    c->registration_ = nextCameraRegistration_++;
+    cameras_.push_back(c);
+}
+
+void Renderer::Unregister(Camera* c) { EraseValue(cameras_, c); }
+
+void Renderer::Register(SpriteRenderer* s) {
+    if (s->liveSlot_ >= 0 && static_cast<std::size_t>(s->liveSlot_) < sprites_live_.size() &&
+        sprites_live_[static_cast<std::size_t>(s->liveSlot_)] == s)
+        return;
+    s->liveSlot_ = static_cast<int>(sprites_live_.size());
+    sprites_live_.push_back(s);
+}
+
+void Renderer::Unregister(SpriteRenderer* s) {
+    int slot = s->liveSlot_;
+    if (slot < 0 || static_cast<std::size_t>(slot) >= sprites_live_.size() ||
+        sprites_live_[static_cast<std::size_t>(slot)] != s)
+        return;
+    // Swap-remove: registration order only breaks ties nothing else decides.
+    SpriteRenderer* last = sprites_live_.back();
+    sprites_live_[static_cast<std::size_t>(slot)] = last;
+    last->liveSlot_ = slot;
+    sprites_live_.pop_back();
+    s->liveSlot_ = -1;
+}
+
+void Renderer::AddSource(IRenderSource* source, RenderStage stage) {
+    auto& v = stage == RenderStage::Cameras ? cameraSources_ : overlaySources_;
+    if (std::find(v.begin(), v.end(), source) == v.end()) v.push_back(source);
+}
+
+void Renderer::RemoveSource(IRenderSource* source) {
+    EraseValue(cameraSources_, source);
+    EraseValue(overlaySources_, source);
+}
+
+std::vector<Camera*> Renderer::Cameras() const {
+    std::vector<Camera*> v;
+    for (auto* c : cameras_)
+        if (c->isActiveAndEnabled()) v.push_back(c);
+    std::sort(v.begin(), v.end(), CameraDrawsBefore);
+    return v;
+}
+
+Camera* Renderer::MainCamera() const {
+    Camera* best = nullptr;
+    for (auto* c : cameras_)
+        if (c->isActiveAndEnabled() && c->gameObject()->tag() == "MainCamera" &&
+            (!best || CameraDrawsBefore(c, best)))
+            best = c;
+    return best;
+}
+
+void Renderer::OnPhase(FramePhase phase) {
+    if (phase == FramePhase::Input) {
+        PollScreenSize();
+    } else if (phase == FramePhase::Render) {
+        RenderFrame();
+        if (presentEachFrame_) Present();
+    }
+}
+
+void Renderer::OnComponentDeactivated(Component* c) {
+    if (auto* s = dynamic_cast<SpriteRenderer*>(c)) Unregister(s);
+    else if (auto* cam = dynamic_cast<Camera*>(c)) Unregister(cam);
+}
+
+void Renderer::OnWorldClear() {
+    for (auto* s : sprites_live_) s->liveSlot_ = -1;
+    sprites_live_.clear();
+    cameras_.clear();
+}
+
+// ---------------------------------------------------------------- drawing
+
+void Renderer::RenderFrame() {
+    PollScreenSize();
+    backend_->Stats() = {};
+    if (!screen_) return;
+    inFrame_ = true;
+    drawOrder_.clear();
+    for (auto* c : cameras_)
+        if (c->isActiveAndEnabled()) drawOrder_.push_back(c);
+    // Registration breaks depth ties, so a plain sort is stable enough (and allocates nothing).
+    std::sort(drawOrder_.begin(), drawOrder_.end(), CameraDrawsBefore);
+    // The screen starts black unless the first camera drawing to it clears it anyway.
+    const Camera* firstOnScreen = nullptr;
+    for (auto* c : drawOrder_)
+        if (!c->targetTexture()) {
+            firstOnScreen = c;
+            break;
+        }
+    if (!firstOnScreen || firstOnScreen->clearFlags() != ClearFlags::SolidColor)
+        backend_->BeginPass(screen_->Target(), screenW_, screenH_, ClearFlags::SolidColor, Color::Black());
+    for (auto* c : drawOrder_) DrawCamera(*c);
+    DrawOverlay();
+    inFrame_ = false;
+}
+
+void Renderer::RenderCamera(Camera& camera) { DrawCamera(camera); }
+
+void Renderer::DrawCamera(Camera& cam) {
+    const RenderTexture* target = cam.targetTexture() ? cam.targetTexture().get() : screen_.get();
+    if (!target || target->Target() == 0) return;
+    RenderView view = cam.MakeView(target->Width(), target->Height());
+    view.toScreen = target == screen_.get();
+    backend_->BeginPass(target->Target(), target->Width(), target->Height(), cam.clearFlags(),
+                        cam.backgroundColor());
+    list_.Clear();
+    for (auto* s : sprites_live_) {
+        GameObject* g = s->gameObject();
+        if (!g || !view.SeesLayer(g->layer()) || !s->sprite_) continue;
+        if (s->rankVersion_ != sortingLayers_.Version() || s->rankName_ != s->sortingLayer_) {
+            s->rank_ = SortingRank(s->sortingLayer_);
+            s->rankName_ = s->sortingLayer_;
+            s->rankVersion_ = sortingLayers_.Version();
+        }
+        s->Submit(view, list_, s->rank_);
+    }
+    // Sources may remove themselves while submitting.
+    for (std::size_t i = 0; i < cameraSources_.size(); ++i) cameraSources_[i]->Submit(view, list_);
+    list_.Build(defaultMaterial_.get());
+    backend_->DrawList(list_, view.viewProjection);
+    list_.Clear();
+}
+
+void Renderer::DrawOverlay() {
+    if (overlaySources_.empty() || !screen_) return;
+    RenderView view;
+    view.camera = nullptr;
+    view.projection = PixelProjection(screenW_, screenH_);
+    view.viewProjection = view.projection;
+    view.targetWidth = screenW_;
+    view.targetHeight = screenH_;
+    view.toScreen = true;
+    view.orthographic = true;
+    view.position = {0, 0, -1};
+    view.forward = {0, 0, 1};
+    backend_->BeginPass(screen_->Target(), screenW_, screenH_, ClearFlags::Nothing, Color::Clear());
+    list_.Clear();
+    for (std::size_t i = 0; i < overlaySources_.size(); ++i) overlaySources_[i]->Submit(view, list_);
+    list_.Build(defaultMaterial_.get());
+    backend_->DrawList(list_, view.viewProjection);
+    list_.Clear();
+}
+
+void Renderer::Present() {
+    if (!context_ || !screen_) return;
+    if (context_->Mode() == RenderMode::Window)
+        backend_->BlitToDefault(screen_->Target(), screenW_, screenH_, context_->Width(), context_->Height());
+    context_->Present();
+}
+
+bool Renderer::ScreenRect(const SpriteRenderer& s, float rect[4]) const {
+    const GameObject* g = s.gameObject();
+    if (!g || !g->activeInHierarchy() || !s.enabled() || !s.sprite()) return false;
+    Vec3 corners[4];
+    if (!s.GetWorldCorners(corners)) return false;
+    const Camera* shown = nullptr;  // the last camera drawing it to the screen is on top
+    for (const Camera* c : Cameras())
+        if (!c->targetTexture() && ((c->cullingMask() >> g->layer()) & 1u)) shown = c;
+    if (!shown) return false;
+    RenderView view = shown->MakeView(screenW_, screenH_);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vec3& p : corners) {
+        Vec4 clip = view.viewProjection * Vec4(p, 1);
+        if (clip.w <= 1e-6f) return false;  // behind the camera
+        float x = (clip.x / clip.w + 1) * 0.5f * static_cast<float>(screenW_);
+        float y = (1 - (clip.y / clip.w + 1) * 0.5f) * static_cast<float>(screenH_);
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    }
+    rect[0] = x0;
+    rect[1] = y0;
+    rect[2] = x1;
+    rect[3] = y1;
+    return true;
+}
+
+// ---------------------------------------------------------------- read-back
+
+bool Renderer::ReadPixels(const RenderTexture& t, std::vector<std::uint8_t>& rgba) {
+    return backend_->ReadPixels(t.Target(), t.Width(), t.Height(), rgba);
+}
+
+bool Renderer::ReadScreen(std::vector<std::uint8_t>& rgba) { return screen_ && ReadPixels(*screen_, rgba); }
+
+std::shared_ptr<Texture> Renderer::CopyToTexture(const RenderTexture& t, std::string name) {
+    std::vector<std::uint8_t> px;
+    if (!ReadPixels(t, px)) return nullptr;
+    return CreateTexture(t.Width(), t.Height(), px, std::move(name));
+}
+
+bool Renderer::SavePng(const RenderTexture& t, const std::filesystem::path& file, std::string* error) {
+    PngImage img;
+    img.width = t.Width();
+    img.height = t.Height();
+    if (!ReadPixels(t, img.rgba)) {
+        if (error) *error = file.string() + ": cannot read the picture back";
+        return false;
+    }
+    if (file.has_parent_path() && !CreateDirectories(file.parent_path(), error)) return false;
+    return pd::SavePng(file, img, error);
+}
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& file, std::string* error) {
+    if (!screen_) {
+        if (error) *error = file.string() + ": no screen to capture";
+        return false;
+    }
+    return SavePng(*screen_, file, error);
+}
+
+}  // namespace pd

@@ -1,0 +1,204 @@
+#pragma once
+// The drawing service the scene talks to. Scene objects (cameras, sprite renderers,
+// canvases, particles) keep their own state; once a frame the renderer walks the
+// cameras in depth order and draws what each one sees through the backend (GL ES 3, or
+// the null backend when nothing is drawn).
+//
+// One renderer per world: it joins the world as a service (Attach), finds itself from
+// components through Renderer::Of(), and draws in the frame's render phase.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/Shader.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+namespace pd {
+
+class Camera;
+class SpriteRenderer;
+
+inline constexpr const char* kDefaultShaderName = "Sprite";
+
+class Renderer : public WorldService {
+public:
+    // Draws through the context: GL for a window or headless context, the null backend
+    // for RenderMode::None. The context must outlive the renderer.
+    Renderer(GraphicsContext& context, std::filesystem::path resourcesDir);
+    // No context: the null backend with a screen of the given size (logic tests).
+    Renderer(int screenWidth, int screenHeight, std::filesystem::path resourcesDir);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer of a world (the current one by default); null if it has none.
+    static Renderer* Of(const World* world = World::Current());
+
+    // Joins the world's frame (drawing in its render phase) and picks up the cameras and
+    // sprite renderers already running there.
+    void Attach(World& world);
+    void Detach();
+    // When true (the default) the render phase also shows the frame in the window.
+    void SetPresentEachFrame(bool on) { presentEachFrame_ = on; }
+
+    RenderBackend& Backend() { return *backend_; }
+    bool IsNull() const { return backend_->IsNull(); }
+
+    // ---- screen
+    int ScreenWidth() const { return screenW_; }
+    int ScreenHeight() const { return screenH_; }
+    // Headless and no-render: takes the size now. A window follows the user instead.
+    void SetScreenSize(int width, int height);
+    // Called with the new size whenever the screen changes size. Returns an id for
+    // RemoveScreenSizeListener.
+    int AddScreenSizeListener(std::function<void(int width, int height)> listener);
+    void RemoveScreenSizeListener(int id);
+
+    // ---- resources (paths have no extension: "Art/Dolls/Doll01/body")
+    const std::filesystem::path& ResourcesDir() const { return resourcesDir_; }
+    void SetResourcesDir(std::filesystem::path dir) { resourcesDir_ = std::move(dir); }
+    // <resources>/<path>.png, shared while anyone holds it. Null (error logged, naming
+    // the file) if missing or broken.
+    std::shared_ptr<Texture> LoadTexture(std::string_view resourcePath);
+    // Any PNG file on disk (saved photographs); not cached.
+    std::shared_ptr<Texture> LoadTextureFile(const std::filesystem::path& file,
+                                             std::string* error = nullptr);
+    // rgbaTopDown: width * height * 4 bytes, or empty for a transparent picture.
+    std::shared_ptr<Texture> CreateTexture(int width, int height,
+                                           std::span<const std::uint8_t> rgbaTopDown = {},
+                                           std::string name = {});
+    // The whole picture with its sidecar <path>.sprite.json ({"ppu":32,"pivot":[0.5,0.5]};
+    // defaults ppu 32, pivot centre). Shared while anyone holds it.
+    std::shared_ptr<Sprite> LoadSprite(std::string_view resourcePath);
+    // depthBits 0, 16 or 24. Null if the size is out of range or the GPU refuses.
+    std::shared_ptr<RenderTexture> CreateRenderTexture(int width, int height, int depthBits,
+                                                       std::string name = {});
+    // <resources>/<path>.json: {"width":1280,"height":720,"depth":24}; one shared
+    // object per path, like any asset.
+    std::shared_ptr<RenderTexture> LoadRenderTexture(std::string_view resourcePath);
+
+    // Shaders/<name>.vert and .frag; a missing or broken shader logs the file and its
+    // problem and draws with the default sprite shader instead.
+    std::shared_ptr<Shader> FindShader(std::string_view name);
+    // A new material of that shader.
+    std::shared_ptr<Material> CreateMaterial(std::string_view shaderName);
+    // <resources>/<path>.json:
+    //   {"shader":"S_Opacity","floats":{"_Opacity":1},"ints":{},"colors":{"_Color":"#FFFFFFFF"},
+    //    "vectors":{},"textures":{"_MainTex":"Art/Hand/skin0"}}
+    // One shared material per path (setting a value shows on every user). Null on error.
+    std::shared_ptr<Material> LoadMaterial(std::string_view resourcePath);
+    // What sprite renderers draw with when they have no material of their own.
+    const std::shared_ptr<Material>& DefaultMaterial() const { return defaultMaterial_; }
+
+    // Resources by kind, for the loader of templates: "Sprite", "Texture", "Material",
+    // "RenderTexture", "Shader". Null with `error` set when it cannot load.
+    std::shared_ptr<void> LoadResource(std::string_view kind, std::string_view path,
+                                       std::string* error = nullptr);
+
+    SortingLayers& GetSortingLayers() { return sortingLayers_; }
+    const SortingLayers& GetSortingLayers() const { return sortingLayers_; }
+
+    // ---- drawing
+    // Every active camera in depth order into its target, then the overlay pass.
+    void RenderFrame();
+    // One camera now, into its target texture or the screen (Camera::Render).
+    void RenderCamera(Camera& camera);
+    // Shows the screen in the window (headless: finishes the frame).
+    void Present();
+
+    // Quad sources (interface, particles): called in every camera pass or in the overlay
+    // pass. Remove before the source is destroyed.
+    void AddSource(IRenderSource* source, RenderStage stage);
+    void RemoveSource(IRenderSource* source);
+
+    // ---- read-back (RGBA8 rows from the top)
+    bool ReadPixels(const RenderTexture& texture, std::vector<std::uint8_t>& rgba);
+    bool ReadScreen(std::vector<std::uint8_t>& rgba);
+    // A texture of its own with the render texture's current picture (the "read the
+    // target into a new texture" step of taking a photo).
+    std::shared_ptr<Texture> CopyToTexture(const RenderTexture& texture, std::string name = {});
+    // The screen as it was last drawn, to a PNG file (replaced atomically; folders made).
+    bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
+    bool SavePng(const RenderTexture& texture, const std::filesystem::path& file,
+                 std::string* error = nullptr);
+
+    // Work done by the last RenderFrame (and any camera rendered on request since).
+    const RenderStats& Stats() const { return backend_->Stats(); }
+    // Pixel box (x0, y0, x1, y1; top-left origin) of a sprite as the screen shows it,
+    // through the last screen camera that sees its layer; false if no camera shows it.
+    bool ScreenRect(const SpriteRenderer& sprite, float rect[4]) const;
+    // The cameras running now, in the order they draw.
+    std::vector<Camera*> Cameras() const;
+    // The first running camera (in draw order) tagged "MainCamera"; null if none.
+    Camera* MainCamera() const;
+
+    // ---- used by the scene components
+    void Register(Camera* camera);
+    void Unregister(Camera* camera);
+    void Register(SpriteRenderer* sprite);
+    void Unregister(SpriteRenderer* sprite);
+    // Sorting rank of a layer name, "Default" for unknown names (logged once per name).
+    int SortingRank(std::string_view layerName);
+
+    // WorldService
+    void OnPhase(FramePhase phase) override;
+    void OnComponentDeactivated(Component* c) override;
+    void OnWorldClear() override;
+
+private:
+    void Init();
+    static bool CameraDrawsBefore(const Camera* a, const Camera* b);
+    void PollScreenSize();
+    void ResizeScreenTarget();
+    void DrawCamera(Camera& camera);
+    void DrawOverlay();
+    bool ResolvePath(std::string_view resourcePath, const char* extension,
+                     std::filesystem::path* out, std::string* error) const;
+    std::shared_ptr<Shader> CompileShader(const std::string& name, const std::string& vs,
+                                          const std::string& fs, std::string* error);
+
+    GraphicsContext* context_ = nullptr;
+    std::shared_ptr<RenderBackend> backend_;
+    std::filesystem::path resourcesDir_;
+    World* world_ = nullptr;
+    bool presentEachFrame_ = true;
+
+    int screenW_ = 0, screenH_ = 0;
+    std::shared_ptr<RenderTexture> screen_;
+    std::vector<std::pair<int, std::function<void(int, int)>>> sizeListeners_;
+    int nextListener_ = 1;
+
+    std::unordered_map<std::string, std::weak_ptr<Texture>> textures_;
+    std::unordered_map<std::string, std::weak_ptr<Sprite>> sprites_;
+    std::unordered_map<std::string, std::shared_ptr<Shader>> shaders_;
+    std::unordered_map<std::string, std::shared_ptr<Material>> materials_;
+    std::unordered_map<std::string, std::shared_ptr<RenderTexture>> renderTextures_;
+    std::shared_ptr<Shader> defaultShader_;
+    std::shared_ptr<Material> defaultMaterial_;
+    SortingLayers sortingLayers_;
+    std::vector<std::string> warnedLayers_;
+
+    std::vector<Camera*> cameras_;
+    std::uint64_t nextCameraRegistration_ = 1;
+    std::vector<Camera*> drawOrder_;  // scratch, kept to avoid per-frame allocation
+    std::vector<SpriteRenderer*> sprites_live_;
+    std::vector<IRenderSource*> cameraSources_;
+    std::vector<IRenderSource*> overlaySources_;
+    pd::DrawList list_;
+    bool inFrame_ = false;
+};
+
+}  // namespace pd

@@ -1,0 +1,103 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflect.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+namespace pd {
+
+SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
+    : Component(o),
+      sprite_(o.sprite_),
+      color_(o.color_),
+      flipX_(o.flipX_),
+      flipY_(o.flipY_),
+      sortingLayer_(o.sortingLayer_),
+      order_(o.order_),
+      material_(o.material_),
+      ownsMaterial_(false) {}  // a copy makes its own instance when it first asks
+
+void SpriteRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
+    material_ = std::move(m);
+    ownsMaterial_ = false;
+}
+
+Material* SpriteRenderer::GetMaterial() {
+    if (!ownsMaterial_) {
+        const Material* from = material_.get();
+        std::shared_ptr<Material> fallback;
+        if (!from)
+            if (Renderer* r = Renderer::Of()) from = r->DefaultMaterial().get();
+        if (from) {
+            material_ = std::make_shared<Material>(*from);
+            ownsMaterial_ = true;
+        }
+    }
+    return material_.get();
+}
+
+bool SpriteRenderer::GetWorldCorners(Vec3 out[4]) const {
+    if (!sprite_ || !transform()) return false;
+    Vec3 local[4];
+    sprite_->LocalCorners(local);
+    const Mat4& m = transform()->localToWorldMatrix();
+    for (int i = 0; i < 4; ++i) out[i] = m.MultiplyPoint(local[i]);
+    return true;
+}
+
+bool SpriteRenderer::GetWorldBounds(Vec3* mn, Vec3* mx) const {
+    Vec3 c[4];
+    if (!GetWorldCorners(c)) return false;
+    Vec3 a = c[0], b = c[0];
+    for (int i = 1; i < 4; ++i) {
+        a = {std::min(a.x, c[i].x), std::min(a.y, c[i].y), std::min(a.z, c[i].z)};
+        b = {std::max(b.x, c[i].x), std::max(b.y, c[i].y), std::max(b.z, c[i].z)};
+    }
+    *mn = a;
+    *mx = b;
+    return true;
+}
+
+void SpriteRenderer::Submit(const RenderView& view, DrawList& list, int rank) const {
+    if (!sprite_ || color_.a <= 0) return;
+    Vec3 corners[4];
+    if (!GetWorldCorners(corners)) return;
+    Vec2 uvs[4];
+    sprite_->Uvs(uvs, flipX_, flipY_);
+    const Texture* tex = sprite_->GetTexture().get();
+    SortKey key{rank, order_, view.Distance(transform()->position())};
+    list.SubmitQuad(tex ? tex->Id() : kNoTexture, material_.get(), corners, uvs, color_, key);
+}
+
+void SpriteRenderer::OnEnable() {
+    if (Renderer* r = Renderer::Of()) r->Register(this);
+}
+
+void SpriteRenderer::OnDisable() {
+    if (Renderer* r = Renderer::Of()) r->Unregister(this);
+}
+
+void SpriteRenderer::RegisterType() {
+    if (TypeRegistry::Get().Find("SpriteRenderer")) return;
+    TypeBuilder<SpriteRenderer>("SpriteRenderer")
+        .Field("sprite", &SpriteRenderer::sprite_)
+        .Field("color", &SpriteRenderer::color_)
+        .Field("flipX", &SpriteRenderer::flipX_)
+        .Field("flipY", &SpriteRenderer::flipY_)
+        .Field("sortingLayer", &SpriteRenderer::sortingLayer_)
+        .Field("order", &SpriteRenderer::order_)
+        .Field("material", &SpriteRenderer::material_);
+}
+
+void RegisterRenderTypes() {
+    Camera::RegisterType();
+    SpriteRenderer::RegisterType();
+}
+
+}  // namespace pd

@@ -1,0 +1,409 @@
+// Pixel tests: scenes drawn headless through EGL (Mesa surfaceless, llvmpipe) and read
+// back. The screen is 90 x 160; the test camera is orthographic with 10 units of height,
+// so one unit is 16 pixels and the world origin sits at pixel (45, 80).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "RenderTestUtil.h"
+#include "engine/render/Material.h"
+
+using namespace pd;
+using pdtest::LogCapture;
+using pdtest::Near;
+using pdtest::PixelAt;
+using pdtest::Rgba;
+using pdtest::SceneFixture;
+
+namespace {
+
+constexpr Rgba kBlue{0, 0, 255, 255};
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kGreen{0, 255, 0, 255};
+constexpr Rgba kWhite{255, 255, 255, 255};
+
+struct GlScene : SceneFixture {
+    void SetUp() override { StartGl(); }
+    Rgba ScreenPixel(int x, int y) {
+        auto px = Screen();
+        return PixelAt(px, renderer->ScreenWidth(), x, y);
+    }
+    Rgba DrawAndPixel(int x, int y) {
+        renderer->RenderFrame();
+        return ScreenPixel(x, y);
+    }
+};
+
+}  // namespace
+
+TEST_F(GlScene, SpriteLandsWhereTheCameraPutsIt) {
+    res.WriteSolid("Art/red", 32, 32, 255, 0, 0);
+    auto* cam = MakeCamera();
+    auto* sr = MakeSprite("Art/red", {1, 2, 0});
+    world->Frame(1 / 60.0f);  // the render phase draws
+    auto px = Screen();
+    // (1, 2) is 16 px right of and 32 px above the centre; the sprite is 16 px square.
+    EXPECT_TRUE(Near(PixelAt(px, 90, 61, 48), kRed)) << PixelAt(px, 90, 61, 48);
+    EXPECT_TRUE(Near(PixelAt(px, 90, 54, 41), kRed)) << PixelAt(px, 90, 54, 41);
+    EXPECT_TRUE(Near(PixelAt(px, 90, 51, 48), kBlue)) << PixelAt(px, 90, 51, 48);
+    EXPECT_TRUE(Near(PixelAt(px, 90, 61, 58), kBlue)) << PixelAt(px, 90, 61, 58);
+    EXPECT_TRUE(Near(PixelAt(px, 90, 45, 80), kBlue)) << PixelAt(px, 90, 45, 80);
+    Vec3 s = cam->WorldToScreenPoint({1, 2, 0});
+    EXPECT_NEAR(s.x, 61, 1e-3f);
+    EXPECT_NEAR(s.y, 48, 1e-3f);
+
+    // Colour with alpha blends over what is behind.
+    sr->SetColor({1, 1, 1, 0.5f});
+    EXPECT_TRUE(Near(DrawAndPixel(61, 48), Rgba{128, 0, 127, 255}, 2)) << ScreenPixel(61, 48);
+    // Flips mirror the picture: the left half of a left-red/right-green picture.
+    pd::PngImage half;
+    half.width = 32;
+    half.height = 32;
+    half.rgba.resize(32 * 32 * 4);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            std::uint8_t* p = &half.rgba[static_cast<std::size_t>((y * 32 + x) * 4)];
+            p[0] = x < 16 ? 255 : 0;
+            p[1] = x < 16 ? 0 : 255;
+            p[3] = 255;
+        }
+    res.Write("Art/half", half);
+    sr->SetColor(Color::White());
+    sr->SetSprite(renderer->LoadSprite("Art/half"));
+    EXPECT_TRUE(Near(DrawAndPixel(56, 48), kRed)) << ScreenPixel(56, 48);
+    sr->SetFlipX(true);
+    EXPECT_TRUE(Near(DrawAndPixel(56, 48), kGreen)) << ScreenPixel(56, 48);
+}
+
+TEST_F(GlScene, SortingLayerThenOrderThenFartherFirst) {
+    res.WriteSolid("Art/red", 32, 32, 255, 0, 0);
+    res.WriteSolid("Art/green", 32, 32, 0, 255, 0);
+    renderer->GetSortingLayers().Add("Front");
+    MakeCamera();
+    auto* red = MakeSprite("Art/red", {});
+    auto* green = MakeSprite("Art/green", {});
+    struct Case {
+        const char* name;
+        const char* redLayer;
+        int redOrder;
+        float redZ;
+        const char* greenLayer;
+        int greenOrder;
+        float greenZ;
+        Rgba top;
+    } cases[] = {
+        {"nearer on top", "Default", 0, 0, "Default", 0, 5, kRed},
+        {"nearer on top, swapped", "Default", 0, 5, "Default", 0, 0, kGreen},
+        {"order beats distance", "Default", 1, 5, "Default", 0, 0, kRed},
+        {"lower order under", "Default", -3, 0, "Default", 0, 5, kGreen},
+        {"layer beats order", "Front", -100, 5, "Default", 100, 0, kRed},
+        {"layer beats order, swapped", "Default", 100, 0, "Front", -100, 5, kGreen},
+    };
+    for (const auto& c : cases) {
+        red->SetSortingLayerName(c.redLayer);
+        red->SetSortingOrder(c.redOrder);
+        red->transform()->SetPosition({0, 0, c.redZ});
+        green->SetSortingLayerName(c.greenLayer);
+        green->SetSortingOrder(c.greenOrder);
+        green->transform()->SetPosition({0, 0, c.greenZ});
+        Rgba p = DrawAndPixel(45, 80);
+        EXPECT_TRUE(Near(p, c.top)) << c.name << ": " << p;
+    }
+    // Reordering the layers changes the result at once.
+    red->SetSortingLayerName("Front");
+    green->SetSortingLayerName("Default");
+    EXPECT_TRUE(Near(DrawAndPixel(45, 80), kRed));
+    renderer->GetSortingLayers().SetOrder({"Front", "Default"});
+    EXPECT_TRUE(Near(DrawAndPixel(45, 80), kGreen));
+}
+
+TEST_F(GlScene, CamerasDrawTheirLayersInDepthOrder) {
+    res.WriteSolid("Art/red", 32, 32, 255, 0, 0);
+    res.WriteSolid("Art/green", 32, 32, 0, 255, 0);
+    auto* world3d = MakeCamera("World");
+    world3d->SetCullingMask(1u << 0);
+    auto* overlay = MakeCamera("Overlay");
+    overlay->SetCullingMask(1u << 3);
+    overlay->SetClearFlags(ClearFlags::DepthOnly);
+    overlay->SetDepth(1);
+    MakeSprite("Art/red", {-1, 0, 0}, 0);
+    MakeSprite("Art/green", {1, 0, 0}, 3);
+
+    renderer->RenderFrame();
+    auto px = Screen();
+    EXPECT_TRUE(Near(PixelAt(px, 90, 29, 80), kRed)) << PixelAt(px, 90, 29, 80);
+    EXPECT_TRUE(Near(PixelAt(px, 90, 61, 80), kGreen)) << PixelAt(px, 90, 61, 80);
+
+    // The world camera drawn last clears over the overlay's picture.
+    overlay->SetDepth(-1);
+    renderer->RenderFrame();
+    px = Screen();
+    EXPECT_TRUE(Near(PixelAt(px, 90, 61, 80), kBlue)) << PixelAt(px, 90, 61, 80);
+    EXPECT_TRUE(Near(PixelAt(px, 90, 29, 80), kRed));
+
+    // A camera that sees no layer draws only its clear.
+    overlay->SetDepth(1);
+    overlay->SetCullingMask(0);
+    overlay->SetClearFlags(ClearFlags::SolidColor);
+    overlay->SetBackgroundColor({1, 1, 1, 1});
+    EXPECT_TRUE(Near(DrawAndPixel(29, 80), kWhite));
+}
+
+TEST_F(GlScene, RenderTextureReadsBackAndRendersOnRequest) {
+    res.WriteSolid("Art/white", 32, 32, 255, 255, 255);
+    MakeCamera();
+    auto rt = renderer->CreateRenderTexture(64, 32, 24, "photo");
+    ASSERT_NE(rt, nullptr);
+    auto* photoCam = MakeCamera("Photo", {0, 0, 0, 0});
+    photoCam->SetOrthographicSize(1);  // 2 units over 32 px: 16 px per unit
+    photoCam->SetTargetTexture(rt);
+    auto* sr = MakeSprite("Art/white", {});
+
+    renderer->RenderFrame();
+    std::vector<std::uint8_t> px;
+    ASSERT_TRUE(renderer->ReadPixels(*rt, px));
+    ASSERT_EQ(px.size(), 64u * 32u * 4u);
+    EXPECT_TRUE(Near(PixelAt(px, 64, 32, 16), kWhite)) << PixelAt(px, 64, 32, 16);
+    EXPECT_TRUE(Near(PixelAt(px, 64, 25, 9), kWhite)) << PixelAt(px, 64, 25, 9);
+    EXPECT_TRUE(Near(PixelAt(px, 64, 22, 16), Rgba{0, 0, 0, 0})) << PixelAt(px, 64, 22, 16);
+    EXPECT_TRUE(Near(PixelAt(px, 64, 0, 0), Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(photoCam->aspect(), 2.0f);
+
+    // Inactive, the camera leaves its picture alone until asked to render once.
+    photoCam->SetEnabled(false);
+    sr->SetColor({0, 1, 0, 1});
+    renderer->RenderFrame();
+    ASSERT_TRUE(renderer->ReadPixels(*rt, px));
+    EXPECT_TRUE(Near(PixelAt(px, 64, 32, 16), kWhite));
+    photoCam->Render();
+    ASSERT_TRUE(renderer->ReadPixels(*rt, px));
+    EXPECT_TRUE(Near(PixelAt(px, 64, 32, 16), kGreen)) << PixelAt(px, 64, 32, 16);
+
+    // A copy keeps the picture after the render texture changes.
+    auto copy = renderer->CopyToTexture(*rt, "copy");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Width(), 64);
+    EXPECT_EQ(copy->Height(), 32);
+}
+
+TEST_F(GlScene, RenderTextureShowsUprightWhenDrawnAsASprite) {
+    res.WriteSolid("Art/red", 32, 32, 255, 0, 0);
+    res.WriteSolid("Art/green", 32, 32, 0, 255, 0);
+    auto rt = renderer->CreateRenderTexture(32, 32, 16);
+    ASSERT_NE(rt, nullptr);
+    auto* cap = MakeCamera("Capture", {0, 0, 0, 1});
+    cap->SetOrthographicSize(1);
+    cap->SetTargetTexture(rt);
+    cap->SetCullingMask(1u << 8);
+    MakeSprite("Art/red", {0, 0.5f, 0}, 8);    // upper half of the capture
+    MakeSprite("Art/green", {0, -0.5f, 0}, 8);  // lower half
+    cap->Render();
+    cap->SetEnabled(false);
+
+    auto* screenCam = MakeCamera();
+    screenCam->SetCullingMask(1u << 0);
+    auto* go = world->CreateGameObject("Shown");
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->SetSprite(Sprite::Create(rt, {0.5f, 0.5f}, 8));  // 4 units = 64 px square
+    renderer->RenderFrame();
+    auto px = Screen();
+    EXPECT_TRUE(Near(PixelAt(px, 90, 45, 60), kRed)) << PixelAt(px, 90, 45, 60);
+    EXPECT_TRUE(Near(PixelAt(px, 90, 45, 100), kGreen)) << PixelAt(px, 90, 45, 100);
+}
+
+TEST_F(GlScene, GrayScaleFillsWithColourFromTheLeft) {
+    // A red picture covering the whole screen (90 x 160 px at 16 px per unit).
+    res.WriteSolid("Art/picture", 90, 160, 255, 0, 0);
+    res.WriteSolid("Art/capture", 8, 8, 0, 255, 0);
+    res.WriteText("Art/picture.sprite.json", R"({"ppu":16})");
+    MakeCamera();
+    auto* sr = MakeSprite("Art/picture", {});
+    auto m = renderer->CreateMaterial("S_GrayScale");
+    ASSERT_EQ(m->GetShader()->Name(), "S_GrayScale");
+    sr->SetSharedMaterial(m);
+    const Rgba grey{76, 76, 76, 255};
+
+    m->SetFloat("_FillAmount", 0.5f);
+    renderer->RenderFrame();
+    auto px = Screen();
+    EXPECT_TRUE(Near(PixelAt(px, 90, 10, 80), kRed)) << PixelAt(px, 90, 10, 80);
+    EXPECT_TRUE(Near(PixelAt(px, 90, 35, 20), kRed)) << PixelAt(px, 90, 35, 20);
+    EXPECT_TRUE(Near(PixelAt(px, 90, 55, 80), grey, 2)) << PixelAt(px, 90, 55, 80);
+    EXPECT_TRUE(Near(PixelAt(px, 90, 85, 150), grey, 2)) << PixelAt(px, 90, 85, 150);
+
+    m->SetFloat("_FillAmount", 0);
+    EXPECT_TRUE(Near(DrawAndPixel(1, 80), grey, 2)) << ScreenPixel(1, 80);
+    m->SetFloat("_FillAmount", 1);
+    EXPECT_TRUE(Near(DrawAndPixel(89, 80), kRed)) << ScreenPixel(89, 80);
+
+    // The captured chapter image replaces the picture.
+    m->SetInt("_IsGetNewImage", 1);
+    m->SetTexture("_CaptureTexture", renderer->LoadTexture("Art/capture"));
+    m->SetFloat("_FillAmount", 0);
+    EXPECT_TRUE(Near(DrawAndPixel(45, 80), kGreen)) << ScreenPixel(45, 80);
+}
+
+TEST_F(GlScene, ScreenshotIsAPngOfTheScreen) {
+    res.WriteSolid("Art/red", 32, 32, 255, 0, 0);
+    MakeCamera();
+    MakeSprite("Art/red", {});
+    world->Frame(1 / 60.0f);
+    auto file = res.path() / "shots" / "first.png";
+    std::string err;
+    ASSERT_TRUE(renderer->SaveScreenshot(file, &err)) << err;
+    auto img = pd::LoadPng(file, &err);
+    ASSERT_TRUE(img) << err;
+    EXPECT_EQ(img->width, 90);
+    EXPECT_EQ(img->height, 160);
+    EXPECT_TRUE(Near(PixelAt(img->rgba, 90, 45, 80), kRed));
+    EXPECT_TRUE(Near(PixelAt(img->rgba, 90, 0, 0), kBlue));
+
+    renderer->SetScreenSize(120, 200);
+    world->Frame(1 / 60.0f);
+    ASSERT_TRUE(renderer->SaveScreenshot(file, &err)) << err;
+    img = pd::LoadPng(file, &err);
+    ASSERT_TRUE(img) << err;
+    EXPECT_EQ(img->width, 120);
+    EXPECT_EQ(img->height, 200);
+    // 200 px over 10 units: the 1-unit sprite is 20 px around the centre.
+    EXPECT_TRUE(Near(PixelAt(img->rgba, 120, 60, 100), kRed));
+    EXPECT_TRUE(Near(PixelAt(img->rgba, 120, 60, 85), kBlue));
+
+    EXPECT_FALSE(renderer->SaveScreenshot(res.path() / "Art" / "red.png" / "x.png", &err));
+    EXPECT_FALSE(err.empty());
+}
+
+TEST_F(GlScene, EveryShippedShaderCompiles) {
+    LogCapture log;
+    int count = 0;
+    for (const auto& e : std::filesystem::directory_iterator(res.path() / "Shaders")) {
+        if (e.path().extension() != ".frag") continue;
+        std::string name = e.path().stem().string();
+        auto s = renderer->FindShader(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_EQ(s->Name(), name) << "fell back: " << (log.lines.empty() ? "" : log.lines.back());
+        ++count;
+    }
+    EXPECT_GE(count, 10);
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
+TEST_F(GlScene, ShaderLooks) {
+    res.WriteSolid("Art/red", 32, 32, 255, 0, 0);
+    res.WriteSolid("Art/green", 4, 4, 0, 255, 0);
+    // Opaque 16 x 16 centre in a clear 32 x 32 picture, 1 texel per screen pixel.
+    pd::PngImage dot;
+    dot.width = dot.height = 32;
+    dot.rgba.assign(32 * 32 * 4, 0);
+    for (int y = 8; y < 24; ++y)
+        for (int x = 8; x < 24; ++x) {
+            std::uint8_t* p = &dot.rgba[static_cast<std::size_t>((y * 32 + x) * 4)];
+            p[0] = 255;
+            p[3] = 255;
+        }
+    res.Write("Art/dot", dot);
+    res.WriteText("Art/dot.sprite.json", R"({"ppu":16})");
+    MakeCamera();
+    auto* sr = MakeSprite("Art/red", {});
+    auto green = renderer->LoadTexture("Art/green");
+
+    struct Case {
+        const char* name;
+        const char* shader;
+        const char* sprite;
+        std::function<void(Material&)> set;
+        int x, y;
+        Rgba expect;
+    } cases[] = {
+        {"opacity 0 hides", "S_Opacity", "Art/red", [](Material& m) { m.SetFloat("_Opacity", 0); }, 45, 80, kBlue},
+        {"opacity half", "S_Opacity", "Art/red", [](Material& m) { m.SetFloat("_Opacity", 0.5f); }, 45, 80,
+         {128, 0, 127, 255}},
+        {"opacity default shows", "S_Opacity", "Art/red", [](Material&) {}, 45, 80, kRed},
+        {"left split full", "S_SplitLeft", "Art/red", [](Material& m) { m.SetFloat("_Percent", 1); }, 40, 80, kRed},
+        {"left split gone", "S_SplitLeft", "Art/red", [](Material& m) { m.SetFloat("_Percent", 0); }, 50, 80, kBlue},
+        {"right split full", "S_SplitRight", "Art/red", [](Material& m) { m.SetFloat("_Percent", 0); }, 40, 80, kRed},
+        {"right split keeps right", "S_SplitRight", "Art/red", [](Material& m) { m.SetFloat("_Percent", 0.5f); },
+         51, 80, kRed},
+        {"right split drops left", "S_SplitRight", "Art/red", [](Material& m) { m.SetFloat("_Percent", 0.5f); },
+         39, 80, kBlue},
+        {"split line", "S_SplitLeft", "Art/red",
+         [](Material& m) {
+             m.SetFloat("_Percent", 0.5f);
+             m.SetFloat("_Thickness", 0.2f);
+         },
+         45, 80, kWhite},
+        {"blur 0 is sharp", "S_Blur", "Art/red", [](Material& m) { m.SetFloat("_BlurAmount", 0); }, 45, 80, kRed},
+        {"page shows its own _MainTex", "S_Page", "Art/red",
+         [&](Material& m) { m.SetTexture("_MainTex", green); }, 45, 80, kGreen},
+        {"photo shows _ScreenShot", "S_Photo", "Art/red",
+         [&](Material& m) { m.SetTexture("_ScreenShot", green); }, 45, 80, kGreen},
+        {"silhouette flat colour", "S_Silhouette", "Art/red",
+         [](Material& m) { m.SetColor("_Color", {0, 0, 0, 1}); }, 45, 80, {0, 0, 0, 255}},
+        {"outline inside band", "S_Outline", "Art/dot", [](Material&) {}, 45 + 10, 80, kWhite},
+        {"outline beyond band", "S_Outline", "Art/dot", [](Material&) {}, 45 + 14, 80, kBlue},
+        {"outline fills shape too", "S_Outline", "Art/dot", [](Material&) {}, 45, 80, kWhite},
+    };
+    for (const auto& c : cases) {
+        auto m = renderer->CreateMaterial(c.shader);
+        c.set(*m);
+        sr->SetSprite(renderer->LoadSprite(c.sprite));
+        sr->SetSharedMaterial(m);
+        Rgba p = DrawAndPixel(c.x, c.y);
+        EXPECT_TRUE(Near(p, c.expect, 2)) << c.name << ": " << p;
+    }
+}
+
+TEST_F(GlScene, OverlaySourcesDrawOnTopInScreenPixels) {
+    struct Box : IRenderSource {
+        int calls = 0;
+        void Submit(const RenderView& view, DrawList& list) override {
+            ++calls;
+            EXPECT_TRUE(view.IsOverlay());
+            // 10 x 10 px box at the bottom-left corner, clipped to its left half.
+            const Vec3 c[4] = {{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}};
+            const Vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+            list.SetClip({0, 0, 5, 160});
+            list.SubmitQuad(kNoTexture, nullptr, c, uv, {1, 1, 0, 1}, {});
+            list.ClearClip();
+        }
+    } box;
+    MakeCamera();
+    renderer->AddSource(&box, RenderStage::Overlay);
+    auto p = DrawAndPixel(2, 155);
+    EXPECT_EQ(box.calls, 1);
+    EXPECT_TRUE(Near(p, Rgba{255, 255, 0, 255})) << p;
+    EXPECT_TRUE(Near(ScreenPixel(7, 155), kBlue)) << ScreenPixel(7, 155);
+    renderer->RemoveSource(&box);
+    renderer->RenderFrame();
+    EXPECT_EQ(box.calls, 1);
+}
+
+TEST_F(GlScene, SpritesSharingTextureAndMaterialBatch) {
+    res.WriteSolid("Art/a", 8, 8, 255, 0, 0);
+    res.WriteSolid("Art/b", 8, 8, 0, 255, 0);
+    MakeCamera();
+    for (int i = 0; i < 40; ++i) MakeSprite(i % 2 ? "Art/a" : "Art/b", {0.1f * i, 0, 0})->SetSortingOrder(i % 2);
+    renderer->RenderFrame();
+    EXPECT_EQ(renderer->Stats().quads, 40);
+    EXPECT_EQ(renderer->Stats().batches, 2);
+}
+
+TEST_F(GlScene, TextureRegionUpdateLandsTopDown) {
+    MakeCamera();
+    // An 8 x 8 white picture shown 4 px per texel; its top-left quarter becomes red.
+    auto tex = renderer->CreateTexture(8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 255));
+    ASSERT_NE(tex, nullptr);
+    tex->SetFilter(FilterMode::Point);
+    auto* go = world->CreateGameObject("t");
+    go->AddComponent<SpriteRenderer>()->SetSprite(Sprite::Create(tex, {0.5f, 0.5f}, 4));
+    std::vector<std::uint8_t> red(4 * 4 * 4, 0);
+    for (std::size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+    ASSERT_TRUE(tex->SetPixelsRegion(0, 0, 4, 4, red));
+    EXPECT_FALSE(tex->SetPixelsRegion(6, 6, 4, 4, red));  // out of the picture
+    renderer->RenderFrame();
+    auto px = Screen();
+    // The picture spans 32 px around the centre: x 29..61, y 64..96.
+    EXPECT_TRUE(Near(PixelAt(px, 90, 33, 68), kRed)) << PixelAt(px, 90, 33, 68);
+    EXPECT_TRUE(Near(PixelAt(px, 90, 57, 68), kWhite)) << PixelAt(px, 90, 57, 68);
+    EXPECT_TRUE(Near(PixelAt(px, 90, 33, 92), kWhite)) << PixelAt(px, 90, 33, 92);
+}
