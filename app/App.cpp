@@ -13,6 +13,7 @@
 #include "engine/input/SdlInputSource.h"
 #include "engine/store/Files.h"
 #include "engine/physics/Collider.h"
+#include "engine/tween/TweenTypes.h"
 #include "engine/store/DataFolder.h"
 
 #ifndef PD_DEFAULT_RESOURCES
@@ -47,7 +48,10 @@ bool App::Init() {
         return false;
     }
     RegisterPhysicsTypes();
+    RegisterTweenTypes();
     world_ = std::make_unique<World>();
+    routines_ = std::make_unique<RoutineScheduler>(*world_);
+    tweens_ = std::make_unique<TweenManager>(*world_);
     resources_ = std::make_unique<Resources>(*world_, resourcesDir_);
     world_->SetSceneLoader(Resources::SceneLoader());
     auto logLine = [](const std::string& line) { Log::Info(line); };
@@ -191,6 +195,8 @@ void App::Shutdown() {
     if (renderer_) renderer_->Detach();
     renderer_.reset();
     context_.reset();
+    tweens_.reset();
+    routines_.reset();
     input_.reset();
     audio_.reset();
     device_.reset();

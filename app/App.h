@@ -9,6 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Renderer.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/device/DeviceService.h"
 #include "engine/input/InputService.h"
 #include "engine/input/SdlInputSource.h"
@@ -42,6 +44,8 @@ private:
     std::unique_ptr<DeviceService> device_;
     std::unique_ptr<AudioService> audio_;
     std::unique_ptr<InputService> input_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<GraphicsContext> context_;
     std::unique_ptr<Renderer> renderer_;

@@ -1,6 +1,9 @@
 #include "tests/harness/GameHarness.h"
 
 #include <cstdlib>
+
+#include "engine/physics/Collider.h"
+#include "engine/tween/TweenTypes.h"
 #include <stdexcept>
 
 namespace pd::test {
@@ -20,7 +23,24 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     }
     std::string err;
     if (!settings_.OpenInFolder(dataDir_, &err)) throw std::runtime_error("settings store: " + err);
+    RegisterPhysicsTypes();
+    RegisterTweenTypes();
     world_ = std::make_unique<World>();
+    routines_ = std::make_unique<RoutineScheduler>(*world_);
+    tweens_ = std::make_unique<TweenManager>(*world_);
+    std::filesystem::path res = options_.resourcesDir.empty() ? std::filesystem::path(PD_TEST_RESOURCES_DIR)
+                                                              : options_.resourcesDir;
+    resources_ = std::make_unique<Resources>(*world_, res);
+    world_->SetSceneLoader(Resources::SceneLoader());
+    renderer_ = std::make_unique<Renderer>(options_.screenWidth, options_.screenHeight, res);
+    renderer_->Attach(*world_);
+    for (const char* kind : {"Sprite", "Texture", "Material", "RenderTexture", "Shader"}) {
+        std::string k = kind;
+        Renderer* r = renderer_.get();
+        Resources::RegisterLoader(k, [r, k](const std::string& path, std::string& e) {
+            return r->LoadResource(k, path, &e);
+        });
+    }
     store_ = std::make_unique<StoreService>(*world_, settings_, dataDir_);
     Device::Options dev;
     dev.offline = options_.offline;
@@ -35,6 +55,11 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
 
 GameHarness::~GameHarness() {
     world_->Clear();
+    renderer_->Detach();
+    renderer_.reset();
+    resources_.reset();
+    tweens_.reset();
+    routines_.reset();
     input_.reset();
     audio_.reset();
     device_.reset();

@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/device/DeviceService.h"
 #include "engine/input/InputService.h"
+#include "engine/render/Renderer.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/StoreService.h"
 
@@ -21,6 +25,8 @@ struct HarnessOptions {
     bool offline = false;
     std::string lang = "en";
     std::filesystem::path dataDir;  // empty: a fresh temporary folder, removed afterwards
+    int screenWidth = 1080, screenHeight = 1920;  // the null renderer's screen
+    std::filesystem::path resourcesDir;  // empty: the build's resources folder
 };
 
 class GameHarness {
@@ -35,6 +41,7 @@ public:
     Input& input() { return input_->input(); }
     AudioSystem& audio() { return audio_->audio(); }
     Device& device() { return device_->device(); }
+    Renderer& renderer() { return *renderer_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
     float dt() const { return options_.fixedDt; }
 
@@ -76,6 +83,10 @@ private:
     std::unique_ptr<DeviceService> device_;
     std::unique_ptr<AudioService> audio_;
     std::unique_ptr<InputService> input_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<Renderer> renderer_;
     std::vector<std::string> log_;
     int sink_ = 0;
 };
