@@ -14,6 +14,9 @@
 #include "engine/store/Files.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/TweenTypes.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/store/DataFolder.h"
 
 #ifndef PD_DEFAULT_RESOURCES
@@ -49,11 +52,17 @@ bool App::Init() {
     }
     RegisterPhysicsTypes();
     RegisterTweenTypes();
+    RegisterRenderTypes();
+    RegisterAnimTypes();
     world_ = std::make_unique<World>();
     routines_ = std::make_unique<RoutineScheduler>(*world_);
     tweens_ = std::make_unique<TweenManager>(*world_);
     resources_ = std::make_unique<Resources>(*world_, resourcesDir_);
     world_->SetSceneLoader(Resources::SceneLoader());
+    Resources::RegisterLoader("AnimatorController", [](const std::string& p, std::string& e) -> std::shared_ptr<void> {
+        auto j = Resources::LoadJson(p, &e);
+        return j ? AnimatorController::FromJson(*j, e, p + ".json") : nullptr;
+    });
     auto logLine = [](const std::string& line) { Log::Info(line); };
     store_ = std::make_unique<StoreService>(*world_, settings_, *folder);
     Device::Options dev;

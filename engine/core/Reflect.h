@@ -116,6 +116,7 @@ public:
         return raw;
     }
     template <class E> void AddEnum(std::string name, std::vector<std::pair<std::string, int>> values) {
+        if (enums_.count(typeid(E))) return;
         auto e = std::make_unique<EnumInfo>();
         e->name = std::move(name);
         e->values = std::move(values);
@@ -200,6 +201,12 @@ template <class F> void Describe(FieldInfo& f) {
 template <class C> class TypeBuilder {
 public:
     explicit TypeBuilder(std::string name) {
+        // Registering a type twice keeps the first registration (modules may each ask).
+        if (TypeInfo* existing = const_cast<TypeInfo*>(TypeRegistry::Get().Find(name))) {
+            info_ = existing;
+            skip_ = true;
+            return;
+        }
         auto ti = std::make_unique<TypeInfo>();
         ti->name = std::move(name);
         ti->type = typeid(C);
@@ -215,6 +222,7 @@ public:
     }
     // Inherits the registered fields of base class B (register B first).
     template <class B> TypeBuilder& Base() {
+        if (skip_) return *this;
         const TypeInfo* b = TypeRegistry::Get().Find(typeid(B));
         info_->base = b;
         if (!b) return *this;
@@ -229,6 +237,7 @@ public:
         return *this;
     }
     template <class F> TypeBuilder& Field(const char* name, F C::*member) {
+        if (skip_) return *this;
         FieldInfo f;
         f.name = name;
         f.addr = [member](void* obj) -> void* { return &(static_cast<C*>(obj)->*member); };
@@ -240,6 +249,7 @@ public:
 
 private:
     TypeInfo* info_;
+    bool skip_ = false;
 };
 
 }  // namespace pd
