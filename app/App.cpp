@@ -54,6 +54,7 @@ bool App::Init() {
     RegisterTweenTypes();
     RegisterRenderTypes();
     RegisterAnimTypes();
+    RegisterUiTypes();
     world_ = std::make_unique<World>();
     routines_ = std::make_unique<RoutineScheduler>(*world_);
     tweens_ = std::make_unique<TweenManager>(*world_);
@@ -107,6 +108,14 @@ bool App::InitRendering() {
             return r->LoadResource(k, path, &e);
         });
     }
+    // After the input service, so controls read this frame's pointer.
+    ui_ = std::make_unique<UISystem>(*world_);
+    ui_->SetRenderer(renderer_.get());
+    ui_->SetInput(&input_->input());
+    UISystem* ui = ui_.get();
+    Resources::RegisterLoader("Font", [ui](const std::string& path, std::string& e) {
+        return ui->LoadResource("Font", path, &e);
+    });
     if (SDL_Window* win = context_->NativeWindow()) {
         sdlInput_ = std::make_unique<SdlInputSource>(input_->input(), win);
     }
@@ -201,6 +210,7 @@ void App::Shutdown() {
     if (world_) world_->Clear();
     sdlInput_.reset();
     resources_.reset();
+    ui_.reset();
     if (renderer_) renderer_->Detach();
     renderer_.reset();
     context_.reset();

@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UISystem.h"
 #include "engine/device/DeviceService.h"
 #include "engine/input/InputService.h"
 #include "engine/input/SdlInputSource.h"
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<GraphicsContext> context_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<UISystem> ui_;
     std::unique_ptr<SdlInputSource> sdlInput_;
 };
 

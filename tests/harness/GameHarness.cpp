@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenTypes.h"
 #include <stdexcept>
 
@@ -25,6 +28,9 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     if (!settings_.OpenInFolder(dataDir_, &err)) throw std::runtime_error("settings store: " + err);
     RegisterPhysicsTypes();
     RegisterTweenTypes();
+    RegisterRenderTypes();
+    RegisterAnimTypes();
+    RegisterUiTypes();
     world_ = std::make_unique<World>();
     routines_ = std::make_unique<RoutineScheduler>(*world_);
     tweens_ = std::make_unique<TweenManager>(*world_);
@@ -32,7 +38,17 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
                                                               : options_.resourcesDir;
     resources_ = std::make_unique<Resources>(*world_, res);
     world_->SetSceneLoader(Resources::SceneLoader());
-    renderer_ = std::make_unique<Renderer>(options_.screenWidth, options_.screenHeight, res);
+    if (options_.gpu) {
+        ContextOptions co;
+        co.mode = RenderMode::Headless;
+        co.width = options_.screenWidth;
+        co.height = options_.screenHeight;
+        std::string gerr;
+        context_ = GraphicsContext::Create(co, &gerr);
+        if (!context_) Log::Warning("harness: no headless GL: " + gerr);
+    }
+    renderer_ = context_ ? std::make_unique<Renderer>(*context_, res)
+                         : std::make_unique<Renderer>(options_.screenWidth, options_.screenHeight, res);
     renderer_->Attach(*world_);
     for (const char* kind : {"Sprite", "Texture", "Material", "RenderTexture", "Shader"}) {
         std::string k = kind;
@@ -41,6 +57,10 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
             return r->LoadResource(k, path, &e);
         });
     }
+    Resources::RegisterLoader("AnimatorController", [](const std::string& p, std::string& e) -> std::shared_ptr<void> {
+        auto j = Resources::LoadJson(p, &e);
+        return j ? AnimatorController::FromJson(*j, e, p + ".json") : nullptr;
+    });
     store_ = std::make_unique<StoreService>(*world_, settings_, dataDir_);
     Device::Options dev;
     dev.offline = options_.offline;
@@ -51,12 +71,21 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     audio_ = std::make_unique<AudioService>(*world_, AudioSystem::Mode::Silent,
                                             [](const std::string& l) { Log::Info(l); });
     input_ = std::make_unique<InputService>(*world_);
+    ui_ = std::make_unique<UISystem>(*world_);
+    ui_->SetRenderer(renderer_.get());
+    ui_->SetInput(&input_->input());
+    UISystem* ui = ui_.get();
+    Resources::RegisterLoader("Font", [ui](const std::string& path, std::string& e) {
+        return ui->LoadResource("Font", path, &e);
+    });
 }
 
 GameHarness::~GameHarness() {
     world_->Clear();
+    ui_.reset();
     renderer_->Detach();
     renderer_.reset();
+    context_.reset();
     resources_.reset();
     tweens_.reset();
     routines_.reset();

@@ -12,9 +12,11 @@
 #include "engine/core/World.h"
 #include "engine/device/DeviceService.h"
 #include "engine/input/InputService.h"
+#include "engine/render/GraphicsContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UISystem.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/store/StoreService.h"
 
@@ -27,6 +29,7 @@ struct HarnessOptions {
     std::filesystem::path dataDir;  // empty: a fresh temporary folder, removed afterwards
     int screenWidth = 1080, screenHeight = 1920;  // the null renderer's screen
     std::filesystem::path resourcesDir;  // empty: the build's resources folder
+    bool gpu = false;  // draw for real through headless EGL (pixel tests); else the null renderer
 };
 
 class GameHarness {
@@ -42,6 +45,9 @@ public:
     AudioSystem& audio() { return audio_->audio(); }
     Device& device() { return device_->device(); }
     Renderer& renderer() { return *renderer_; }
+    UISystem& ui() { return *ui_; }
+    // False when a gpu harness could not start EGL (the test should skip).
+    bool hasGpu() const { return context_ != nullptr; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
     float dt() const { return options_.fixedDt; }
 
@@ -86,7 +92,9 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Resources> resources_;
+    std::unique_ptr<GraphicsContext> context_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<UISystem> ui_;
     std::vector<std::string> log_;
     int sink_ = 0;
 };

@@ -1,0 +1,86 @@
+#include "engine/ui/text/GlyphAtlas.h"
+
+#include <algorithm>
+
+#include "engine/ui/text/Font.h"
+
+namespace pd {
+
+namespace {
+constexpr int kPad = 1;  // empty pixels between glyphs so bilinear sampling never bleeds
+}
+
+GlyphAtlas::GlyphAtlas(int pageSize, int maxPages)
+    : pageSize_(std::max(64, pageSize)), maxPages_(std::max(1, maxPages)) {}
+
+void GlyphAtlas::Clear() {
+    pages_.clear();
+    map_.clear();
+    ++epoch_;
+}
+
+bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
+    if (w + 2 * kPad > pageSize_ || h + 2 * kPad > pageSize_) return false;
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        Page& p = pages_[i];
+        if (p.cursorX + w + kPad > pageSize_) {  // next shelf
+            p.shelfY += p.shelfHeight;
+            p.shelfHeight = 0;
+            p.cursorX = kPad;
+        }
+        if (p.shelfY + std::max(p.shelfHeight, h + kPad) + kPad > pageSize_) continue;
+        x = p.cursorX;
+        y = p.shelfY + kPad;
+        p.cursorX += w + kPad;
+        p.shelfHeight = std::max(p.shelfHeight, h + kPad);
+        page = static_cast<int>(i);
+        return true;
+    }
+    if (static_cast<int>(pages_.size()) >= maxPages_) return false;
+    Page np;
+    np.pixels.assign(static_cast<size_t>(pageSize_) * pageSize_ * 4, 0);
+    // White everywhere, so filtering at glyph edges only fades alpha.
+    for (size_t i = 0; i < np.pixels.size(); i += 4) np.pixels[i] = np.pixels[i + 1] = np.pixels[i + 2] = 255;
+    np.cursorX = kPad;
+    pages_.push_back(std::move(np));
+    return Place(w, h, page, x, y);
+}
+
+AtlasGlyph GlyphAtlas::Get(const Font& font, uint32_t glyph, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    Key key{font.id(), glyph, pixelSize};
+    auto it = map_.find(key);
+    if (it != map_.end()) return it->second;
+
+    AtlasGlyph g;
+    g.pixelSize = pixelSize;
+    RasterGlyph r;
+    ++rasterCount_;
+    if (font.Rasterize(glyph, pixelSize, r) && r.width > 0 && r.height > 0) {
+        int page = -1, x = 0, y = 0;
+        if (!Place(r.width, r.height, page, x, y)) {
+            // Every page is full: start over. Labels see the new epoch and rebuild.
+            Clear();
+            Place(r.width, r.height, page, x, y);
+        }
+        if (page >= 0) {
+            Page& p = pages_[page];
+            for (int row = 0; row < r.height; ++row) {
+                uint8_t* dst = p.pixels.data() + (static_cast<size_t>(y + row) * pageSize_ + x) * 4;
+                const uint8_t* src = r.coverage.data() + static_cast<size_t>(row) * r.width;
+                for (int col = 0; col < r.width; ++col) dst[col * 4 + 3] = src[col];
+            }
+            ++p.version;
+            g.page = page;
+            g.x = x;
+            g.y = y;
+            g.width = r.width;
+            g.height = r.height;
+            g.left = r.left;
+            g.top = r.top;
+        }
+    }
+    return map_.emplace(key, g).first->second;
+}
+
+}  // namespace pd
