@@ -10,6 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace pd::app {
 namespace {
@@ -32,6 +34,34 @@ bool ColliderRect(const Collider& col, Camera* cam, float r[4]) {
         Vec3 p{i & 1 ? mx.x : mn.x, i & 2 ? mx.y : mn.y, i & 4 ? mx.z : mn.z};
         Vec3 s = cam->WorldToScreenPoint(p);
         if (s.z <= 0) return false;  // behind the camera
+        x0 = std::min(x0, s.x);
+        x1 = std::max(x1, s.x);
+        y0 = std::min(y0, s.y);
+        y1 = std::max(y1, s.y);
+    }
+    r[0] = x0, r[1] = y0, r[2] = x1, r[3] = y1;
+    return true;
+}
+
+// A rect's box on screen: overlay canvases are laid out in screen pixels (origin bottom
+// left); other canvases are seen through a camera.
+bool RectRect(const RectTransform& rt, const std::vector<Camera*>& cams, int screenH, float r[4]) {
+    Canvas* canvas = rt.gameObject()->GetComponentInParent<Canvas>();
+    if (canvas && canvas->rootCanvas()) canvas = canvas->rootCanvas();
+    if (!canvas) return false;
+    Vec3 c[4];
+    rt.GetWorldCorners(c);
+    Camera* cam = nullptr;
+    bool overlay = canvas->renderMode() == CanvasRenderMode::ScreenSpaceOverlay ||
+                   (canvas->renderMode() == CanvasRenderMode::ScreenSpaceCamera && !canvas->worldCamera());
+    if (!overlay) {
+        cam = canvas->worldCamera() ? canvas->worldCamera() : CameraFor(cams, rt.gameObject()->layer());
+        if (!cam) return false;
+    }
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (Vec3 p : c) {
+        Vec3 s = overlay ? Vec3{p.x, static_cast<float>(screenH) - p.y, 1} : cam->WorldToScreenPoint(p);
+        if (s.z <= 0) return false;
         x0 = std::min(x0, s.x);
         x1 = std::max(x1, s.x);
         y0 = std::min(y0, s.y);
@@ -77,6 +107,8 @@ std::string DumpScene(World& world, const Renderer* renderer, int screenW, int s
                 if (renderer && sr->enabled() && renderer->ScreenRect(*sr, r)) merge(r);
             } else if (auto* col = dynamic_cast<Collider*>(c.get())) {
                 if (col->enabled() && ColliderRect(*col, CameraFor(cams, g->layer()), r)) merge(r);
+            } else if (auto* rt = dynamic_cast<RectTransform*>(c.get())) {
+                if (RectRect(*rt, cams, screenH, r)) merge(r);
             }
         }
         if (have) o["screen"] = {Round2(box[0]), Round2(box[1]), Round2(box[2]), Round2(box[3])};

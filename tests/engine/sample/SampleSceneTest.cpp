@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/Dump.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
@@ -127,7 +130,22 @@ TEST_F(SampleScene, DrawsEveryFeatureWhereItBelongs) {
     EXPECT_GT(CountIn(40, 140, 440, 240, [](Rgba p) { return p.r < 60 && p.g < 60 && p.b < 60; }), 200);
     EXPECT_TRUE(Near(At(300, 1840), 0, 255, 0));
     EXPECT_TRUE(Near(At(800, 1840), 0x2A, 0x1E, 0x33));
-    h_->renderer().SaveScreenshot("/tmp/pd_sample_1080.png");
+    // The dump gives each object's box in screen pixels, so a script knows where to tap.
+    auto dump = nlohmann::json::parse(app::DumpScene(h_->world(), &h_->renderer(), 1080, 1920));
+    EXPECT_EQ(dump["screen"], nlohmann::json::array({1080, 1920}));
+    std::map<std::string, nlohmann::json> byPath;
+    for (auto& o : dump["objects"]) byPath[o["path"].get<std::string>()] = o;
+    auto panel = byPath["Sample/Canvas/Panel"]["screen"];
+    ASSERT_TRUE(panel.is_array()) << dump.dump();
+    EXPECT_NEAR(panel[0].get<float>(), 40, 1);
+    EXPECT_NEAR(panel[1].get<float>(), 40, 1);
+    EXPECT_NEAR(panel[2].get<float>(), 440, 1);
+    EXPECT_NEAR(panel[3].get<float>(), 240, 1);
+    auto front = byPath["Sample/Front"];
+    EXPECT_EQ(front["components"], nlohmann::json::array({"SpriteRenderer"}));
+    EXPECT_NEAR(front["screen"][0].get<float>(), 540 - 96, 2);  // x from -1 to 3 units
+    EXPECT_NEAR(front["screen"][2].get<float>(), 540 + 3 * 96, 2);
+    EXPECT_TRUE(byPath["Sample/PhotoSubject"]["screen"].is_null());  // no screen camera sees it
 }
 
 TEST_F(SampleScene, InterfaceScalesWithTheScreen) {
