@@ -1,0 +1,52 @@
+#pragma once
+// One medium-rectangle (300 x 250) ad view from the ad network, loaded early and hidden,
+// shown or hidden on request; a failed load tries again 30 s later with a fresh view.
+// Game screens go through AppOpenAdManager::ShowMrec, which adds the screen conditions.
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/routine/Routine.h"
+
+namespace pd::platform {
+class BannerView;
+}
+
+namespace pd::game {
+
+class MrecAdController : public Component {
+    PD_COMPONENT(MrecAdController)
+public:
+    // Placement of the view, in density-independent units from the top left.
+    static constexpr int kPositionX = 100;
+    static constexpr int kPositionY = 55;
+
+    // The unit id, a setting (see SDKSettings).
+    std::string AdsId;
+    float _timeReload = 30;
+    bool isShowedMrec = false;
+
+    void LoadAdMrec();
+    void CreateBannerView();
+    void ShowMrec(bool isShow);
+    void ReloadAdsMrec();
+    // Computes the device's test-device id from "android_id" and logs it (for the
+    // consent step's debug list). Nothing in the game runs it.
+    Routine GetTestDeviceId();
+    const std::string& testDeviceId() const { return testDeviceId_; }
+
+    platform::BannerView* bannerView() const { return _bannerView.get(); }
+    bool isReloading() const;
+
+protected:
+    void Awake() override;
+
+private:
+    std::shared_ptr<platform::BannerView> _bannerView;
+    RoutineHandle _reload;
+    std::string testDeviceId_;
+
+    Routine ReloadAfterDelay();
+};
+
+}  // namespace pd::game

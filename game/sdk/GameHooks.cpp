@@ -1,0 +1,25 @@
+#include "game/sdk/GameHooks.h"
+
+#include "engine/core/World.h"
+#include "game/sdk/NB_Utils.h"
+#include "game/sdk/SDKContext.h"
+
+namespace NimbrelSDK {
+
+void IGameHooks::PauseGame(bool isPause) {
+    if (auto* w = pd::World::Current()) w->time().timeScale = isPause ? 0.0f : 1.0f;
+}
+
+void IGameHooks::ShowToast(const std::string& message) { NB_Utils::Log("Toast: " + message); }
+
+void IGameHooks::ShowSplash(bool, std::function<void()> callBack) {
+    if (callBack) callBack();
+}
+
+IGameHooks& Hooks() {
+    static IGameHooks fallback;  // stateless: safe to share
+    if (auto* ctx = SDKContext::Of(); ctx && ctx->hooks()) return *ctx->hooks();
+    return fallback;
+}
+
+}  // namespace NimbrelSDK

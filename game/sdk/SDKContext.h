@@ -1,0 +1,50 @@
+#pragma once
+// What the SDK's managers share in one world: the platform services, the game's hooks,
+// the SDK's settings and the authored remote rows.
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/World.h"
+#include "game/sdk/GameHooks.h"
+#include "game/sdk/NB_RemoteConfig.h"
+#include "game/sdk/SDKSettings.h"
+
+namespace pd::platform {
+class PlatformServices;
+}
+
+namespace NimbrelSDK {
+
+class SDKContext : public pd::WorldService {
+public:
+    SDKContext(pd::World& world, pd::platform::PlatformServices& platform, std::filesystem::path resourcesDir);
+    ~SDKContext() override;
+    SDKContext(const SDKContext&) = delete;
+    SDKContext& operator=(const SDKContext&) = delete;
+
+    static SDKContext* Of(const pd::World* world = pd::World::Current());
+
+    pd::platform::PlatformServices& platform() { return platform_; }
+    IGameHooks* hooks() const { return hooks_.get(); }
+    void SetHooks(std::shared_ptr<IGameHooks> hooks) { hooks_ = std::move(hooks); }
+    const SDKSettings& settings() const { return settings_; }
+    SDKSettings& mutableSettings() { return settings_; }
+    const std::filesystem::path& resourcesDir() const { return resourcesDir_; }
+
+    // The authored remote rows, read the first time anyone asks; null when the asset is
+    // missing or broken (the reason is logged once).
+    const NB_RemoteConfig* RemoteConfig();
+    // Tests swap the rows without a file.
+    void SetRemoteConfig(std::shared_ptr<NB_RemoteConfig> config);
+
+private:
+    pd::World& world_;
+    pd::platform::PlatformServices& platform_;
+    std::filesystem::path resourcesDir_;
+    std::shared_ptr<IGameHooks> hooks_;
+    SDKSettings settings_;
+    std::shared_ptr<NB_RemoteConfig> remoteConfig_;
+    bool remoteConfigTried_ = false;
+};
+
+}  // namespace NimbrelSDK

@@ -1,0 +1,316 @@
+#include "platform/AdOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "platform/AdNetworkService.h"
+#include "platform/ConsentService.h"
+#include "platform/MediationService.h"
+#include "platform/PlatformServices.h"
+
+namespace pd::platform {
+
+namespace {
+constexpr Color kScrim = {0.05f, 0.04f, 0.10f, 0.92f};
+constexpr Color kCard = {0.98f, 0.96f, 1.0f, 1.0f};
+constexpr Color kAccent = {0.93f, 0.32f, 0.55f, 1.0f};
+constexpr Color kAccentSoft = {0.99f, 0.84f, 0.90f, 1.0f};
+constexpr Color kInk = {0.16f, 0.12f, 0.24f, 1.0f};
+constexpr Color kInkSoft = {0.42f, 0.38f, 0.52f, 1.0f};
+constexpr Color kBadge = {1.0f, 0.80f, 0.20f, 1.0f};
+constexpr Color kStrip = {0.22f, 0.18f, 0.36f, 1.0f};
+constexpr Color kDisabled = {0.70f, 0.68f, 0.76f, 1.0f};
+constexpr Color kWhite = {1, 1, 1, 1};
+}  // namespace
+
+void AdOverlay::Awake() {
+    GameObject* root = gameObject();
+    root->SetLayer(kLayer);
+    if (!root->transform()->parent()) World::Current()->DontDestroyOnLoad(root);
+    Canvas* canvas = root->GetComponent<Canvas>() ? root->GetComponent<Canvas>() : root->AddComponent<Canvas>();
+    canvas->SetRenderMode(CanvasRenderMode::ScreenSpaceOverlay);
+    canvas->SetScaleMode(CanvasScaleMode::ConstantPixelSize);
+    canvas->SetScaleFactor(1);
+    canvas->SetSortingOrder(kSortingOrder);
+    root_ = root;
+    BuildBanner(root);
+    BuildFullScreen(root);
+    BuildConsent(root);
+    Sync();
+}
+
+GameObject* AdOverlay::Node(GameObject* parent, const char* name) {
+    GameObject* go = World::Current()->CreateGameObject(name, parent->transform());
+    go->SetLayer(kLayer);
+    go->AddComponent<RectTransform>();
+    return go;
+}
+
+RectTransform* AdOverlay::Place(GameObject* go, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 pos, Vec2 size) {
+    RectTransform* rt = go->GetComponent<RectTransform>();
+    rt->SetAnchorMin(anchorMin);
+    rt->SetAnchorMax(anchorMax);
+    rt->SetPivot(pivot);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    return rt;
+}
+
+Image* AdOverlay::AddImage(GameObject* go, Color c, bool raycast) {
+    Image* img = go->AddComponent<Image>();
+    img->SetColor(c);
+    img->SetRaycastTarget(raycast);
+    return img;
+}
+
+Text* AdOverlay::AddText(GameObject* parent, const char* name, int size, Color c, int alignment) {
+    GameObject* go = Node(parent, name);
+    Place(go, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    Text* t = go->AddComponent<Text>();
+    t->SetFontSize(size);
+    t->SetColor(c);
+    t->SetAlignment(static_cast<TextAnchor>(alignment));
+    t->SetRaycastTarget(false);
+    return t;
+}
+
+Button* AdOverlay::AddButton(GameObject* go, Image* target) {
+    Button* b = go->AddComponent<Button>();
+    b->SetTargetGraphic(target);
+    return b;
+}
+
+void AdOverlay::BuildFullScreen(GameObject* root) {
+    GameObject* fs = Node(root, "TestAd");
+    fullScreen_ = fs;
+    AddImage(fs, kScrim);  // catches every touch meant for the game below
+
+    GameObject* body = Node(fs, "Body");
+    Image* bodyImage = AddImage(body, kCard);
+    adBody_ = AddButton(body, bodyImage);
+    adBody_->SetTransition(ButtonTransition::None);
+    adBody_->onClick().AddListener([] {
+        if (auto* p = PlatformServices::Of()) p->adScreen().Click();
+    });
+
+    GameObject* header = Node(body, "Header");
+    AddImage(header, kAccent, false);
+    GameObject* badge = Node(header, "Badge");
+    AddImage(badge, kBadge, false);
+    AddText(badge, "Label", 16, kInk, static_cast<int>(TextAnchor::MiddleCenter))->SetText("TEST AD");
+    kind_ = AddText(header, "Kind", 22, kWhite, static_cast<int>(TextAnchor::MiddleCenter));
+
+    GameObject* art = Node(body, "Art");
+    AddImage(art, kAccentSoft, false);
+    AddText(art, "Caption", 20, kAccent, static_cast<int>(TextAnchor::MiddleCenter))
+        ->SetText("This is a test advertisement.\nNo real ad is shown.");
+    network_ = AddText(body, "Network", 14, kInkSoft, static_cast<int>(TextAnchor::MiddleCenter));
+    countdown_ = AddText(body, "Countdown", 18, kInk, static_cast<int>(TextAnchor::MiddleCenter));
+
+    GameObject* close = Node(fs, "Close");
+    Image* closeImage = AddImage(close, kAccent);
+    closeImage_ = closeImage;
+    close_ = AddButton(close, closeImage);
+    close_->onClick().AddListener([] {
+        if (auto* p = PlatformServices::Of()) p->adScreen().Close();
+    });
+    closeLabel_ = AddText(close, "X", 22, kWhite, static_cast<int>(TextAnchor::MiddleCenter));
+    closeLabel_->SetText("X");
+}
+
+void AdOverlay::BuildBanner(GameObject* root) {
+    GameObject* strip = Node(root, "TestBanner");
+    banner_ = strip;
+    Image* img = AddImage(strip, kStrip);
+    bannerButton_ = AddButton(strip, img);
+    bannerButton_->onClick().AddListener([] {
+        if (auto* p = PlatformServices::Of()) p->mediation().ClickBanner();
+    });
+    GameObject* badge = Node(strip, "Badge");
+    AddImage(badge, kBadge, false);
+    AddText(badge, "Label", 12, kInk, static_cast<int>(TextAnchor::MiddleCenter))->SetText("TEST AD");
+    bannerLabel_ = AddText(strip, "Label", 16, kWhite, static_cast<int>(TextAnchor::MiddleCenter));
+    bannerLabel_->SetText(std::string("Test banner - ") + kTestNetworkName);
+}
+
+GameObject* AdOverlay::MakeMrecBox(GameObject* root) {
+    GameObject* box = Node(root, "TestMrec");
+    AddImage(box, kCard);
+    GameObject* header = Node(box, "Header");
+    AddImage(header, kAccent, false);
+    AddText(header, "Label", 16, kWhite, static_cast<int>(TextAnchor::MiddleCenter))->SetText("TEST AD  300 x 250");
+    AddText(box, "Caption", 16, kAccent, static_cast<int>(TextAnchor::MiddleCenter))
+        ->SetText(std::string("Medium rectangle\n") + kTestAdSourceName);
+    box->transform()->SetSiblingIndex(1);  // below the full-screen ad and the form
+    return box;
+}
+
+void AdOverlay::BuildConsent(GameObject* root) {
+    GameObject* form = Node(root, "ConsentForm");
+    consent_ = form;
+    AddImage(form, kScrim);
+    GameObject* panel = Node(form, "Panel");
+    AddImage(panel, kCard);
+    GameObject* header = Node(panel, "Header");
+    AddImage(header, kAccent, false);
+    AddText(header, "Title", 22, kWhite, static_cast<int>(TextAnchor::MiddleCenter))->SetText("Your privacy");
+    AddText(panel, "Body", 15, kInk, static_cast<int>(TextAnchor::MiddleCenter))
+        ->SetText("We and our partners use your device's identifier to show you ads and to see how the game is "
+                  "played. You can accept or decline; the game plays the same either way.");
+    GameObject* accept = Node(panel, "Accept");
+    accept_ = AddButton(accept, AddImage(accept, kAccent));
+    AddText(accept, "Label", 18, kWhite, static_cast<int>(TextAnchor::MiddleCenter))->SetText("Accept");
+    accept_->onClick().AddListener([] {
+        if (auto* p = PlatformServices::Of()) p->consent().AnswerForm(true);
+    });
+    GameObject* decline = Node(panel, "Decline");
+    decline_ = AddButton(decline, AddImage(decline, kAccentSoft));
+    AddText(decline, "Label", 18, kAccent, static_cast<int>(TextAnchor::MiddleCenter))->SetText("Decline");
+    decline_->onClick().AddListener([] {
+        if (auto* p = PlatformServices::Of()) p->consent().AnswerForm(false);
+    });
+}
+
+void AdOverlay::Layout(int w, int h) {
+    layoutW_ = w;
+    layoutH_ = h;
+    const float d = ScreenDensity(w);
+    auto child = [](GameObject* g, int i) { return g->transform()->GetChild(i)->gameObject(); };
+    auto font = [d](Text* t, float dp) { t->SetFontSize(std::max(8, static_cast<int>(std::lround(dp * d)))); };
+
+    // Full-screen ad: a card with a header, picture, network line and countdown.
+    GameObject* fs = fullScreen_.Get();
+    Place(fs, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject* body = child(fs, 0);
+    float cardW = std::min(w - 32 * d, 320 * d), cardH = std::min(h - 120 * d, 440 * d);
+    Place(body, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {cardW, cardH});
+    GameObject* header = child(body, 0);
+    Place(header, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 56 * d});
+    GameObject* badge = child(header, 0);
+    Place(badge, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10 * d, 0}, {64 * d, 22 * d});
+    font(badge->transform()->GetChild(0)->gameObject()->GetComponent<Text>(), 11);
+    font(kind_.Get(), 18);
+    GameObject* art = child(body, 1);
+    Place(art, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 10 * d}, {-32 * d, -56 * d - 100 * d});
+    font(art->transform()->GetChild(0)->gameObject()->GetComponent<Text>(), 15);
+    Place(network_.Get()->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 52 * d}, {0, 20 * d});
+    font(network_.Get(), 12);
+    Place(countdown_.Get()->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 16 * d}, {0, 32 * d});
+    font(countdown_.Get(), 16);
+    GameObject* close = close_.Get()->gameObject();
+    Place(close, {1, 1}, {1, 1}, {1, 1}, {-12 * d, -24 * d}, {44 * d, 44 * d});
+    font(closeLabel_.Get(), 20);
+
+    // Banner: the whole width at the bottom (or top) edge, 50 units high.
+    if (auto* p = PlatformServices::Of()) {
+        PixelRect r = p->mediation().BannerRect(w, h);
+        bool top = p->mediation().bannerPosition() == BannerPosition::Top;
+        Place(banner_.Get(), {0, top ? 1.0f : 0.0f}, {1, top ? 1.0f : 0.0f}, {0.5f, top ? 1.0f : 0.0f}, {0, 0},
+              {0, static_cast<float>(r.h)});
+    }
+    GameObject* bb = child(banner_.Get(), 0);
+    Place(bb, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {8 * d, 0}, {52 * d, 18 * d});
+    font(bb->transform()->GetChild(0)->gameObject()->GetComponent<Text>(), 9);
+    font(bannerLabel_.Get(), 13);
+
+    // Consent form: a centred panel with two buttons.
+    GameObject* form = consent_.Get();
+    Place(form, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    GameObject* panel = child(form, 0);
+    Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+          {std::min(w - 32 * d, 320 * d), std::min(h - 80 * d, 300 * d)});
+    Place(child(panel, 0), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 56 * d});
+    font(child(panel, 0)->transform()->GetChild(0)->gameObject()->GetComponent<Text>(), 18);
+    GameObject* text = child(panel, 1);
+    Place(text, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 20 * d}, {-40 * d, -56 * d - 104 * d});
+    font(text->GetComponent<Text>(), 14);
+    Place(child(panel, 2), {0.5f, 0}, {0.5f, 0}, {1, 0}, {-6 * d, 20 * d}, {120 * d, 44 * d});
+    Place(child(panel, 3), {0.5f, 0}, {0.5f, 0}, {0, 0}, {6 * d, 20 * d}, {120 * d, 44 * d});
+    for (int i : {2, 3}) font(child(panel, i)->transform()->GetChild(0)->gameObject()->GetComponent<Text>(), 15);
+}
+
+void AdOverlay::LateUpdate() { Sync(); }
+
+void AdOverlay::Sync() {
+    PlatformServices* p = PlatformServices::Of();
+    if (!p || !root_) return;
+    int w = p->screenWidth(), h = p->screenHeight();
+    if (UISystem* ui = UISystem::Of()) {
+        Vec2 s = ui->screenSize();
+        if (s.x > 0 && s.y > 0) {
+            w = static_cast<int>(s.x);
+            h = static_cast<int>(s.y);
+            p->SetScreenSize(w, h);
+        }
+    }
+    if (w != layoutW_ || h != layoutH_) Layout(w, h);
+
+    // Medium rectangles: one box a visible view, at the view's own place.
+    std::vector<PixelRect> boxes;
+    for (auto& v : p->adNetwork().BannerViews())
+        if (v->IsVisible()) boxes.push_back(v->ScreenRect(w, h));
+    while (mrecBoxes_.size() < boxes.size()) mrecBoxes_.push_back(MakeMrecBox(root_.Get()));
+    const float d = ScreenDensity(w);
+    for (size_t i = 0; i < mrecBoxes_.size(); ++i) {
+        GameObject* box = mrecBoxes_[i].Get();
+        if (!box) continue;
+        bool on = i < boxes.size();
+        if (box->activeSelf() != on) box->SetActive(on);
+        if (!on) continue;
+        const PixelRect& r = boxes[i];
+        Place(box, {0, 1}, {0, 1}, {0, 1}, {static_cast<float>(r.x), -static_cast<float>(r.y)},
+              {static_cast<float>(r.w), static_cast<float>(r.h)});
+        Place(box->transform()->GetChild(0)->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30 * d});
+        for (int c : {0, 1}) {
+            GameObject* g = box->transform()->GetChild(c)->gameObject();
+            Text* t = c == 0 ? g->transform()->GetChild(0)->gameObject()->GetComponent<Text>() : g->GetComponent<Text>();
+            if (t) t->SetFontSize(std::max(8, static_cast<int>(std::lround(13 * d))));
+        }
+    }
+
+    bool bannerOn = p->mediation().IsBannerVisible();
+    if (banner_->activeSelf() != bannerOn) banner_->SetActive(bannerOn);
+
+    const FullScreenAd* ad = p->adScreen().Current();
+    if (fullScreen_->activeSelf() != (ad != nullptr)) fullScreen_->SetActive(ad != nullptr);
+    if (ad) {
+        bool rewarded = ad->kind == FullScreenKind::Rewarded;
+        kind_->SetText(std::string("Test ") + FullScreenKindName(ad->kind));
+        network_->SetText(ad->network + "  |  " + ad->unit);
+        int left = p->adScreen().SecondsLeft();
+        if (rewarded) countdown_->SetText(left > 0 ? "Reward in " + std::to_string(left) : "Reward earned!");
+        else countdown_->SetText(left > 0 ? "Close in " + std::to_string(left) : "You can close the ad now");
+        bool canClose = p->adScreen().CanClose();
+        close_->SetInteractable(canClose);
+        closeImage_->SetColor(canClose ? kAccent : kDisabled);
+    }
+
+    bool formOn = p->consent().IsFormShowing();
+    if (consent_->activeSelf() != formOn) consent_->SetActive(formOn);
+}
+
+Button* AdOverlay::closeButton() const { return close_.Get(); }
+Text* AdOverlay::countdownText() const { return countdown_.Get(); }
+Button* AdOverlay::acceptButton() const { return accept_.Get(); }
+Button* AdOverlay::declineButton() const { return decline_.Get(); }
+
+bool AdOverlay::fullScreenVisible() const { return fullScreen_ && fullScreen_->activeInHierarchy(); }
+bool AdOverlay::bannerVisible() const { return banner_ && banner_->activeInHierarchy(); }
+bool AdOverlay::consentVisible() const { return consent_ && consent_->activeInHierarchy(); }
+int AdOverlay::mrecVisibleCount() const {
+    int n = 0;
+    for (auto& b : mrecBoxes_)
+        if (b && b->activeInHierarchy()) ++n;
+    return n;
+}
+
+}  // namespace pd::platform

@@ -1,0 +1,254 @@
+#include "platform/MediationService.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "platform/PlatformServices.h"
+
+namespace pd::platform {
+
+namespace {
+void Line(const std::string& s) { Log::Info("mediation: " + s); }
+}  // namespace
+
+float ScreenDensity(int screenWidth) { return screenWidth > 0 ? screenWidth / 360.0f : 1.0f; }
+
+MediationService::MediationService(PlatformServices& services) : services_(services) {}
+MediationService::~MediationService() = default;
+
+void MediationService::ValidateIntegration() { Line("integration valid (local test network)"); }
+void MediationService::SetConsent(bool consent) {
+    consent_ = consent;
+    Line(std::string("consent ") + (consent ? "given" : "not given"));
+}
+void MediationService::SetMetaData(const std::string& key, const std::string& value) {
+    Line("meta-data " + key + " = " + value);
+}
+void MediationService::ShouldTrackNetworkState(bool track) { trackNetwork_ = track; }
+
+void MediationService::OnApplicationPause(bool paused) {
+    paused_ = paused;
+    Line(paused ? "app paused" : "app resumed");
+}
+
+void MediationService::Init(const std::string& appKey) {
+    if (appKey.empty()) {
+        Log::Error("mediation: no application key; no ads will be served");
+        return;
+    }
+    if (initCalled_) {
+        Line("already initialised");
+        return;
+    }
+    initCalled_ = true;
+    Line("initialising with key " + MaskSecret(appKey));
+    services_.scheduler().After(kInitDelay, [this] {
+        initDone_ = true;
+        Line("initialised");
+        onInitCompleted.Invoke();
+        if (interLoadQueued_) {
+            interLoadQueued_ = false;
+            inter_ = Slot::Empty;
+            LoadInterstitial();
+        }
+        if (bannerLoadQueued_) {
+            bannerLoadQueued_ = false;
+            banner_ = Slot::Empty;
+            LoadBanner("SMART", bannerPosition_);
+        }
+        StartRewardedLoad();
+    });
+}
+
+bool MediationService::LoadAnswer(AdError& error) const {
+    if (!services_.IsOnline()) {
+        error = {520, "No internet connection"};
+        return false;
+    }
+    switch (services_.adFill()) {
+        case AdFill::Fill: return true;
+        case AdFill::NoFill: error = {509, "No ads to show"}; return false;
+        case AdFill::Fail: error = {510, "Load failed: server error"}; return false;
+    }
+    return true;
+}
+
+// ---- interstitial
+
+void MediationService::LoadInterstitial() {
+    if (!initCalled_) {
+        services_.scheduler().After(0, [this] {
+            onInterstitialLoadFailed.Invoke(AdError{508, "init() had failed or was not called"});
+        });
+        return;
+    }
+    if (inter_ != Slot::Empty) return;  // already loading, loaded or showing
+    inter_ = Slot::Loading;
+    if (!initDone_) {
+        interLoadQueued_ = true;
+        return;
+    }
+    services_.scheduler().After(kLoadDelay, [this] {
+        if (inter_ != Slot::Loading) return;
+        AdError err;
+        if (LoadAnswer(err)) {
+            inter_ = Slot::Ready;
+            onInterstitialReady.Invoke();
+        } else {
+            inter_ = Slot::Empty;
+            onInterstitialLoadFailed.Invoke(err);
+        }
+    });
+}
+
+void MediationService::ShowInterstitial() {
+    if (inter_ != Slot::Ready) {
+        onInterstitialShowFailed.Invoke(AdError{509, "No ads to show"});
+        return;
+    }
+    FullScreenAd ad;
+    ad.kind = FullScreenKind::Interstitial;
+    ad.network = kTestNetworkName;
+    ad.unit = "interstitial";
+    ad.countdown = AdScreen::kInterstitialSeconds;
+    ad.onClicked = [this] { onInterstitialClicked.Invoke(); };
+    ad.onClosed = [this](bool) {
+        inter_ = Slot::Empty;
+        onInterstitialClosed.Invoke();
+    };
+    if (!services_.adScreen().Show(std::move(ad))) {
+        onInterstitialShowFailed.Invoke(AdError{524, "Another ad is on screen"});
+        return;
+    }
+    inter_ = Slot::Showing;
+    onInterstitialOpened.Invoke();
+    onInterstitialShowSucceeded.Invoke();
+    ReportImpression("interstitial", kInterstitialRevenue);
+}
+
+// ---- rewarded
+
+void MediationService::StartRewardedLoad() {
+    if (rewarded_ != Slot::Empty || !initDone_) return;
+    rewarded_ = Slot::Loading;
+    rewardedLoad_ = services_.scheduler().After(kLoadDelay, [this] {
+        AdError err;
+        if (LoadAnswer(err)) {
+            rewarded_ = Slot::Ready;
+            onRewardedAvailable.Invoke();
+        } else {
+            rewarded_ = Slot::Empty;
+            onRewardedUnavailable.Invoke();
+            rewardedLoad_ = services_.scheduler().After(kRewardedRetry, [this] { StartRewardedLoad(); });
+        }
+    });
+}
+
+void MediationService::ShowRewardedVideo() {
+    if (rewarded_ != Slot::Ready) {
+        onRewardedShowFailed.Invoke(AdError{509, "No ads to show"});
+        return;
+    }
+    FullScreenAd ad;
+    ad.kind = FullScreenKind::Rewarded;
+    ad.network = kTestNetworkName;
+    ad.unit = "rewarded_video";
+    ad.countdown = AdScreen::kRewardedSeconds;
+    ad.onClicked = [this] { onRewardedClicked.Invoke(); };
+    ad.onCompleted = [this] { onRewardedRewarded.Invoke(); };
+    ad.onClosed = [this](bool) {
+        rewarded_ = Slot::Empty;
+        onRewardedClosed.Invoke();
+        StartRewardedLoad();
+    };
+    if (!services_.adScreen().Show(std::move(ad))) {
+        onRewardedShowFailed.Invoke(AdError{524, "Another ad is on screen"});
+        return;
+    }
+    rewarded_ = Slot::Showing;
+    onRewardedOpened.Invoke();
+    onRewardedUnavailable.Invoke();
+    ReportImpression("rewarded_video", kRewardedRevenue);
+}
+
+// ---- banner
+
+void MediationService::LoadBanner(const std::string& size, BannerPosition position) {
+    bannerPosition_ = position;
+    if (!initCalled_) {
+        services_.scheduler().After(0, [this] {
+            onBannerLoadFailed.Invoke(AdError{508, "init() had failed or was not called"});
+        });
+        return;
+    }
+    if (banner_ == Slot::Loading) return;
+    services_.scheduler().Cancel(bannerLoad_);
+    banner_ = Slot::Loading;
+    bannerImpressed_ = false;
+    if (!initDone_) {
+        bannerLoadQueued_ = true;
+        return;
+    }
+    Line("loading banner " + size);
+    int gen = generation_;
+    bannerLoad_ = services_.scheduler().After(kLoadDelay, [this, gen] {
+        if (gen != generation_ || banner_ != Slot::Loading) return;
+        AdError err;
+        if (LoadAnswer(err)) {
+            banner_ = Slot::Ready;
+            onBannerLoaded.Invoke();
+            BannerImpressionIfVisible();
+        } else {
+            banner_ = Slot::Empty;
+            onBannerLoadFailed.Invoke(err);
+        }
+    });
+}
+
+void MediationService::DisplayBanner() {
+    bannerShown_ = true;
+    BannerImpressionIfVisible();
+}
+
+void MediationService::HideBanner() { bannerShown_ = false; }
+
+void MediationService::DestroyBanner() {
+    ++generation_;
+    services_.scheduler().Cancel(bannerLoad_);
+    banner_ = Slot::Empty;
+    bannerShown_ = false;
+    bannerLoadQueued_ = false;
+}
+
+void MediationService::BannerImpressionIfVisible() {
+    if (!IsBannerVisible() || bannerImpressed_) return;
+    bannerImpressed_ = true;
+    ReportImpression("banner", kBannerRevenue);
+}
+
+PixelRect MediationService::BannerRect(int screenWidth, int screenHeight) const {
+    int h = static_cast<int>(std::lround(50 * ScreenDensity(screenWidth)));
+    h = std::min(h, screenHeight);
+    return {0, bannerPosition_ == BannerPosition::Top ? 0 : screenHeight - h, screenWidth, h};
+}
+
+void MediationService::ClickBanner() {
+    if (!IsBannerVisible()) return;
+    onBannerClicked.Invoke();
+    onBannerScreenPresented.Invoke();
+    onBannerLeftApplication.Invoke();
+    onBannerScreenDismissed.Invoke();
+}
+
+void MediationService::ReportImpression(const std::string& unit, double revenue) {
+    ImpressionData d;
+    d.adNetwork = kTestNetworkName;
+    d.instanceName = "Bidding";
+    d.instanceId = "local-" + unit + "-1";
+    d.adUnit = unit;
+    d.revenue = revenue;
+    onImpression.Invoke(d);
+}
+
+}  // namespace pd::platform
