@@ -12,6 +12,10 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/store/Files.h"
+#include "game/ads/AdsBoot.h"
+#include "game/core/GameBoot.h"
+#include "platform/Options.h"
+#include "platform/PlatformServices.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/anim/AnimatorController.h"
@@ -130,6 +134,9 @@ bool App::PumpEvents() {
     bool open = true;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
+        else if (e.type == SDL_WINDOWEVENT && sdk_ && sdk_->platform &&
+                 (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
+            sdk_->platform->SetAppFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
         else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
             renderer_->SetScreenSize(context_->Width(), context_->Height());
         }
@@ -139,7 +146,8 @@ bool App::PumpEvents() {
 }
 
 void App::TakeTimedCaptures(bool final) {
-    float now = world_->time().time + 1e-4f;
+    // Run time, not game time: a paused game (a consent form is up) still gets its captures.
+    float now = world_->time().unscaledTime + 1e-4f;
     for (auto it = options_.screenshots.begin(); it != options_.screenshots.end();) {
         if (now >= it->time || final) {
             std::string err;
@@ -165,9 +173,34 @@ void App::TakeTimedCaptures(bool final) {
     }
 }
 
+bool App::InitGame() {
+    platform::Options po;
+    po.ads = options_.ads;
+    po.adAutoclose = options_.adAutoclose;
+    po.consent = options_.consent;
+    po.remoteConfig = options_.remoteConfig;
+    po.dataDir = dataDir_;
+    po.offline = options_.offline;
+    po.resourcesDir = resourcesDir_;
+    po.settings = &settings_;
+    po.device = &device_->device();
+    std::string err;
+    game::RegisterTypes();
+    if (!game::Boot(*world_, &err)) {
+        std::fprintf(stderr, "paperdoll: %s\n", err.c_str());
+        Log::Error(err);
+        return false;
+    }
+    // Into the boot scene, before its first frame; they keep themselves across scene loads.
+    sdk_ = NimbrelSDK::Install(*world_, po);
+    game::InstallAdControllers(*world_);
+    return true;
+}
+
 int App::Run() {
     if (!Init()) return 1;
     if (!InitRendering()) return 1;
+    if (!InitGame()) return 1;
     const bool fixed = options_.fixedDt > 0;
     const float dt = fixed ? options_.fixedDt : 1.0f / 60.0f;
     float runFor = options_.runFor;
@@ -190,7 +223,7 @@ int App::Run() {
         }
         world_->Frame(step);
         TakeTimedCaptures(false);
-        if (runFor >= 0 && world_->time().time + dt * 0.5f >= runFor) break;
+        if (runFor >= 0 && world_->time().unscaledTime + dt * 0.5f >= runFor) break;
         if (!fixed) {
             // Cap the window's loop at the frame-rate target.
             int target = world_->time().targetFrameRate;
@@ -208,6 +241,7 @@ int App::Run() {
 
 void App::Shutdown() {
     if (world_) world_->Clear();
+    sdk_.reset();
     sdlInput_.reset();
     resources_.reset();
     ui_.reset();

@@ -12,6 +12,7 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UISystem.h"
+#include "game/sdk/Install.h"
 #include "engine/device/DeviceService.h"
 #include "engine/input/InputService.h"
 #include "engine/input/SdlInputSource.h"
@@ -30,6 +31,7 @@ public:
 private:
     bool Init();
     bool InitRendering();
+    bool InitGame();
     void Shutdown();
     // Window events; false when the player closed the window.
     bool PumpEvents();
@@ -52,6 +54,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<UISystem> ui_;
     std::unique_ptr<SdlInputSource> sdlInput_;
+    std::unique_ptr<NimbrelSDK::Runtime> sdk_;
 };
 
 }  // namespace pd::app

@@ -50,9 +50,9 @@ std::string HelpText() {
   --headless              draw offscreen through EGL; no window, no display needed
   --no-render             draw nothing (logic only)
   --fixed-dt SEC          fixed clock step (headless default 1/60)
-  --run-for SEC           quit after SEC seconds of game time
-  --screenshot SEC:FILE   write the screen as PNG at game time SEC (repeatable)
-  --dump SEC:FILE         write the live scene tree as JSON at game time SEC (repeatable)
+  --run-for SEC           quit after SEC seconds of running (fixed frames headless)
+  --screenshot SEC:FILE   write the screen as PNG at SEC seconds of running (repeatable)
+  --dump SEC:FILE         write the live scene tree as JSON at SEC seconds (repeatable)
   --input FILE            replay touches from JSON lines {"t":..,"type":"down|move|up|tap","x":..,"y":..}
   --lang en|vi            device language
   --offline               no internet connection

@@ -52,6 +52,9 @@ std::unique_ptr<Runtime> Install(pd::World& world, const pd::platform::Options& 
     // The phone's ad and consent surfaces, drawn by the game above everything.
     rt->overlay = world.CreateGameObject("PlatformOverlay")->AddComponent<pd::platform::AdOverlay>();
     world.EndConstruction();
+    // They live for the whole run, like the rest of the boot scene's services.
+    world.DontDestroyOnLoad(rt->cloudServices->gameObject());
+    world.DontDestroyOnLoad(rt->overlay->gameObject());
     return rt;
 }
 

@@ -1,5 +1,7 @@
 #include "tests/harness/GameHarness.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/anim/Animator.h"
@@ -108,8 +110,9 @@ void GameHarness::Step(int frames) {
 }
 
 void GameHarness::StepSeconds(float seconds) {
-    float end = world_->time().time + seconds - options_.fixedDt * 0.5f;
-    while (world_->time().time < end) Step();
+    // Counted in frames, so a paused game (time scale 0) still gets its frames.
+    int frames = static_cast<int>(std::ceil(seconds / options_.fixedDt - 0.5f));
+    Step(std::max(frames, 0));
 }
 
 void GameHarness::Press(float x, float y) { input().Push({PointerEventType::Down, x, y, kMousePointer}); }

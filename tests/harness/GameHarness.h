@@ -52,13 +52,14 @@ public:
     float dt() const { return options_.fixedDt; }
 
     void Step(int frames = 1);
-    // Steps whole frames until at least `seconds` of game time passed.
+    // Steps the frames of `seconds` at the fixed step (game time may stand still meanwhile).
     void StepSeconds(float seconds);
     // Steps until the condition holds or the game-time budget runs out; true if it held.
     template <class Fn> bool StepUntil(Fn&& condition, float maxSeconds) {
-        float end = world_->time().time + maxSeconds;
+        // A frame budget, not a game-time one: a paused game must not hang the test.
+        long long left = static_cast<long long>(maxSeconds / options_.fixedDt) + 1;
         while (!condition()) {
-            if (world_->time().time >= end) return false;
+            if (left-- <= 0) return false;
             Step();
         }
         return true;

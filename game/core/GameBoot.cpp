@@ -1,0 +1,47 @@
+#include "game/core/GameBoot.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/TweenTypes.h"
+#include "engine/ui/UISystem.h"
+#include "game/core/Configs.h"
+#include "game/core/GameDesign.h"
+#include "game/core/GameManager.h"
+#include "game/core/InterfaceStandIn.h"
+#include "game/core/Loading.h"
+#include "game/core/SFXManager.h"
+#include "game/core/UserData.h"
+
+namespace pd::game {
+
+void RegisterTypes() {
+    if (TypeRegistry::Get().Find("GameManager")) return;
+    // Engine types first: the game's fields name them.
+    RegisterTweenTypes();
+    RegisterRenderTypes();
+    RegisterUiTypes();
+    Configs::RegisterEnums();
+    UserData::RegisterType();
+    SFXManager::RegisterType();
+    Loading::RegisterType();
+    GameDesign::RegisterType();
+    InterfaceStandIn::RegisterType();
+    GameManager::RegisterType();
+}
+
+bool Boot(World& world, std::string* error) {
+    RegisterTypes();
+    world.SetBuildList(kBuildList);
+    world.SetSceneLoader(Resources::SceneLoader());
+    std::string err;
+    if (!world.LoadScene(static_cast<int>(Configs::SCENE_INDEX::LOAD), &err)) {
+        if (error) *error = err;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pd::game

@@ -1,0 +1,122 @@
+#pragma once
+// The object that lives for the whole run: the boot (loading screen, consent, the main
+// scene, the hand-over behind the splash), scene loading, the game-wide event hub, pausing,
+// the connectivity poll, the saved chapter photographs, the doll-house notice dot and the
+// flags that tell the medium-rectangle ad where the player is.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+#include "game/core/Configs.h"
+#include "game/core/Singleton.h"
+
+namespace pd {
+class Sprite;
+class Texture;
+struct AsyncOperation;
+}  // namespace pd
+
+namespace pd::game {
+
+class AppOpenAdManager;
+class Loading;
+class SFXManager;
+class StoryHooks;
+class UiHooks;
+
+class GameManager : public Singleton<GameManager> {
+    PD_COMPONENT(GameManager)
+public:
+    using Callback = std::function<void()>;
+
+    // ---- shared flags (read by ad code and touch handlers)
+    bool IsShowMrec = true;       // no loading screen, pop-up or full-screen view is up
+    bool IsHome = true;           // on the home screen, not inside a chapter or a battle
+    bool IsShowDollHouse = false;  // the doll house is open
+    bool IsLoading = false;       // the loading screen is up
+
+    // Chapter photographs in the order loaded, then as new chapters are photographed.
+    std::vector<std::shared_ptr<Sprite>> ListSpriteDoll;
+
+    // Subscribers of the game-wide events; the hub never removes them.
+    std::vector<Callback> OnPlayerWin, OnReset, OnCoinChanged, OnAudioChange, OnRemoteFetched;
+
+    // The last photograph, or null.
+    std::shared_ptr<Sprite> GetSpriteDoll() const;
+    // After 3 s of game time, asks for the medium-rectangle ad.
+    void CheckShowMrect();
+    void OnCLickSkipStory();
+    // The notice dot shows exactly when the level has reached the next room's level.
+    void CheckNotiDollHouse();
+    void ActiveNotiDollHouse(bool isActive);
+
+    // Loads photographs 0 .. CaptureDoll-1 from the data folder; callback (if any) once per
+    // index, loaded or not. Missing and undecodable files are skipped and logged.
+    void LoadSpriteSistantDataPath(const Callback& callback);
+    // A PNG file as a sprite (pivot at the centre, 1 pixel per unit), or null.
+    std::shared_ptr<Sprite> LoadSprite(const std::filesystem::path& path);
+    void AddToListSprite();
+    std::shared_ptr<Sprite> ConvertTextureToSprite(std::shared_ptr<Texture> texture);
+    const std::shared_ptr<Sprite>& spriteTemp() const { return _spriteTemp; }
+
+    // Time scale 0 (pause) or 1, then the sound manager follows.
+    void PauseGame(bool isPause);
+    void EmitEvent(Configs::EVEN_TYPE eventType);
+
+    void StartLoading();
+    // Ends the loading screen now if the app-open ad may not show over it.
+    void CheckAOACondition();
+    // Ends the loading screen and hands over behind the splash; only the first call acts.
+    void DoneLoading();
+
+    // Stops the connectivity poll, loads the scene (asynchronously, replacing the open
+    // ones) and, 0.5 s of game time after it has loaded, calls callback.
+    void LoadScene(Configs::SCENE_INDEX scene, Callback callback);
+    void CheckConnection();
+    void StopCheckConnection();
+    bool IsCheckingConnection() const;
+
+    // The interface manager, the story controller and the loading screen, when present.
+    UiHooks* UI() const;
+    StoryHooks* Story() const;
+    Loading* loading() const;
+    SFXManager* sfx() const;
+
+    // ---- the ad side (app-open and medium-rectangle ads, banner, consent)
+    AppOpenAdManager* GetAOA() const;
+    // Whether an app-open ad may still show over the loading screen.
+    bool AoaCheckCanShow();
+    // The medium-rectangle request: shows only on the home screen with no view up.
+    void ShowMrec(bool isShow);
+
+    static void RegisterType();
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    Routine LoadSceneRoutine(std::shared_ptr<AsyncOperation> op, int scene, Callback callback);
+    Routine ConnectionPass();
+    Routine DelayCheckShowMrect();
+    void HandOver();
+    void InstallSdkHooks();
+    // Consent, then mediation and the app-open ad (the ad side).
+    void RunConsentStep();
+    void StartAdServices();
+    void ShowBanner(bool isShow);
+
+    Ref<Loading> _loading;
+    Ref<SFXManager> _SFXManager;
+    Ref<AppOpenAdManager> _appOpenAdManager;
+    Ref<GameObject> _noti;
+    std::shared_ptr<Sprite> _spriteTemp;
+    RoutineHandle _checkConnection;
+    bool _warnedNoUi = false;
+};
+
+}  // namespace pd::game

@@ -1,0 +1,31 @@
+#pragma once
+// What the core asks of the interface manager (HUD, splash cover, pop-ups). The interface
+// manager implements this next to its component base; the core finds it in the game
+// manager's object tree, else anywhere in the loaded scenes.
+#include <functional>
+#include <string>
+
+namespace pd::game {
+
+class UiHooks {
+public:
+    virtual ~UiHooks() = default;
+
+    // Fades the splash cover in (true) or out (false) over 0.5 s, then calls callBack
+    // (which may be empty); fading out deactivates the cover afterwards.
+    virtual void ShowSplash(bool isEnable, std::function<void()> callBack) = 0;
+    // The last ShowSplash faded the cover in.
+    virtual bool IsShowSplash() const = 0;
+    // Raises the connection view and sets the block flag until the player closes it.
+    virtual void ShowConnectionView() = 0;
+    // The connection view is up.
+    virtual bool IsBlockConnection() const = 0;
+    // Counts the coin number to the stored balance.
+    virtual void UpdateCoin() = 0;
+    virtual void SetActiveBtnBuildHome(bool isActive) = 0;
+    // Tap feedback on (the boot turns it on once the main scene has loaded).
+    virtual void SetEnable(bool isEnable) = 0;
+    virtual void ShowToast(const std::string& message) = 0;
+};
+
+}  // namespace pd::game

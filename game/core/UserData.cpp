@@ -1,0 +1,213 @@
+#include "game/core/UserData.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/store/Json.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/store/StoreService.h"
+#include "game/core/Configs.h"
+#include "game/core/GameManager.h"
+
+namespace pd::game {
+
+namespace {
+
+// One line per run when the game has no store to talk to (a tool, a broken start).
+void ReportNoStore() {
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        Log::Warning("UserData: no settings store; progress is neither read nor kept");
+    }
+}
+
+int ReadInt(const char* key, int def) { return UserData::GetInt(key, def); }
+void WriteInt(const char* key, int v) { UserData::SetInt(key, v); }
+bool ReadFlag(const char* key, bool def) { return UserData::GetFlag(key, def); }
+void WriteFlag(const char* key, bool v) { UserData::SetFlag(key, v); }
+
+}  // namespace
+
+SettingsStore* UserData::Store() {
+    StoreService* s = StoreService::Current();
+    if (!s) {
+        ReportNoStore();
+        return nullptr;
+    }
+    return &s->store();
+}
+
+int UserData::GetInt(const std::string& key, int def) {
+    SettingsStore* s = Store();
+    return s ? s->GetInt(key, def) : def;
+}
+
+void UserData::SetInt(const std::string& key, int value) {
+    if (SettingsStore* s = Store()) s->SetInt(key, value);
+}
+
+bool UserData::GetFlag(const std::string& key, bool def) {
+    SettingsStore* s = Store();
+    if (!s || !s->HasKey(key)) return def;
+    return s->GetInt(key, 0) == 1;
+}
+
+void UserData::SetFlag(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
+
+// ---------------------------------------------------------------- properties
+
+int UserData::CurrentLevel() { return ReadInt(Configs::CURRENT_LEVEL, 1); }
+void UserData::SetCurrentLevel(int v) { WriteInt(Configs::CURRENT_LEVEL, v); }
+int UserData::ModelIndex() { return ReadInt(Configs::SELECTED_MODEL_INDEX, 0); }
+void UserData::SetModelIndex(int v) { WriteInt(Configs::SELECTED_MODEL_INDEX, v); }
+int UserData::BookTutStage() { return ReadInt(Configs::BOOK_TUT_STAGE, 0); }
+void UserData::SetBookTutStage(int v) { WriteInt(Configs::BOOK_TUT_STAGE, v); }
+int UserData::LastRateLevel() { return ReadInt(Configs::LAST_RATE_LEVEL, 0); }
+void UserData::SetLastRateLevel(int v) { WriteInt(Configs::LAST_RATE_LEVEL, v); }
+int UserData::BattleCount() { return ReadInt(Configs::BATTLE_COUNT, 0); }
+void UserData::SetBattleCount(int v) { WriteInt(Configs::BATTLE_COUNT, v); }
+
+int UserData::Coin() { return ReadInt(Configs::COIN, 0); }
+void UserData::SetCoin(int v) {
+    WriteInt(Configs::COIN, v);
+    if (GameManager* gm = GameManager::Instance()) gm->EmitEvent(Configs::EVEN_TYPE::COIN_CHANGED);
+}
+
+bool UserData::IsSound() { return ReadFlag(Configs::IS_SOUND, true); }
+void UserData::SetIsSound(bool v) { WriteFlag(Configs::IS_SOUND, v); }
+bool UserData::IsMusic() { return ReadFlag(Configs::IS_MUSIC, true); }
+void UserData::SetIsMusic(bool v) { WriteFlag(Configs::IS_MUSIC, v); }
+bool UserData::IsVibrate() { return ReadFlag(Configs::IS_VIBRATE, true); }
+void UserData::SetIsVibrate(bool v) { WriteFlag(Configs::IS_VIBRATE, v); }
+int UserData::StoryConsecutive() { return ReadInt(Configs::STORY_CONSECUTIVE, 1); }
+void UserData::SetStoryConsecutive(int v) { WriteInt(Configs::STORY_CONSECUTIVE, v); }
+int UserData::BattleConsecutive() { return ReadInt(Configs::BATTLE_CONSECUTIVE, 1); }
+void UserData::SetBattleConsecutive(int v) { WriteInt(Configs::BATTLE_CONSECUTIVE, v); }
+int UserData::LastScene() { return ReadInt(Configs::LAST_SCENE, 0); }
+void UserData::SetLastScene(int v) { WriteInt(Configs::LAST_SCENE, v); }
+
+int UserData::CurrentDialogSet() { return ReadInt(Configs::CURRENT_DIALOG_SET, 1); }
+void UserData::SetCurrentDialogSet(int v) { WriteInt(Configs::CURRENT_DIALOG_SET, v > 10 ? 1 : v); }
+
+std::string UserData::TimeDailyReward() {
+    SettingsStore* s = Store();
+    return s ? s->GetString(Configs::TIME_DAILY_REWARD, "") : std::string();
+}
+void UserData::SetTimeDailyReward(const std::string& v) {
+    if (SettingsStore* s = Store()) s->SetString(Configs::TIME_DAILY_REWARD, v);
+}
+
+int UserData::DailyRewardCount() { return ReadInt(Configs::DAILY_REWARD_COUNT, 0); }
+void UserData::SetDailyRewardCount(int v) { WriteInt(Configs::DAILY_REWARD_COUNT, v); }
+bool UserData::IsNotifyNewCollection() { return ReadFlag(Configs::NOTIFY_NEW_COLLECTION, false); }
+void UserData::SetIsNotifyNewCollection(bool v) { WriteFlag(Configs::NOTIFY_NEW_COLLECTION, v); }
+bool UserData::FirstClickSkip() { return ReadFlag(Configs::FIRST_SKIP, false); }
+void UserData::SetFirstClickSkip(bool v) { WriteFlag(Configs::FIRST_SKIP, v); }
+int UserData::LanguageId() { return ReadInt(Configs::LANGUAGE_ID, 0); }
+void UserData::SetLanguageId(int v) { WriteInt(Configs::LANGUAGE_ID, v); }
+int UserData::CheckLanguage() { return ReadInt(Configs::CHECK_LANGUAGE, 0); }
+void UserData::SetCheckLanguage(int v) { WriteInt(Configs::CHECK_LANGUAGE, v); }
+int UserData::CaptureDoll() { return ReadInt(Configs::CAPTURE_DOLL, 0); }
+void UserData::SetCaptureDoll(int v) { WriteInt(Configs::CAPTURE_DOLL, v); }
+int UserData::IndexUnlockRoom() { return ReadInt(Configs::INDEX_UNLOCK_ROOM, 0); }
+void UserData::SetIndexUnlockRoom(int v) { WriteInt(Configs::INDEX_UNLOCK_ROOM, v); }
+int UserData::LevelUnLockNextRoom() { return ReadInt(Configs::LEVEL_UNLOCK_NEXT_ROOM, 2); }
+void UserData::SetLevelUnLockNextRoom(int v) { WriteInt(Configs::LEVEL_UNLOCK_NEXT_ROOM, v); }
+int UserData::CountOfDoll() { return ReadInt(Configs::COUNT_OF_DOLL, 0); }
+void UserData::SetCountOfDoll(int v) { WriteInt(Configs::COUNT_OF_DOLL, v); }
+
+// ---------------------------------------------------------------- flags and slots
+
+bool UserData::CheckUniqueKey(const std::string& name) { return GetInt(name, 0) == 1; }
+void UserData::SetUniqueKey(const std::string& name) { SetInt(name, 1); }
+
+void UserData::SetCollectionData(int index, int value) {
+    SetInt(std::string(Configs::COLLECTION_ITEM_DATA) + std::to_string(index), value);
+}
+int UserData::GetCollectionData(int index) {
+    return GetInt(std::string(Configs::COLLECTION_ITEM_DATA) + std::to_string(index), -1);
+}
+
+// ---------------------------------------------------------------- unlock records
+
+std::string UserData::ToJson(const UnlockData& data) {
+    Json j = Json::object();
+    j["Data"] = Json::array();
+    for (int id : data.Data) j["Data"].push_back(id);
+    return JsonDump(j);
+}
+
+bool UserData::ParseUnlockData(const std::string& text, UnlockData& out, std::string* error) {
+    out.Data.clear();
+    std::string err;
+    auto j = JsonParse(text, &err);
+    auto fail = [&](const std::string& why) {
+        out.Data.clear();
+        if (error) *error = why;
+        return false;
+    };
+    if (!j) return fail(err);
+    if (!j->is_object()) return fail("not a JSON object");
+    auto it = j->find("Data");
+    if (it == j->end()) return fail("no \"Data\" member");
+    if (!it->is_array()) return fail("\"Data\" is not an array");
+    for (const auto& v : *it) {
+        if (!v.is_number_integer()) return fail("\"Data\" holds a value that is not an integer");
+        long long n = v.is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(
+                                                   v.get<unsigned long long>(),
+                                                   static_cast<unsigned long long>(std::numeric_limits<long long>::max())))
+                                             : v.get<long long>();
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+            return fail("\"Data\" holds an id out of range");
+        out.Data.push_back(static_cast<int>(n));
+    }
+    return true;
+}
+
+bool UserData::CheckUnlockData(const std::string& catalogName, int itemId) {
+    _cacheUnlock.clear();
+    std::string key = std::string(Configs::PREFIX_DATA_UNLOCK) + catalogName;
+    SettingsStore* s = Store();
+    std::string text = s ? s->GetString(key, "{}") : std::string("{}");
+    if (text.size() > 2) {
+        UnlockData data;
+        std::string err;
+        if (ParseUnlockData(text, data, &err)) {
+            _cacheUnlock = std::move(data.Data);
+        } else if (_reportedBadRecords.insert(key + '\n' + text).second) {
+            // Read as empty; the record is only replaced when the player unlocks something.
+            Log::Warning("UserData: unlock record \"" + key + "\" in settings.db cannot be read (" + err +
+                         "); treating it as empty");
+        }
+    }
+    return std::find(_cacheUnlock.begin(), _cacheUnlock.end(), itemId) != _cacheUnlock.end();
+}
+
+void UserData::SaveUnlockData(const std::string& catalogName, int itemId) {
+    _cacheUnlock.push_back(itemId);
+    UnlockData data{_cacheUnlock};
+    if (SettingsStore* s = Store()) s->SetString(std::string(Configs::PREFIX_DATA_UNLOCK) + catalogName, ToJson(data));
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void UserData::Awake() {
+    SetValid(true);
+    _cacheUnlock.clear();
+}
+
+void UserData::Start() {
+    SettingsStore* s = Store();
+    if (!s) return;
+    for (int room = 0; room < MAX_ROOM; ++room) {
+        std::string key = std::string(Configs::DOLL_IN_ROOM) + std::to_string(room);
+        if (!s->HasKey(key)) s->SetInt(key, -2);
+    }
+}
+
+void UserData::RegisterType() { TypeBuilder<UserData>("UserData"); }
+
+}  // namespace pd::game
