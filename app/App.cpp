@@ -12,6 +12,7 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/store/Files.h"
+#include "engine/ui/text/Font.h"
 #include "game/ads/AdsBoot.h"
 #include "game/core/GameBoot.h"
 #include "platform/Options.h"
@@ -120,6 +121,12 @@ bool App::InitRendering() {
     Resources::RegisterLoader("Font", [ui](const std::string& path, std::string& e) {
         return ui->LoadResource("Font", path, &e);
     });
+    // Labels made in code (test ads, the consent form) draw with the game's main font.
+    std::string fontErr;
+    if (auto font = std::static_pointer_cast<Font>(ui_->LoadResource("Font", "Fonts/Main", &fontErr)))
+        ui_->SetDefaultFont(font);
+    else
+        Log::Warning("default font: " + fontErr);
     if (SDL_Window* win = context_->NativeWindow()) {
         sdlInput_ = std::make_unique<SdlInputSource>(input_->input(), win);
     }

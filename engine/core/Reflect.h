@@ -48,6 +48,7 @@ struct FieldInfo {
     bool numSigned = true;
     // Enum: the table; the field is read and written as int through enumGet/enumSet.
     const EnumInfo* enumInfo = nullptr;
+    std::type_index enumType = typeid(void);  // lets a later-registered enum fill enumInfo
     std::function<int(const void*)> enumGet;
     std::function<void(void*, int)> enumSet;
     // ComponentRef: finds the component of the field's type on an object; refType names it.
@@ -120,7 +121,11 @@ public:
         auto e = std::make_unique<EnumInfo>();
         e->name = std::move(name);
         e->values = std::move(values);
+        const EnumInfo* info = e.get();
         enums_[typeid(E)] = std::move(e);
+        // Types registered before their enum get its names now.
+        for (auto& [n, ti] : byName_)
+            for (FieldInfo& f : ti->fields) PatchEnum(f, typeid(E), info);
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> n;
@@ -129,6 +134,10 @@ public:
     }
 
 private:
+    static void PatchEnum(FieldInfo& f, std::type_index t, const EnumInfo* info) {
+        if (f.kind == FieldKind::Enum && !f.enumInfo && f.enumType == t) f.enumInfo = info;
+        if (f.element) PatchEnum(*f.element, t, info);
+    }
     std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
     std::map<std::type_index, std::unique_ptr<EnumInfo>> enums_;
@@ -148,6 +157,7 @@ template <class F> void Describe(FieldInfo& f) {
     else if constexpr (std::is_enum_v<F>) {
         f.kind = FieldKind::Enum;
         f.enumInfo = TypeRegistry::Get().FindEnum(typeid(F));
+        f.enumType = typeid(F);
         f.enumGet = [](const void* p) { return static_cast<int>(*static_cast<const F*>(p)); };
         f.enumSet = [](void* p, int v) { *static_cast<F*>(p) = static_cast<F>(v); };
     } else if constexpr (std::is_integral_v<F>) {

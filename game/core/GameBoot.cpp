@@ -15,6 +15,9 @@
 #include "game/core/SFXManager.h"
 #include "game/core/UserData.h"
 
+#include "game/localization/LocalizationTypes.h"
+#include "game/ui/UiTypes.h"
+
 namespace pd::game {
 
 void RegisterTypes() {
@@ -30,6 +33,8 @@ void RegisterTypes() {
     GameDesign::RegisterType();
     InterfaceStandIn::RegisterType();
     GameManager::RegisterType();
+    RegisterLocalizationTypes();
+    RegisterUiTypes();
 }
 
 bool Boot(World& world, std::string* error) {

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameBoot.h"
 #include "game/core/InterfaceStandIn.h"
+#include "game/ui/UIManager.h"
 #include "game/core/Loading.h"
 
 using namespace pd;
@@ -72,9 +73,9 @@ TEST_F(BootSceneTest, FreshInstallFillsTheBarThenHandsOverBehindTheSplash) {
 
     ASSERT_TRUE(s.harness.StepUntil([&] { return !gm->IsLoading; }, 6.0f));
     EXPECT_NEAR(s.world().time().time, 10.0f, 2.5f / 60.0f);
-    auto* standIn = s.world().FindObjectOfType<InterfaceStandIn>();
-    ASSERT_NE(standIn, nullptr);
-    CanvasGroup* cover = standIn->cover();
+    auto* ui = s.world().FindObjectOfType<UIManager>();
+    ASSERT_NE(ui, nullptr);
+    CanvasGroup* cover = ui->splashScreen();
     ASSERT_NE(cover, nullptr);
     EXPECT_TRUE(cover->gameObject()->activeSelf());
     s.harness.StepSeconds(0.25f);
@@ -85,7 +86,7 @@ TEST_F(BootSceneTest, FreshInstallFillsTheBarThenHandsOverBehindTheSplash) {
     EXPECT_FALSE(cover->gameObject()->activeSelf());
     EXPECT_EQ(LogCount("new player, opening doll selection"), 1);
     EXPECT_FALSE(gm->IsHome);
-    EXPECT_TRUE(standIn->isEnable());
+    EXPECT_TRUE(ui->IsEnable);
 }
 
 TEST_F(BootSceneTest, ReturningPlayerGetsTheHomeHandOver) {

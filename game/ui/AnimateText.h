@@ -1,0 +1,40 @@
+#pragma once
+// The coin number: shows a value at once or counts to it over one second of game time.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+
+namespace pd {
+class Text;
+}
+
+namespace pd::game {
+
+class AnimateText : public Component {
+    PD_COMPONENT(AnimateText)
+public:
+    static constexpr float DURATION = 1.0f;
+    AnimateText() = default;
+    AnimateText(const AnimateText& o) : Component(o), _text(o._text), _currentValue(o._currentValue) {}
+
+    void SetText(int value, bool isAnimate);
+    int currentValue() const { return _currentValue; }
+    // 0 as "0", anything else grouped by threes with ","  ("#,#").
+    static std::string Format(int value);
+    static void RegisterType();
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+
+private:
+    void Show(int value);
+    Routine Count(int value);
+    Ref<Text> _text;
+    int _currentValue = 0;
+    RoutineHandle _count;
+};
+
+}  // namespace pd::game

@@ -1,0 +1,610 @@
+#include "game/ui/UIManager.h"
+
+#include <cmath>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
+#include "engine/input/InputService.h"
+#include "engine/render/Camera.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "game/core/GameManager.h"
+#include "game/core/SFXManager.h"
+#include "game/core/UserData.h"
+#include "game/core/Utils.h"
+#include "game/localization/TagController.h"
+#include "game/ui/AnimateText.h"
+#include "game/ui/CameraController.h"
+#include "game/ui/ConnectionView.h"
+#include "game/ui/GameHooks.h"
+#include "game/ui/Popup.h"
+#include "game/ui/Scene.h"
+#include "game/ui/Toast.h"
+#include "game/ui/UiServices.h"
+#include "game/ui/UnlockView.h"
+
+namespace pd::game {
+
+namespace {
+GameObject* ObjOf(const Ref<Button>& b) {
+    Button* p = b.Get();
+    return p ? p->gameObject() : nullptr;
+}
+void SetActive(GameObject* g, bool a) {
+    if (g) g->SetActive(a);
+}
+template <class T> T* Find() {
+    World* w = World::Current();
+    return w ? w->FindObjectOfType<T>() : nullptr;
+}
+}  // namespace
+
+UIManager::UIManager(const UIManager& o)
+    : Singleton<UIManager>(o), UiHooks(), _popup(o._popup), _overLay(o._overLay), _toast(o._toast),
+      _splashScreen(o._splashScreen), _clickEffect(o._clickEffect), _cam(o._cam), _coinPanel(o._coinPanel),
+      _textCoin(o._textCoin), _iconCoin(o._iconCoin), _btnSetting(o._btnSetting), _btnDailyReward(o._btnDailyReward),
+      _tagController(o._tagController), _btnNextStory(o._btnNextStory), _btnBattle(o._btnBattle),
+      _btnBuild(o._btnBuild), _btnBack(o._btnBack), _btnSkip(o._btnSkip), btnSetting(o.btnSetting),
+      _btnCoin(o._btnCoin), _iconAds(o._iconAds), _txtTab(o._txtTab), _mask(o._mask), _handTut(o._handTut) {}
+
+GameObject* UIManager::btnNextStory() const { return ObjOf(_btnNextStory); }
+GameObject* UIManager::btnBattle() const { return ObjOf(_btnBattle); }
+GameObject* UIManager::btnBuild() const { return ObjOf(_btnBuild); }
+GameObject* UIManager::btnBack() const { return ObjOf(_btnBack); }
+GameObject* UIManager::btnSkip() const { return ObjOf(_btnSkip); }
+GameObject* UIManager::tag() const {
+    TagController* t = _tagController.Get();
+    return t ? t->gameObject() : nullptr;
+}
+Transform* UIManager::popupLayer() const {
+    GameObject* g = _popup.Get();
+    return g ? g->transform() : transform();
+}
+Transform* UIManager::overLayLayer() const {
+    GameObject* g = _overLay.Get();
+    return g ? g->transform() : transform();
+}
+
+UIManager* UIManager::Create(Transform* parent, std::string* error) {
+    std::string err;
+    GameObject* go = Resources::Instantiate("Views/UIManager", parent, &err);
+    if (!go) {
+        Log::Error("interface: Views/UIManager: " + err);
+        if (error) *error = err;
+        return nullptr;
+    }
+    return go->GetComponentInChildren<UIManager>(true);
+}
+
+// ---- lifecycle
+
+void UIManager::Awake() {
+    Singleton<UIManager>::Awake();
+    BindButtons();
+}
+
+void UIManager::BindButtons() {
+    if (_bound) return;
+    _bound = true;
+    Ref<UIManager> self(this);
+    auto bind = [&](Button* b, void (UIManager::*fn)()) {
+        if (!b) return;
+        b->onClick().AddListener([self, fn] {
+            if (UIManager* u = self.Get()) (u->*fn)();
+        });
+    };
+    bind(btnSetting.Get(), &UIManager::ShowSettingView);
+    if (GameObject* d = _btnDailyReward.Get()) bind(d->GetComponent<Button>(), &UIManager::ShowDailyRewardView);
+    bind(_btnNextStory.Get(), &UIManager::OnClickNextStory);
+    bind(_btnBattle.Get(), &UIManager::OnClickBaltte);
+    bind(_btnBuild.Get(), &UIManager::OnCLickBuildHome);
+    bind(_btnBack.Get(), &UIManager::OnClickBack);
+    bind(_btnSkip.Get(), &UIManager::OnCLickSkipStory);
+}
+
+void UIManager::Start() {
+    SetActive(_coinPanel.Get(), false);
+    if (AnimateText* t = _textCoin.Get()) t->SetText(UserData::Coin(), false);
+    SetActive(_btnSetting.Get(), false);
+    SetActive(_btnDailyReward.Get(), false);
+}
+
+void UIManager::OnDestroy() { Singleton<UIManager>::OnDestroy(); }
+
+void UIManager::Update() {
+    if (!IsEnable) return;
+    Input* in = InputService::Current();
+    if (!in) return;
+    if (in->GetMouseButtonUp(0)) {
+        _isHold = false;
+        if (_holdCount < HOLD_THRESHOLD) {
+            ScreenPoint sp = in->MousePosition();
+            CameraController* cc = CameraController::Instance();
+            if (Camera* cam = cc ? cc->UICam() : nullptr) {
+                float depth = cam->orthographic() ? 0.0f : std::fabs(cam->transform()->position().z);
+                ShowClickEffect(cam->ScreenToWorldPoint({sp.x, sp.y, depth}));
+            } else {
+                ShowClickEffectOnCanvas({sp.x, sp.y});
+            }
+            if (SFXManager* s = SFXManager::Instance()) s->PlaySound(Configs::SOUND_INDEX::BUTTON, 1);
+        }
+        _holdCount = 0;
+    }
+    if (in->GetMouseButtonDown(0)) _isHold = true;
+    if (_isHold) {
+        World* w = World::Current();
+        _holdCount += w ? w->time().deltaTime : 0.0f;
+    }
+}
+
+// ---- HUD
+
+Vec3 UIManager::CoinPos() const {
+    GameObject* g = _iconCoin.Get();
+    return g ? g->transform()->position() : Vec3{0, 0, 0};
+}
+
+void UIManager::ShowSplash(bool isEnable, std::function<void()> callBack) {
+    _isShowSplash = isEnable;
+    CanvasGroup* group = _splashScreen.Get();
+    if (!group) {
+        if (callBack) callBack();
+        return;
+    }
+    group->gameObject()->SetActive(true);
+    group->transform()->SetAsLastSibling();
+    group->SetAlpha(isEnable ? 0.0f : 1.0f);
+    Tweens::Kill(group);
+    Ref<CanvasGroup> ref(group);
+    auto done = [ref, isEnable, callBack = std::move(callBack)] {
+        if (callBack) callBack();
+        if (!isEnable)
+            if (CanvasGroup* g = ref.Get()) g->gameObject()->SetActive(false);
+    };
+    TweenHandle t = Tweens::To<float>(
+        group, [ref] { return ref ? ref->alpha() : 0.0f; },
+        [ref](float a) {
+            if (CanvasGroup* g = ref.Get()) g->SetAlpha(a);
+        },
+        isEnable ? 1.0f : 0.0f, 0.5f);
+    if (!t.IsActive()) {
+        group->SetAlpha(isEnable ? 1.0f : 0.0f);
+        done();
+        return;
+    }
+    t.SetEase(Ease::Linear).OnComplete(std::move(done));
+}
+
+void UIManager::EnableSetting(bool isEnable) { SetActive(_btnSetting.Get(), isEnable); }
+
+void UIManager::EnableTextCoin(bool isEnable) {
+    SetActive(_coinPanel.Get(), isEnable);
+    if (AnimateText* t = _textCoin.Get()) t->SetText(UserData::Coin(), false);
+}
+
+void UIManager::UpdateCoin() {
+    if (AnimateText* t = _textCoin.Get()) t->SetText(UserData::Coin(), true);
+}
+
+void UIManager::EnableDailyReward(bool isEnable) {
+    GameObject* btn = _btnDailyReward.Get();
+    if (isEnable) {
+        if (_isBlockConnection) return;
+        if (btn && btn->transform()->childCount() > 0)
+            btn->transform()->GetChild(0)->gameObject()->SetActive(Utils::CheckValidDailyBonus());
+    }
+    SetActive(btn, isEnable);
+}
+
+void UIManager::EnableCollection(bool) {}
+
+void UIManager::SetActiveButtonDaily(bool isActive) {
+    SetActive(ObjOf(_btnNextStory), isActive);
+    SetActive(ObjOf(_btnBattle), isActive);
+    if (isActive) {
+        if (Button* b = _btnNextStory.Get()) b->SetInteractable(true);
+        if (Button* b = _btnBattle.Get()) b->SetInteractable(true);
+    }
+}
+
+void UIManager::SetActiveBtnBuildHome(bool isActive) { SetActive(ObjOf(_btnBuild), isActive); }
+
+void UIManager::ActiveButtonWhenBuildHome(bool isActive) {
+    SetActive(ObjOf(_btnBattle), isActive);
+    SetActive(ObjOf(_btnNextStory), isActive);
+    SetActive(ObjOf(_btnBuild), isActive);
+    SetActive(ObjOf(_btnBack), !isActive);
+}
+
+void UIManager::ActiveButtonClickDollHouse(bool isActive) {
+    SetActive(ObjOf(_btnBack), isActive);
+    SetActive(_coinPanel.Get(), !isActive);
+    if (!isActive) SetActive(_txtTab.Get(), false);
+}
+
+void UIManager::ActiveButton(bool isActive) {
+    SetActive(ObjOf(btnSetting), isActive);
+    SetActive(ObjOf(_btnCoin), isActive);
+    SetActive(ObjOf(_btnBuild), isActive);
+}
+
+Routine UIManager::InteractLater() {
+    co_await Wait(1.1f);
+    ActiveButton(true);
+}
+
+void UIManager::InteractButton() {
+    ActiveButton(false);
+    if (RoutineScheduler::Of()) StartRoutine(this, InteractLater());
+}
+
+void UIManager::SetCameraForPopup() {
+    GameObject* p = _popup.Get();
+    Canvas* c = p ? p->GetComponentInParent<Canvas>() : nullptr;
+    if (c) c->SetWorldCamera(_cam.Get());
+}
+
+void UIManager::SetDataTag(std::shared_ptr<Sprite> sprite, const std::string& text) {
+    if (TagController* t = _tagController.Get()) {
+        t->gameObject()->SetActive(true);
+        t->SetData(std::move(sprite), text);
+    }
+}
+
+void UIManager::SetActiveTag(bool isActive) { SetActive(tag(), isActive); }
+
+void UIManager::ShowClickEffect(Vec3 position) {
+    if (_clickEffect.empty()) return;
+    std::string err;
+    GameObject* fx = Resources::Instantiate(_clickEffect, transform(), &err);
+    if (!fx) {
+        Log::Warning("tap effect " + _clickEffect + ": " + err);
+        _clickEffect.clear();  // reported once; taps go on without it
+        return;
+    }
+    fx->transform()->SetPosition({position.x, position.y, 0});
+}
+
+void UIManager::ShowClickEffectOnCanvas(Vec2 screen) {
+    // Without an interface camera the HUD is an overlay canvas: place the effect in its rect.
+    UISystem* ui = UISystem::Of();
+    RectTransform* rt = GetComponent<RectTransform>();
+    if (!ui || !rt) {
+        ShowClickEffect({screen.x, screen.y, 0});
+        return;
+    }
+    Vec2 ss = ui->screenSize();
+    Vec2 size = rt->size();
+    if (ss.x <= 0 || ss.y <= 0) return;
+    ShowClickEffect({0, 0, 0});
+    if (transform()->childCount() == 0) return;
+    Transform* fx = transform()->GetChild(transform()->childCount() - 1);
+    if (fx->gameObject()->name() != "ClickEffect") return;
+    fx->SetLocalPosition({(screen.x / ss.x - 0.5f) * size.x, (0.5f - screen.y / ss.y) * size.y, 0});
+}
+
+void UIManager::ShowDollHouseHint(bool isShow) { SetActive(_txtTab.Get(), isShow); }
+
+Routine UIManager::AllowToastLater() {
+    co_await WaitRealtime(TOAST_GATE);
+    _allowToast = true;
+}
+
+void UIManager::ShowToast(const std::string& message) {
+    if (!_allowToast) return;
+    std::string err;
+    GameObject* go = Resources::Instantiate(_toast, overLayLayer(), &err);
+    if (!go) {
+        Log::Warning("toast " + _toast + ": " + err + " (" + message + ")");
+        return;
+    }
+    go->transform()->SetLocalPosition({0, 0, 0});
+    if (Toast* t = go->GetComponent<Toast>()) t->ShowToast(message, 300, 3);
+    _allowToast = false;
+    if (RoutineScheduler::Of()) StartRoutine(this, AllowToastLater());
+}
+
+void UIManager::ShowMrec(bool isShow) { UiServices::ShowMrec(isShow); }
+
+// ---- play buttons
+
+void UIManager::OnClickNextStory() {
+    auto* story = Find<StoryUiHooks>();
+    if (!story) return;
+    ShowMrec(false);
+    story->OnSelectStory();
+    SetActiveBtnBuildHome(false);
+}
+
+void UIManager::OnClickBaltte() {
+    auto* story = Find<StoryUiHooks>();
+    if (!story) return;
+    ShowMrec(false);
+    story->OnEnterBattle();
+    SetActiveBtnBuildHome(false);
+}
+
+// ---- doll house
+
+void UIManager::OnCLickBuildHome() {
+    if (UserData::GetInt("Dollhouse_tap", 0) != 1) {
+        UiServices::LogEvent("Dollhouse_tap");
+        UserData::SetInt("Dollhouse_tap", 1);
+    }
+    GameManager* gm = GameManager::Instance();
+    if (gm) gm->IsShowDollHouse = true;
+    SetActive(_mask.Get(), false);
+    SetActive(_btnDailyReward.Get(), false);
+    SetActive(_handTut.Get(), false);
+    if (gm) gm->IsShowMrec = false;
+    ShowMrec(false);
+    ActiveButtonClickDollHouse(true);
+    auto* house = Find<DollHouseHooks>();
+    if (house) house->UnlockIndexRoom(UserData::IndexUnlockRoom());
+    SetNextLevelOpenRoom();
+    SetDataDollInRoom();
+    CameraController* cc = CameraController::Instance();
+    if (Camera* cam = cc ? cc->MainCam.Get() : nullptr) {
+        Tweens::Kill(cam->transform());
+        Ref<UIManager> self(this);
+        TweenHandle t = Tweens::Move(cam->transform(), {40, 0, -65}, 1.0f);
+        t.OnComplete([self] {
+            UIManager* u = self.Get();
+            if (!u) return;
+            auto* h = Find<DollHouseHooks>();
+            if (!UserData::CheckUniqueKey("click_doll_house")) {
+                if (h) h->ActiveTut(true);
+                UserData::SetUniqueKey("click_doll_house");
+            }
+            if (h) h->UnlockRoom();
+            u->ShowDollHouseHint(true);
+        });
+    }
+    ActiveButtonWhenBuildHome(false);
+    if (house) house->InitData();
+    if (gm) gm->ActiveNotiDollHouse(false);
+}
+
+void UIManager::OnClickBack() {
+    if (GameManager* gm = GameManager::Instance()) {
+        gm->IsShowMrec = true;
+        gm->IsShowDollHouse = false;
+    }
+    EnableDailyReward(true);
+    SetActive(_txtTab.Get(), false);
+    SetActive(_coinPanel.Get(), true);
+    if (CameraController* cc = CameraController::Instance()) cc->MoveToDailyBook();
+    ActiveButtonWhenBuildHome(true);
+}
+
+void UIManager::CheckTutClickDollHouse() {
+    if (UserData::GetInt("tutclickHouse", 0) == 1 || UserData::CurrentLevel() != 3) return;
+    UiServices::LogEvent("tutclickHouse");
+    UserData::SetInt("tutclickHouse", 1);
+    if (UserData::GetInt("Dollhouse_tap", 0) != 1) {
+        ShowMrec(false);
+        SetActive(_mask.Get(), true);
+        SetActive(_handTut.Get(), true);
+    }
+}
+
+void UIManager::SetNextLevelOpenRoom() {
+    int idx = UserData::IndexUnlockRoom();
+    if (idx + 1 > 5) return;
+    auto* house = Find<DollHouseHooks>();
+    if (!house) return;
+    if (auto level = house->RoomOpenLevel(idx + 1)) UserData::SetLevelUnLockNextRoom(*level);
+}
+
+void UIManager::SetDataDollInRoom() {
+    auto* house = Find<DollHouseHooks>();
+    GameManager* gm = GameManager::Instance();
+    for (int room = 0; room < 6; ++room) {
+        int n = UserData::GetInt("doll_in_room" + std::to_string(room), 0);
+        if (n == -2) continue;
+        // A photograph that failed to load leaves its room as it is.
+        if (!house || !gm || n < 0 || static_cast<size_t>(n) >= gm->ListSpriteDoll.size()) continue;
+        house->SetDollInRoom(room, gm->ListSpriteDoll[static_cast<size_t>(n)]);
+    }
+}
+
+// ---- chapter skip
+
+void UIManager::ActiveButtonSkipStory(bool isActive) {
+    GameObject* skip = ObjOf(_btnSkip);
+    if (!UiServices::RemoteBool("enable_skip")) {
+        SetActive(skip, false);
+        return;
+    }
+    if (isActive) SetActive(_iconAds.Get(), UserData::FirstClickSkip());
+    SetActive(skip, isActive);
+}
+
+void UIManager::OnCLickSkipStory() {
+    if (UserData::FirstClickSkip()) {
+        Ref<UIManager> self(this);
+        UiServices::ShowRewarded([self](bool success) {
+            UIManager* u = self.Get();
+            if (!success || !u) return;
+            if (!UserData::FirstClickSkip()) UserData::SetFirstClickSkip(true);
+            u->Skip();
+        });
+        return;
+    }
+    UserData::SetFirstClickSkip(true);
+    Skip();
+}
+
+void UIManager::Skip() {
+    auto* story = Find<StoryUiHooks>();
+    if (story) story->SetIsSkip(true);
+    std::string key = "Skip_story_" + std::to_string(UserData::CurrentLevel());
+    if (UserData::GetInt(key, 0) != 1) {
+        UiServices::LogEvent(key);
+        UserData::SetInt(key, 1);
+    }
+    if (auto* fx = Find<EffectsHooks>()) fx->StopEff();
+    if (story) {
+        story->LoadStoryDiary();
+        story->PrepareNextStory();
+    }
+    SetActive(ObjOf(_btnBattle), false);
+    SetActive(ObjOf(_btnNextStory), false);
+    ActiveButtonSkipStory(false);
+}
+
+// ---- views
+
+template <class T> T* UIManager::MakeView(Ref<T>& field, const char* path) {
+    if (T* v = field.Get()) return v;
+    std::string err;
+    GameObject* go = Resources::Instantiate(path, popupLayer(), &err);
+    if (!go) {
+        Log::Error(std::string("view ") + path + ": " + err);
+        return nullptr;
+    }
+    T* v = go->GetComponent<T>();
+    if (!v) {
+        Log::Error(std::string("view ") + path + ": the template's root has no " + T::kTypeName);
+        if (World* w = World::Current()) w->Destroy(go);
+        return nullptr;
+    }
+    field = v;
+    return v;
+}
+
+namespace {
+void Bring(Popup* p) {
+    p->gameObject()->SetActive(true);
+    p->Reset();
+    p->transform()->SetAsLastSibling();
+}
+}  // namespace
+
+void UIManager::ShowSettingView() {
+    if (Popup* v = SettingView.Get(); v && v->gameObject()->activeSelf()) return;
+    Popup* v = MakeView(SettingView, "Views/SettingView");
+    if (!v) return;
+    if (GameManager* gm = GameManager::Instance()) gm->IsShowMrec = false;
+    ShowMrec(false);
+    SetActiveBtnBuildHome(false);
+    SetActive(_btnDailyReward.Get(), false);
+    Bring(v);
+    v->OnShow();
+}
+
+void UIManager::ShowStoryComplete() {
+    Popup* v = MakeView(StoryComplete, "Views/StoryComplete");
+    if (!v) return;
+    SetActive(_coinPanel.Get(), true);
+    Bring(v);
+    v->OnShow();
+    if (GameManager* gm = GameManager::Instance()) gm->AddToListSprite();
+}
+
+void UIManager::ShowUnlockView(std::shared_ptr<Sprite> preview, std::function<void()> callback) {
+    Popup* v = MakeView(UnlockView, "Views/UnlockView");
+    if (!v) return;
+    SetActive(_coinPanel.Get(), true);
+    Bring(v);
+    if (auto* u = dynamic_cast<game::UnlockView*>(v)) u->SetupUnlock(std::move(preview), std::move(callback));
+    else v->OnShow();
+}
+
+void UIManager::ShowDollHouseScene() {
+    game::Scene* s = MakeView(DollHouseScene, "Scene/DollHouseScene");
+    if (!s) return;
+    s->gameObject()->SetActive(true);
+    s->Reset();
+    s->transform()->SetAsLastSibling();
+}
+
+void UIManager::ShowRewardView(int type) {
+    if (IsShowPopup) return;
+    Popup* v = MakeView(RewardView, "Views/RewardView");
+    if (!v) return;
+    if (GameManager* gm = GameManager::Instance()) gm->IsShowMrec = false;
+    ShowMrec(false);
+    SetActive(_coinPanel.Get(), true);
+    Bring(v);
+    SetActiveBtnBuildHome(false);
+    EnableSetting(false);
+    SetActive(_btnDailyReward.Get(), false);
+    if (auto* r = dynamic_cast<RewardViewHooks*>(v)) r->SetType(type);
+    else v->OnShow();
+}
+
+void UIManager::ShowRateView() {
+    Popup* v = MakeView(RateView, "Views/RateView");
+    if (!v) return;
+    if (GameManager* gm = GameManager::Instance()) gm->IsShowMrec = false;
+    Bring(v);
+    v->OnShow();
+}
+
+void UIManager::ShowDailyRewardView() {
+    if (_isBlockConnection || IsShowPopup) return;
+    Popup* v = MakeView(DailyRewardView, "Views/DailyRewardView");
+    if (!v) return;
+    if (GameManager* gm = GameManager::Instance()) gm->IsShowMrec = false;
+    SetActiveBtnBuildHome(false);
+    ShowMrec(false);
+    EnableSetting(false);
+    Bring(v);
+    v->OnShow();
+}
+
+void UIManager::ShowCollectionView() {
+    if (_isBlockConnection || IsShowPopup) return;
+    Popup* v = MakeView(CollectionView, "Views/CollectionView");
+    if (!v) return;
+    if (GameManager* gm = GameManager::Instance()) gm->IsShowMrec = false;
+    Bring(v);
+    v->OnShow();
+}
+
+void UIManager::ShowConnectionView() {
+    _isBlockConnection = true;
+    Popup* v = MakeView(ConnectionView, "Views/ConnectionView");
+    if (!v) return;
+    ShowMrec(false);
+    Bring(v);
+    v->OnShow();
+}
+
+void UIManager::RegisterType() {
+    TypeBuilder<UIManager>("UIManager")
+        .Field("_popup", &UIManager::_popup)
+        .Field("_overLay", &UIManager::_overLay)
+        .Field("_toast", &UIManager::_toast)
+        .Field("_splashScreen", &UIManager::_splashScreen)
+        .Field("_clickEffect", &UIManager::_clickEffect)
+        .Field("_cam", &UIManager::_cam)
+        .Field("_coinPanel", &UIManager::_coinPanel)
+        .Field("_textCoin", &UIManager::_textCoin)
+        .Field("_iconCoin", &UIManager::_iconCoin)
+        .Field("_btnSetting", &UIManager::_btnSetting)
+        .Field("_btnDailyReward", &UIManager::_btnDailyReward)
+        .Field("_tagController", &UIManager::_tagController)
+        .Field("_btnNextStory", &UIManager::_btnNextStory)
+        .Field("_btnBattle", &UIManager::_btnBattle)
+        .Field("_btnBuild", &UIManager::_btnBuild)
+        .Field("_btnBack", &UIManager::_btnBack)
+        .Field("_btnSkip", &UIManager::_btnSkip)
+        .Field("btnSetting", &UIManager::btnSetting)
+        .Field("_btnCoin", &UIManager::_btnCoin)
+        .Field("_iconAds", &UIManager::_iconAds)
+        .Field("_txtTab", &UIManager::_txtTab)
+        .Field("_mask", &UIManager::_mask)
+        .Field("_handTut", &UIManager::_handTut);
+}
+
+}  // namespace pd::game

@@ -1,0 +1,168 @@
+#pragma once
+// The HUD of the home screen and of play: the buttons along the edges, the coin counter,
+// the goal tag, the splash cover used for every screen change, tap feedback, toasts, and
+// the pop-up views, each made from "Views/<Name>" the first time it is needed and kept.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/ui/AnimateText.h"
+#include "game/core/Singleton.h"
+#include "game/core/UiHooks.h"
+
+namespace pd {
+class Button;
+class Camera;
+class Canvas;
+class CanvasGroup;
+class Sprite;
+}  // namespace pd
+
+namespace pd::game {
+
+class AnimateText;
+class Popup;
+class Scene;
+class TagController;
+class Toast;
+class UnlockView;
+
+class UIManager : public Singleton<UIManager>, public UiHooks {
+    PD_COMPONENT(UIManager)
+public:
+    static constexpr float HOLD_THRESHOLD = 0.2f;
+    static constexpr float TOAST_GATE = 0.6f;
+
+    UIManager() = default;
+    UIManager(const UIManager& o);
+
+    // ---- UiHooks
+    void ShowSplash(bool isEnable, std::function<void()> callBack) override;
+    bool IsShowSplash() const override { return _isShowSplash; }
+    void ShowConnectionView() override;
+    bool IsBlockConnection() const override { return _isBlockConnection; }
+    void UpdateCoin() override;
+    void SetActiveBtnBuildHome(bool isActive) override;
+    void SetEnable(bool isEnable) override { IsEnable = isEnable; }
+    void ShowToast(const std::string& message) override;
+
+    void SetBlockConnection(bool isBlock) { _isBlockConnection = isBlock; }
+
+    // ---- HUD
+    Vec3 CoinPos() const;
+    void EnableSetting(bool isEnable);
+    void EnableTextCoin(bool isEnable);
+    void EnableDailyReward(bool isEnable);
+    void EnableCollection(bool isEnable);
+    void SetActiveButtonDaily(bool isActive);
+    void ActiveButtonWhenBuildHome(bool isActive);
+    void ActiveButtonClickDollHouse(bool isActive);
+    void ActiveButton(bool isActive);
+    void InteractButton();
+    void SetCameraForPopup();
+    void SetDataTag(std::shared_ptr<Sprite> sprite, const std::string& text);
+    void SetActiveTag(bool isActive);
+    void ShowClickEffect(Vec3 position);
+    // The same at a screen point, for an overlay HUD without an interface camera.
+    void ShowClickEffectOnCanvas(Vec2 screen);
+    void ShowDollHouseHint(bool isShow);
+
+    void OnClickNextStory();
+    void OnClickBaltte();
+    void OnCLickBuildHome();
+    void OnClickBack();
+    void CheckTutClickDollHouse();
+    void OnCLickSkipStory();
+    void ActiveButtonSkipStory(bool isActive);
+    void SetNextLevelOpenRoom();
+    void SetDataDollInRoom();
+
+    // ---- views
+    void ShowSettingView();
+    void ShowStoryComplete();
+    void ShowUnlockView(std::shared_ptr<Sprite> preview, std::function<void()> callback);
+    void ShowDollHouseScene();
+    void ShowRewardView(int type);
+    void ShowRateView();
+    void ShowDailyRewardView();
+    void ShowCollectionView();
+
+    bool IsShowPopup = false;
+    bool IsEnable = false;
+
+    Ref<Popup> SettingView, StoryComplete, UnlockView, RateView, RewardView, DailyRewardView, CollectionView,
+        ConnectionView;
+    Ref<Scene> DollHouseScene;
+
+    // HUD parts, for tests and tools.
+    GameObject* coinPanel() const { return _coinPanel.Get(); }
+    GameObject* settingButton() const { return _btnSetting.Get(); }
+    GameObject* btnDailyReward() const { return _btnDailyReward.Get(); }
+    GameObject* btnNextStory() const;
+    GameObject* btnBattle() const;
+    GameObject* btnBuild() const;
+    GameObject* btnBack() const;
+    GameObject* btnSkip() const;
+    GameObject* iconAds() const { return _iconAds.Get(); }
+    GameObject* txtTab() const { return _txtTab.Get(); }
+    GameObject* mask() const { return _mask.Get(); }
+    GameObject* handTut() const { return _handTut.Get(); }
+    GameObject* tag() const;
+    Transform* popupLayer() const;
+    Transform* overLayLayer() const;
+    CanvasGroup* splashScreen() const { return _splashScreen.Get(); }
+    AnimateText* textCoin() const { return _textCoin.Get(); }
+    bool allowToast() const { return _allowToast; }
+    float holdCount() const { return _holdCount; }
+
+    // Makes the HUD from its template ("Views/UIManager") under parent; null when the
+    // template cannot be loaded (logged).
+    static UIManager* Create(Transform* parent = nullptr, std::string* error = nullptr);
+
+    static void RegisterType();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    // Loads "Views/<name>" under the pop-up layer the first time; the kept view after.
+    template <class T> T* MakeView(Ref<T>& field, const char* path);
+    void BindButtons();
+    void ShowMrec(bool isShow);
+    Routine InteractLater();
+    Routine AllowToastLater();
+    void Skip();
+
+    Ref<GameObject> _popup;
+    Ref<GameObject> _overLay;
+    std::string _toast = "Views/Toast";
+    Ref<CanvasGroup> _splashScreen;
+    std::string _clickEffect = "Views/ClickEffect";
+    Ref<Camera> _cam;
+    Ref<GameObject> _coinPanel;
+    Ref<AnimateText> _textCoin;
+    Ref<GameObject> _iconCoin;
+    Ref<GameObject> _btnSetting;
+    Ref<GameObject> _btnDailyReward;
+    Ref<TagController> _tagController;
+    Ref<Button> _btnNextStory, _btnBattle, _btnBuild, _btnBack, _btnSkip;
+    Ref<Button> btnSetting, _btnCoin;
+    Ref<GameObject> _iconAds;
+    Ref<GameObject> _txtTab;
+    Ref<GameObject> _mask, _handTut;
+    bool _isHold = false;
+    float _holdCount = 0;
+    bool _allowToast = true;
+    bool _isShowSplash = false;
+    bool _isBlockConnection = false;
+    bool _bound = false;
+};
+
+}  // namespace pd::game

@@ -1,0 +1,69 @@
+#pragma once
+// A game world with the interface running: the harness's services, the interface system on
+// the null renderer, the game's types, and the HUD made from its template.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "game/core/GameBoot.h"
+#include "game/core/UserData.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UiServices.h"
+#include "game/ui/UiTypes.h"
+#include "tests/harness/GameHarness.h"
+
+namespace pd::test {
+
+class UiFixture : public ::testing::Test {
+protected:
+    void SetUp() override { Boot({}); }
+    void TearDown() override { Shutdown(); }
+
+    void Boot(HarnessOptions o) {
+        Shutdown();
+        h = std::make_unique<GameHarness>(o);
+        game::RegisterTypes();
+        game::RegisterUiTypes();
+        ui = std::make_unique<UISystem>(h->world());
+        ui->SetRenderer(&h->renderer());
+        game::InstallUiResources(*ui);
+        game::UiServices::ResetHooks();
+        game::UiServices::remoteBoolHook = [this](const std::string&) { return remoteSkip; };
+    }
+    void Shutdown() {
+        game::UiServices::ResetHooks();
+        if (h) h->world().Clear();
+        ui.reset();
+        h.reset();
+    }
+    game::UIManager* MakeHud() {
+        game::UIManager* m = game::UIManager::Create();
+        EXPECT_NE(m, nullptr);
+        h->Step();
+        return m;
+    }
+    // The centre of an interface element in screen pixels (top-left origin).
+    Vec2 ScreenCentre(GameObject* go) {
+        ui->UpdateCanvases();
+        Vec3 c[4];
+        RectTransform::Of(go)->GetWorldCorners(c);
+        Vec3 m = (c[0] + c[2]) * 0.5f;
+        return {m.x, ui->screenSize().y - m.y};
+    }
+    void TapOn(GameObject* go) {
+        Vec2 p = ScreenCentre(go);
+        h->Tap(p.x, p.y);
+        h->Step();
+    }
+    static void Click(GameObject* go) { go->GetComponent<Button>()->onClick().Invoke(); }
+
+    std::unique_ptr<GameHarness> h;
+    std::unique_ptr<UISystem> ui;
+    bool remoteSkip = true;
+};
+
+}  // namespace pd::test

@@ -1,0 +1,165 @@
+// Draws the home HUD and the settings, rate, unlock and connection views headless in both
+// languages and writes one PNG each:  ui_screens OUT_DIR [WxH] [RESOURCES]
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/device/DeviceService.h"
+#include "engine/input/InputService.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/store/SettingsStore.h"
+#include "engine/store/StoreService.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UISystem.h"
+#include "game/core/GameBoot.h"
+#include "game/core/UserData.h"
+#include "game/localization/Localization.h"
+#include "game/ui/Popup.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UiServices.h"
+#include "game/ui/UiTypes.h"
+
+using namespace pd;
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: ui_screens OUT_DIR [WxH] [RESOURCES]\n");
+        return 2;
+    }
+    std::filesystem::path out = argv[1];
+    int w = 1080, hgt = 1920;
+    if (argc > 2 && std::sscanf(argv[2], "%dx%d", &w, &hgt) != 2) return 2;
+    std::filesystem::path res = argc > 3 ? argv[3] : PD_SCREENS_RESOURCES;
+    std::filesystem::create_directories(out);
+    auto data = std::filesystem::temp_directory_path() / ("pd-ui-screens-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data);
+
+    SettingsStore settings;
+    std::string err;
+    if (!settings.OpenInFolder(data, &err)) {
+        std::fprintf(stderr, "settings: %s\n", err.c_str());
+        return 1;
+    }
+    game::RegisterTypes();
+    game::RegisterUiTypes();
+    auto world = std::make_unique<World>();
+    RoutineScheduler routines(*world);
+    TweenManager tweens(*world);
+    auto resources = std::make_unique<Resources>(*world, res);
+    StoreService store(*world, settings, data);
+    Device::Options dopt;
+    dopt.useHaptics = false;
+    dopt.logger = [](const std::string&) {};
+    DeviceService device(*world, dopt);
+    InputService input(*world);
+    ContextOptions co;
+    co.mode = RenderMode::Headless;
+    co.width = w;
+    co.height = hgt;
+    auto context = GraphicsContext::Create(co, &err);
+    if (!context) {
+        std::fprintf(stderr, "graphics: %s\n", err.c_str());
+        return 1;
+    }
+    auto renderer = std::make_unique<Renderer>(*context, res);
+    renderer->Attach(*world);
+    for (const char* kind : {"Sprite", "Texture", "Material", "RenderTexture", "Shader"}) {
+        std::string k = kind;
+        Renderer* r = renderer.get();
+        Resources::RegisterLoader(k, [r, k](const std::string& p, std::string& e) { return r->LoadResource(k, p, &e); });
+    }
+    auto ui = std::make_unique<UISystem>(*world);
+    ui->SetRenderer(renderer.get());
+    game::InstallUiResources(*ui);
+
+    // A stand-in for the home screen behind the HUD.
+    GameObject* back = world->CreateGameObject("Backdrop");
+    back->SetLayer(5);
+    std::string backJson;
+    if (GameObject* b = Resources::Instantiate("Views/ScreensBackdrop", nullptr, &err)) (void)b;
+
+    game::UIManager* hud = game::UIManager::Create(nullptr, &err);
+    if (!hud) {
+        std::fprintf(stderr, "HUD: %s\n", err.c_str());
+        return 1;
+    }
+    auto step = [&](float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60.0f) world->Frame(1.0f / 60.0f);
+    };
+    step(0.1f);
+    game::UserData::SetCoin(12500);
+    game::UiServices::remoteBoolHook = [](const std::string&) { return true; };
+    auto shot = [&](const std::string& name) {
+        std::string e;
+        auto file = out / (name + ".png");
+        if (!renderer->SaveScreenshot(file, &e)) std::fprintf(stderr, "%s: %s\n", file.c_str(), e.c_str());
+        else std::printf("%s\n", file.c_str());
+    };
+    for (int lang : {0, 1}) {
+        game::Localization::ChangeLanguage(lang);
+        std::string suffix = lang == 0 ? "_en" : "_vi";
+        hud->EnableTextCoin(true);
+        hud->EnableSetting(true);
+        hud->EnableDailyReward(true);
+        hud->SetActiveButtonDaily(true);
+        hud->SetActiveBtnBuildHome(true);
+        hud->SetDataTag(nullptr, lang == 0 ? "Dress Mia for her first day at school" : "Chọn đồ cho Mia đi học ngày đầu tiên");
+        step(0.5f);
+        shot("hud" + suffix);
+        hud->SetActiveTag(false);
+        auto view = [&](const char* name, auto open, Ref<game::Popup>& field) {
+            open();
+            step(0.8f);
+            shot(std::string(name) + suffix);
+            if (game::Popup* p = field.Get()) {
+                p->OnClickHide(false);
+                step(0.5f);
+                p->gameObject()->SetActive(false);
+            }
+            hud->SetBlockConnection(false);
+            hud->IsShowPopup = false;
+        };
+        view("settings", [&] { hud->ShowSettingView(); }, hud->SettingView);
+        view("rate", [&] { hud->ShowRateView(); }, hud->RateView);
+        view("unlock", [&] {
+            hud->ShowUnlockView(Resources::Load<Sprite>("Art/ui/hud/heart"), [] {});
+        }, hud->UnlockView);
+        view("connection", [&] { hud->ShowConnectionView(); }, hud->ConnectionView);
+        // Inside the doll house: the back button and the hint; then play with the skip button.
+        hud->ActiveButtonClickDollHouse(true);
+        hud->ActiveButtonWhenBuildHome(false);
+        hud->ShowDollHouseHint(true);
+        step(0.3f);
+        shot("dollhouse" + suffix);
+        hud->ActiveButtonClickDollHouse(false);
+        hud->ActiveButtonWhenBuildHome(true);
+        game::UserData::SetFirstClickSkip(true);
+        hud->ActiveButtonSkipStory(true);
+        hud->SetDataTag(Resources::Load<Sprite>("Art/ui/hud/star"), lang == 0 ? "Goal: a sunny picnic look" : "Mục tiêu: phong cách dã ngoại");
+        step(0.3f);
+        shot("play" + suffix);
+        hud->ActiveButtonSkipStory(false);
+        hud->SetActiveTag(false);
+        // A toast over the HUD.
+        hud->ShowToast(game::Localization::Instance()->GetStr(game::TextId::TOAST_NO_INTERNET));
+        step(0.4f);
+        shot("toast" + suffix);
+        step(3.0f);
+    }
+    world->Clear();
+    ui.reset();
+    resources.reset();
+    renderer->Detach();
+    renderer.reset();
+    context.reset();
+    world.reset();
+    settings.Close();
+    std::filesystem::remove_all(data);
+    return 0;
+}
