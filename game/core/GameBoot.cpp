@@ -17,6 +17,7 @@
 
 #include "game/localization/LocalizationTypes.h"
 #include "game/ui/UiTypes.h"
+#include "game/dressup/DressupTypes.h"
 
 namespace pd::game {
 
@@ -35,6 +36,7 @@ void RegisterTypes() {
     GameManager::RegisterType();
     RegisterLocalizationTypes();
     RegisterUiTypes();
+    RegisterDressupTypes();
 }
 
 bool Boot(World& world, std::string* error) {

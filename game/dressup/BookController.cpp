@@ -1,0 +1,482 @@
+#include "game/dressup/BookController.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
+#include "engine/input/InputService.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/core/SFXManager.h"
+#include "game/core/UserData.h"
+#include "game/core/Utils.h"
+#include "game/dressup/DressupServices.h"
+#include "game/dressup/FlipMechanic.h"
+#include "game/dressup/GameController.h"
+#include "game/dressup/HandController.h"
+#include "game/dressup/ItemSets.h"
+#include "game/dressup/ItemWearable.h"
+#include "game/dressup/ModelController.h"
+#include "game/dressup/ObjectsManager.h"
+#include "game/story/ChatBox.h"
+#include "game/story/TutorialHand.h"
+
+namespace pd::game {
+
+void BookController::Awake() {
+    _cam = Camera::main();
+    _listSet.clear();
+    Interactable = false;
+    if (GameObject* s = _tutSwipe.Get()) s->SetActive(false);
+    if (GameObject* g = _goal.Get()) g->SetActive(false);
+}
+
+void BookController::OnDestroy() {
+    Tweens::Kill(transform());
+    if (FlipMechanic* f = _flipMechanic.Get()) Tweens::Kill(f);
+}
+
+ItemSets* BookController::currentPage(int p) const { return _currentPage[static_cast<size_t>(p & 1)].Get(); }
+ChatBox* BookController::chatBox() const { return _chatBox.Get(); }
+
+ModelController* BookController::GetModel() const {
+    HandController* h = _hand.Get();
+    return h ? h->GetModel() : nullptr;
+}
+
+bool BookController::Blocked() const {
+    auto& s = DressupServices::Get();
+    return s.isShowPopup() || s.isOverUI();
+}
+
+Vec2 BookController::PointerPos() const {
+    Input* in = InputService::Current();
+    if (!in) return {};
+    ScreenPoint p = in->MousePosition();
+    return {p.x, p.y};
+}
+
+// ---- building
+
+void BookController::InitBookContent(const std::vector<std::string>& templatePaths, bool isShow, bool isBattle) {
+    std::vector<ItemSets*> sets;
+    for (const std::string& path : templatePaths) {
+        std::string err;
+        GameObject* t = Resources::LoadTemplate(path, &err);
+        ItemSets* s = t ? t->GetComponent<ItemSets>() : nullptr;
+        if (!s) {
+            Log::Error("Fashion book: " + path + ": " + (err.empty() ? "no ItemSets on the template" : err));
+            continue;
+        }
+        sets.push_back(s);
+    }
+    InitBookContent(sets, isShow, isBattle);
+}
+
+void BookController::InitBookContent(const std::vector<ItemSets*>& orgSet, bool isShow, bool isBattle) {
+    transform()->SetPosition(ORG_POSITION);
+    if (isShow) ShowBook(false);
+    ResetBook();
+
+    std::vector<ItemSets*> templates;
+    for (ItemSets* s : orgSet)
+        if (s) templates.push_back(s);
+    if (ObjectsManager* om = ObjectsManager::Instance()) {
+        const auto& collections = om->CollectionData();
+        for (int slot = 0; slot < 3; ++slot) {
+            int choice = UserData::GetCollectionData(slot);
+            if (choice < 0 || choice >= static_cast<int>(collections.size())) continue;
+            const auto& data = collections[static_cast<size_t>(choice)];
+            if (!data) continue;
+            for (const std::string& path : data->_listItemSets) {
+                GameObject* t = Resources::LoadTemplate(path);
+                if (ItemSets* s = t ? t->GetComponent<ItemSets>() : nullptr) templates.push_back(s);
+                else Log::Error("Fashion book: collection set " + path + " not found");
+            }
+        }
+    }
+
+    World* w = World::Current();
+    GameObject* contents = _contents.Get();
+    for (size_t i = 0; i < templates.size() && contents; ++i) {
+        GameObject* copy = w->Instantiate(templates[i]->gameObject(), contents->transform());
+        copy->SetName(templates[i]->gameObject()->name());
+        copy->transform()->SetLocalPosition({20.0f * static_cast<float>(i), 0, 0});
+        auto* set = copy->GetComponent<ItemSets>();
+        set->InitSet();
+        _listSet.push_back(set);
+    }
+    if (isBattle) Utils::Shuffle(_listSet);
+    LoadPage(0);
+    LoadPage(1);
+    for (int p = 0; p < 2; ++p)
+        if (ItemSets* s = currentPage(p)) SetNameTag(p, s->CatalogName());
+    CheckEnableContinue(0);
+}
+
+void BookController::ResetBook() {
+    World* w = World::Current();
+    for (auto& page : _currentPage) {
+        if (ItemSets* s = page.Get()) w->Destroy(s->gameObject());
+        page = nullptr;
+    }
+    _currentPageIndex = {0, 1};
+    if (GameObject* c = _contents.Get())
+        for (Transform* child : c->transform()->children()) w->Destroy(child->gameObject());
+    _listSet.clear();
+    _isDrag = false;
+}
+
+void BookController::LoadPage(int p) {
+    if (p < 0 || p > 1 || _pageParent.size() < 2) return;
+    GameObject* parent = _pageParent[static_cast<size_t>(p)].Get();
+    // Only a set still lying on this page goes home: with an odd ring the same set can move
+    // straight from one page to the other.
+    if (ItemSets* old = currentPage(p)) {
+        if (old->transform()->parent() == (parent ? parent->transform() : nullptr) && _contents) {
+            old->transform()->SetParent(_contents->transform(), false);
+            old->DiscardSet();
+        }
+    }
+    _currentPage[static_cast<size_t>(p)] = nullptr;
+    int idx = _currentPageIndex[static_cast<size_t>(p)];
+    if (idx < 0 || idx >= static_cast<int>(_listSet.size()) || !parent) return;
+    ItemSets* set = _listSet[static_cast<size_t>(idx)].Get();
+    if (!set) return;
+    _currentPage[static_cast<size_t>(p)] = set;
+    set->transform()->SetParent(parent->transform(), false);
+    set->transform()->SetLocalPosition({0, 0, 0});
+}
+
+void BookController::SetNameTag(int i, const std::string& text) {
+    if (i < static_cast<int>(_nameTagText.size()))
+        if (Text* t = _nameTagText[static_cast<size_t>(i)].Get()) t->SetText(text);
+}
+
+// ---- showing and hiding
+
+void BookController::ShowBook(bool isBackTrack) {
+    gameObject()->SetActive(true);
+    _isDrag = false;
+    DressupServices::Get().enableSetting(true);
+    if (HandController* h = _hand.Get()) h->EnableHand();
+    Ref<BookController> self = this;
+    Tweens::MoveY(transform(), kShownY, 0.75f).SetDelay(1.0f).SetEase(Ease::InOutSine).OnComplete([self, isBackTrack] {
+        if (!self) return;
+        self->EnableGoal(true);
+        self->Interactable = true;
+        self->_isEnableFlip = true;
+        self->TriggerTutorialStage(false);
+        DressupServices::Get().enableTextCoin(true);
+        if (isBackTrack)
+            if (CanvasGroup* b = self->_btnNext.Get()) b->gameObject()->SetActive(true);
+    });
+}
+
+void BookController::HideBook() {
+    Interactable = false;
+    _isEnableFlip = false;
+    Tweens::Kill(transform());
+    if (ChatBox* c = _chatBox.Get()) World::Current()->Destroy(c->gameObject());
+    _chatBox = nullptr;
+    Ref<BookController> self = this;
+    Tweens::MoveY(transform(), ORG_POSITION.y, 0.75f).SetEase(Ease::InOutSine).OnComplete([self] {
+        if (self) self->gameObject()->SetActive(false);
+    });
+    DressupServices::Get().enableTextCoin(false);
+    StopAllRoutines(this);
+    EnableGoal(false);
+}
+
+void BookController::EnableGoal(bool isEnable) {
+    // The goal tag's picture and text come from the chapter, so it shows only in story mode.
+    if (isEnable) {
+        if (GameController::Instance()) DressupServices::Get().setActiveTag(true);
+        return;
+    }
+    DressupServices::Get().setActiveTag(false);
+}
+
+// ---- touches
+
+void BookController::Update() {
+    if (!Interactable) return;
+    Input* in = InputService::Current();
+    if (!in) return;
+    if (in->GetMouseButtonDown(0)) CheckTouch();
+    if (_isDrag) CheckDrag();
+    if (in->GetMouseButtonUp(0)) {
+        if (Blocked()) return;
+        ItemWearable* item = DetectItem();
+        HandController* hand = _hand.Get();
+        if (hand && (!item || item != hand->ItemHold()) && !hand->IsEnableDrop) {
+            hand->CancelPick();
+            CheckDrag();
+        }
+        _isDrag = false;
+        TriggerTutorialStage(true);
+    }
+    if (CanvasGroup* b = _btnNext.Get()) {
+        HandController* hand = _hand.Get();
+        b->SetInteractable(Interactable && !(hand && hand->ItemHold()));
+    }
+}
+
+void BookController::CheckTouch() {
+    if (!Interactable || Blocked() || DressupServices::Get().isShowingAds()) return;
+    _lastTouchPos = PointerPos();
+    _isDrag = true;
+    if (ItemWearable* item = DetectItem()) OnClickItem(item);
+}
+
+ItemWearable* BookController::DetectItem() const {
+    Camera* cam = _cam.Get();
+    if (!cam) cam = Camera::main();
+    if (!cam) return nullptr;
+    auto hit = Physics::SphereCast(cam->ScreenPointToRay(PointerPos()), TOUCH_RADIUS);
+    if (!hit || !hit->gameObject) return nullptr;
+    return hit->gameObject->GetComponent<ItemWearable>();
+}
+
+void BookController::OnClickItem(ItemWearable* item) {
+    if (!item || DressupServices::Get().isOverUI()) return;
+    _isDrag = false;
+    HandController* hand = _hand.Get();
+    if (!item->IsEquiped) {
+        CheckUnlock(item);
+    } else if (hand && !hand->ItemHold()) {
+        if (ModelController* m = GetModel()) m->UnequipItem(item);
+    }
+    StopAllRoutines(this);
+    HideHints(true, true, false);
+    TriggerTutorialStage(false);
+}
+
+void BookController::CheckUnlock(ItemWearable* item) {
+    if (item->IsLock) item->CheckUnlockCondition();
+    else if (HandController* hand = _hand.Get()) hand->PickItem(item);
+}
+
+void BookController::CheckDrag() {
+    if (Blocked() || !Interactable) return;
+    Vec2 p = PointerPos();
+    if (Vec2::Distance(p, _lastTouchPos) > DRAG_THRESHOLD && _isEnableFlip) {
+        _isDrag = false;
+        ChangePage(p.x < _lastTouchPos.x);
+    }
+}
+
+// ---- turning
+
+int BookController::GetNextPageIndex(int index, int offset) const {
+    int count = static_cast<int>(_listSet.size());
+    if (count == 0) return 0;
+    int n = (_currentPageIndex[static_cast<size_t>(index)] + offset) % count;
+    if (n < 0) n += count;
+    return n;
+}
+
+void BookController::ChangePage(bool isNext) {
+    FlipMechanic* flip = _flipMechanic.Get();
+    HandController* hand = _hand.Get();
+    if (!Interactable || (flip && flip->IsFlipping) || (hand && hand->ItemHold())) return;
+    DressupServices::Get().showInterstitialOnFlip();
+    Interactable = false;
+    ItemSets* oldLeft = currentPage(0);
+    ItemSets* oldRight = currentPage(1);
+    int offset = isNext ? 2 : -2;
+    int left = GetNextPageIndex(0, offset), right = GetNextPageIndex(1, offset);
+    _currentPageIndex = {left, right};
+    auto setAt = [this](int i) -> ItemSets* {
+        return i >= 0 && i < static_cast<int>(_listSet.size()) ? _listSet[static_cast<size_t>(i)].Get() : nullptr;
+    };
+    auto tex = [](ItemSets* s) { return s ? std::static_pointer_cast<Texture>(s->Texture()) : nullptr; };
+    Ref<BookController> self = this;
+    if (flip) {
+        if (GameObject* page = flip->page()) page->SetActive(true);
+        if (isNext) {
+            flip->SetTexture(0, tex(oldRight));
+            flip->SetTexture(1, tex(setAt(left)));
+            LoadPage(1);
+            flip->DoFlip(true, [self] {
+                if (!self) return;
+                self->LoadPage(0);
+                self->Interactable = true;
+            });
+        } else {
+            flip->SetTexture(0, tex(setAt(right)));
+            flip->SetTexture(1, tex(oldLeft));
+            LoadPage(0);
+            flip->DoFlip(false, [self] {
+                if (!self) return;
+                self->LoadPage(1);
+                self->Interactable = true;
+            });
+        }
+    } else {
+        LoadPage(0);
+        LoadPage(1);
+        Interactable = true;
+    }
+    for (int i = 0; i < 2 && i < static_cast<int>(_nameTag.size()); ++i) {
+        GameObject* tag = _nameTag[static_cast<size_t>(i)].Get();
+        if (!tag) continue;
+        Tweens::Kill(tag->transform());
+        ItemSets* next = setAt(i == 0 ? left : right);
+        std::string name = next ? next->CatalogName() : std::string();
+        Ref<GameObject> tagRef = tag;
+        Tweens::LocalRotate(tag->transform(), {90, 0, 0}, 0.5f).SetEase(Ease::InOutSine).OnComplete([self, tagRef, i, name] {
+            if (!self || !tagRef) return;
+            self->SetNameTag(i, name);
+            Tweens::LocalRotate(tagRef->transform(), {0, 0, 0}, 0.5f).SetEase(Ease::OutSine);
+        });
+    }
+    if (_nameTag.empty()) {
+        if (ItemSets* s = setAt(left)) SetNameTag(0, s->CatalogName());
+        if (ItemSets* s = setAt(right)) SetNameTag(1, s->CatalogName());
+    }
+    TriggerTutorialStage(false);
+    if (SFXManager* sfx = SFXManager::Instance()) sfx->PlaySound(Configs::SOUND_INDEX::FLIP);
+    TrackOnce("Step_Flip_Page");
+}
+
+// ---- continue button and remarks
+
+void BookController::CheckEnableContinue(int count) {
+    if (CanvasGroup* b = _btnNext.Get()) b->gameObject()->SetActive(count >= ITEM_REQUIRED);
+}
+
+bool BookController::IsEnableChatBox() const { return !_chatBox; }
+
+void BookController::ShowChatBox() {
+    if (!IsEnableChatBox() || _emoteData.empty()) return;
+    ObjectsManager* om = ObjectsManager::Instance();
+    ChatBox* box = om ? om->ShowCustomChatbox(transform()->position()) : nullptr;
+    if (!box) return;
+    box->transform()->SetParent(transform(), false);
+    box->transform()->SetLocalPosition(_chatBoxLocalPos);
+    box->transform()->SetLocalScale({_chatBoxScale, _chatBoxScale, _chatBoxScale});
+    _lastChatIndex = (_lastChatIndex + 1) % static_cast<int>(_emoteData.size());
+    const BookRemark& r = _emoteData[static_cast<size_t>(_lastChatIndex)];
+    int lang = UserData::LanguageId();
+    std::string text = lang >= 0 && lang < static_cast<int>(r.Text.size()) ? r.Text[static_cast<size_t>(lang)]
+                       : r.Text.empty() ? std::string() : r.Text[0];
+    // Voice clips join with the localized remark data; the line shows without one until then.
+    box->SetCustomData(text, nullptr);
+    _chatBox = box;
+}
+
+// ---- tutorial
+
+void BookController::HideHints(bool pointer, bool swipe, bool drag) {
+    if (pointer)
+        if (TutorialHand* t = _tutHand.Get()) t->gameObject()->SetActive(false);
+    if (swipe)
+        if (GameObject* s = _tutSwipe.Get()) s->SetActive(false);
+    if (drag)
+        if (GameObject* d = _tutDrag.Get()) d->SetActive(false);
+}
+
+void BookController::TriggerTutorialStage(bool isClick) {
+    if (UserData::CurrentLevel() > 1) return;
+    int stage = UserData::BookTutStage();
+    HandController* hand = _hand.Get();
+    ItemWearable* held = hand ? hand->ItemHold() : nullptr;
+    if (stage == 0) {
+        if (Interactable) {
+            UserData::SetBookTutStage(1);
+            StartTut1();
+        }
+    } else if (stage == 1) {
+        if (held) {
+            UserData::SetBookTutStage(2);
+            StartTut2();
+        }
+    } else if (stage == 2) {
+        ModelController* m = GetModel();
+        if (held && m && m->CheckInEquiqRangeByY(hand->TouchPos, false)) {
+            UserData::SetBookTutStage(3);
+            StartTut3();
+        }
+    } else if (!isClick) {
+        StopAllRoutines(this);
+        HideHints(true, true, true);
+    }
+}
+
+void BookController::StartTut1() {
+    _isEnableFlip = false;
+    if (TutorialHand* t = _tutHand.Get()) {
+        t->SetupTutHand({4, -6, 0});
+        t->FadeIn();
+    }
+    if (gameObject()->activeInHierarchy()) StartRoutine(this, Tut1Loop());
+}
+
+Routine BookController::Tut1Loop() {
+    co_await Wait(1.0f);
+    if (TutorialHand* t = _tutHand.Get()) t->FadeOut(0.5f);
+    co_await Wait(1.0f);
+    StartTut1();
+}
+
+void BookController::StartTut2() {
+    StopAllRoutines(this);
+    HideHints(true, false, false);
+    if (GameObject* d = _tutDrag.Get()) d->SetActive(true);
+    _isEnableFlip = false;
+}
+
+void BookController::StartTut3() {
+    _isEnableFlip = true;
+    StopAllRoutines(this);
+    HideHints(false, false, true);
+    if (GameObject* s = _tutSwipe.Get()) s->SetActive(true);
+    if (TutorialHand* t = _tutHand.Get()) {
+        t->SetupTutHand({3, -8, 0});
+        t->FadeIn();
+    }
+    if (gameObject()->activeInHierarchy()) StartRoutine(this, Tut3Loop());
+}
+
+Routine BookController::Tut3Loop() {
+    co_await Wait(1.0f);
+    if (TutorialHand* t = _tutHand.Get()) Tweens::Move(t->transform(), {-4, -8, 0}, 1.0f);
+    co_await Wait(1.0f);
+    if (TutorialHand* t = _tutHand.Get()) t->FadeOut(0.5f);
+    co_await Wait(1.0f);
+    StartTut3();
+}
+
+void BookRemark::RegisterType() {
+    if (TypeRegistry::Get().Find("BookRemark")) return;
+    TypeBuilder<BookRemark>("BookRemark").Field("Text", &BookRemark::Text).Field("Voice", &BookRemark::Voice);
+}
+
+void BookController::RegisterType() {
+    if (TypeRegistry::Get().Find("BookController")) return;
+    BookRemark::RegisterType();
+    TypeBuilder<BookController>("BookController")
+        .Field("_contents", &BookController::_contents)
+        .Field("_flipMechanic", &BookController::_flipMechanic)
+        .Field("_pageParent", &BookController::_pageParent)
+        .Field("_nameTag", &BookController::_nameTag)
+        .Field("_nameTagText", &BookController::_nameTagText)
+        .Field("_hand", &BookController::_hand)
+        .Field("_tutHand", &BookController::_tutHand)
+        .Field("_btnNext", &BookController::_btnNext)
+        .Field("_tutSwipe", &BookController::_tutSwipe)
+        .Field("_tutDrag", &BookController::_tutDrag)
+        .Field("_goal", &BookController::_goal)
+        .Field("_emoteData", &BookController::_emoteData)
+        .Field("_chatBoxLocalPos", &BookController::_chatBoxLocalPos)
+        .Field("_chatBoxScale", &BookController::_chatBoxScale);
+}
+
+}  // namespace pd::game

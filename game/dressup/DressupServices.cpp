@@ -1,0 +1,53 @@
+#include "game/dressup/DressupServices.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/core/UserData.h"
+#include "game/core/Utils.h"
+#include "game/sdk/MediationManager.h"
+#include "game/sdk/NB_Data.h"
+#include "game/sdk/SDKManager.h"
+
+namespace pd::game {
+
+namespace {
+DressupServices MakeDefaults() {
+    DressupServices s;
+    // The interface manager's pop-up flag and views join when it does.
+    s.isShowPopup = [] { return false; };
+    s.isOverUI = [] { return Utils::IsOverUI(); };
+    s.showUnlockView = [](std::shared_ptr<Sprite>, std::function<void()>) {
+        Log::Info("Unlock view requested (no interface manager yet)");
+    };
+    s.enableSetting = [](bool) {};
+    s.enableTextCoin = [](bool) {};
+    s.setActiveTag = [](bool) {};
+    s.showRewarded = [](std::function<void(bool)> cb) { NimbrelSDK::MediationManager::ShowRewarded(std::move(cb)); };
+    s.showInterstitialOnFlip = [] { NimbrelSDK::MediationManager::ShowInterstitials(false, nullptr, true); };
+    s.isShowingAds = [] { return NimbrelSDK::MediationManager::IsShowingAds(); };
+    s.trackEvent = [](const std::string& name) { NimbrelSDK::SDKManager::AddTrackingEvent(name); };
+    s.remoteBool = [](const std::string& key) { return NimbrelSDK::NB_Data::GetBoolData(key); };
+    return s;
+}
+}  // namespace
+
+DressupServices& DressupServices::Get() {
+    static DressupServices services = MakeDefaults();
+    return services;
+}
+
+void DressupServices::ResetToDefaults() { Get() = MakeDefaults(); }
+
+void TrackOnce(const std::string& eventName) {
+    if (UserData::CheckUniqueKey(eventName)) return;
+    UserData::SetUniqueKey(eventName);
+    DressupServices::Get().trackEvent(eventName);
+}
+
+int ActiveSceneIndex() {
+    World* w = World::Current();
+    Scene* s = w ? w->activeScene() : nullptr;
+    return s ? s->buildIndex : -1;
+}
+
+}  // namespace pd::game

@@ -1,0 +1,79 @@
+#include "game/dressup/ItemSets.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "game/dressup/ItemWearable.h"
+
+namespace pd::game {
+
+void ItemSets::InitSet() {
+    _position = transform()->localPosition();
+    GenerateTexture();
+}
+
+void ItemSets::UpdateTexture() { GenerateTexture(); }
+
+void ItemSets::GenerateTexture() {
+    // A set off screen (not in the active tree) cannot run its capture; it recaptures the
+    // next time something changes on it.
+    if (!gameObject()->activeInHierarchy() || !RoutineScheduler::Of()) return;
+    StartRoutine(this, GenerateTextureRoutine());
+}
+
+Routine ItemSets::GenerateTextureRoutine() {
+    Camera* cam = _camera.Get();
+    if (!cam) co_return;
+    // The target is set before the camera wakes, so it never draws onto the screen.
+    if (!_texture) {
+        if (Renderer* r = Renderer::Of())
+            _texture = r->CreateRenderTexture(kTextureWidth, kTextureHeight, kTextureDepth,
+                                              gameObject()->name() + " page");
+    }
+    if (_texture) cam->SetTargetTexture(_texture);
+    co_await EndOfFrame();
+    cam = _camera.Get();
+    if (!cam || !_texture) co_return;
+    cam->Render();
+    ++_captureCount;
+    co_await EndOfFrame();
+}
+
+std::vector<ItemWearable*> ItemSets::GetAllItem() const {
+    std::vector<ItemWearable*> out;
+    GameObject* content = _content.Get();
+    if (!content) return out;
+    for (Transform* child : content->transform()->children())
+        if (auto* item = child->gameObject()->GetComponent<ItemWearable>()) out.push_back(item);
+    return out;
+}
+
+void ItemSets::DiscardSet() { transform()->SetLocalPosition(_position); }
+
+void ItemSets::GenerateData() {
+    Log::Info("GeneratingData");
+    GameObject* content = _content.Get();
+    if (!content) return;
+    for (Transform* child : content->transform()->children()) {
+        GameObject* g = child->gameObject();
+        Log::Info("Generating " + g->name());
+        if (!g->GetComponent<ItemWearable>()) g->AddComponent<ItemWearable>()->InitComponent(this);
+    }
+}
+
+void ItemSets::RegisterType() {
+    if (TypeRegistry::Get().Find("ItemSets")) return;
+    TypeBuilder<ItemSets>("ItemSets")
+        .Field("_catalogName", &ItemSets::_catalogName)
+        .Field("_content", &ItemSets::_content)
+        .Field("_camera", &ItemSets::_camera)
+        .Field("_isHalfSet", &ItemSets::_isHalfSet)
+        .Field("_otherSets", &ItemSets::_otherSets);
+}
+
+}  // namespace pd::game

@@ -1,0 +1,61 @@
+#pragma once
+// One page of the fashion book: a group of items with its title and the capture camera that
+// renders the page picture shown while a page turns.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+
+namespace pd {
+class Camera;
+class GameObject;
+class RenderTexture;
+}  // namespace pd
+
+namespace pd::game {
+
+class ItemWearable;
+
+class ItemSets : public Component {
+    PD_COMPONENT(ItemSets)
+public:
+    static constexpr int kTextureWidth = 1252;
+    static constexpr int kTextureHeight = 1868;
+    static constexpr int kTextureDepth = 16;
+
+    void InitSet();
+    void UpdateTexture();
+    void GenerateTexture();
+    std::vector<ItemWearable*> GetAllItem() const;
+    void DiscardSet();
+    void GenerateData();
+
+    const std::string& CatalogName() const { return _catalogName; }
+    bool IsHalfSet() const { return _isHalfSet; }
+    const std::string& OtherSet() const { return _otherSets; }
+    const std::shared_ptr<RenderTexture>& Texture() const { return _texture; }
+    Vec3 restPosition() const { return _position; }
+    // Page pictures rendered so far (each one a single camera render).
+    int captureCount() const { return _captureCount; }
+
+    static void RegisterType();
+
+    // ---- authored
+    std::string _catalogName;
+    Ref<GameObject> _content;
+    Ref<Camera> _camera;
+    bool _isHalfSet = false;
+    std::string _otherSets;
+
+private:
+    Routine GenerateTextureRoutine();
+    std::shared_ptr<RenderTexture> _texture;
+    Vec3 _position;
+    int _captureCount = 0;
+};
+
+}  // namespace pd::game

@@ -1,0 +1,299 @@
+#include "game/dressup/ItemWearable.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
+#include "game/core/SFXManager.h"
+#include "game/core/UserData.h"
+#include "game/core/Utils.h"
+#include "game/dressup/DressupServices.h"
+#include "game/dressup/ItemSets.h"
+#include "game/dressup/ModelController.h"
+#include "game/dressup/ObjectsManager.h"
+#include "game/dressup/SlotData.h"
+
+namespace pd::game {
+
+namespace {
+void PlaySound(Configs::SOUND_INDEX s) {
+    if (SFXManager* sfx = SFXManager::Instance()) sfx->PlaySound(s);
+}
+}  // namespace
+
+void ItemWearable::Awake() {
+    if (!_collider) _collider = GetComponent<BoxCollider>();
+    if (!_renderer) _renderer = GetComponent<SpriteRenderer>();
+    _attachmentOffsets.clear();
+    int base = _renderer ? _renderer->sortingOrder() : 0;
+    for (auto& a : _attatchment) _attachmentOffsets.push_back(a ? a->sortingOrder() - base : 0);
+    _restScale = transform()->localScale();
+}
+
+void ItemWearable::Start() {
+    if (IsClone) {
+        // A copy on a doll never shows a lock.
+        if (GameObject* lock = _iconLock.Get()) World::Current()->Destroy(lock);
+        _iconLock = nullptr;
+        return;
+    }
+    CreateSilhouette();
+    CheckUnlock();
+    CheckAttachment(false, Configs::LAYER_2D);
+}
+
+void ItemWearable::OnDisable() { Tweens::Kill(transform()); }
+
+std::shared_ptr<Sprite> ItemWearable::Preview() const {
+    return _renderer ? _renderer->sprite() : nullptr;
+}
+
+Vec3 ItemWearable::OriginPos() const {
+    GameObject* s = _silhouette.Get();
+    return s ? s->transform()->position() : Vec3{};
+}
+
+void ItemWearable::SetItemLayer(int layer) { Utils::SetLayer(gameObject(), layer); }
+
+void ItemWearable::CheckAttachment(bool isEnableOutline, int layer) {
+    for (auto& ref : _attatchment) {
+        SpriteRenderer* a = ref.Get();
+        if (!a) continue;
+        a->gameObject()->SetLayer(layer);
+        Transform* t = a->transform();
+        if (t->childCount() > 0) {
+            GameObject* outline = t->GetChild(0)->gameObject();
+            outline->SetLayer(layer);
+            outline->SetActive(isEnableOutline);
+        }
+    }
+}
+
+bool ItemWearable::CheckIfConflict(SLOT_ID slotId) const {
+    for (SLOT_ID s : _slotConflict)
+        if (s == slotId) return true;
+    return false;
+}
+
+std::string ItemWearable::SetsNameOf(const std::string& name) {
+    size_t space = name.find(' ');
+    if (space != std::string::npos) return name.substr(0, space);
+    return name.empty() ? name : name.substr(0, name.size() - 1);
+}
+
+std::string ItemWearable::GetSetsName() const {
+    ItemSets* set = _itemSet.Get();
+    return set ? SetsNameOf(set->gameObject()->name()) : std::string();
+}
+
+// ---- locks and purchase
+
+void ItemWearable::CheckUnlock() {
+    if (!_isRequireAds && _costInCoin == 0) return;
+    bool unlocked = UserData::CheckUniqueKey(gameObject()->name());
+    IsLock = !unlocked;
+    ObjectsManager* om = ObjectsManager::Instance();
+    if (IsLock && !_iconLock && om) {
+        if (_isRequireAds) _iconLock = om->ShowIconAds(transform());
+        else if (_costInCoin > 0) _iconLock = om->ShowPriceTag(_costInCoin, transform());
+    } else if (!IsLock) {
+        if (GameObject* lock = _iconLock.Get()) lock->SetActive(false);
+    }
+}
+
+void ItemWearable::CheckUnlockCondition() {
+    Ref<ItemWearable> self = this;
+    if (_isRequireAds) {
+        // Ads and coins are kept exclusive: an ad item never charges coins.
+        DressupServices::Get().showRewarded([self](bool ok) {
+            if (ok && self) self->UnlockItem();
+        });
+        return;
+    }
+    if (_costInCoin <= 0) return;
+    if (UserData::Coin() < _costInCoin) {
+        DressupServices::Get().showUnlockView(Preview(), [self] {
+            if (!self) return;
+            self->UnlockItem();
+            TrackOnce("Purchase_by_ads");
+        });
+        return;
+    }
+    UnlockItem();
+    UserData::SetCoin(UserData::Coin() - _costInCoin);
+    TrackOnce("Purchase_success");
+}
+
+void ItemWearable::UnlockItem() {
+    if (GameObject* lock = _iconLock.Get()) lock->SetActive(false);
+    if (ItemSets* set = _itemSet.Get()) set->GenerateTexture();
+    IsLock = false;
+    UserData::SetUniqueKey(gameObject()->name());
+    if (ObjectsManager* om = ObjectsManager::Instance()) om->ShowDollEquip(transform()->position());
+    auto& services = DressupServices::Get();
+    if (ActiveSceneIndex() == static_cast<int>(Configs::SCENE_INDEX::BATTLE))
+        services.trackEvent("Buy_battle_" + std::to_string(UserData::BattleCount()));
+    if (_itemSet) services.trackEvent("Buy_item_set_" + GetSetsName());
+}
+
+// ---- book, hand and doll
+
+void ItemWearable::CreateSilhouette() {
+    if (_silhouette) return;
+    ObjectsManager* om = ObjectsManager::Instance();
+    if (!om) return;
+    SpriteRenderer* s = om->CreateSilhouette(transform()->parent());
+    if (!s) return;
+    s->SetSprite(Preview());
+    if (_renderer) s->SetSortingOrder(_renderer->sortingOrder());
+    Transform* st = s->transform();
+    st->SetLocalPosition(transform()->localPosition());
+    st->SetLocalScale(_restScale);
+    s->gameObject()->SetName("Slot_" + gameObject()->name());
+    s->gameObject()->SetActive(false);
+    _silhouette = s->gameObject();
+}
+
+void ItemWearable::UpdateSilhouette(bool isEnable) {
+    if (GameObject* s = _silhouette.Get()) s->SetActive(isEnable);
+    if (ItemSets* set = _itemSet.Get()) set->UpdateTexture();
+}
+
+void ItemWearable::OnPickUpItem() {
+    CreateSilhouette();
+    UpdateSilhouette(true);
+    Tweens::Kill(transform());
+    SetItemLayer(Configs::LAYER_3D_OVERLAY);
+    CheckAttachment(false, Configs::LAYER_3D_OVERLAY);
+    transform()->SetLocalPosition({0, 0, 0});
+    if (_collider) _collider->SetEnabled(false);
+    Tweens::Scale(transform(), 1.2f, 0.25f);
+    PlaySound(Configs::SOUND_INDEX::ITEM_PICK_UP);
+    TrackOnce("Step_Choose_item");
+}
+
+void ItemWearable::CreateOutline(std::shared_ptr<Sprite> sprite) {
+    // A fresh outline each time it is put on; the old one goes so they never pile up.
+    if (GameObject* old = _outLine.Get()) World::Current()->Destroy(old);
+    _outLine = nullptr;
+    ObjectsManager* om = ObjectsManager::Instance();
+    SpriteRenderer* o = om ? om->CreateOutline(transform()) : nullptr;
+    if (!o) return;
+    o->SetSprite(std::move(sprite));
+    if (_renderer) o->SetSortingOrder(_renderer->sortingOrder() - 1);
+    _outLine = o->gameObject();
+}
+
+void ItemWearable::SetupEquiped(const SlotData& slotData) {
+    int order = _indexOffset + slotData.BaseIndex();
+    if (_renderer) _renderer->SetSortingOrder(order);
+    for (size_t i = 0; i < _attatchment.size(); ++i)
+        if (SpriteRenderer* a = _attatchment[i].Get())
+            a->SetSortingOrder(order + (i < _attachmentOffsets.size() ? _attachmentOffsets[i] : 0));
+    CreateOutline(Preview());
+    transform()->SetLocalPosition(_position);
+    if (!IsClone)
+        if (ObjectsManager* om = ObjectsManager::Instance()) om->ShowDollEquip(transform()->position());
+    SetItemLayer(Configs::LAYER_MODEL);
+    CheckAttachment(true, Configs::LAYER_MODEL);
+    if (GameObject* lock = _iconLock.Get()) lock->SetActive(false);
+    TrackOnce("Step_Wear_item");
+}
+
+void ItemWearable::OnEquipItem() {
+    if (_collider) _collider->SetEnabled(true);
+    IsEquiped = true;
+}
+
+void ItemWearable::DropItem() {
+    IsEquiped = false;
+    Tweens::Kill(transform());
+    if (GameObject* s = _silhouette.Get()) {
+        Transform* st = s->transform();
+        transform()->SetParent(st->parent(), false);
+        transform()->SetLocalScale(_restScale);
+        transform()->SetPosition(st->position());
+        transform()->SetLocalRotation(st->localRotation());
+    }
+    UpdateSilhouette(false);
+    if (_collider) _collider->SetEnabled(true);
+    SetItemLayer(Configs::LAYER_2D);
+    CheckAttachment(false, Configs::LAYER_2D);
+    if (GameObject* o = _outLine.Get()) o->SetActive(false);
+}
+
+void ItemWearable::SetupMakeup(const SlotData& slotData, bool isFadeIn) {
+    if (_renderer) _renderer->SetSortingOrder(_indexOffset + slotData.BaseIndex());
+    transform()->SetLocalPosition(_position);
+    transform()->SetLocalScale({1, 1, 1});
+    if (isFadeIn) DoFade(true);
+    else if (ObjectsManager* om = ObjectsManager::Instance()) om->ShowDollSparklingBoxSmall(transform()->position());
+}
+
+void ItemWearable::DoFade(bool isFadeIn) {
+    SpriteRenderer* r = _renderer.Get();
+    if (!r) return;
+    Ref<ItemWearable> self = this;
+    auto get = [self]() { return self && self->_renderer ? self->_renderer->color() : Color{}; };
+    auto set = [self](Color c) {
+        if (self && self->_renderer) self->_renderer->SetColor(c);
+    };
+    if (isFadeIn) {
+        Color c = r->color();
+        c.a = 0;
+        r->SetColor(c);
+        Tweens::Fade(r, get, set, 1.0f, 2.0f).OnComplete([self] {
+            if (!self) return;
+            if (ObjectsManager* om = ObjectsManager::Instance())
+                om->ShowDollSparklingBoxSmall(self->transform()->position());
+        });
+    } else {
+        Tweens::Fade(r, get, set, 0.0f, 2.0f).OnComplete([self] {
+            if (self) World::Current()->Destroy(self->gameObject());
+        });
+    }
+}
+
+void ItemWearable::PreviewItem() {
+    Log::Info("Preview Item " + gameObject()->name());
+    if (PreviewModel* p = PreviewModel::Instance()) p->ShowPreview(this);
+}
+
+void ItemWearable::InitComponent(ItemSets* set) {
+    _itemSet = set;
+    if (!GetComponent<BoxCollider>()) {
+        auto* box = gameObject()->AddComponent<BoxCollider>();
+        if (auto* r = GetComponent<SpriteRenderer>(); r && r->sprite()) {
+            Vec2 size = r->sprite()->Size();
+            box->SetSize({size.x, size.y, 0.2f});
+        }
+    }
+    _collider = GetComponent<BoxCollider>();
+    gameObject()->SetLayer(Configs::LAYER_2D);
+    if (auto* r = GetComponent<SpriteRenderer>()) r->SetSortingLayerName("Model");
+}
+
+void ItemWearable::RegisterType() {
+    if (TypeRegistry::Get().Find("ItemWearable")) return;
+    TypeBuilder<ItemWearable>("ItemWearable")
+        .Field("_itemSet", &ItemWearable::_itemSet)
+        .Field("_slotID", &ItemWearable::_slotID)
+        .Field("_indexOffset", &ItemWearable::_indexOffset)
+        .Field("_slotConflict", &ItemWearable::_slotConflict)
+        .Field("_attatchment", &ItemWearable::_attatchment)
+        .Field("_isDefault", &ItemWearable::_isDefault)
+        .Field("_position", &ItemWearable::_position)
+        .Field("_costInCoin", &ItemWearable::_costInCoin)
+        .Field("_isRequireAds", &ItemWearable::_isRequireAds)
+        .Field("_iconLock", &ItemWearable::_iconLock)
+        .Field("_collider", &ItemWearable::_collider)
+        .Field("_renderer", &ItemWearable::_renderer)
+        .Field("_silhouette", &ItemWearable::_silhouette)
+        .Field("_outLine", &ItemWearable::_outLine);
+}
+
+}  // namespace pd::game

@@ -1,0 +1,186 @@
+#include "game/dressup/ObjectsManager.h"
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/tween/Tweens.h"
+#include "game/core/SFXManager.h"
+#include "game/dressup/DressupServices.h"
+#include "game/dressup/ItemInspector.h"
+#include "game/dressup/PriceTag.h"
+#include "game/story/ChatBox.h"
+
+namespace pd::game {
+
+namespace {
+void Play(Configs::SOUND_INDEX s) {
+    if (SFXManager* sfx = SFXManager::Instance()) sfx->PlaySound(s);
+}
+GameObject* Copy(const Component* c, Transform* parent) {
+    if (!c || !World::Current()) return nullptr;
+    return World::Current()->Instantiate(c->gameObject(), parent);
+}
+}  // namespace
+
+GameObject* ObjectsManager::Spawn(const Object* original, Vec3 pos) {
+    auto* c = dynamic_cast<const Component*>(original);
+    GameObject* go = Copy(c, transform());
+    if (go) go->transform()->SetPosition(pos);
+    return go;
+}
+
+SpriteRenderer* ObjectsManager::CreateOutline(Transform* parent) {
+    GameObject* go = Copy(_outline.Get(), parent);
+    if (!go) return nullptr;
+    go->transform()->SetLocalPosition({0, 0, 0});
+    go->transform()->SetLocalScale({1, 1, 1});
+    return go->GetComponent<SpriteRenderer>();
+}
+
+SpriteRenderer* ObjectsManager::CreateSilhouette(Transform* parent) {
+    GameObject* go = Copy(_silhouette.Get(), parent);
+    return go ? go->GetComponent<SpriteRenderer>() : nullptr;
+}
+
+GameObject* ObjectsManager::ShowPriceTag(int value, Transform* parent) {
+    GameObject* go = Copy(_priceTag.Get(), parent);
+    if (!go) return nullptr;
+    go->transform()->SetLocalPosition({0, 0, 0});
+    if (PriceTag* tag = go->GetComponent<PriceTag>()) tag->SetPrice(value);
+    return go;
+}
+
+GameObject* ObjectsManager::ShowIconAds(Transform* parent) {
+    if (!_iconAds || !World::Current()) return nullptr;
+    GameObject* go = World::Current()->Instantiate(_iconAds.Get(), parent);
+    if (go) go->transform()->SetLocalPosition({0, 0, 0});
+    return go;
+}
+
+ChatBox* ObjectsManager::ShowCustomChatbox(Vec3 position) {
+    GameObject* go = Spawn(_chatbox.Get(), position);
+    return go ? go->GetComponent<ChatBox>() : nullptr;
+}
+
+void ObjectsManager::ShowDollSparklingBox(Vec3 pos) { Spawn(_dollSparkingBox.Get(), pos); }
+
+void ObjectsManager::ShowDollSparklingBoxSmall(Vec3 pos) {
+    Spawn(_dollSparkingBoxSmall.Get(), pos);
+    Play(Configs::SOUND_INDEX::SPARKLE);
+}
+
+void ObjectsManager::ShowEffDollHouse(Vec3 pos) {
+    Spawn(_effDollHouse.Get(), pos);
+    Play(Configs::SOUND_INDEX::SPARKLE);
+}
+
+void ObjectsManager::ShowDollEquip(Vec3 pos) {
+    Spawn(_dollEquip.Get(), pos);
+    Play(Configs::SOUND_INDEX::STAR);
+}
+
+void ObjectsManager::ShowScoreEffect(Vec3 startPos, Vec3 endPos, Callback callBack) {
+    GameObject* go = Spawn(_sparkingTrail.Get(), startPos);
+    if (!go) {
+        if (callBack) callBack();
+        return;
+    }
+    Ref<GameObject> trail = go;
+    Tweens::Move(go->transform(), endPos, 0.65f).OnComplete([trail, callBack] {
+        if (callBack) callBack();
+        if (GameObject* g = trail.Get())
+            if (auto* ps = g->GetComponent<ParticleSystem>()) ps->Stop();
+    });
+}
+
+ItemInspector* ObjectsManager::CreateItemInspection(int index) {
+    auto& list = DressupServices::Get().remoteBool("is_new_battle") ? _newItemInspector : _itemInspector;
+    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+    GameObject* go = Copy(list[static_cast<size_t>(index)].Get(), transform());
+    return go ? go->GetComponent<ItemInspector>() : nullptr;
+}
+
+void ObjectsManager::RandomizeHandTexture() {
+    if (_listTextureHand.empty()) return;
+    int i = Random::Range(0, static_cast<int>(_listTextureHand.size()));
+    Log::Info("Randomize Hand " + std::to_string(i));
+    auto& skin = _listTextureHand[static_cast<size_t>(i)];
+    if (_handMaterial) _handMaterial->SetTexture("_MainTex", skin);
+    if (_tutMaterial) _tutMaterial->SetTexture("_MainTex", skin);
+    if (i < static_cast<int>(_listTextureHandFront.size())) {
+        auto& front = _listTextureHandFront[static_cast<size_t>(i)];
+        if (_handFrontMaterial) _handFrontMaterial->SetTexture("_MainTex", front);
+        if (_tutFrontMaterial) _tutFrontMaterial->SetTexture("_MainTex", front);
+    }
+}
+
+AudioClipPtr ObjectsManager::GetEmoteAudio(int index) const {
+    if (index < 0 || index >= static_cast<int>(_emoteAudio.size())) return nullptr;
+    return _emoteAudio[static_cast<size_t>(index)];
+}
+
+void ObjectsManager::ActiveEffWhenDone(bool isActive) {
+    if (!isActive || !gameObject()->activeInHierarchy()) return;
+    if (_emoteRoutine) StopRoutine(_emoteRoutine);
+    _emoteRoutine = StartRoutine(this, EmoteSequence());
+}
+
+Routine ObjectsManager::EmoteSequence() {
+    co_await Wait(2.0f);
+    if (auto* a = _effHaha.Get()) a->Play();
+    if (auto* b = _effLove.Get()) b->Play();
+    co_await Wait(5.0f);
+    if (auto* a = _effHaha.Get()) a->Stop();
+    if (auto* b = _effLove.Get()) b->Stop();
+    _emoteRoutine = {};
+}
+
+void ObjectsManager::StopEff() {
+    if (_emoteRoutine) StopRoutine(_emoteRoutine);
+    _emoteRoutine = {};
+    if (auto* a = _effHaha.Get()) a->Stop();
+    if (auto* b = _effLove.Get()) b->Stop();
+}
+
+void ObjectsManager::RegisterType() {
+    if (TypeRegistry::Get().Find("ObjectsManager")) return;
+    CollectionDataSO::RegisterType();
+    TypeBuilder<ObjectsManager>("ObjectsManager")
+        .Field("_outline", &ObjectsManager::_outline)
+        .Field("_silhouette", &ObjectsManager::_silhouette)
+        .Field("_itemInspector", &ObjectsManager::_itemInspector)
+        .Field("_newItemInspector", &ObjectsManager::_newItemInspector)
+        .Field("_sparkingTrail", &ObjectsManager::_sparkingTrail)
+        .Field("_dollSparkingBox", &ObjectsManager::_dollSparkingBox)
+        .Field("_dollSparkingBoxSmall", &ObjectsManager::_dollSparkingBoxSmall)
+        .Field("_effDollHouse", &ObjectsManager::_effDollHouse)
+        .Field("_dollEquip", &ObjectsManager::_dollEquip)
+        .Field("_priceTag", &ObjectsManager::_priceTag)
+        .Field("_iconAds", &ObjectsManager::_iconAds)
+        .Field("_chatbox", &ObjectsManager::_chatbox)
+        .Field("_handMaterial", &ObjectsManager::_handMaterial)
+        .Field("_tutMaterial", &ObjectsManager::_tutMaterial)
+        .Field("_listTextureHand", &ObjectsManager::_listTextureHand)
+        .Field("_handFrontMaterial", &ObjectsManager::_handFrontMaterial)
+        .Field("_tutFrontMaterial", &ObjectsManager::_tutFrontMaterial)
+        .Field("_listTextureHandFront", &ObjectsManager::_listTextureHandFront)
+        .Field("_collectionData", &ObjectsManager::_collectionData)
+        .Field("_effHaha", &ObjectsManager::_effHaha)
+        .Field("_effLove", &ObjectsManager::_effLove);
+}
+
+void CollectionDataSO::RegisterType() {
+    if (TypeRegistry::Get().Find("CollectionDataSO")) return;
+    TypeBuilder<CollectionDataSO>("CollectionDataSO")
+        .Field("_collectionName", &CollectionDataSO::_collectionName)
+        .Field("_listItemSets", &CollectionDataSO::_listItemSets);
+}
+
+}  // namespace pd::game

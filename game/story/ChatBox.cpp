@@ -1,0 +1,132 @@
+#include "game/story/ChatBox.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
+#include "game/core/SFXManager.h"
+
+namespace pd::game {
+
+namespace {
+// Byte offset of the first n UTF-16 code units of a UTF-8 line.
+size_t ByteOffsetOfUnits(const std::string& s, int n) {
+    size_t i = 0;
+    int units = 0;
+    while (i < s.size() && units < n) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        int u = len == 4 ? 2 : 1;
+        if (units + u > n) break;  // never split a surrogate pair
+        units += u;
+        i = std::min(s.size(), i + len);
+    }
+    return i;
+}
+}  // namespace
+
+int ChatBox::Utf16Length(const std::string& line) {
+    int units = 0;
+    for (size_t i = 0; i < line.size();) {
+        unsigned char c = static_cast<unsigned char>(line[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        units += len == 4 ? 2 : 1;
+        i += len;
+    }
+    return units;
+}
+
+std::string ChatBox::RevealText(const std::string& line, int n) {
+    size_t cut = ByteOffsetOfUnits(line, n);
+    return line.substr(0, cut) + kHiddenOpen + line.substr(cut) + kHiddenClose;
+}
+
+void ChatBox::Awake() {
+    // The localized scripted line is looked up by the story's part of the bubble.
+    transform()->SetLocalScale({0, 0, 0});
+}
+
+void ChatBox::OnDisable() {
+    Tweens::Kill(transform());
+}
+
+void ChatBox::OnManualShow() {
+    _isEnable = false;
+    if (Text* t = _text.Get()) t->SetText(_textToWrite);
+    transform()->SetLocalPosition(_startPos);
+    transform()->SetLocalScale({0, 0, 0});
+    Tweens::LocalMove(transform(), _endPos, 0.5f).SetEase(Ease::OutBack);
+    Tweens::Scale(transform(), _scale, 0.5f).SetEase(Ease::OutBack);
+}
+
+void ChatBox::SaveData() {
+    Transform* t = transform();
+    Transform* parent = t->parent();
+    _scale = t->localScale();
+    _endPos = parent ? parent->InverseTransformPoint(t->position()) : t->position();
+    Vec3 tip = t->position();
+    if (!_tail.empty()) {
+        if (SpriteRenderer* tail = _tail[0].Get()) {
+            Vec3 mn, mx;
+            if (tail->GetWorldBounds(&mn, &mx)) {
+                Vec3 c = (mn + mx) * 0.5f, ext = (mx - mn) * 0.5f;
+                float e = tail->flipX() ? -1.0f : 1.0f;
+                tip = {c.x + e * ext.x, c.y - ext.y, c.z};
+            } else {
+                tip = tail->transform()->position();
+            }
+        }
+    }
+    _startPos = parent ? parent->InverseTransformPoint(tip) : tip;
+    t->SetLocalScale({0, 0, 0});
+}
+
+void ChatBox::FlipTail() {
+    for (auto& r : _tail)
+        if (SpriteRenderer* s = r.Get()) s->SetFlipX(!s->flipX());
+}
+
+void ChatBox::SetCustomData(const std::string& text, AudioClipPtr audio) {
+    _textToWrite = text;
+    _lastCharIndex = Utf16Length(text);
+    _currentCharIndex = _lastCharIndex;
+    if (Text* t = _text.Get()) t->SetText(text);
+    _audio = std::move(audio);
+    SaveData();
+    if (gameObject()->activeInHierarchy()) StartRoutine(this, ShowCustomData());
+}
+
+Routine ChatBox::ShowCustomData() {
+    co_await Wait(0.25f);
+    OnManualShow();
+    SFXManager* sfx = SFXManager::Instance();
+    if (_audio && sfx) sfx->PlayDialog(_audio);
+    co_await Wait(2.0f);
+    co_await Until([] {
+        SFXManager* s = SFXManager::Instance();
+        return !s || !s->IsDialogPlaying();
+    });
+    if (SFXManager* s = SFXManager::Instance()) s->StopDialog();
+    Tweens::LocalMove(transform(), _startPos, 0.5f).SetEase(Ease::InBack).SetDelay(0.25f);
+    Ref<GameObject> self = gameObject();
+    Tweens::Scale(transform(), Vec3{0, 0, 0}, 0.5f).SetEase(Ease::InBack).SetDelay(0.25f).OnComplete([self] {
+        if (GameObject* g = self.Get()) World::Current()->Destroy(g);
+    });
+}
+
+void ChatBox::RegisterType() {
+    if (TypeRegistry::Get().Find("ChatBox")) return;
+    TypeBuilder<ChatBox>("ChatBox")
+        .Field("_localizeType", &ChatBox::_localizeType)
+        .Field("_localizeId", &ChatBox::_localizeId)
+        .Field("_tail", &ChatBox::_tail)
+        .Field("_text", &ChatBox::_text)
+        .Field("_startPos", &ChatBox::_startPos)
+        .Field("_endPos", &ChatBox::_endPos)
+        .Field("_scale", &ChatBox::_scale);
+}
+
+}  // namespace pd::game

@@ -1,0 +1,153 @@
+// Effects, inspectors, the hand skins and the tutorial pointer's fades.
+#include "engine/render/Material.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/dressup/ItemInspector.h"
+#include "game/dressup/ItemRoller.h"
+#include "game/story/TutorialHand.h"
+#include "tests/game/dressup/DressupFixture.h"
+
+namespace pd::test {
+namespace {
+
+TEST(ItemInspectorSize, LongerSideIsAtMost80) {
+    EXPECT_FLOAT_EQ(game::ItemInspector::PictureScale(160, 40), 0.5f);
+    EXPECT_FLOAT_EQ(game::ItemInspector::PictureScale(60, 30), 1.0f);
+    EXPECT_FLOAT_EQ(game::ItemInspector::PictureScale(40, 320), 0.25f);
+}
+
+using EffectsTest = DressupTest;
+
+TEST_F(EffectsTest, NewBattleFlagPicksTheSecondInspectorList) {
+    World& w = h.world();
+    GameObject* holder = w.CreateGameObject("Inspectors");
+    holder->SetActive(false);
+    for (const char* n : {"Old", "New"}) {
+        auto* insp = w.CreateGameObject(n, holder->transform())->AddComponent<game::ItemInspector>();
+        (std::string(n) == "Old" ? om->_itemInspector : om->_newItemInspector).push_back(insp);
+    }
+    EXPECT_EQ(om->CreateItemInspection(0)->gameObject()->name(), "Old");
+    newBattle = true;
+    EXPECT_EQ(om->CreateItemInspection(0)->gameObject()->name(), "New");
+    EXPECT_EQ(om->CreateItemInspection(3), nullptr);
+}
+
+TEST_F(EffectsTest, InspectorPopsUpAndGoesAwayAfterAboutASecond) {
+    auto* insp = h.world().CreateGameObject("Insp")->AddComponent<game::ItemInspector>();
+    Ref<GameObject> go = insp->gameObject();
+    insp->SetupInspection(Square(2));
+    h.StepSeconds(0.5f);
+    EXPECT_NEAR(go->transform()->localScale().x, 0.05f, 1e-3f);
+    h.StepSeconds(0.6f);
+    EXPECT_TRUE(go);
+    h.StepSeconds(0.25f);
+    EXPECT_FALSE(go);
+}
+
+TEST_F(EffectsTest, StopEffInTheFirstTwoSecondsKeepsTheEmotesOff) {
+    World& w = h.world();
+    om->_effHaha = w.CreateGameObject("Haha")->AddComponent<ParticleSystem>();
+    om->_effLove = w.CreateGameObject("Love")->AddComponent<ParticleSystem>();
+    om->_effHaha->playOnAwake = false;
+    h.Step();
+    om->_effHaha->Stop();
+    om->_effLove->Stop();
+    om->ActiveEffWhenDone(true);
+    h.StepSeconds(1.5f);
+    om->StopEff();
+    h.StepSeconds(3.0f);
+    EXPECT_FALSE(om->_effHaha->isEmitting());
+    EXPECT_FALSE(om->_effLove->isEmitting());
+    om->ActiveEffWhenDone(true);
+    h.StepSeconds(2.2f);
+    EXPECT_TRUE(om->_effHaha->isEmitting());
+}
+
+TEST_F(EffectsTest, HandAndPointerWearTheSameSkin) {
+    std::vector<std::uint8_t> px(16, 255);
+    om->_listTextureHand.clear();
+    om->_listTextureHandFront.clear();
+    for (int i = 0; i < 4; ++i) {
+        om->_listTextureHand.push_back(h.renderer().CreateTexture(2, 2, px, "back" + std::to_string(i)));
+        om->_listTextureHandFront.push_back(h.renderer().CreateTexture(2, 2, px, "front" + std::to_string(i)));
+    }
+    auto* tut = book->_tutHand.Get();
+    for (int round = 0; round < 5; ++round) {
+        om->RandomizeHandTexture();
+        auto skin = om->_handMaterial->GetTexture("_MainTex");
+        ASSERT_NE(skin, nullptr);
+        EXPECT_EQ(om->_tutMaterial->GetTexture("_MainTex"), skin);
+        EXPECT_EQ(tut->_handMaterial[0]->GetTexture("_MainTex"), skin);
+        EXPECT_EQ(tut->_handMaterial[1]->GetTexture("_MainTex"), om->_handFrontMaterial->GetTexture("_MainTex"));
+    }
+    EXPECT_TRUE(h.LogContains("Randomize Hand "));
+}
+
+TEST_F(EffectsTest, PointerFadesInHoldsAndFadesOut) {
+    auto* tut = book->_tutHand.Get();
+    tut->SetupTutHand({1, 2, 0});
+    EXPECT_FLOAT_EQ(tut->Opacity(), 0.0f);
+    bool shown = false;
+    tut->FadeIn([&] {
+        shown = true;
+        tut->FadeOut(0.65f);
+    });
+    h.StepSeconds(0.25f);
+    EXPECT_TRUE(shown);
+    EXPECT_FLOAT_EQ(tut->Opacity(), 1.0f);
+    h.StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(tut->Opacity(), 1.0f);
+    h.StepSeconds(0.6f);
+    EXPECT_FALSE(tut->gameObject()->activeSelf());
+    // Deactivated mid-fade: no callback.
+    bool called = false;
+    tut->SetupTutHand({0, 0, 0});
+    tut->FadeIn([&] { called = true; });
+    h.Step(3);
+    tut->gameObject()->SetActive(false);
+    h.StepSeconds(0.5f);
+    EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace pd::test
+
+namespace pd::test {
+namespace {
+
+TEST_F(EffectsTest, RollerLaysTheStripOutRollsTwiceAndStopsOnTheMainPicture) {
+    World& w = h.world();
+    GameObject* box = w.CreateGameObject("Box");
+    box->AddComponent<RectTransform>();
+    GameObject* go = w.CreateGameObject("Roller", box->transform());
+    go->AddComponent<RectTransform>();
+    auto* roller = go->AddComponent<game::ItemRoller>();
+    auto image = [&](const char* n) {
+        GameObject* g = w.CreateGameObject(n, go->transform());
+        g->AddComponent<RectTransform>();
+        return g->AddComponent<Image>();
+    };
+    for (const char* n : {"P0", "P1", "P2"}) roller->_listPropImg.push_back(image(n));
+    roller->_mainImg = image("Main");
+    roller->_loopProp = image("Loop");
+    roller->_flash = image("Flash");
+    roller->_direction = -1;
+    h.Step();
+    roller->SetupItem(Square(2), {Square(2), Square(2), Square(2)});
+    EXPECT_FLOAT_EQ(roller->_listPropImg[2]->rectTransform()->anchoredPosition().y, -840);
+    EXPECT_FLOAT_EQ(roller->_mainImg->rectTransform()->anchoredPosition().y, -1260);
+    EXPECT_FLOAT_EQ(roller->targetY(), 1680);
+    roller->RollItem();
+    h.StepSeconds(0.8f);
+    EXPECT_EQ(roller->rollCount(), 1);
+    h.StepSeconds(0.5f);
+    EXPECT_EQ(roller->rollCount(), 2);
+    h.StepSeconds(1.05f);
+    EXPECT_NEAR(roller->strip()->anchoredPosition().y, 1260, 1e-2f);
+    EXPECT_TRUE(roller->_flash->gameObject()->activeSelf());
+    h.StepSeconds(0.6f);
+    EXPECT_FALSE(roller->_flash->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace pd::test

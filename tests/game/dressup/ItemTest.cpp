@@ -1,0 +1,142 @@
+// Wearable items: set names, locks and purchase, once-only events, copies, page pictures.
+#include "engine/physics/Collider.h"
+#include "tests/game/dressup/DressupFixture.h"
+
+namespace pd::test {
+namespace {
+
+class ItemTest : public DressupTest {
+protected:
+    void SetUp() override {
+        DressupTest::SetUp();
+        set = MakeSet("Winter Cozy", {{"Scarf", SLOT::PROP_CENTER, {-4, 6, 0}, {}, 120},
+                                      {"Muff", SLOT::HAND, {4, 6, 0}, {}, 0, true},
+                                      {"Beanie", SLOT::HEAD, {-4, -4, 0}},
+                                      {"Mittens", SLOT::HAND, {4, -4, 0}, {}, 50}});
+        OpenBook({set});
+    }
+    game::ItemSets* set = nullptr;
+};
+
+TEST(ItemSetName, UpToTheFirstSpaceElseWithoutTheLastCharacter) {
+    struct Case { const char* name; const char* label; };
+    for (Case c : {Case{"Winter Cozy", "Winter"}, Case{"Rock Star Top", "Rock"}, Case{"Fairy", "Fair"},
+                   Case{"A", ""}, Case{"", ""}})
+        EXPECT_EQ(game::ItemWearable::SetsNameOf(c.name), c.label) << c.name;
+}
+
+TEST_F(ItemTest, LockMarkersFollowThePriceOrTheAdFlag) {
+    EXPECT_TRUE(Item("Scarf")->IsLock);
+    ASSERT_NE(Item("Scarf")->iconLock(), nullptr);
+    EXPECT_NE(Item("Scarf")->iconLock()->GetComponent<game::PriceTag>(), nullptr);
+    EXPECT_TRUE(Item("Muff")->IsLock);
+    ASSERT_NE(Item("Muff")->iconLock(), nullptr);
+    EXPECT_EQ(Item("Muff")->iconLock()->GetComponent<game::PriceTag>(), nullptr);
+    EXPECT_FALSE(Item("Beanie")->IsLock);
+    EXPECT_EQ(Item("Beanie")->iconLock(), nullptr);
+}
+
+TEST_F(ItemTest, CoinPurchaseChargesRecordsAndLogsOnce) {
+    game::UserData::SetCoin(500);
+    Item("Scarf")->CheckUnlockCondition();
+    EXPECT_FALSE(Item("Scarf")->IsLock);
+    EXPECT_FALSE(Item("Scarf")->iconLock()->activeSelf());
+    EXPECT_EQ(game::UserData::Coin(), 380);
+    EXPECT_TRUE(game::UserData::CheckUniqueKey("Scarf"));
+    Item("Mittens")->CheckUnlockCondition();
+    EXPECT_EQ(game::UserData::Coin(), 330);
+    EXPECT_EQ(Count("Purchase_success"), 1);
+    EXPECT_EQ(Count("Buy_item_set_Winter"), 2);
+    EXPECT_EQ(Count("Buy_battle_0"), 0);  // not the battle scene
+}
+
+TEST_F(ItemTest, TooFewCoinsOpensTheUnlockViewAndChargesNothing) {
+    game::UserData::SetCoin(10);
+    Item("Scarf")->CheckUnlockCondition();
+    EXPECT_EQ(unlockViews, 1);
+    EXPECT_TRUE(Item("Scarf")->IsLock);
+    EXPECT_EQ(game::UserData::Coin(), 10);
+    lastUnlockReward();
+    EXPECT_FALSE(Item("Scarf")->IsLock);
+    Item("Mittens")->CheckUnlockCondition();
+    lastUnlockReward();
+    EXPECT_EQ(Count("Purchase_by_ads"), 1);
+    EXPECT_EQ(game::UserData::Coin(), 10);
+}
+
+TEST_F(ItemTest, RewardedAdUnlocksOnlyOnSuccess) {
+    rewardedResult = false;
+    Item("Muff")->CheckUnlockCondition();
+    EXPECT_TRUE(Item("Muff")->IsLock);
+    rewardedResult = true;
+    Item("Muff")->CheckUnlockCondition();
+    EXPECT_FALSE(Item("Muff")->IsLock);
+    EXPECT_EQ(rewardedRequests, 2);
+}
+
+TEST_F(ItemTest, BuyingInTheBattleSceneLogsTheBattleCount) {
+    game::UserData::SetBattleCount(4);
+    h.world().activeScene()->buildIndex = static_cast<int>(Configs::SCENE_INDEX::BATTLE);
+    Item("Beanie")->UnlockItem();
+    h.world().activeScene()->buildIndex = static_cast<int>(Configs::SCENE_INDEX::MAIN);
+    Item("Mittens")->UnlockItem();
+    EXPECT_EQ(Count("Buy_battle_4"), 1);
+    EXPECT_EQ(Count("Buy_item_set_Winter"), 2);
+}
+
+TEST_F(ItemTest, StepEventsAreLoggedOncePerInstall) {
+    for (int i = 0; i < 2; ++i) {
+        auto* b = Item("Beanie");
+        hand->PickItem(b);
+        h.StepSeconds(0.4f);
+        b->transform()->SetParent(nullptr);
+        model->EquipItem(b);
+        model->UnequipItem(b);
+        hand->CancelAnim();
+        h.StepSeconds(0.6f);
+    }
+    EXPECT_EQ(Count("Step_Choose_item"), 1);
+    EXPECT_EQ(Count("Step_Wear_item"), 1);
+}
+
+TEST_F(ItemTest, CopiesNeverShowLocksOrSparkles) {
+    auto bursts = [&] {
+        int n = 0;
+        for (Transform* t : om->transform()->children()) n += t->gameObject()->name() == "EquipBurst";
+        return n;
+    };
+    int before = bursts();
+    model->EquipClone(Item("Scarf"));
+    h.Step(2);
+    game::ItemWearable* copy = model->Slot(SLOT::PROP_CENTER).Item();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->IsClone);
+    EXPECT_EQ(copy->iconLock(), nullptr);
+    EXPECT_EQ(bursts(), before);
+    model->EquipItem(Item("Beanie"));
+    EXPECT_EQ(bursts(), before + 1);
+}
+
+TEST_F(ItemTest, PagePictureIsRenderedOnlyWhenSomethingChanges) {
+    game::ItemSets* page = book->currentPage(0);
+    ASSERT_NE(page, nullptr);
+    h.Step(3);
+    EXPECT_EQ(page->captureCount(), 1);
+    auto texture = page->Texture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->Width(), 1252);
+    EXPECT_EQ(texture->Height(), 1868);
+    h.StepSeconds(1.0f);
+    EXPECT_EQ(page->captureCount(), 1);
+    hand->PickItem(Item("Beanie"));
+    h.StepSeconds(0.5f);
+    EXPECT_EQ(page->captureCount(), 2);
+    EXPECT_TRUE(Item("Beanie")->silhouette()->activeSelf());
+    hand->CancelAnim();
+    h.Step(3);
+    EXPECT_EQ(page->captureCount(), 3);
+    EXPECT_EQ(page->Texture(), texture);  // made once, reused
+}
+
+}  // namespace
+}  // namespace pd::test
