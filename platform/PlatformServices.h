@@ -40,6 +40,11 @@ public:
 
     // The services of a world (the current one by default); null when it has none.
     static PlatformServices* Of(const World* world = World::Current());
+    // The current world's ad mediation; null when there are no services.
+    static MediationService* MediationOf(const World* world = World::Current()) {
+        auto* p = Of(world);
+        return p ? p->mediation_.get() : nullptr;
+    }
 
     World& world() { return world_; }
     const Options& options() const { return options_; }

@@ -36,6 +36,10 @@ public:
     // Voices and scripted sounds hold while the time scale is not 1.
     void CheckPause();
     void PlaySound(Configs::SOUND_INDEX soundIndex, float volume = 1.0f);
+    // Plays on the scene's manager; silent when there is none.
+    static void Play(Configs::SOUND_INDEX soundIndex) {
+        if (SFXManager* sfx = Instance()) sfx->PlaySound(soundIndex);
+    }
     void PlayAudioData(const AudioClipPtr& clip, float volume = 1.0f);
     void PlayDelayedSound(Configs::SOUND_INDEX soundIndex, float delay);
     void StopSFXAudio();

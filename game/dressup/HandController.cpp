@@ -17,12 +17,6 @@
 
 namespace pd::game {
 
-namespace {
-void PlaySound(Configs::SOUND_INDEX s) {
-    if (SFXManager* sfx = SFXManager::Instance()) sfx->PlaySound(s);
-}
-}  // namespace
-
 void HandController::Awake() {
     transform()->SetLocalPosition(_defaultPos);
     SetBg(false);
@@ -100,7 +94,7 @@ void HandController::PickItem(ItemWearable* item) {
     SetBg(true);
     GetTouchPos();
     IsEnableDrop = false;
-    PlaySound(Configs::SOUND_INDEX::HAND_MOVE);
+    SFXManager::Play(Configs::SOUND_INDEX::HAND_MOVE);
     Ref<HandController> self = this;
     Ref<ItemWearable> target = item;
     Tweens::Move(transform(), item->transform()->position(), 0.3f).SetEase(Ease::OutSine).OnComplete([self, target] {
@@ -218,7 +212,7 @@ void HandController::ScriptedPick(Transform* item) {
 
 void HandController::JumpTo(int index) {
     if (_jiggingValue.size() < 2) return;
-    PlaySound(Configs::SOUND_INDEX::HAND_JIGGLE);
+    SFXManager::Play(Configs::SOUND_INDEX::HAND_JIGGLE);
     Ref<HandController> self = this;
     Tweens::Jump(transform(), _jiggingValue[static_cast<size_t>(index)], 1.0f, 1, 0.5f)
         .SetEase(Ease::InOutSine)

@@ -19,12 +19,6 @@
 
 namespace pd::game {
 
-namespace {
-void PlaySound(Configs::SOUND_INDEX s) {
-    if (SFXManager* sfx = SFXManager::Instance()) sfx->PlaySound(s);
-}
-}  // namespace
-
 void ItemWearable::Awake() {
     if (!_collider) _collider = GetComponent<BoxCollider>();
     if (!_renderer) _renderer = GetComponent<SpriteRenderer>();
@@ -172,7 +166,7 @@ void ItemWearable::OnPickUpItem() {
     transform()->SetLocalPosition({0, 0, 0});
     if (_collider) _collider->SetEnabled(false);
     Tweens::Scale(transform(), 1.2f, 0.25f);
-    PlaySound(Configs::SOUND_INDEX::ITEM_PICK_UP);
+    SFXManager::Play(Configs::SOUND_INDEX::ITEM_PICK_UP);
     TrackOnce("Step_Choose_item");
 }
 

@@ -20,9 +20,6 @@
 namespace pd::game {
 
 namespace {
-void Play(Configs::SOUND_INDEX s) {
-    if (SFXManager* sfx = SFXManager::Instance()) sfx->PlaySound(s);
-}
 GameObject* Copy(const Component* c, Transform* parent) {
     if (!c || !World::Current()) return nullptr;
     return World::Current()->Instantiate(c->gameObject(), parent);
@@ -73,17 +70,17 @@ void ObjectsManager::ShowDollSparklingBox(Vec3 pos) { Spawn(_dollSparkingBox.Get
 
 void ObjectsManager::ShowDollSparklingBoxSmall(Vec3 pos) {
     Spawn(_dollSparkingBoxSmall.Get(), pos);
-    Play(Configs::SOUND_INDEX::SPARKLE);
+    SFXManager::Play(Configs::SOUND_INDEX::SPARKLE);
 }
 
 void ObjectsManager::ShowEffDollHouse(Vec3 pos) {
     Spawn(_effDollHouse.Get(), pos);
-    Play(Configs::SOUND_INDEX::SPARKLE);
+    SFXManager::Play(Configs::SOUND_INDEX::SPARKLE);
 }
 
 void ObjectsManager::ShowDollEquip(Vec3 pos) {
     Spawn(_dollEquip.Get(), pos);
-    Play(Configs::SOUND_INDEX::STAR);
+    SFXManager::Play(Configs::SOUND_INDEX::STAR);
 }
 
 void ObjectsManager::ShowScoreEffect(Vec3 startPos, Vec3 endPos, Callback callBack) {

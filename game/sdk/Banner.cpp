@@ -13,15 +13,8 @@ namespace NimbrelSDK {
 
 using pd::platform::PlatformServices;
 
-namespace {
-pd::platform::MediationService* Service() {
-    auto* p = PlatformServices::Of();
-    return p ? &p->mediation() : nullptr;
-}
-}  // namespace
-
 void Banner::Init() {
-    auto* m = Service();
+    auto* m = PlatformServices::MediationOf();
     if (m && subscriptions_.empty()) {
         pd::Ref<Banner> self(this);
         subscriptions_ = {
@@ -49,7 +42,7 @@ void Banner::Init() {
 }
 
 void Banner::OnDestroy() {
-    if (auto* m = Service(); m && subscriptions_.size() == 6) {
+    if (auto* m = PlatformServices::MediationOf(); m && subscriptions_.size() == 6) {
         m->onBannerLoaded.Remove(subscriptions_[0]);
         m->onBannerLoadFailed.Remove(subscriptions_[1]);
         m->onBannerClicked.Remove(subscriptions_[2]);
@@ -61,7 +54,7 @@ void Banner::OnDestroy() {
 }
 
 void Banner::LoadBanner() {
-    if (auto* m = Service()) m->LoadBanner("SMART", _bannerPosition);
+    if (auto* m = PlatformServices::MediationOf()) m->LoadBanner("SMART", _bannerPosition);
 }
 
 pd::Routine Banner::RetryLoad(float delay) {
@@ -71,7 +64,7 @@ pd::Routine Banner::RetryLoad(float delay) {
 
 void Banner::ShowBanner(bool isEnable) {
     if (!_isInit) return;
-    auto* m = Service();
+    auto* m = PlatformServices::MediationOf();
     if (!m) return;
     if (isEnable) m->DisplayBanner();
     else m->HideBanner();

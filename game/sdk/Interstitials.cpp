@@ -17,15 +17,8 @@ namespace NimbrelSDK {
 
 using pd::platform::PlatformServices;
 
-namespace {
-pd::platform::MediationService* Service() {
-    auto* p = PlatformServices::Of();
-    return p ? &p->mediation() : nullptr;
-}
-}  // namespace
-
 void Interstitials::Subscribe() {
-    auto* m = Service();
+    auto* m = PlatformServices::MediationOf();
     if (!m || !subscriptions_.empty()) return;  // once, however often the mediation starts
     pd::Ref<Interstitials> self(this);
     auto bind = [self](auto member) {
@@ -45,7 +38,7 @@ void Interstitials::Subscribe() {
 }
 
 void Interstitials::OnDestroy() {
-    if (auto* m = Service()) {
+    if (auto* m = PlatformServices::MediationOf()) {
         auto& s = subscriptions_;
         if (s.size() == 7) {
             m->onInterstitialReady.Remove(s[0]);
@@ -69,7 +62,7 @@ void Interstitials::Init() {
 }
 
 void Interstitials::LoadInterstitial() {
-    if (auto* m = Service()) m->LoadInterstitial();
+    if (auto* m = PlatformServices::MediationOf()) m->LoadInterstitial();
 }
 
 void Interstitials::Update() {
@@ -86,7 +79,7 @@ void Interstitials::ShowInterstitial(bool isResume, CallBack callBack, bool isSp
     NB_Utils::Log(std::string("Request Show Inter ads, isResume: ") + (isResume ? "True" : "False") +
                   ", isSplash " + (isSplash ? "True" : "False"));
 
-    auto* m = Service();
+    auto* m = PlatformServices::MediationOf();
     if (!m || !m->IsInterstitialReady()) {
         CallAndForget(false);
         NB_Utils::Log("Interstitial Ad not ready");
@@ -110,7 +103,7 @@ void Interstitials::ShowInterstitial(bool isResume, CallBack callBack, bool isSp
 
 void Interstitials::ShowNow() {
     MediationManager::ToggleIsShowingAds(true);
-    if (auto* m = Service()) m->ShowInterstitial();
+    if (auto* m = PlatformServices::MediationOf()) m->ShowInterstitial();
 }
 
 void Interstitials::CallAndForget(bool result) {

@@ -11,15 +11,8 @@ namespace NimbrelSDK {
 
 using pd::platform::PlatformServices;
 
-namespace {
-pd::platform::MediationService* Service() {
-    auto* p = PlatformServices::Of();
-    return p ? &p->mediation() : nullptr;
-}
-}  // namespace
-
 void Rewarded::Init() {
-    auto* m = Service();
+    auto* m = PlatformServices::MediationOf();
     if (m && subscriptions_.empty()) {
         pd::Ref<Rewarded> self(this);
         subscriptions_ = {
@@ -47,7 +40,7 @@ void Rewarded::Init() {
 }
 
 void Rewarded::OnDestroy() {
-    if (auto* m = Service(); m && subscriptions_.size() == 7) {
+    if (auto* m = PlatformServices::MediationOf(); m && subscriptions_.size() == 7) {
         m->onRewardedOpened.Remove(subscriptions_[0]);
         m->onRewardedClosed.Remove(subscriptions_[1]);
         m->onRewardedAvailable.Remove(subscriptions_[2]);
@@ -63,7 +56,7 @@ void Rewarded::ShowRewarded(CallBack callBack) {
     if (!_isInit) return;
     _callBack = std::move(callBack);
     SDKManager::PushAttributionEvent("af_rewarded_ad_eligible");
-    auto* m = Service();
+    auto* m = PlatformServices::MediationOf();
     if (m && m->IsRewardedVideoAvailable()) {
         MediationManager::ToggleIsShowingAds(true);
         m->ShowRewardedVideo();
