@@ -26,6 +26,9 @@ public:
     bool IsBlockConnection() const override { return _isBlockConnection; }
     void UpdateCoin() override {}
     void SetActiveBtnBuildHome(bool) override {}
+    void SetActiveButtonDaily(bool) override {}
+    void EnableSetting(bool) override {}
+    void EnableTextCoin(bool) override {}
     void SetEnable(bool isEnable) override { _isEnable = isEnable; }
     void ShowToast(const std::string& message) override;
 

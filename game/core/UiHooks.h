@@ -23,6 +23,11 @@ public:
     // Counts the coin number to the stored balance.
     virtual void UpdateCoin() = 0;
     virtual void SetActiveBtnBuildHome(bool isActive) = 0;
+    // Next-chapter and battle buttons.
+    virtual void SetActiveButtonDaily(bool isActive) = 0;
+    virtual void EnableSetting(bool isEnable) = 0;
+    // Coin panel, showing the stored balance at once.
+    virtual void EnableTextCoin(bool isEnable) = 0;
     // Tap feedback on (the boot turns it on once the main scene has loaded).
     virtual void SetEnable(bool isEnable) = 0;
     virtual void ShowToast(const std::string& message) = 0;

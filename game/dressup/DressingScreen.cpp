@@ -11,7 +11,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/Configs.h"
 #include "game/dressup/BookController.h"
 #include "game/dressup/FlipMechanic.h"
@@ -70,7 +74,30 @@ void EnsureObjectsManager(World& w) {
 
     auto* tag = Picture(w, "PriceTag", t, "Art/ui/hud/price_tag", 300, {0, 0, -0.2f});
     tag->transform()->SetLocalScale({0.5f, 0.5f, 1});
-    om->_priceTag = tag->gameObject()->AddComponent<PriceTag>();
+    auto* price = tag->gameObject()->AddComponent<PriceTag>();
+    om->_priceTag = price;
+    {
+        // The number sits right of the coin; one canvas unit is one pixel of the tag's art.
+        GameObject* cg = Make(w, "Canvas", tag->transform(), {1.3f, -0.05f, -0.05f});
+        cg->SetLayer(Configs::LAYER_2D);
+        // Added by hand: the holder is inactive, so the canvas does not wake to add it.
+        cg->AddComponent<RectTransform>()->SetSizeDelta({120, 76});
+        auto* canvas = cg->AddComponent<Canvas>();
+        canvas->SetRenderMode(CanvasRenderMode::WorldSpace);
+        canvas->SetSortingOrder(301);  // over the tag's picture
+        cg->transform()->SetLocalScale({1 / 32.0f, 1 / 32.0f, 1});
+        GameObject* lg = Make(w, "Price", cg->transform());
+        lg->SetLayer(Configs::LAYER_2D);
+        auto* rt = lg->AddComponent<RectTransform>();
+        rt->SetSizeDelta({120, 76});
+        auto* text = lg->AddComponent<Text>();
+        if (UISystem* ui = UISystem::Of()) text->SetFont(ui->LoadFont("Fonts/MainBold"));
+        text->SetFontSize(54);
+        text->SetAlignment(TextAnchor::MiddleCenter);
+        text->SetColor(Color{0.557f, 0.353f, 0.431f, 1});
+        price->_text = text;
+        price->_canvas = canvas;
+    }
     auto* ads = Picture(w, "IconAds", t, "Art/ui/hud/ad_badge", 300, {0, 0, -0.2f});
     om->_iconAds = ads->gameObject();
 
@@ -158,22 +185,8 @@ TutorialHand* BuildTutorialHand(World& w) {
 BookController* BuildBook(World& w, HandController* hand, TutorialHand* tut) {
     GameObject* go = Make(w, "FashionBook", nullptr, BookController::ORG_POSITION);
     go->SetLayer(Configs::LAYER_2D);
-    // The open book: two cream pages either side of the spine.
-    if (Renderer* r = Renderer::Of()) {
-        std::vector<std::uint8_t> cream;
-        for (int i = 0; i < 4; ++i) cream.insert(cream.end(), {255, 243, 226, 255});
-        auto tex = r->CreateTexture(2, 2, cream, "BookPage");
-        auto sprite = std::make_shared<Sprite>(tex, PixelRect{0, 0, 2, 2}, Vec2{0.5f, 0.5f}, 2.0f / 16.4f, "BookPage");
-        for (int p = 0; p < 2; ++p) {
-            GameObject* page = Make(w, p == 0 ? "PaperLeft" : "PaperRight", go->transform(), {p == 0 ? -8.3f : 8.3f, -4, 0.5f});
-            page->transform()->SetLocalScale({1, 26.0f / 16.4f, 1});
-            auto* sr = page->AddComponent<SpriteRenderer>();
-            sr->SetSprite(sprite);
-            sr->SetSortingOrder(-100);
-            sr->SetColor(p == 0 ? Color{1, 1, 1, 1} : Color{0.98f, 0.96f, 0.94f, 1});
-            page->SetLayer(Configs::LAYER_2D);
-        }
-    }
+    // The open book: cover and both pages in one picture, centred between the page centres.
+    Picture(w, "Spread", go->transform(), "Art/ui/book/spread", -100, {0, -4, 0.5f})->gameObject()->SetLayer(Configs::LAYER_2D);
     GameObject* contents = Make(w, "Contents", go->transform(), {0, -200, 0});
     std::vector<Ref<GameObject>> pages;
     for (int p = 0; p < 2; ++p)
@@ -238,6 +251,13 @@ void DressingScreen::Ensure(GameController& gc) {
     if (!w) return;
     EnsureObjectsManager(*w);
     Camera* cam = EnsureCamera(*w);
+    if (!w->Find("DressingRoom")) {
+        // The room behind the doll: wall, mirror and rug under her feet.
+        // A little behind the book and a little larger, so it still fills the screen.
+        auto* room = Picture(*w, "DressingRoom", nullptr, "Art/ui/room/dressing_room", -300, {0, 0, 1});
+        room->transform()->SetLocalScale({1.04f, 1.04f, 1});
+        room->gameObject()->SetLayer(Configs::LAYER_2D);
+    }
     if (!w->Find("TouchSurface")) {
         GameObject* plane = Make(*w, "TouchSurface");
         plane->SetLayer(kTouchLayer);

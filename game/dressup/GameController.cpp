@@ -6,6 +6,8 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "game/core/Configs.h"
+#include "game/core/GameManager.h"
+#include "game/core/UiHooks.h"
 #include "game/core/UserData.h"
 #include "game/dressup/BookController.h"
 #include "game/dressup/DressingScreen.h"
@@ -42,6 +44,15 @@ ModelController* GameController::CreateModel(const std::string& dollTemplate) {
 
 void GameController::OpenDressing() {
     DressingScreen::Ensure(*this);
+    // As in a chapter: the home buttons make way for the book; coins show for purchases.
+    if (GameManager* gm = GameManager::Instance()) {
+        if (UiHooks* ui = gm->UI()) {
+            ui->SetActiveButtonDaily(false);
+            ui->SetActiveBtnBuildHome(false);
+            ui->EnableTextCoin(true);
+            ui->EnableSetting(true);
+        }
+    }
     if (ObjectsManager* om = ObjectsManager::Instance()) om->RandomizeHandTexture();
     if (!_currentModel) {
         int index = UserData::ModelIndex();

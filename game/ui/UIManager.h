@@ -54,11 +54,11 @@ public:
 
     // ---- HUD
     Vec3 CoinPos() const;
-    void EnableSetting(bool isEnable);
-    void EnableTextCoin(bool isEnable);
+    void EnableSetting(bool isEnable) override;
+    void EnableTextCoin(bool isEnable) override;
     void EnableDailyReward(bool isEnable);
     void EnableCollection(bool isEnable);
-    void SetActiveButtonDaily(bool isActive);
+    void SetActiveButtonDaily(bool isActive) override;
     void ActiveButtonWhenBuildHome(bool isActive);
     void ActiveButtonClickDollHouse(bool isActive);
     void ActiveButton(bool isActive);

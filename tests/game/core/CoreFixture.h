@@ -44,6 +44,9 @@ public:
     bool IsBlockConnection() const override { return blockConnection; }
     void UpdateCoin() override { ++coinUpdates; }
     void SetActiveBtnBuildHome(bool isActive) override { buildHome = isActive; }
+    void SetActiveButtonDaily(bool) override {}
+    void EnableSetting(bool) override {}
+    void EnableTextCoin(bool) override {}
     void SetEnable(bool isEnable) override { enabled = isEnable; }
     void ShowToast(const std::string&) override { ++toasts; }
 
