@@ -1,0 +1,107 @@
+// A player's first dressing, through the real binary: tap the skirt in the book, carry it
+// onto the doll, swipe to the next spread, tap the worn skirt to take it off. The touch
+// script is authored at 1080x1920; it is scaled to a small offscreen size so the run draws
+// every frame cheaply, and the same world points are hit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "RunGame.h"
+#include "engine/store/Png.h"
+
+namespace {
+
+constexpr int kW = 270, kH = 480;
+constexpr double kScale = kW / 1080.0;
+
+struct Dump {
+    std::set<std::string> paths;
+    bool Has(const std::string& p) const { return paths.count(p) > 0; }
+};
+
+Dump ReadDump(const std::string& file) {
+    Dump d;
+    std::ifstream in(file);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.contains("objects")) return d;
+    for (const auto& o : j["objects"]) d.paths.insert(o.value("path", ""));
+    return d;
+}
+
+// Mean absolute difference of two screenshots over a rectangle given in fractions of the screen.
+double RegionDifference(const pd::PngImage& a, const pd::PngImage& b, double x0, double y0, double x1, double y1) {
+    double sum = 0;
+    int n = 0;
+    for (int y = static_cast<int>(y0 * a.height); y < static_cast<int>(y1 * a.height); ++y)
+        for (int x = static_cast<int>(x0 * a.width); x < static_cast<int>(x1 * a.width); ++x)
+            for (int c = 0; c < 3; ++c, ++n) {
+                size_t i = (static_cast<size_t>(y) * a.width + x) * 4 + c;
+                sum += std::abs(int(a.rgba[i]) - int(b.rgba[i]));
+            }
+    return n ? sum / n : 0;
+}
+
+}  // namespace
+
+TEST(DressE2E, TapCarrySwipeAndTakeOffThroughTheRealGame) {
+    std::string dir = MakeTempDir();
+    std::string script = dir + "/dress.input.jsonl";
+    {
+        std::ifstream in(PD_DRESS_SCRIPT);
+        ASSERT_TRUE(in) << PD_DRESS_SCRIPT;
+        std::ofstream out(script);
+        std::string line;
+        while (std::getline(in, line)) {
+            auto e = nlohmann::json::parse(line);
+            e["x"] = e["x"].get<double>() * kScale;
+            e["y"] = e["y"].get<double>() * kScale;
+            out << e.dump() << "\n";
+        }
+    }
+    auto at = [&](const char* sec, const char* name) { return std::string(sec) + ":" + dir + "/" + name; };
+    GameRun r = RunGame({"--headless", "--size", std::to_string(kW) + "x" + std::to_string(kH), "--data-dir",
+                         dir + "/data", "--ads", "nofill", "--consent", "accept", "--input", script, "--dump",
+                         at("2.4", "before.json"), "--dump", at("4.5", "worn.json"), "--dump", at("6.5", "turned.json"),
+                         "--dump", at("8.5", "off.json"), "--screenshot", at("4.5", "worn.png"), "--screenshot",
+                         at("8.5", "off.png"), "--run-for", "8.6"},
+                        280);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const std::string skirtWorn = "Main/doll01/LOWER/School_Skirt";
+    Dump before = ReadDump(dir + "/before.json");
+    Dump worn = ReadDump(dir + "/worn.json");
+    Dump turned = ReadDump(dir + "/turned.json");
+    Dump off = ReadDump(dir + "/off.json");
+    ASSERT_FALSE(before.paths.empty()) << r.err;
+
+    // Before: the first spread, nothing worn, no continue button.
+    EXPECT_TRUE(before.Has("Main/FashionBook/PageLeft/School Uniform"));
+    EXPECT_FALSE(before.Has(skirtWorn));
+    EXPECT_FALSE(before.Has("Main/FashionBook/BtnNext"));
+    // Delivered: the skirt hangs in the doll's lower slot and the continue button shows.
+    EXPECT_TRUE(worn.Has(skirtWorn));
+    EXPECT_TRUE(worn.Has("Main/FashionBook/BtnNext"));
+    // Swiped: the second spread is open, the first put away; the skirt stays on.
+    EXPECT_TRUE(turned.Has("Main/FashionBook/PageLeft/Princess Gala"));
+    EXPECT_TRUE(turned.Has("Main/FashionBook/PageRight/Winter Cozy"));
+    EXPECT_TRUE(turned.Has("Main/FashionBook/Contents/School Uniform"));
+    EXPECT_TRUE(turned.Has(skirtWorn));
+    // Taken off: back in its set, and with nothing worn the continue button hides again.
+    EXPECT_FALSE(off.Has(skirtWorn));
+    EXPECT_FALSE(off.Has("Main/FashionBook/BtnNext"));
+
+    // The screenshots agree: the doll's hips change between the two, the wall above her does not.
+    auto wornPng = pd::LoadPng(dir + "/worn.png");
+    auto offPng = pd::LoadPng(dir + "/off.png");
+    ASSERT_TRUE(wornPng && offPng);
+    ASSERT_EQ(wornPng->width, kW);
+    ASSERT_EQ(wornPng->height, kH);
+    EXPECT_GT(RegionDifference(*wornPng, *offPng, 0.42, 0.20, 0.58, 0.27), 20.0);
+    EXPECT_LT(RegionDifference(*wornPng, *offPng, 0.02, 0.30, 0.10, 0.40), 1.0);
+    std::filesystem::remove_all(dir);
+}
