@@ -20,6 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/Png.h"
+#include "bench/common/SpriteScene.h"
 
 // Counting global new: the replacement pairs with free() by design.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -37,16 +38,13 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-constexpr int kSprites = 2000;
+constexpr int kSprites = pd::bench::kSceneSprites;
 constexpr int kW = 540, kH = 960;
-const char* const kLayers[3] = {"Back", "Default", "Front"};
-const char* const kArt[3] = {"Bench/back", "Bench/mid", "Bench/front"};
+const char* const* const kLayers = pd::bench::kSceneLayers;
 
 struct Env {
-    std::filesystem::path res;
-    std::unique_ptr<pd::GraphicsContext> ctx;
-    std::unique_ptr<pd::World> world;
-    std::unique_ptr<pd::Renderer> renderer;
+    std::unique_ptr<pd::bench::SpriteScene> scene;
+    pd::Renderer* renderer = nullptr;
     std::vector<pd::SpriteRenderer*> sprites;
     bool ok = false;
 };
@@ -56,56 +54,10 @@ Env& Shared() {
     static bool made = false;
     if (made) return e;
     made = true;
-    char tmpl[] = "/tmp/pd-render-bench-XXXXXX";
-    if (!::mkdtemp(tmpl)) return e;
-    e.res = tmpl;
-    std::filesystem::copy(std::filesystem::path(PD_SOURCE_ASSETS) / "Shaders", e.res / "Shaders",
-                          std::filesystem::copy_options::recursive);
-    for (int l = 0; l < 3; ++l) {
-        pd::PngImage img;
-        img.width = img.height = 32;
-        img.rgba.assign(32 * 32 * 4, 0);
-        for (int i = 0; i < 32 * 32; ++i) {
-            img.rgba[static_cast<std::size_t>(i * 4 + l)] = 255;
-            img.rgba[static_cast<std::size_t>(i * 4 + 3)] = (i % 32 < 2) ? 0 : 230;  // some blending
-        }
-        std::filesystem::create_directories((e.res / kArt[l]).parent_path());
-        pd::SavePng(e.res / (std::string(kArt[l]) + ".png"), img);
-    }
-    pd::ContextOptions o;
-    o.mode = pd::RenderMode::Headless;
-    o.width = kW;
-    o.height = kH;
-    std::string err;
-    e.ctx = pd::GraphicsContext::Create(o, &err);
-    if (!e.ctx) {
-        std::fprintf(stderr, "no headless GL: %s\n", err.c_str());
-        return e;
-    }
-    e.world = std::make_unique<pd::World>();
-    e.renderer = std::make_unique<pd::Renderer>(*e.ctx, e.res);
-    e.renderer->Attach(*e.world);
-    e.renderer->SetPresentEachFrame(false);
-    e.renderer->GetSortingLayers().SetOrder({"Back", "Default", "Front"});
-
-    // The story camera: z = -65, 50 degrees.
-    auto* camGo = e.world->CreateGameObject("Main");
-    camGo->transform()->SetPosition({0, 0, -65});
-    camGo->AddComponent<pd::Camera>();
-
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> x(-16, 16), y(-29, 29), z(-2, 2);
-    std::uniform_int_distribution<int> order(0, 9);
-    for (int i = 0; i < kSprites; ++i) {
-        int l = i % 3;
-        auto* go = e.world->CreateGameObject("s");
-        go->transform()->SetPosition({x(rng), y(rng), z(rng)});
-        auto* sr = go->AddComponent<pd::SpriteRenderer>();
-        sr->SetSprite(e.renderer->LoadSprite(kArt[l]));
-        sr->SetSortingLayerName(kLayers[l]);
-        sr->SetSortingOrder(order(rng));
-        e.sprites.push_back(sr);
-    }
+    e.scene = pd::bench::SpriteScene::Make(std::filesystem::path(PD_SOURCE_ASSETS) / "Shaders", kW, kH);
+    if (!e.scene) return e;
+    e.renderer = e.scene->renderer.get();
+    e.sprites = e.scene->sprites;
     e.ok = true;
     return e;
 }
@@ -333,11 +285,8 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     Env& e = Shared();
-    if (e.world) e.world->Clear();
-    e.renderer.reset();
-    e.world.reset();
-    e.ctx.reset();
-    if (!e.res.empty()) std::filesystem::remove_all(e.res);
+    if (e.scene && e.scene->world) e.scene->world->Clear();
+    e.scene.reset();
     benchmark::Shutdown();
     return 0;
 }
