@@ -215,7 +215,9 @@ BookController* BuildBook(World& w, HandController* hand, TutorialHand* tut) {
         }
     }
     GameObject* next = Make(w, "BtnNext", go->transform(), {12, 13, -0.5f});
+    next->SetLayer(Configs::LAYER_2D);
     Picture(w, "Icon", next->transform(), "Art/ui/buttons/next", 800)->transform()->SetLocalScale({0.5f, 0.5f, 1});
+    next->AddComponent<BoxCollider>()->SetSize({3, 3, 0.5f});
     auto* group = next->AddComponent<CanvasGroup>();
     next->SetActive(false);
 

@@ -5,6 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "engine/input/InputService.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/core/Configs.h"
 #include "game/core/GameManager.h"
 #include "game/core/UiHooks.h"
@@ -40,6 +44,20 @@ ModelController* GameController::CreateModel(const std::string& dollTemplate) {
     model->SetupBook(_fashionBook.Get());
     _currentModel = model;
     return model;
+}
+
+void GameController::Update() {
+    if (!_openDressingOnStart) return;
+    Input* input = InputService::Current();
+    Camera* cam = Camera::main();
+    BookController* book = _fashionBook.Get();
+    ModelController* model = _currentModel.Get();
+    if (!input || !cam || !book || !model || !input->GetMouseButtonDown(0)) return;
+    CanvasGroup* next = book->_btnNext.Get();
+    if (!next || !next->gameObject()->activeInHierarchy()) return;
+    ScreenPoint p = input->MousePosition();
+    auto hit = Physics::Raycast(cam->ScreenPointToRay({p.x, p.y}), 200.0f, 1u << Configs::LAYER_2D);
+    if (hit && hit->gameObject == next->gameObject()) model->GetScreenShot();
 }
 
 void GameController::OpenDressing() {

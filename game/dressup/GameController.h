@@ -50,6 +50,8 @@ public:
 
 protected:
     void Start() override;
+    // Until the chapter flow joins: a tap on the book's continue button takes the photograph.
+    void Update() override;
 
 private:
     Ref<ModelController> _currentModel;

@@ -1,5 +1,6 @@
 // A player's first dressing, through the real binary: tap the skirt in the book, carry it
-// onto the doll, swipe to the next spread, tap the worn skirt to take it off. The touch
+// onto the doll, tap continue for the photograph, swipe to the next spread, tap the worn
+// skirt to take it off. The touch
 // script is authored at 1080x1920; it is scaled to a small offscreen size so the run draws
 // every frame cheaply, and the same world points are hit.
 #include <gtest/gtest.h>
@@ -94,6 +95,15 @@ TEST(DressE2E, TapCarrySwipeAndTakeOffThroughTheRealGame) {
     // Taken off: back in its set, and with nothing worn the continue button hides again.
     EXPECT_FALSE(off.Has(skirtWorn));
     EXPECT_FALSE(off.Has("Main/FashionBook/BtnNext"));
+
+    // The photograph: the doll alone on a clear background, numbered for level 1.
+    auto photo = pd::LoadPng(dir + "/data/CaptureImage/CameraScreenShot0.png");
+    ASSERT_TRUE(photo) << r.err;
+    EXPECT_EQ(photo->width, 720);
+    EXPECT_EQ(photo->height, 1080);
+    EXPECT_EQ(photo->rgba[3], 0);  // a corner is see-through
+    size_t mid = (static_cast<size_t>(photo->height / 2) * photo->width + photo->width / 2) * 4;
+    EXPECT_EQ(photo->rgba[mid + 3], 255);  // the skirt is not
 
     // The screenshots agree: the doll's hips change between the two, the wall above her does not.
     auto wornPng = pd::LoadPng(dir + "/worn.png");
