@@ -191,7 +191,9 @@ TEST_F(AudioTest, DestroyedSourceSilencesItsVoices) {
 
 TEST_F(AudioTest, BadFilesGiveOneErrorAndANullClip) {
     test::WriteBytes(dir_ / "garbage.wav", "this is not a sound");
-    test::WriteBytes(dir_ / "broken.wav", std::string("RIFF\x10\0\0\0WAVEfmt ", 16) + "xx");
+    std::string brokenWav("RIFF\x10\0\0\0WAVEfmt ", 16);
+    brokenWav.append("xx");  // appended, not added: GCC 12 misreads the sum as out of bounds
+    test::WriteBytes(dir_ / "broken.wav", brokenWav);
     test::WriteBytes(dir_ / "broken.ogg", std::string("OggS\0\x02", 6) + std::string(200, 'z'));
     test::WriteBytes(dir_ / "empty.ogg", "");
     AudioSystem audio = MakeSilent();

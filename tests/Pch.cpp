@@ -1,0 +1,1 @@
+// Compiles the tests' shared precompiled header once; every test program reuses it.
