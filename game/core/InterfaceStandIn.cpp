@@ -47,6 +47,10 @@ void InterfaceStandIn::ShowConnectionView() {
 
 void InterfaceStandIn::ShowToast(const std::string& message) { Log::Info("toast: " + message); }
 
+void InterfaceStandIn::ShowUnlockView(std::shared_ptr<Sprite>, std::function<void()>) {
+    Log::Info("unlock view: no interface manager in this scene");
+}
+
 void InterfaceStandIn::RegisterType() {
     TypeBuilder<InterfaceStandIn>("InterfaceStandIn").Field("_splashScreen", &InterfaceStandIn::_splashScreen);
 }

@@ -31,6 +31,9 @@ public:
     void EnableTextCoin(bool) override {}
     void SetEnable(bool isEnable) override { _isEnable = isEnable; }
     void ShowToast(const std::string& message) override;
+    bool IsPopupShowing() const override { return _isBlockConnection; }
+    void ShowUnlockView(std::shared_ptr<Sprite> preview, std::function<void()> callback) override;
+    void SetActiveTag(bool) override {}
 
     bool isEnable() const { return _isEnable; }
     // The player closed the connection view.

@@ -3,7 +3,12 @@
 // manager implements this next to its component base; the core finds it in the game
 // manager's object tree, else anywhere in the loaded scenes.
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace pd {
+class Sprite;
+}
 
 namespace pd::game {
 
@@ -31,6 +36,12 @@ public:
     // Tap feedback on (the boot turns it on once the main scene has loaded).
     virtual void SetEnable(bool isEnable) = 0;
     virtual void ShowToast(const std::string& message) = 0;
+    // A pop-up is open: touch handlers elsewhere ignore taps while it is.
+    virtual bool IsPopupShowing() const = 0;
+    // The unlock view with the item's picture; callback runs once its rewarded ad succeeds.
+    virtual void ShowUnlockView(std::shared_ptr<Sprite> preview, std::function<void()> callback) = 0;
+    // The chapter's goal tag.
+    virtual void SetActiveTag(bool isActive) = 0;
 };
 
 }  // namespace pd::game

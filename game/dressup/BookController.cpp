@@ -195,9 +195,11 @@ void BookController::HideBook() {
 }
 
 void BookController::EnableGoal(bool isEnable) {
-    // The goal tag's picture and text come from the chapter, so it shows only in story mode.
+    // The goal tag's picture and text come from the chapter, so it shows only in story mode,
+    // and only once the chapter has filled it in: an empty tag is worse than none.
     if (isEnable) {
-        if (GameController::Instance()) DressupServices::Get().setActiveTag(true);
+        GameController* gc = GameController::Instance();
+        if (gc && gc->HasChapterGoal()) DressupServices::Get().setActiveTag(true);
         return;
     }
     DressupServices::Get().setActiveTag(false);

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/core/GameManager.h"
+#include "game/core/UiHooks.h"
 #include "game/core/UserData.h"
 #include "game/core/Utils.h"
 #include "game/sdk/MediationManager.h"
@@ -11,17 +13,33 @@
 namespace pd::game {
 
 namespace {
+// The interface manager, wherever the boot put it; none in bare test worlds.
+UiHooks* Ui() {
+    if (GameManager* gm = GameManager::Instance()) return gm->UI();
+    World* w = World::Current();
+    return w ? w->FindObjectOfType<UiHooks>() : nullptr;
+}
+
 DressupServices MakeDefaults() {
     DressupServices s;
-    // The interface manager's pop-up flag and views join when it does.
-    s.isShowPopup = [] { return false; };
-    s.isOverUI = [] { return Utils::IsOverUI(); };
-    s.showUnlockView = [](std::shared_ptr<Sprite>, std::function<void()>) {
-        Log::Info("Unlock view requested (no interface manager yet)");
+    s.isShowPopup = [] {
+        UiHooks* ui = Ui();
+        return ui && ui->IsPopupShowing();
     };
-    s.enableSetting = [](bool) {};
-    s.enableTextCoin = [](bool) {};
-    s.setActiveTag = [](bool) {};
+    s.isOverUI = [] { return Utils::IsOverUI(); };
+    s.showUnlockView = [](std::shared_ptr<Sprite> picture, std::function<void()> onReward) {
+        if (UiHooks* ui = Ui()) ui->ShowUnlockView(std::move(picture), std::move(onReward));
+        else Log::Warning("unlock view: no interface manager in the loaded scenes");
+    };
+    s.enableSetting = [](bool on) {
+        if (UiHooks* ui = Ui()) ui->EnableSetting(on);
+    };
+    s.enableTextCoin = [](bool on) {
+        if (UiHooks* ui = Ui()) ui->EnableTextCoin(on);
+    };
+    s.setActiveTag = [](bool on) {
+        if (UiHooks* ui = Ui()) ui->SetActiveTag(on);
+    };
     s.showRewarded = [](std::function<void(bool)> cb) { NimbrelSDK::MediationManager::ShowRewarded(std::move(cb)); };
     s.showInterstitialOnFlip = [] { NimbrelSDK::MediationManager::ShowInterstitials(false, nullptr, true); };
     s.isShowingAds = [] { return NimbrelSDK::MediationManager::IsShowingAds(); };

@@ -1,7 +1,7 @@
 #pragma once
 // What dressing needs from the interface manager, the ad side and analytics, in one place.
-// Each entry defaults to the real service where it exists (the SDK) and to a quiet stand-in
-// where the interface manager has not joined yet; tests replace entries to watch the calls.
+// The defaults reach the real services (the interface manager when the boot scene has one,
+// the SDK); tests replace entries to watch the calls.
 #include <functional>
 #include <memory>
 #include <string>

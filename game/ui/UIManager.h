@@ -49,6 +49,7 @@ public:
     void SetActiveBtnBuildHome(bool isActive) override;
     void SetEnable(bool isEnable) override { IsEnable = isEnable; }
     void ShowToast(const std::string& message) override;
+    bool IsPopupShowing() const override { return IsShowPopup; }
 
     void SetBlockConnection(bool isBlock) { _isBlockConnection = isBlock; }
 
@@ -65,7 +66,7 @@ public:
     void InteractButton();
     void SetCameraForPopup();
     void SetDataTag(std::shared_ptr<Sprite> sprite, const std::string& text);
-    void SetActiveTag(bool isActive);
+    void SetActiveTag(bool isActive) override;
     void ShowClickEffect(Vec3 position);
     // The same at a screen point, for an overlay HUD without an interface camera.
     void ShowClickEffectOnCanvas(Vec2 screen);
@@ -84,7 +85,7 @@ public:
     // ---- views
     void ShowSettingView();
     void ShowStoryComplete();
-    void ShowUnlockView(std::shared_ptr<Sprite> preview, std::function<void()> callback);
+    void ShowUnlockView(std::shared_ptr<Sprite> preview, std::function<void()> callback) override;
     void ShowDollHouseScene();
     void ShowRewardView(int type);
     void ShowRateView();

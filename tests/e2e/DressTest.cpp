@@ -1,6 +1,6 @@
 // A player's first dressing, through the real binary: tap the skirt in the book, carry it
 // onto the doll, tap continue for the photograph, swipe to the next spread, tap the worn
-// skirt to take it off. The touch
+// skirt to take it off, tap a coin item with no coins for the unlock view. The touch
 // script is authored at 1080x1920; it is scaled to a small offscreen size so the run draws
 // every frame cheaply, and the same world points are hit.
 #include <gtest/gtest.h>
@@ -69,7 +69,7 @@ TEST(DressE2E, TapCarrySwipeAndTakeOffThroughTheRealGame) {
                          dir + "/data", "--ads", "nofill", "--consent", "accept", "--input", script, "--dump",
                          at("2.4", "before.json"), "--dump", at("4.5", "worn.json"), "--dump", at("6.5", "turned.json"),
                          "--dump", at("8.5", "off.json"), "--screenshot", at("4.5", "worn.png"), "--screenshot",
-                         at("8.5", "off.png"), "--run-for", "8.6"},
+                         at("8.5", "off.png"), "--dump", at("9.8", "unlock.json"), "--run-for", "9.9"},
                         280);
     ASSERT_EQ(r.status, 0) << r.err;
 
@@ -78,6 +78,7 @@ TEST(DressE2E, TapCarrySwipeAndTakeOffThroughTheRealGame) {
     Dump worn = ReadDump(dir + "/worn.json");
     Dump turned = ReadDump(dir + "/turned.json");
     Dump off = ReadDump(dir + "/off.json");
+    Dump unlock = ReadDump(dir + "/unlock.json");
     ASSERT_FALSE(before.paths.empty()) << r.err;
 
     // Before: the first spread, nothing worn, no continue button.
@@ -95,6 +96,10 @@ TEST(DressE2E, TapCarrySwipeAndTakeOffThroughTheRealGame) {
     // Taken off: back in its set, and with nothing worn the continue button hides again.
     EXPECT_FALSE(off.Has(skirtWorn));
     EXPECT_FALSE(off.Has("Main/FashionBook/BtnNext"));
+    // A coin item tapped with no coins opens the interface manager's unlock view.
+    const std::string unlockView = "DontDestroyOnLoad/GameManager/UIManager/Popup/UnlockView";
+    EXPECT_FALSE(off.Has(unlockView));
+    EXPECT_TRUE(unlock.Has(unlockView));
 
     // The photograph: the doll alone on a clear background, numbered for level 1.
     auto photo = pd::LoadPng(dir + "/data/CaptureImage/CameraScreenShot0.png");

@@ -49,6 +49,9 @@ public:
     void EnableTextCoin(bool) override {}
     void SetEnable(bool isEnable) override { enabled = isEnable; }
     void ShowToast(const std::string&) override { ++toasts; }
+    bool IsPopupShowing() const override { return false; }
+    void ShowUnlockView(std::shared_ptr<Sprite>, std::function<void()>) override {}
+    void SetActiveTag(bool) override {}
 
 protected:
     void Update() override {
