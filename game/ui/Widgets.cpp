@@ -121,7 +121,9 @@ Routine AnimateButton::LockOut() {
 }
 
 void AnimateButton::Bounce(float peak) {
-    if (!_enable) return;
+    // A click that closed the button's own pop-up leaves nothing to bounce; showing it again
+    // re-enables the button anyway.
+    if (!_enable || !gameObject()->activeInHierarchy()) return;
     if (RoutineScheduler::Of()) StartRoutine(this, LockOut());
     Tweens::Kill(transform());
     TweenHandle seq = Tweens::Sequence();
