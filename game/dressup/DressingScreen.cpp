@@ -72,7 +72,9 @@ void EnsureObjectsManager(World& w) {
     silhouette->SetSharedMaterial(Mat("S_Silhouette"));
     om->_silhouette = silhouette;
 
+    // Markers live on the book's layer so the page pictures used by the turning page show them.
     auto* tag = Picture(w, "PriceTag", t, "Art/ui/hud/price_tag", 300, {0, 0, -0.2f});
+    tag->gameObject()->SetLayer(Configs::LAYER_2D);
     tag->transform()->SetLocalScale({0.5f, 0.5f, 1});
     auto* price = tag->gameObject()->AddComponent<PriceTag>();
     om->_priceTag = price;
@@ -99,6 +101,7 @@ void EnsureObjectsManager(World& w) {
         price->_canvas = canvas;
     }
     auto* ads = Picture(w, "IconAds", t, "Art/ui/hud/ad_badge", 300, {0, 0, -0.2f});
+    ads->gameObject()->SetLayer(Configs::LAYER_2D);
     om->_iconAds = ads->gameObject();
 
     GameObject* bubble = Make(w, "ChatBox", t);
@@ -214,6 +217,9 @@ BookController* BuildBook(World& w, HandController* hand, TutorialHand* tut) {
             flip->_faces.push_back(sr);
         }
     }
+    // Hidden from the start, not from the mechanic's first frame: the page captures of this
+    // same frame would otherwise photograph the blank faces instead of the items.
+    rig->SetActive(false);
     GameObject* next = Make(w, "BtnNext", go->transform(), {12, 13, -0.5f});
     next->SetLayer(Configs::LAYER_2D);
     Picture(w, "Icon", next->transform(), "Art/ui/buttons/next", 800)->transform()->SetLocalScale({0.5f, 0.5f, 1});

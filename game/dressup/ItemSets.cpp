@@ -36,6 +36,9 @@ Routine ItemSets::GenerateTextureRoutine() {
                                               gameObject()->name() + " page");
     }
     if (_texture) cam->SetTargetTexture(_texture);
+    // A new set's items put on their price tags and ad badges when they start, on the next
+    // frame; the first picture waits for them.
+    if (_captureCount == 0) co_await NextFrame();
     co_await EndOfFrame();
     cam = _camera.Get();
     if (!cam || !_texture) co_return;

@@ -5,6 +5,7 @@
 // every frame cheaply, and the same world points are hit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -68,7 +69,7 @@ TEST(DressE2E, TapCarrySwipeAndTakeOffThroughTheRealGame) {
     GameRun r = RunGame({"--headless", "--size", std::to_string(kW) + "x" + std::to_string(kH), "--data-dir",
                          dir + "/data", "--ads", "nofill", "--consent", "accept", "--input", script, "--dump",
                          at("2.4", "before.json"), "--dump", at("4.5", "worn.json"), "--dump", at("6.5", "turned.json"),
-                         "--dump", at("8.5", "off.json"), "--screenshot", at("4.5", "worn.png"), "--screenshot",
+                         "--dump", at("8.5", "off.json"), "--screenshot", at("4.5", "worn.png"), "--screenshot", at("5.25", "turning.png"), "--screenshot",
                          at("8.5", "off.png"), "--dump", at("9.8", "unlock.json"), "--run-for", "9.9"},
                         280);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -118,5 +119,24 @@ TEST(DressE2E, TapCarrySwipeAndTakeOffThroughTheRealGame) {
     ASSERT_EQ(wornPng->height, kH);
     EXPECT_GT(RegionDifference(*wornPng, *offPng, 0.42, 0.20, 0.58, 0.27), 20.0);
     EXPECT_LT(RegionDifference(*wornPng, *offPng, 0.02, 0.30, 0.10, 0.40), 1.0);
+
+    // Half-way through the swipe's page turn the turning page shows the old right page's
+    // picture: opaque, with the items on it, not a blank face.
+    auto turning = pd::LoadPng(dir + "/turning.png");
+    ASSERT_TRUE(turning);
+    size_t opaque = 0, n = 0;
+    double sum = 0, sumSq = 0;
+    for (int y = static_cast<int>(0.62 * kH); y < static_cast<int>(0.90 * kH); ++y)
+        for (int x = static_cast<int>(0.60 * kW); x < static_cast<int>(0.90 * kW); ++x, ++n) {
+            const std::uint8_t* px = &turning->rgba[(static_cast<size_t>(y) * kW + x) * 4];
+            opaque += px[3] == 255;
+            double lum = 0.3 * px[0] + 0.59 * px[1] + 0.11 * px[2];
+            sum += lum;
+            sumSq += lum * lum;
+        }
+    ASSERT_GT(n, 0u);
+    EXPECT_EQ(opaque, n);
+    double mean = sum / n;
+    EXPECT_GT(std::sqrt(sumSq / n - mean * mean), 12.0);
     std::filesystem::remove_all(dir);
 }

@@ -50,6 +50,17 @@ TEST_F(BookTest, BuildsFromTemplatesAtTwentyUnitSpacing) {
     ExpectPagesShow({0, 1});
 }
 
+TEST_F(BookTest, TheTurningPageIsHiddenBeforeTheFirstFrame) {
+    // The page pictures taken at the end of the book's first frame must not see its faces.
+    auto* other = h.world().CreateGameObject("OtherController")->AddComponent<game::GameController>();
+    game::DressingScreen::Ensure(*other);
+    game::BookController* fresh = other->_fashionBook.Get();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh->_flipMechanic.Get(), nullptr);
+    ASSERT_NE(fresh->_flipMechanic->page(), nullptr);
+    EXPECT_FALSE(fresh->_flipMechanic->page()->activeSelf());
+}
+
 TEST_F(BookTest, ChosenCollectionsAddTheirSetsAfterTheChapters) {
     auto sets = Sets(3);
     // Collections name templates by path; these two are already loaded templates.
