@@ -86,10 +86,11 @@ void ModelController::SetupSlotsFromChildren() {
     SetLayerDeep(gameObject(), Configs::LAYER_MODEL);
     if (!_cam) {
         GameObject* camGo = World::Current()->CreateGameObject("PhotoCamera", root);
-        camGo->transform()->SetLocalPosition({0, 0.3f, -20});
+        // Head room above the tallest hats, a little floor below the feet.
+        camGo->transform()->SetLocalPosition({0, 0.8f, -20});
         auto* cam = camGo->AddComponent<Camera>();
         cam->SetOrthographic(true);
-        cam->SetOrthographicSize(13.5f);
+        cam->SetOrthographicSize(14.5f);
         cam->SetCullingMask(1u << Configs::LAYER_MODEL);
         cam->SetBackgroundColor(Color{0, 0, 0, 0});
         if (Renderer* r = Renderer::Of()) cam->SetTargetTexture(r->CreateRenderTexture(720, 1080, 16, "DollPhoto"));
