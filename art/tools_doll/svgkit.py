@@ -161,7 +161,7 @@ def scallop(x0, x1, y, n, depth, up=False):
 
 # ---------------------------------------------------------------------------- pictures
 class Pic:
-    """One picture in the doll frame. Parts are drawn in call order."""
+    """One picture in the doll frame. Its shapes are drawn in call order."""
 
     def __init__(self, name, ppu=64):
         self.name = name

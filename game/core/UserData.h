@@ -97,7 +97,7 @@ public:
 
     // The running game's settings store, or null outside a game.
     static SettingsStore* Store();
-    // Integer and flag access with the house rules, for keys other Parts keep directly.
+    // Integer and flag access with the house rules, for keys other game modules keep directly.
     static int GetInt(const std::string& key, int def);
     static void SetInt(const std::string& key, int value);
     static bool GetFlag(const std::string& key, bool def);

@@ -12,7 +12,7 @@
 #include "game/dressup/FlipMechanic.h"
 #include "game/dressup/GameController.h"
 #include "game/dressup/HandController.h"
-#include "game/dressup/ItemInspector.h"
+#include "game/dressup/ItemCloseUp.h"
 #include "game/dressup/ItemRoller.h"
 #include "game/dressup/ItemSets.h"
 #include "game/dressup/ItemWearable.h"

@@ -13,7 +13,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/SFXManager.h"
 #include "game/dressup/DressupServices.h"
-#include "game/dressup/ItemInspector.h"
+#include "game/dressup/ItemCloseUp.h"
 #include "game/dressup/PriceTag.h"
 #include "game/story/ChatBox.h"
 

@@ -4,7 +4,7 @@
 // instances of them on request. Also owns the list of collections.
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/dressup/ItemInspector.h"
+#include "game/dressup/ItemCloseUp.h"
 #include "game/dressup/PriceTag.h"
 #include "game/story/ChatBox.h"
 #include <functional>

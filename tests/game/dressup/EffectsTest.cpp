@@ -1,8 +1,8 @@
-// Effects, inspectors, the hand skins and the tutorial pointer's fades.
+// Effects, item close-ups, the hand skins and the tutorial pointer's fades.
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/dressup/ItemInspector.h"
+#include "game/dressup/ItemCloseUp.h"
 #include "game/dressup/ItemRoller.h"
 #include "game/story/TutorialHand.h"
 #include "tests/game/dressup/DressupFixture.h"
@@ -10,7 +10,7 @@
 namespace pd::test {
 namespace {
 
-TEST(ItemInspectorSize, LongerSideIsAtMost80) {
+TEST(ItemCloseUpSize, LongerSideIsAtMost80) {
     EXPECT_FLOAT_EQ(game::ItemInspector::PictureScale(160, 40), 0.5f);
     EXPECT_FLOAT_EQ(game::ItemInspector::PictureScale(60, 30), 1.0f);
     EXPECT_FLOAT_EQ(game::ItemInspector::PictureScale(40, 320), 0.25f);
@@ -18,7 +18,7 @@ TEST(ItemInspectorSize, LongerSideIsAtMost80) {
 
 using EffectsTest = DressupTest;
 
-TEST_F(EffectsTest, NewBattleFlagPicksTheSecondInspectorList) {
+TEST_F(EffectsTest, NewBattleFlagPicksTheSecondCloseUpList) {
     World& w = h.world();
     GameObject* holder = w.CreateGameObject("Inspectors");
     holder->SetActive(false);

@@ -1,4 +1,4 @@
-#include "game/dressup/ItemInspector.h"
+#include "game/dressup/ItemCloseUp.h"
 
 #include <algorithm>
 

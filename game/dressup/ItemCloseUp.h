@@ -1,5 +1,6 @@
 #pragma once
-// The small picture of one worn item that pops up beside the doll while a battle is judged.
+// ItemInspector: the close-up picture of one worn item that pops up beside the doll while a
+// battle is judged.
 #include "engine/ui/Image.h"
 #include "engine/ui/Canvas.h"
 #include <memory>
@@ -22,7 +23,7 @@ public:
     static constexpr float MAX_SIZE = 80.0f;
     static constexpr Vec3 ORG_SIZE{0.05f, 0.05f, 0.05f};
 
-    // Pops the picture up, holds it, shrinks it away and destroys the inspector.
+    // Pops the picture up, holds it, shrinks it away and destroys the close-up.
     void SetupInspection(std::shared_ptr<Sprite> sprite);
     // Scale of the picture for a sprite of that pixel size: its longer side at most MAX_SIZE.
     static float PictureScale(float width, float height);
