@@ -106,6 +106,12 @@ UiHooks* GameManager::UI() const {
     return w ? w->FindObjectOfType<UiHooks>() : nullptr;
 }
 
+UiHooks* GameManager::FindUI() {
+    if (GameManager* gm = Instance()) return gm->UI();
+    World* w = World::Current();
+    return w ? w->FindObjectOfType<UiHooks>() : nullptr;
+}
+
 StoryHooks* GameManager::Story() const {
     World* w = World::Current();
     return w ? w->FindObjectOfType<StoryHooks>() : nullptr;

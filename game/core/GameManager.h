@@ -82,6 +82,8 @@ public:
 
     // The interface manager, the story controller and the loading screen, when present.
     UiHooks* UI() const;
+    // The same from anywhere: the game manager's, else any in the loaded scenes.
+    static UiHooks* FindUI();
     StoryHooks* Story() const;
     Loading* loading() const;
     SFXManager* sfx() const;

@@ -18,7 +18,6 @@
 #include "game/core/Utils.h"
 #include "game/dressup/DressupServices.h"
 #include "game/dressup/FlipMechanic.h"
-#include "game/dressup/GameController.h"
 #include "game/dressup/HandController.h"
 #include "game/dressup/ItemSets.h"
 #include "game/dressup/ItemWearable.h"
@@ -195,13 +194,9 @@ void BookController::HideBook() {
 }
 
 void BookController::EnableGoal(bool isEnable) {
-    // The goal tag's picture and text come from the chapter, so it shows only in story mode,
-    // and only once the chapter has filled it in: an empty tag is worse than none.
-    if (isEnable) {
-        GameController* gc = GameController::Instance();
-        if (gc && gc->HasChapterGoal()) DressupServices::Get().setActiveTag(true);
-        return;
-    }
+    // The goal tag's picture and text come from the chapter: the chapter flow fills the tag
+    // and shows it. The dressing room on its own has no goal, and an empty tag is worse than none.
+    if (isEnable) return;
     DressupServices::Get().setActiveTag(false);
 }
 

@@ -13,32 +13,25 @@
 namespace pd::game {
 
 namespace {
-// The interface manager, wherever the boot put it; none in bare test worlds.
-UiHooks* Ui() {
-    if (GameManager* gm = GameManager::Instance()) return gm->UI();
-    World* w = World::Current();
-    return w ? w->FindObjectOfType<UiHooks>() : nullptr;
-}
-
 DressupServices MakeDefaults() {
     DressupServices s;
     s.isShowPopup = [] {
-        UiHooks* ui = Ui();
+        UiHooks* ui = GameManager::FindUI();
         return ui && ui->IsPopupShowing();
     };
     s.isOverUI = [] { return Utils::IsOverUI(); };
     s.showUnlockView = [](std::shared_ptr<Sprite> picture, std::function<void()> onReward) {
-        if (UiHooks* ui = Ui()) ui->ShowUnlockView(std::move(picture), std::move(onReward));
+        if (UiHooks* ui = GameManager::FindUI()) ui->ShowUnlockView(std::move(picture), std::move(onReward));
         else Log::Warning("unlock view: no interface manager in the loaded scenes");
     };
     s.enableSetting = [](bool on) {
-        if (UiHooks* ui = Ui()) ui->EnableSetting(on);
+        if (UiHooks* ui = GameManager::FindUI()) ui->EnableSetting(on);
     };
     s.enableTextCoin = [](bool on) {
-        if (UiHooks* ui = Ui()) ui->EnableTextCoin(on);
+        if (UiHooks* ui = GameManager::FindUI()) ui->EnableTextCoin(on);
     };
     s.setActiveTag = [](bool on) {
-        if (UiHooks* ui = Ui()) ui->SetActiveTag(on);
+        if (UiHooks* ui = GameManager::FindUI()) ui->SetActiveTag(on);
     };
     s.showRewarded = [](std::function<void(bool)> cb) { NimbrelSDK::MediationManager::ShowRewarded(std::move(cb)); };
     s.showInterstitialOnFlip = [] { NimbrelSDK::MediationManager::ShowInterstitials(false, nullptr, true); };

@@ -28,9 +28,6 @@ public:
     ModelController* CurrentModel() const { return _currentModel.Get(); }
     void SetCurrentModel(ModelController* model) { _currentModel = model; }
     ModelController* GetCurrentModel() const override { return CurrentModel(); }
-    // The chapter has set the goal tag's picture and text (the chapter flow does; the
-    // dressing room on its own has no goal).
-    bool HasChapterGoal() const { return false; }
 
     // The doll's photograph is ready (its camera's target).
     void SetModelScreenShot(std::shared_ptr<RenderTexture> texture);
