@@ -65,8 +65,8 @@ bool App::Init() {
     tweens_ = std::make_unique<TweenManager>(*world_);
     resources_ = std::make_unique<Resources>(*world_, resourcesDir_);
     world_->SetSceneLoader(Resources::SceneLoader());
-    Resources::RegisterLoader("AnimatorController", [](const std::string& p, std::string& e) -> std::shared_ptr<void> {
-        auto j = Resources::LoadJson(p, &e);
+    Resources::RegisterLoader(*world_, "AnimatorController", [w = world_.get()](const std::string& p, std::string& e) -> std::shared_ptr<void> {
+        auto j = Resources::LoadJson(*w, p, &e);
         return j ? AnimatorController::FromJson(*j, e, p + ".json") : nullptr;
     });
     auto logLine = [](const std::string& line) { Log::Info(line); };
@@ -109,7 +109,7 @@ bool App::InitRendering() {
     for (const char* kind : {"Sprite", "Texture", "Material", "RenderTexture", "Shader"}) {
         std::string k = kind;
         Renderer* r = renderer_.get();
-        Resources::RegisterLoader(k, [r, k](const std::string& path, std::string& e) {
+        Resources::RegisterLoader(*world_, k, [r, k](const std::string& path, std::string& e) {
             return r->LoadResource(k, path, &e);
         });
     }
@@ -118,7 +118,7 @@ bool App::InitRendering() {
     ui_->SetRenderer(renderer_.get());
     ui_->SetInput(&input_->input());
     UISystem* ui = ui_.get();
-    Resources::RegisterLoader("Font", [ui](const std::string& path, std::string& e) {
+    Resources::RegisterLoader(*world_, "Font", [ui](const std::string& path, std::string& e) {
         return ui->LoadResource("Font", path, &e);
     });
     // Labels made in code (test ads, the consent form) draw with the game's main font.
@@ -193,6 +193,7 @@ bool App::InitGame() {
     po.device = &device_->device();
     std::string err;
     game::RegisterTypes();
+    userData_ = std::make_unique<game::UserData::StoreBinding>(settings_);
     if (!game::Boot(*world_, &err)) {
         std::fprintf(stderr, "paperdoll: %s\n", err.c_str());
         Log::Error(err);
@@ -249,6 +250,7 @@ int App::Run() {
 void App::Shutdown() {
     if (world_) world_->Clear();
     sdk_.reset();
+    userData_.reset();
     sdlInput_.reset();
     resources_.reset();
     ui_.reset();

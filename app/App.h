@@ -12,6 +12,7 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/UserData.h"
 #include "game/sdk/Install.h"
 #include "engine/device/DeviceService.h"
 #include "engine/input/InputService.h"
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<UISystem> ui_;
     std::unique_ptr<SdlInputSource> sdlInput_;
+    std::unique_ptr<game::UserData::StoreBinding> userData_;
     std::unique_ptr<NimbrelSDK::Runtime> sdk_;
 };
 

@@ -35,7 +35,7 @@ constexpr Color kWhite = {1, 1, 1, 1};
 void AdOverlay::Awake() {
     GameObject* root = gameObject();
     root->SetLayer(kLayer);
-    if (!root->transform()->parent()) World::Current()->DontDestroyOnLoad(root);
+    if (!root->transform()->parent()) world().DontDestroyOnLoad(root);
     Canvas* canvas = root->GetComponent<Canvas>() ? root->GetComponent<Canvas>() : root->AddComponent<Canvas>();
     canvas->SetRenderMode(CanvasRenderMode::ScreenSpaceOverlay);
     canvas->SetScaleMode(CanvasScaleMode::ConstantPixelSize);
@@ -49,7 +49,7 @@ void AdOverlay::Awake() {
 }
 
 GameObject* AdOverlay::Node(GameObject* parent, const char* name) {
-    GameObject* go = World::Current()->CreateGameObject(name, parent->transform());
+    GameObject* go = world().CreateGameObject(name, parent->transform());
     go->SetLayer(kLayer);
     go->AddComponent<RectTransform>();
     return go;
@@ -96,10 +96,11 @@ void AdOverlay::BuildFullScreen(GameObject* root) {
 
     GameObject* body = Node(fs, "Body");
     Image* bodyImage = AddImage(body, kCard);
-    adBody_ = AddButton(body, bodyImage);
-    adBody_->SetTransition(ButtonTransition::None);
-    adBody_->onClick().AddListener([] {
-        if (auto* p = PlatformServices::Of()) p->adScreen().Click();
+    Button* adBody = AddButton(body, bodyImage);
+    adBody_ = adBody;
+    adBody->SetTransition(ButtonTransition::None);
+    adBody->onClick().AddListener([w = &world()] {
+        if (auto* p = PlatformServices::Of(*w)) p->adScreen().Click();
     });
 
     GameObject* header = Node(body, "Header");
@@ -119,27 +120,31 @@ void AdOverlay::BuildFullScreen(GameObject* root) {
     GameObject* close = Node(fs, "Close");
     Image* closeImage = AddImage(close, kAccent);
     closeImage_ = closeImage;
-    close_ = AddButton(close, closeImage);
-    close_->onClick().AddListener([] {
-        if (auto* p = PlatformServices::Of()) p->adScreen().Close();
+    Button* closeButton = AddButton(close, closeImage);
+    close_ = closeButton;
+    closeButton->onClick().AddListener([w = &world()] {
+        if (auto* p = PlatformServices::Of(*w)) p->adScreen().Close();
     });
-    closeLabel_ = AddText(close, "X", 22, kWhite, static_cast<int>(TextAnchor::MiddleCenter));
-    closeLabel_->SetText("X");
+    Text* closeLabel = AddText(close, "X", 22, kWhite, static_cast<int>(TextAnchor::MiddleCenter));
+    closeLabel_ = closeLabel;
+    closeLabel->SetText("X");
 }
 
 void AdOverlay::BuildBanner(GameObject* root) {
     GameObject* strip = Node(root, "TestBanner");
     banner_ = strip;
     Image* img = AddImage(strip, kStrip);
-    bannerButton_ = AddButton(strip, img);
-    bannerButton_->onClick().AddListener([] {
-        if (auto* p = PlatformServices::Of()) p->mediation().ClickBanner();
+    Button* bannerButton = AddButton(strip, img);
+    bannerButton_ = bannerButton;
+    bannerButton->onClick().AddListener([w = &world()] {
+        if (auto* p = PlatformServices::Of(*w)) p->mediation().ClickBanner();
     });
     GameObject* badge = Node(strip, "Badge");
     AddImage(badge, kBadge, false);
     AddText(badge, "Label", 12, kInk, static_cast<int>(TextAnchor::MiddleCenter))->SetText("TEST AD");
-    bannerLabel_ = AddText(strip, "Label", 16, kWhite, static_cast<int>(TextAnchor::MiddleCenter));
-    bannerLabel_->SetText(std::string("Test banner - ") + kTestNetworkName);
+    Text* bannerLabel = AddText(strip, "Label", 16, kWhite, static_cast<int>(TextAnchor::MiddleCenter));
+    bannerLabel_ = bannerLabel;
+    bannerLabel->SetText(std::string("Test banner - ") + kTestNetworkName);
 }
 
 GameObject* AdOverlay::MakeMrecBox(GameObject* root) {
@@ -167,16 +172,18 @@ void AdOverlay::BuildConsent(GameObject* root) {
         ->SetText("We and our partners use your device's identifier to show you ads and to see how the game is "
                   "played. You can accept or decline; the game plays the same either way.");
     GameObject* accept = Node(panel, "Accept");
-    accept_ = AddButton(accept, AddImage(accept, kAccent));
+    Button* acceptButton = AddButton(accept, AddImage(accept, kAccent));
+    accept_ = acceptButton;
     AddText(accept, "Label", 18, kWhite, static_cast<int>(TextAnchor::MiddleCenter))->SetText("Accept");
-    accept_->onClick().AddListener([] {
-        if (auto* p = PlatformServices::Of()) p->consent().AnswerForm(true);
+    acceptButton->onClick().AddListener([w = &world()] {
+        if (auto* p = PlatformServices::Of(*w)) p->consent().AnswerForm(true);
     });
     GameObject* decline = Node(panel, "Decline");
-    decline_ = AddButton(decline, AddImage(decline, kAccentSoft));
+    Button* declineButton = AddButton(decline, AddImage(decline, kAccentSoft));
+    decline_ = declineButton;
     AddText(decline, "Label", 18, kAccent, static_cast<int>(TextAnchor::MiddleCenter))->SetText("Decline");
-    decline_->onClick().AddListener([] {
-        if (auto* p = PlatformServices::Of()) p->consent().AnswerForm(false);
+    declineButton->onClick().AddListener([w = &world()] {
+        if (auto* p = PlatformServices::Of(*w)) p->consent().AnswerForm(false);
     });
 }
 
@@ -211,7 +218,7 @@ void AdOverlay::Layout(int w, int h) {
     font(closeLabel_.Get(), 20);
 
     // Banner: the whole width at the bottom (or top) edge, 50 units high.
-    if (auto* p = PlatformServices::Of()) {
+    if (auto* p = PlatformServices::Of(world())) {
         PixelRect r = p->mediation().BannerRect(w, h);
         bool top = p->mediation().bannerPosition() == BannerPosition::Top;
         Place(banner_.Get(), {0, top ? 1.0f : 0.0f}, {1, top ? 1.0f : 0.0f}, {0.5f, top ? 1.0f : 0.0f}, {0, 0},
@@ -241,10 +248,10 @@ void AdOverlay::Layout(int w, int h) {
 void AdOverlay::LateUpdate() { Sync(); }
 
 void AdOverlay::Sync() {
-    PlatformServices* p = PlatformServices::Of();
+    PlatformServices* p = PlatformServices::Of(world());
     if (!p || !root_) return;
     int w = p->screenWidth(), h = p->screenHeight();
-    if (UISystem* ui = UISystem::Of()) {
+    if (UISystem* ui = UISystem::Of(world())) {
         Vec2 s = ui->screenSize();
         if (s.x > 0 && s.y > 0) {
             w = static_cast<int>(s.x);
@@ -277,25 +284,28 @@ void AdOverlay::Sync() {
         }
     }
 
-    bool bannerOn = p->mediation().IsBannerVisible();
-    if (banner_->activeSelf() != bannerOn) banner_->SetActive(bannerOn);
+    auto show = [](GameObject* g, bool on) {
+        if (g && g->activeSelf() != on) g->SetActive(on);
+    };
+    show(banner_.Get(), p->mediation().IsBannerVisible());
 
     const FullScreenAd* ad = p->adScreen().Current();
-    if (fullScreen_->activeSelf() != (ad != nullptr)) fullScreen_->SetActive(ad != nullptr);
+    show(fullScreen_.Get(), ad != nullptr);
     if (ad) {
         bool rewarded = ad->kind == FullScreenKind::Rewarded;
-        kind_->SetText(std::string("Test ") + FullScreenKindName(ad->kind));
-        network_->SetText(ad->network + "  |  " + ad->unit);
+        if (Text* t = kind_.Get()) t->SetText(std::string("Test ") + FullScreenKindName(ad->kind));
+        if (Text* t = network_.Get()) t->SetText(ad->network + "  |  " + ad->unit);
         int left = p->adScreen().SecondsLeft();
-        if (rewarded) countdown_->SetText(left > 0 ? "Reward in " + std::to_string(left) : "Reward earned!");
-        else countdown_->SetText(left > 0 ? "Close in " + std::to_string(left) : "You can close the ad now");
+        if (Text* t = countdown_.Get()) {
+            if (rewarded) t->SetText(left > 0 ? "Reward in " + std::to_string(left) : "Reward earned!");
+            else t->SetText(left > 0 ? "Close in " + std::to_string(left) : "You can close the ad now");
+        }
         bool canClose = p->adScreen().CanClose();
-        close_->SetInteractable(canClose);
-        closeImage_->SetColor(canClose ? kAccent : kDisabled);
+        if (Button* b = close_.Get()) b->SetInteractable(canClose);
+        if (Image* i = closeImage_.Get()) i->SetColor(canClose ? kAccent : kDisabled);
     }
 
-    bool formOn = p->consent().IsFormShowing();
-    if (consent_->activeSelf() != formOn) consent_->SetActive(formOn);
+    show(consent_.Get(), p->consent().IsFormShowing());
 }
 
 Button* AdOverlay::closeButton() const { return close_.Get(); }
@@ -303,13 +313,20 @@ Text* AdOverlay::countdownText() const { return countdown_.Get(); }
 Button* AdOverlay::acceptButton() const { return accept_.Get(); }
 Button* AdOverlay::declineButton() const { return decline_.Get(); }
 
-bool AdOverlay::fullScreenVisible() const { return fullScreen_ && fullScreen_->activeInHierarchy(); }
-bool AdOverlay::bannerVisible() const { return banner_ && banner_->activeInHierarchy(); }
-bool AdOverlay::consentVisible() const { return consent_ && consent_->activeInHierarchy(); }
+namespace {
+bool Shown(const Ref<GameObject>& r) {
+    GameObject* g = r.Get();
+    return g && g->activeInHierarchy();
+}
+}  // namespace
+
+bool AdOverlay::fullScreenVisible() const { return Shown(fullScreen_); }
+bool AdOverlay::bannerVisible() const { return Shown(banner_); }
+bool AdOverlay::consentVisible() const { return Shown(consent_); }
 int AdOverlay::mrecVisibleCount() const {
     int n = 0;
     for (auto& b : mrecBoxes_)
-        if (b && b->activeInHierarchy()) ++n;
+        if (Shown(b)) ++n;
     return n;
 }
 

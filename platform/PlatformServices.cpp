@@ -58,8 +58,8 @@ PlatformServices::~PlatformServices() {
     scheduler_.Clear();
 }
 
-PlatformServices* PlatformServices::Of(const World* world) {
-    return world ? world->GetService<PlatformServices>() : nullptr;
+PlatformServices* PlatformServices::Of(const World& world) {
+    return world.GetService<PlatformServices>();
 }
 
 bool PlatformServices::IsOnline() const { return !options_.offline && device_->IsInternetReachable(); }

@@ -38,10 +38,10 @@ public:
     PlatformServices(const PlatformServices&) = delete;
     PlatformServices& operator=(const PlatformServices&) = delete;
 
-    // The services of a world (the current one by default); null when it has none.
-    static PlatformServices* Of(const World* world = World::Current());
-    // The current world's ad mediation; null when there are no services.
-    static MediationService* MediationOf(const World* world = World::Current()) {
+    // The services of a world; null when it has none.
+    static PlatformServices* Of(const World& world);
+    // A world's ad mediation; null when there are no services.
+    static MediationService* MediationOf(const World& world) {
         auto* p = Of(world);
         return p ? p->mediation_.get() : nullptr;
     }

@@ -59,7 +59,7 @@ bool Animator::EnsureBound() {
 }
 
 void Animator::Bind() {
-    controller_->ResolveSprites();
+    controller_->ResolveSprites(world());
     rt_.boundTo = controller_.get();
     ++rt_.generation;
     const auto& bindings = controller_->bindings();
@@ -188,9 +188,8 @@ void Animator::OnEnable() {
 void Animator::OnDisable() { ++rt_.generation; }
 
 void Animator::Update() {
-    World* w = World::Current();
-    if (!w) return;
-    Advance(unscaledTime_ ? w->time().unscaledDeltaTime : w->time().deltaTime);
+    const Time& t = world().time();
+    Advance(unscaledTime_ ? t.unscaledDeltaTime : t.deltaTime);
 }
 
 // ---------------------------------------------------------------- playing

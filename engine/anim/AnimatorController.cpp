@@ -363,9 +363,9 @@ int AnimatorController::FindParameter(const std::string& n) const {
     return -1;
 }
 
-void AnimatorController::ResolveSprites() {
+void AnimatorController::ResolveSprites(const World& world) {
     if (spritesResolved_) return;
-    Renderer* r = Renderer::Of();
+    Renderer* r = Renderer::Of(world);
     if (!r) return;  // try again once a renderer exists
     spritesResolved_ = true;
     for (auto& c : clips_)

@@ -30,6 +30,8 @@
 
 namespace pd {
 
+class World;
+
 enum class AnimParamType { Trigger, Bool };
 
 struct AnimParameter {
@@ -87,7 +89,7 @@ public:
 
     // Loads the pictures of sprite keys through the current renderer (once; a missing
     // picture is logged by the loader and leaves its key empty).
-    void ResolveSprites();
+    void ResolveSprites(const World& world);
 
 private:
     friend struct ControllerParser;

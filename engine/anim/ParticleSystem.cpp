@@ -77,14 +77,13 @@ void ParticleSystem::OnDisable() { RemoveSourceNow(); }
 
 void ParticleSystem::Update() {
     if (!rt_.sourceAdded) AddSource();  // the renderer may have joined the world after us
-    World* w = World::Current();
-    if (!w) return;
-    Simulate(unscaledTime ? w->time().unscaledDeltaTime : w->time().deltaTime);
+    const Time& t = world().time();
+    Simulate(unscaledTime ? t.unscaledDeltaTime : t.deltaTime);
 }
 
 void ParticleSystem::AddSource() {
     if (rt_.sourceAdded) return;
-    if (Renderer* r = Renderer::Of()) {
+    if (Renderer* r = Renderer::Of(world())) {
         r->AddSource(this, RenderStage::Cameras);
         rt_.sourceAdded = true;
     }
@@ -92,7 +91,7 @@ void ParticleSystem::AddSource() {
 
 void ParticleSystem::RemoveSourceNow() {
     if (!rt_.sourceAdded) return;
-    if (Renderer* r = Renderer::Of()) r->RemoveSource(this);
+    if (Renderer* r = Renderer::Of(world())) r->RemoveSource(this);
     rt_.sourceAdded = false;
 }
 
@@ -153,7 +152,7 @@ void ParticleSystem::Finish() {
     }
     if (!Object::IsAlive() || !gameObject()) return;
     if (stopAction == ParticleStopAction::Destroy) {
-        if (World* w = World::Current()) w->Destroy(gameObject());
+        world().Destroy(gameObject());
     } else if (stopAction == ParticleStopAction::Disable) {
         gameObject()->SetActive(false);
     }
@@ -319,7 +318,7 @@ void ParticleSystem::Submit(const RenderView& view, DrawList& list) {
     if (rt_.count == 0 || view.IsOverlay() || !Object::IsAlive() || !isActiveAndEnabled()) return;
     GameObject* g = gameObject();
     if (!view.SeesLayer(g->layer())) return;
-    if (Renderer* r = Renderer::Of()) {
+    if (Renderer* r = Renderer::Of(world())) {
         if (rt_.rankVersion != r->GetSortingLayers().Version() || rt_.rankName != sortingLayer) {
             rt_.rank = r->SortingRank(sortingLayer);
             rt_.rankName = sortingLayer;

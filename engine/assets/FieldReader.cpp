@@ -304,12 +304,12 @@ bool ReadRef(ReadContext& ctx, const FieldInfo& f, void* addr, const Json& v, co
         GameObject* proto = ctx.impl->LoadTemplate(path, err);
         if (!proto) return ctx.Fail(where, err);
         if (f.kind == FieldKind::ObjectRef) {
-            ref->SetId(proto->Id());
+            ref->Assign(proto);
             return true;
         }
         Object* c = FindComponentFor(f, proto, "", err);
         if (!c) return ctx.Fail(where, "template " + Quote(path) + ": " + err);
-        ref->SetId(c->Id());
+        ref->Assign(c);
         return true;
     }
     return ctx.Fail(where, std::string("expected {\"ref\":\"path\"} or a template path, got ") + JsonKind(v));

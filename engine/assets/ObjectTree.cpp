@@ -204,13 +204,13 @@ bool ResolveRefs(TreeBuild& t) {
         if (!target)
             return t.ctx.Fail(p.where, "no object " + Quote(p.path) + (t.scene ? " in this scene" : " in this template"));
         if (p.field->kind == FieldKind::ObjectRef) {
-            p.ref->SetId(target->Id());
+            p.ref->Assign(target);
             continue;
         }
         std::string err;
         Object* c = FindComponentFor(*p.field, target, p.component, err);
         if (!c) return t.ctx.Fail(p.where, err);
-        p.ref->SetId(c->Id());
+        p.ref->Assign(c);
     }
     return true;
 }

@@ -34,19 +34,15 @@ Resources::Resources(World& world, fs::path root) : impl_(std::make_unique<Impl>
 }
 
 Resources::~Resources() {
-    // The world may already be gone when the app tore down in the wrong order.
-    if (World::Current() == world_) world_->RemoveService(this);
+    world_->RemoveService(this);
 }
 
-Resources* Resources::Current() {
-    World* w = World::Current();
-    return w ? w->GetService<Resources>() : nullptr;
-}
+Resources* Resources::Of(const World& world) { return world.GetService<Resources>(); }
 
 fs::path Resources::DefaultRoot() { return fs::path(PD_DEFAULT_RESOURCES_DIR); }
 
-void Resources::SetRoot(const fs::path& root) {
-    Resources* r = Current();
+void Resources::SetRoot(const World& world, const fs::path& root) {
+    Resources* r = Of(world);
     if (!r) {
         Log::Error(kNoResources);
         return;
@@ -58,8 +54,8 @@ void Resources::SetRoot(const fs::path& root) {
     r->impl_->root = root;
 }
 
-fs::path Resources::Root() {
-    Resources* r = Current();
+fs::path Resources::Root(const World& world) {
+    Resources* r = Of(world);
     return r ? r->impl_->root : fs::path();
 }
 
@@ -224,41 +220,41 @@ void Resources::Impl::Clear() {
 
 // ---------------------------------------------------------------- static entry points
 
-std::optional<fs::path> Resources::FindFile(const std::string& path, std::initializer_list<const char*> exts,
+std::optional<fs::path> Resources::FindFile(const World& world, const std::string& path, std::initializer_list<const char*> exts,
                                             std::string* error) {
-    Resources* r = Current();
+    Resources* r = Of(world);
     std::string err = kNoResources;
     std::optional<fs::path> p = r ? r->impl_->Find(path, exts, err) : std::nullopt;
     if (!p && error) *error = err;
     return p;
 }
 
-std::optional<std::string> Resources::LoadText(const std::string& path, std::string* error) {
-    Resources* r = Current();
+std::optional<std::string> Resources::LoadText(const World& world, const std::string& path, std::string* error) {
+    Resources* r = Of(world);
     std::string err = kNoResources;
     std::optional<std::string> text = r ? r->impl_->ReadText(path, {".json", ".txt"}, err) : std::nullopt;
     if (!text) Report(err, error);
     return text;
 }
 
-std::optional<Json> Resources::LoadJson(const std::string& path, std::string* error) {
-    Resources* r = Current();
+std::optional<Json> Resources::LoadJson(const World& world, const std::string& path, std::string* error) {
+    Resources* r = Of(world);
     std::string err = kNoResources;
     std::optional<Json> json = r ? r->impl_->ReadJson(path, err) : std::nullopt;
     if (!json) Report(err, error);
     return json;
 }
 
-GameObject* Resources::LoadTemplate(const std::string& path, std::string* error) {
-    Resources* r = Current();
+GameObject* Resources::LoadTemplate(const World& world, const std::string& path, std::string* error) {
+    Resources* r = Of(world);
     std::string err = kNoResources;
     GameObject* proto = r ? r->impl_->LoadTemplate(path, err) : nullptr;
     if (!proto) Report(err, error);
     return proto;
 }
 
-GameObject* Resources::Instantiate(const std::string& path, Transform* parent, std::string* error) {
-    Resources* r = Current();
+GameObject* Resources::Instantiate(const World& world, const std::string& path, Transform* parent, std::string* error) {
+    Resources* r = Of(world);
     std::string err = kNoResources;
     bool persistent = false;
     GameObject* proto = r ? r->impl_->LoadTemplate(path, err, &persistent) : nullptr;
@@ -271,24 +267,24 @@ GameObject* Resources::Instantiate(const std::string& path, Transform* parent, s
     return copy;
 }
 
-std::shared_ptr<void> Resources::LoadAsset(const TypeInfo* type, const std::string& path, std::string* error) {
-    Resources* r = Current();
+std::shared_ptr<void> Resources::LoadAsset(const World& world, const TypeInfo* type, const std::string& path, std::string* error) {
+    Resources* r = Of(world);
     std::string err = kNoResources;
     std::shared_ptr<void> a = r ? r->impl_->LoadAsset(type, path, err) : nullptr;
     if (!a) Report(err, error);
     return a;
 }
 
-std::shared_ptr<void> Resources::LoadResource(const std::string& kind, const std::string& path, std::string* error) {
-    Resources* r = Current();
+std::shared_ptr<void> Resources::LoadResource(const World& world, const std::string& kind, const std::string& path, std::string* error) {
+    Resources* r = Of(world);
     std::string err = kNoResources;
     std::shared_ptr<void> res = r ? r->impl_->LoadResource(kind, path, err) : nullptr;
     if (!res) Report(err, error);
     return res;
 }
 
-bool Resources::RegisterLoader(const std::string& kind, ResourceLoader loader) {
-    Resources* r = Current();
+bool Resources::RegisterLoader(const World& world, const std::string& kind, ResourceLoader loader) {
+    Resources* r = Of(world);
     if (!r || !loader) return false;
     r->impl_->loaders[kind] = std::move(loader);
     // Whatever the old loader made stays valid for its holders but is no longer handed out.
@@ -308,9 +304,9 @@ pd::SceneLoader Resources::SceneLoader() {
     };
 }
 
-bool Resources::ReadFields(const TypeInfo& type, void* instance, const Json& value, const std::string& file,
+bool Resources::ReadFields(const World& world, const TypeInfo& type, void* instance, const Json& value, const std::string& file,
                            std::string* error) {
-    Resources* r = Current();
+    Resources* r = Of(world);
     ReadContext ctx;
     ctx.impl = r ? r->impl_.get() : nullptr;
     ctx.file = file;
@@ -318,8 +314,8 @@ bool Resources::ReadFields(const TypeInfo& type, void* instance, const Json& val
     return Report(ctx.error, error);
 }
 
-void Resources::ClearCache() {
-    if (Resources* r = Current()) r->impl_->Clear();
+void Resources::ClearCache(const World& world) {
+    if (Resources* r = Of(world)) r->impl_->Clear();
 }
 
 }  // namespace pd

@@ -17,8 +17,9 @@
 // path (the prototype); a resource field is its path; colours are "#RRGGBB[AA]" or
 // [r,g,b(,a)] in 0..1; enums are names or numbers; vectors are arrays or {"x":..}.
 //
-// One Resources belongs to one World (the app owns both and destroys this one first). The
-// static calls act on the current world's Resources; without one they fail and say so.
+// One Resources belongs to one World (the host owns both and destroys this one first). The
+// static calls act on the Resources of the world they are given; without one they fail and
+// say so.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -56,52 +57,52 @@ public:
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
 
-    // The Resources of World::Current(), or null.
-    static Resources* Current();
+    // The Resources of a world, or null.
+    static Resources* Of(const World& world);
     // The build's own resources folder.
     static std::filesystem::path DefaultRoot();
 
     // Changing the root forgets everything loaded from the old one.
-    static void SetRoot(const std::filesystem::path& root);
-    static std::filesystem::path Root();
+    static void SetRoot(const World& world, const std::filesystem::path& root);
+    static std::filesystem::path Root(const World& world);
 
     // A resource path is relative, '/'-separated, without "." or ".." parts.
     static bool IsValidPath(const std::string& path);
     // The first existing file among path + each extension, or nullopt with the reason.
-    static std::optional<std::filesystem::path> FindFile(const std::string& path,
+    static std::optional<std::filesystem::path> FindFile(const World& world, const std::string& path,
                                                          std::initializer_list<const char*> extensions,
                                                          std::string* error = nullptr);
 
     // Text of "path.json", else "path.txt".
-    static std::optional<std::string> LoadText(const std::string& path, std::string* error = nullptr);
-    static std::optional<Json> LoadJson(const std::string& path, std::string* error = nullptr);
+    static std::optional<std::string> LoadText(const World& world, const std::string& path, std::string* error = nullptr);
+    static std::optional<Json> LoadJson(const World& world, const std::string& path, std::string* error = nullptr);
 
     // A template ("prefab"): an object tree built once as a hidden prototype and cached.
-    static GameObject* LoadTemplate(const std::string& path, std::string* error = nullptr);
+    static GameObject* LoadTemplate(const World& world, const std::string& path, std::string* error = nullptr);
     // A live copy of a template; a root-level copy of a template marked "persistent"
     // survives scene loads.
-    static GameObject* Instantiate(const std::string& path, Transform* parent = nullptr,
+    static GameObject* Instantiate(const World& world, const std::string& path, Transform* parent = nullptr,
                                    std::string* error = nullptr);
 
     // A data asset: a JSON object of a registered record's fields, optionally with
     // "type":"StoryData". One shared instance per path.
-    template <class T> static std::shared_ptr<T> LoadAsset(const std::string& path, std::string* error = nullptr) {
+    template <class T> static std::shared_ptr<T> LoadAsset(const World& world, const std::string& path, std::string* error = nullptr) {
         const TypeInfo* ti = TypeRegistry::Get().Find(typeid(T));
-        return std::static_pointer_cast<T>(LoadAsset(ti, path, error));
+        return std::static_pointer_cast<T>(LoadAsset(world, ti, path, error));
     }
-    static std::shared_ptr<void> LoadAsset(const TypeInfo* type, const std::string& path,
+    static std::shared_ptr<void> LoadAsset(const World& world, const TypeInfo* type, const std::string& path,
                                            std::string* error = nullptr);
 
     // A resource of a kind (ResourceTraits<T>::kKind) through its registered loader,
     // cached by (kind, path). A kind with no loader that names a registered record type
     // loads as that data asset.
-    template <class T> static std::shared_ptr<T> Load(const std::string& path, std::string* error = nullptr) {
-        return std::static_pointer_cast<T>(LoadResource(ResourceTraits<T>::kKind, path, error));
+    template <class T> static std::shared_ptr<T> Load(const World& world, const std::string& path, std::string* error = nullptr) {
+        return std::static_pointer_cast<T>(LoadResource(world, ResourceTraits<T>::kKind, path, error));
     }
-    static std::shared_ptr<void> LoadResource(const std::string& kind, const std::string& path,
+    static std::shared_ptr<void> LoadResource(const World& world, const std::string& kind, const std::string& path,
                                               std::string* error = nullptr);
-    // On the current world's Resources; false when there is none.
-    static bool RegisterLoader(const std::string& kind, ResourceLoader loader);
+    // On the world's Resources; false when there is none.
+    static bool RegisterLoader(const World& world, const std::string& kind, ResourceLoader loader);
 
     // For World::SetSceneLoader: builds {"name":"Main","objects":[...]} into the scene.
     static pd::SceneLoader SceneLoader();
@@ -109,12 +110,12 @@ public:
     // Reads a JSON object into a registered record or component (its fields by name).
     // Object references are refused here; resource paths load as usual. `file` names the
     // source in errors.
-    static bool ReadFields(const TypeInfo& type, void* instance, const Json& value,
+    static bool ReadFields(const World& world, const TypeInfo& type, void* instance, const Json& value,
                            const std::string& file, std::string* error = nullptr);
 
     // Drops every cached resource and asset and destroys the cached templates (live
     // copies stay).
-    static void ClearCache();
+    static void ClearCache(const World& world);
 
     struct Impl;
 

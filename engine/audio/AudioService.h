@@ -21,9 +21,8 @@ public:
     void OnPhase(FramePhase p) override {
         if (p == FramePhase::EndOfFrame) audio_.Update(world_.time().unscaledDeltaTime);
     }
-    static AudioSystem* Current() {
-        World* w = World::Current();
-        AudioService* s = w ? w->GetService<AudioService>() : nullptr;
+    static AudioSystem* Of(const World& world) {
+        AudioService* s = world.GetService<AudioService>();
         return s ? &s->audio_ : nullptr;
     }
 

@@ -22,6 +22,8 @@ public:
 
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
+    // The world of its object, with its clocks and services; valid once attached.
+    World& world() const;
 
     // Components on an active object run only while enabled.
     bool enabled() const { return enabled_; }

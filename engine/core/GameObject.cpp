@@ -1,10 +1,22 @@
 #include "engine/core/GameObject.h"
 
+#include <cassert>
+
 #include "engine/core/World.h"
 
 namespace pd {
 
 Component::Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+
+World& Component::world() const {
+    assert(owningWorld() && "a component reaches its world once attached");
+    return *owningWorld();
+}
+
+World& GameObject::world() const {
+    assert(owningWorld() && "an object made outside a world");
+    return *owningWorld();
+}
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
@@ -15,7 +27,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool e) {
     if (e == enabled_) return;
     enabled_ = e;
-    World* w = World::Current();
+    World* w = owningWorld();
     if (!w || !gameObject_ || !gameObject_->activeInHierarchy()) return;
     if (e) w->ActivateComponent(this);
     else w->DeactivateComponent(this);
@@ -29,9 +41,10 @@ Scene* GameObject::scene() const { return transform_.root()->gameObject()->scene
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    World* w = owningWorld();
+    if (w && !raw->owningWorld()) w->RegisterObject(raw);
     components_.push_back(std::move(c));
-    if (activeInHierarchy_)
-        if (World* w = World::Current()) w->OnComponentActivated(raw);
+    if (activeInHierarchy_ && w) w->OnComponentActivated(raw);
 }
 
 void GameObject::SetActive(bool active) {
@@ -43,7 +56,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_ && !constructing_ && !prototype_ && IsAlive();
-    World* w = World::Current();
+    World* w = owningWorld();
     if (now == activeInHierarchy_) return;  // children see the same parent state as before
     {
         activeInHierarchy_ = now;

@@ -23,6 +23,8 @@ public:
     void SetName(std::string n) { name_ = std::move(n); }
     Transform* transform() { return &transform_; }
     const Transform* transform() const { return &transform_; }
+    // The world that made it.
+    World& world() const;
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }

@@ -4,18 +4,12 @@
 
 namespace pd {
 
-Object::Object() {
-    if (World* w = World::Current()) w->RegisterObject(this);
-}
-Object::Object(const Object&) : Object() {}
+Object::Object(const Object&) {}
 Object& Object::operator=(const Object&) { return *this; }
 Object::~Object() {
-    if (World* w = World::Current()) w->UnregisterObject(this);
+    if (world_) world_->UnregisterObject(this);
 }
 
-Object* LookupObject(ObjectId id) {
-    World* w = World::Current();
-    return w ? w->Lookup(id) : nullptr;
-}
+Object* LookupObject(const World* world, ObjectId id) { return world ? world->Lookup(id) : nullptr; }
 
 }  // namespace pd

@@ -1,7 +1,9 @@
 #pragma once
 // Weak handle to a game object or component. Reads as none once its target is destroyed,
-// so components can keep them across frames safely.
-#include <cassert>
+// so components can keep them across frames safely. There is no arrow: a call goes through
+// Get(), which the caller checks, so a dead handle can never be dereferenced.
+//
+//   if (Image* img = _icon.Get()) img->SetColor(c);
 #include <type_traits>
 
 #include "engine/core/Object.h"
@@ -12,10 +14,20 @@ namespace pd {
 class RefBase {
 public:
     ObjectId Id() const { return id_; }
+    // Points at another object of the same world (copies made by Instantiate).
     void SetId(ObjectId id) { id_ = id; }
-    void Reset() { id_ = {}; }
+    void Assign(const Object* o) {
+        world_ = o ? o->owningWorld() : nullptr;
+        id_ = world_ ? o->Id() : ObjectId{};
+    }
+    void Reset() {
+        id_ = {};
+        world_ = nullptr;
+    }
+    const World* world() const { return world_; }
 
 protected:
+    const World* world_ = nullptr;
     ObjectId id_;
 };
 
@@ -24,23 +36,20 @@ class Ref : public RefBase {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) { id_ = p ? static_cast<const Object*>(p)->Id() : ObjectId{}; }
+    Ref(T* p) { Assign(p); }
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
-    Ref(const Ref<U>& o) { id_ = o.Id(); }
+    Ref(const Ref<U>& o) {
+        world_ = o.world();
+        id_ = o.Id();
+    }
 
     T* Get() const {
         if (!id_) return nullptr;
-        Object* o = LookupObject(id_);
+        Object* o = LookupObject(world_, id_);
         return o ? static_cast<T*>(o) : nullptr;
     }
-    T* operator->() const {
-        T* p = Get();
-        assert(p && "call through a none handle");
-        return p;
-    }
-    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return Get() != nullptr; }
-    bool operator==(const Ref& o) const { return id_ == o.id_; }
+    bool operator==(const Ref& o) const { return id_ == o.id_ && (!id_ || world_ == o.world_); }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     bool operator==(const T* p) const { return Get() == p; }
 };

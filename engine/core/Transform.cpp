@@ -61,7 +61,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();
-    World* w = World::Current();
+    World* w = owner_->owningWorld();
     Scene* oldScene = owner_->scene();
     if (parent_) {
         auto& sib = parent_->children_;

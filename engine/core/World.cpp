@@ -9,15 +9,11 @@
 namespace pd {
 
 namespace {
-thread_local World* gCurrent = nullptr;
 uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.gen; }
 }  // namespace
 
-World* World::Current() { return gCurrent; }
-
 World::World() {
     slots_.resize(1);  // index 0 means none
-    gCurrent = this;
     persistent_ = std::make_unique<Scene>();
     persistent_->name = "DontDestroyOnLoad";
     persistent_->handle = -1;
@@ -38,7 +34,6 @@ World::~World() {
     // Templates go last: nothing refers to them at run time.
     std::vector<GameObject*> protos = prototypes_->roots;
     for (GameObject* g : protos) FreeTree(g);
-    if (gCurrent == this) gCurrent = nullptr;
 }
 
 // ---------------------------------------------------------------- slot table
@@ -54,6 +49,7 @@ void World::RegisterObject(Object* o) {
     }
     slots_[idx].ptr = o;
     o->id_ = {idx, slots_[idx].gen};
+    o->world_ = this;
 }
 
 void World::UnregisterObject(Object* o) {
@@ -63,6 +59,7 @@ void World::UnregisterObject(Object* o) {
     ++slots_[id.index].gen;
     freeSlots_.push_back(id.index);
     o->id_ = {};
+    o->world_ = nullptr;
 }
 
 Object* World::Lookup(ObjectId id) const {
@@ -77,6 +74,7 @@ Object* World::Lookup(ObjectId id) const {
 GameObject* World::CreateGameObject(const std::string& name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(name);
     GameObject* go = owned.get();
+    RegisterObject(go);
     objects_[go] = std::move(owned);
     go->constructing_ = construction_ > 0;
     if (construction_ > 0) constructed_.push_back(go);
@@ -95,6 +93,7 @@ GameObject* World::CreateGameObject(const std::string& name, Transform* parent) 
 GameObject* World::CreatePrototype(const std::string& name) {
     auto owned = std::make_unique<GameObject>(name);
     GameObject* go = owned.get();
+    RegisterObject(go);
     objects_[go] = std::move(owned);
     go->prototype_ = true;
     AddRoot(go, prototypes_.get());
@@ -150,8 +149,9 @@ GameObject* World::CloneTree(const GameObject* src, Transform* parent,
     for (auto& c : src->components_) {
         if (!c->IsAlive()) continue;
         std::unique_ptr<Component> copy = c->CloneComponent();
-        remap[Key(c->Id())] = copy->Id();
+        Component* raw = copy.get();
         go->AttachComponent(std::move(copy));
+        remap[Key(c->Id())] = raw->Id();
     }
     for (Transform* ch : src->transform_.children())
         if (ch->gameObject()->IsAlive()) CloneTree(ch->gameObject(), &go->transform_, remap);

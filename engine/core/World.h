@@ -38,9 +38,6 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world of this thread's running game (one at a time).
-    static World* Current();
-
     // ---- objects
     GameObject* CreateGameObject(const std::string& name, Transform* parent = nullptr);
     // A hidden template root: never active, never updated, copied by Instantiate.

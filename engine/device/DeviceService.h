@@ -15,9 +15,8 @@ public:
     DeviceService& operator=(const DeviceService&) = delete;
 
     Device& device() { return device_; }
-    static Device* Current() {
-        World* w = World::Current();
-        DeviceService* s = w ? w->GetService<DeviceService>() : nullptr;
+    static Device* Of(const World& world) {
+        DeviceService* s = world.GetService<DeviceService>();
         return s ? &s->device_ : nullptr;
     }
 

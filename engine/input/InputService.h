@@ -18,10 +18,9 @@ public:
     void OnPhase(FramePhase p) override {
         if (p == FramePhase::Input) input_.BeginFrame(world_.time().unscaledTime);
     }
-    // The running world's input; null when none is installed.
-    static Input* Current() {
-        World* w = World::Current();
-        InputService* s = w ? w->GetService<InputService>() : nullptr;
+    // A world's input; null when none is installed.
+    static Input* Of(const World& world) {
+        InputService* s = world.GetService<InputService>();
         return s ? &s->input_ : nullptr;
     }
 

@@ -18,18 +18,17 @@ bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 enum class Shape { Ray, Sphere };
 
 // Every hit of a ray or a swept sphere, sorted by distance.
-std::vector<RaycastHit> Cast(Shape shape, Vec3 origin, Vec3 direction, float radius, float maxDistance,
+std::vector<RaycastHit> Cast(const World& world, Shape shape, Vec3 origin, Vec3 direction, float radius, float maxDistance,
                              std::uint32_t mask, bool nearestOnly) {
     std::vector<RaycastHit> hits;
-    World* world = World::Current();
-    if (!world || !Finite(origin) || !Finite(direction) || !(maxDistance >= 0)) return hits;
+    if (!Finite(origin) || !Finite(direction) || !(maxDistance >= 0)) return hits;
     if (!std::isfinite(radius)) return hits;
     radius = std::max(0.0f, radius);
     Vec3 dir = direction.Normalized();
     if (dir.SqrLength() == 0) return hits;
     Ray ray{origin, dir};
     float limit = maxDistance;
-    for (Collider* c : world->FindObjectsOfType<Collider>()) {
+    for (Collider* c : world.FindObjectsOfType<Collider>()) {
         if (!c->enabled() || !c->IsAlive()) continue;
         GameObject* go = c->gameObject();
         if (!(mask & (1u << static_cast<unsigned>(go->layer())))) continue;
@@ -57,29 +56,29 @@ std::optional<RaycastHit> First(std::vector<RaycastHit> v) {
 
 }  // namespace
 
-std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask) {
-    return First(Cast(Shape::Ray, origin, direction, 0, maxDistance, layerMask, true));
+std::optional<RaycastHit> Raycast(const World& world, Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask) {
+    return First(Cast(world, Shape::Ray, origin, direction, 0, maxDistance, layerMask, true));
 }
-std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask) {
-    return Raycast(ray.origin, ray.direction, maxDistance, layerMask);
+std::optional<RaycastHit> Raycast(const World& world, const Ray& ray, float maxDistance, std::uint32_t layerMask) {
+    return Raycast(world, ray.origin, ray.direction, maxDistance, layerMask);
 }
-std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask) {
-    return Cast(Shape::Ray, origin, direction, 0, maxDistance, layerMask, false);
+std::vector<RaycastHit> RaycastAll(const World& world, Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask) {
+    return Cast(world, Shape::Ray, origin, direction, 0, maxDistance, layerMask, false);
 }
-std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask) {
-    return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask);
+std::vector<RaycastHit> RaycastAll(const World& world, const Ray& ray, float maxDistance, std::uint32_t layerMask) {
+    return RaycastAll(world, ray.origin, ray.direction, maxDistance, layerMask);
 }
 
-std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+std::optional<RaycastHit> SphereCast(const World& world, Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                      std::uint32_t layerMask) {
-    return First(Cast(Shape::Sphere, origin, direction, radius, maxDistance, layerMask, true));
+    return First(Cast(world, Shape::Sphere, origin, direction, radius, maxDistance, layerMask, true));
 }
-std::optional<RaycastHit> SphereCast(const Ray& ray, float radius, float maxDistance, std::uint32_t layerMask) {
-    return SphereCast(ray.origin, radius, ray.direction, maxDistance, layerMask);
+std::optional<RaycastHit> SphereCast(const World& world, const Ray& ray, float radius, float maxDistance, std::uint32_t layerMask) {
+    return SphereCast(world, ray.origin, radius, ray.direction, maxDistance, layerMask);
 }
-std::vector<RaycastHit> SphereCastAll(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+std::vector<RaycastHit> SphereCastAll(const World& world, Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                       std::uint32_t layerMask) {
-    return Cast(Shape::Sphere, origin, direction, radius, maxDistance, layerMask, false);
+    return Cast(world, Shape::Sphere, origin, direction, radius, maxDistance, layerMask, false);
 }
 
 }  // namespace Physics

@@ -35,23 +35,23 @@ constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // `direction` need not be unit length; a zero or non-finite one hits nothing. The queries
-// search World::Current().
-std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+// search the colliders of the given world.
+std::optional<RaycastHit> Raycast(const World& world, Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                   std::uint32_t layerMask = kDefaultRaycastLayers);
-std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = kInfinity,
+std::optional<RaycastHit> Raycast(const World& world, const Ray& ray, float maxDistance = kInfinity,
                                   std::uint32_t layerMask = kDefaultRaycastLayers);
-std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+std::vector<RaycastHit> RaycastAll(const World& world, Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                    std::uint32_t layerMask = kDefaultRaycastLayers);
-std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+std::vector<RaycastHit> RaycastAll(const World& world, const Ray& ray, float maxDistance = kInfinity,
                                    std::uint32_t layerMask = kDefaultRaycastLayers);
 
 // Sweeps a sphere of `radius` along the ray; `point` is where it first touches.
-std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction,
+std::optional<RaycastHit> SphereCast(const World& world, Vec3 origin, float radius, Vec3 direction,
                                      float maxDistance = kInfinity,
                                      std::uint32_t layerMask = kDefaultRaycastLayers);
-std::optional<RaycastHit> SphereCast(const Ray& ray, float radius, float maxDistance = kInfinity,
+std::optional<RaycastHit> SphereCast(const World& world, const Ray& ray, float radius, float maxDistance = kInfinity,
                                      std::uint32_t layerMask = kDefaultRaycastLayers);
-std::vector<RaycastHit> SphereCastAll(Vec3 origin, float radius, Vec3 direction,
+std::vector<RaycastHit> SphereCastAll(const World& world, Vec3 origin, float radius, Vec3 direction,
                                       float maxDistance = kInfinity,
                                       std::uint32_t layerMask = kDefaultRaycastLayers);
 

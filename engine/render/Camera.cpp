@@ -25,13 +25,13 @@ Camera::Camera(const Camera& o)
 
 int Camera::pixelWidth() const {
     if (targetTexture_) return targetTexture_->Width();
-    const Renderer* r = Renderer::Of();
+    const Renderer* r = Renderer::Of(world());
     return r ? r->ScreenWidth() : 1;
 }
 
 int Camera::pixelHeight() const {
     if (targetTexture_) return targetTexture_->Height();
-    const Renderer* r = Renderer::Of();
+    const Renderer* r = Renderer::Of(world());
     return r ? r->ScreenHeight() : 1;
 }
 
@@ -114,20 +114,20 @@ Ray Camera::ScreenPointToRay(Vec2 s) const {
 }
 
 void Camera::Render() {
-    if (Renderer* r = Renderer::Of()) r->RenderCamera(*this);
+    if (Renderer* r = Renderer::Of(world())) r->RenderCamera(*this);
 }
 
-Camera* Camera::main() {
-    Renderer* r = Renderer::Of();
+Camera* Camera::main(const World& world) {
+    Renderer* r = Renderer::Of(world);
     return r ? r->MainCamera() : nullptr;
 }
 
 void Camera::OnEnable() {
-    if (Renderer* r = Renderer::Of()) r->Register(this);
+    if (Renderer* r = Renderer::Of(world())) r->Register(this);
 }
 
 void Camera::OnDisable() {
-    if (Renderer* r = Renderer::Of()) r->Unregister(this);
+    if (Renderer* r = Renderer::Of(world())) r->Unregister(this);
 }
 
 void Camera::RegisterType() {

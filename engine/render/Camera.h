@@ -73,7 +73,7 @@ public:
     void Render();
 
     // The first running camera tagged "MainCamera"; null if none.
-    static Camera* main();
+    static Camera* main(const World& world);
 
     // Reflection of the fields templates set.
     static void RegisterType();

@@ -126,8 +126,8 @@ void Renderer::Init() {
     ResizeScreenTarget();
 }
 
-Renderer* Renderer::Of(const World* world) {
-    return world ? world->GetService<Renderer>() : nullptr;
+Renderer* Renderer::Of(const World& world) {
+    return world.GetService<Renderer>();
 }
 
 void Renderer::Attach(World& world) {

@@ -5,7 +5,7 @@
 // the null backend when nothing is drawn).
 //
 // One renderer per world: it joins the world as a service (Attach), finds itself from
-// components through Renderer::Of(), and draws in the frame's render phase.
+// components through Renderer::Of(world()), and draws in the frame's render phase.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -44,8 +44,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The renderer of a world (the current one by default); null if it has none.
-    static Renderer* Of(const World* world = World::Current());
+    // The renderer of a world; null if it has none.
+    static Renderer* Of(const World& world);
 
     // Joins the world's frame (drawing in its render phase) and picks up the cameras and
     // sprite renderers already running there.

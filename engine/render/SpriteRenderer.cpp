@@ -33,7 +33,7 @@ Material* SpriteRenderer::GetMaterial() {
         const Material* from = material_.get();
         std::shared_ptr<Material> fallback;
         if (!from)
-            if (Renderer* r = Renderer::Of()) from = r->DefaultMaterial().get();
+            if (Renderer* r = Renderer::Of(world())) from = r->DefaultMaterial().get();
         if (from) {
             material_ = std::make_shared<Material>(*from);
             ownsMaterial_ = true;
@@ -76,11 +76,11 @@ void SpriteRenderer::Submit(const RenderView& view, DrawList& list, int rank) co
 }
 
 void SpriteRenderer::OnEnable() {
-    if (Renderer* r = Renderer::Of()) r->Register(this);
+    if (Renderer* r = Renderer::Of(world())) r->Register(this);
 }
 
 void SpriteRenderer::OnDisable() {
-    if (Renderer* r = Renderer::Of()) r->Unregister(this);
+    if (Renderer* r = Renderer::Of(world())) r->Unregister(this);
 }
 
 void SpriteRenderer::RegisterType() {

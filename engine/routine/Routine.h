@@ -26,9 +26,13 @@ namespace pd {
 class RoutineScheduler;
 
 // Names one started routine; reads as not running once it ended or was stopped.
+class RoutineScheduler;
+
+// Names the scheduler it came from, so stopping or asking needs nothing else.
 struct RoutineHandle {
     uint32_t slot = 0;  // 0 = none
     uint32_t gen = 0;
+    RoutineScheduler* scheduler = nullptr;
     explicit operator bool() const { return slot != 0; }
     bool operator==(const RoutineHandle&) const = default;
 };

@@ -62,8 +62,8 @@ RoutineScheduler::~RoutineScheduler() {
     world_.RemoveService(this);
 }
 
-RoutineScheduler* RoutineScheduler::Of(const World* world) {
-    return world ? world->GetService<RoutineScheduler>() : nullptr;
+RoutineScheduler* RoutineScheduler::Of(const World& world) {
+    return world.GetService<RoutineScheduler>();
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
@@ -99,7 +99,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     order_.push_back({slot, gen});
     Resume(slot);
     const Entry& after = entries_[slot];
-    if (after.live && after.gen == gen) return {slot, gen};
+    if (after.live && after.gen == gen) return {slot, gen, this};
     return {};
 }
 
@@ -116,7 +116,7 @@ void RoutineScheduler::StopAll(Component* owner) {
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    if (!handle || handle.slot >= entries_.size()) return false;
+    if (!handle || handle.scheduler != this || handle.slot >= entries_.size()) return false;
     const Entry& e = entries_[handle.slot];
     return e.live && e.gen == handle.gen && !e.stopRequested;
 }
@@ -299,7 +299,8 @@ void RoutineScheduler::OnWorldClear() { StopEverything(); }
 // ---------------------------------------------------------------- shorthands
 
 RoutineHandle StartRoutine(Component* owner, Routine routine) {
-    RoutineScheduler* s = RoutineScheduler::Of();
+    World* w = owner ? owner->owningWorld() : nullptr;
+    RoutineScheduler* s = w ? RoutineScheduler::Of(*w) : nullptr;
     if (!s) {
         Log::Error("routine not started: the world has no RoutineScheduler");
         return {};
@@ -308,16 +309,14 @@ RoutineHandle StartRoutine(Component* owner, Routine routine) {
 }
 
 void StopRoutine(RoutineHandle handle) {
-    if (RoutineScheduler* s = RoutineScheduler::Of()) s->Stop(handle);
+    if (handle.scheduler) handle.scheduler->Stop(handle);
 }
 
 void StopAllRoutines(Component* owner) {
-    if (RoutineScheduler* s = RoutineScheduler::Of()) s->StopAll(owner);
+    World* w = owner ? owner->owningWorld() : nullptr;
+    if (RoutineScheduler* s = w ? RoutineScheduler::Of(*w) : nullptr) s->StopAll(owner);
 }
 
-bool IsRoutineRunning(RoutineHandle handle) {
-    RoutineScheduler* s = RoutineScheduler::Of();
-    return s && s->IsRunning(handle);
-}
+bool IsRoutineRunning(RoutineHandle handle) { return handle.scheduler && handle.scheduler->IsRunning(handle); }
 
 }  // namespace pd

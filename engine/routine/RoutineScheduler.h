@@ -21,8 +21,8 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    // The scheduler of a world (the current one by default); null if it has none.
-    static RoutineScheduler* Of(const World* world = World::Current());
+    // The scheduler of a world; null if it has none.
+    static RoutineScheduler* Of(const World& world);
 
     // Runs the routine now up to its first wait, then on the owner's behalf. An owner that is
     // not active in the hierarchy cannot start routines (the routine is dropped, logged).
@@ -90,7 +90,7 @@ private:
     bool iterating_ = false;  // a step is walking order_
 };
 
-// Shorthands on the current world's scheduler.
+// Shorthands: the owner's world, or the scheduler the handle came from.
 RoutineHandle StartRoutine(Component* owner, Routine routine);
 void StopRoutine(RoutineHandle handle);
 void StopAllRoutines(Component* owner);

@@ -21,10 +21,7 @@ public:
     SettingsStore& store() { return store_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
 
-    static StoreService* Current() {
-        World* w = World::Current();
-        return w ? w->GetService<StoreService>() : nullptr;
-    }
+    static StoreService* Of(const World& world) { return world.GetService<StoreService>(); }
 
 private:
     World& world_;

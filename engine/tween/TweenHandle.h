@@ -54,7 +54,7 @@ public:
     TweenHandle& OnComplete(std::function<void()> fn);      // at the natural end; never when killed
     TweenHandle& OnKill(std::function<void()> fn);          // when it goes, killed or completed
 
-    // ---- sequences (on a handle from Tweens::Sequence(), before it starts playing)
+    // ---- sequences (on a handle from Tweens::Sequence(world()), before it starts playing)
     // At the end of the sequence so far.
     TweenHandle& Append(TweenHandle tween);
     // At the same start as the last appended or inserted tween.

@@ -73,8 +73,8 @@ TweenManager::~TweenManager() {
     world_.RemoveService(this);
 }
 
-TweenManager* TweenManager::Of(const World* world) {
-    return world ? world->GetService<TweenManager>() : nullptr;
+TweenManager* TweenManager::Of(const World& world) {
+    return world.GetService<TweenManager>();
 }
 
 TweenHandle TweenManager::Create(Kind kind, ObjectId target, float duration, Tween** out) {

@@ -31,8 +31,8 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    // The manager of a world (the current one by default); null if it has none.
-    static TweenManager* Of(const World* world = World::Current());
+    // The manager of a world; null if it has none.
+    static TweenManager* Of(const World& world);
 
     // Each returns how many tweens it touched. complete = jump to the end and call
     // OnComplete first (tweens that loop forever are just killed).

@@ -16,21 +16,26 @@ using tween_detail::Tween;
 using tween_detail::V4;
 
 namespace {
-TweenManager* Manager() {
-    TweenManager* m = TweenManager::Of();
+TweenManager* Manager(const World* world) {
+    TweenManager* m = world ? TweenManager::Of(*world) : nullptr;
     if (!m) Log::Error("tween not made: the world has no TweenManager");
     return m;
+}
+
+TweenManager* ManagerOf(const Object* target) {
+    const World* w = target ? target->owningWorld() : nullptr;
+    return w ? TweenManager::Of(*w) : nullptr;
 }
 
 const Object* TargetOf(const Transform* t) { return t ? t->gameObject() : nullptr; }
 
 TweenHandle OnTransform(Transform* t, Kind kind, V4 end, float duration, uint8_t axes = 7, Tween** out = nullptr) {
-    TweenManager* m = Manager();
-    if (!m) return {};
     if (!t || !t->gameObject()->IsAlive()) {
         Log::Warning("tween not made: its transform is missing or destroyed");
         return {};
     }
+    TweenManager* m = Manager(t->gameObject()->owningWorld());
+    if (!m) return {};
     Tween* tw = nullptr;
     TweenHandle h = m->Create(kind, t->gameObject()->Id(), duration, &tw);
     tw->input = end;
@@ -39,14 +44,15 @@ TweenHandle OnTransform(Transform* t, Kind kind, V4 end, float duration, uint8_t
     return h;
 }
 
-TweenHandle OnValue(const Object* target, Kind kind, std::function<V4()> get, std::function<void(const V4&)> set,
-                    V4 end, float duration) {
-    TweenManager* m = Manager();
-    if (!m) return {};
+// Without a target the tween runs on the given world.
+TweenHandle OnValue(const World* world, const Object* target, Kind kind, std::function<V4()> get,
+                    std::function<void(const V4&)> set, V4 end, float duration) {
     if (target && !target->IsAlive()) {
         Log::Warning("tween not made: its target is destroyed");
         return {};
     }
+    TweenManager* m = Manager(target ? target->owningWorld() : world);
+    if (!m) return {};
     Tween* tw = nullptr;
     TweenHandle h = m->Create(kind, target ? target->Id() : ObjectId{}, duration, &tw);
     tw->input = end;
@@ -172,7 +178,7 @@ TweenHandle To(const Object* target, std::type_identity_t<std::function<T()>> ge
         else if constexpr (std::is_same_v<T, Vec3>) s(v.vec3());
         else s(v.color());
     };
-    return OnValue(target, kind, std::move(get), std::move(set), V4(end), duration);
+    return OnValue(nullptr, target, kind, std::move(get), std::move(set), V4(end), duration);
 }
 
 template TweenHandle To<float>(const Object*, std::function<float()>, std::function<void(float)>, float, float);
@@ -188,58 +194,58 @@ TweenHandle Fade(const Object* target, std::function<Color()> getter, std::funct
     }
     auto get = [g = std::move(getter)]() -> V4 { return V4(g()); };
     auto set = [s = std::move(setter)](const V4& v) { s(v.color()); };
-    return OnValue(target, Kind::Fade, std::move(get), std::move(set), V4(endAlpha), duration);
+    return OnValue(nullptr, target, Kind::Fade, std::move(get), std::move(set), V4(endAlpha), duration);
 }
 
-TweenHandle Virtual(float from, float to, float duration, std::function<void(float)> onValue) {
+TweenHandle Virtual(World& world, float from, float to, float duration, std::function<void(float)> onValue) {
     if (!onValue) return {};
     auto get = [from]() -> V4 { return V4(from); };
     auto set = [s = std::move(onValue)](const V4& v) { s(v.x); };
-    return OnValue(nullptr, Kind::Float, std::move(get), std::move(set), V4(to), duration);
+    return OnValue(&world, nullptr, Kind::Float, std::move(get), std::move(set), V4(to), duration);
 }
 
-TweenHandle DelayedCall(float delay, std::function<void()> callback, bool realtime) {
-    TweenManager* m = Manager();
+TweenHandle DelayedCall(World& world, float delay, std::function<void()> callback, bool realtime) {
+    TweenManager* m = Manager(&world);
     if (!m) return {};
     TweenHandle h = m->Create(Kind::Interval, ObjectId{}, 0, nullptr);
     h.SetDelay(delay).SetUpdate(realtime).OnComplete(std::move(callback));
     return h;
 }
 
-TweenHandle Sequence() {
-    TweenManager* m = Manager();
+TweenHandle Sequence(World& world) {
+    TweenManager* m = Manager(&world);
     if (!m) return {};
     return m->Create(Kind::Sequence, ObjectId{}, 0, nullptr);
 }
 
 int Kill(const Object* target, bool complete) {
-    TweenManager* m = TweenManager::Of();
+    TweenManager* m = ManagerOf(target);
     return m ? m->Kill(target, complete) : 0;
 }
 int Kill(const Transform* target, bool complete) { return Kill(TargetOf(target), complete); }
-int KillById(std::string_view id, bool complete) {
-    TweenManager* m = TweenManager::Of();
+int KillById(World& world, std::string_view id, bool complete) {
+    TweenManager* m = TweenManager::Of(world);
     return m ? m->KillById(id, complete) : 0;
 }
-int KillAll(bool complete) {
-    TweenManager* m = TweenManager::Of();
+int KillAll(World& world, bool complete) {
+    TweenManager* m = TweenManager::Of(world);
     return m ? m->KillAll(complete) : 0;
 }
 int Complete(const Object* target) {
-    TweenManager* m = TweenManager::Of();
+    TweenManager* m = ManagerOf(target);
     return m ? m->Complete(target) : 0;
 }
 int Complete(const Transform* target) { return Complete(TargetOf(target)); }
 int Pause(const Object* target) {
-    TweenManager* m = TweenManager::Of();
+    TweenManager* m = ManagerOf(target);
     return m ? m->Pause(target) : 0;
 }
 int Play(const Object* target) {
-    TweenManager* m = TweenManager::Of();
+    TweenManager* m = ManagerOf(target);
     return m ? m->Play(target) : 0;
 }
 bool IsTweening(const Object* target) {
-    TweenManager* m = TweenManager::Of();
+    TweenManager* m = ManagerOf(target);
     return m && m->IsTweening(target);
 }
 bool IsTweening(const Transform* target) { return IsTweening(TargetOf(target)); }

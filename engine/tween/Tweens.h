@@ -1,9 +1,11 @@
 #pragma once
-// Making tweens. Each call returns a handle to a playing tween on the current world's
-// TweenManager (an empty handle, logged, when there is none or the target is missing).
+// Making tweens. Each call returns a handle to a playing tween on the TweenManager of its
+// target's world (an empty handle, logged, when there is none or the target is missing).
+// The few calls without a target (Virtual, DelayedCall, Sequence, KillById, KillAll) take the
+// world first; a component passes world().
 //
 //   Tweens::Move(transform, {0, 2, 0}, 0.75f).SetEase(Ease::OutBack).OnComplete([] { ... });
-//   auto s = Tweens::Sequence();
+//   auto s = Tweens::Sequence(world());
 //   s.Append(Tweens::Scale(t, 1.2f, 0.2f)).Append(Tweens::Scale(t, 1.0f, 0.2f)).AppendCallback([] { ... });
 //
 // Transform tweens target the transform's object: Kill(transform) or Kill(gameObject) stops
@@ -21,6 +23,7 @@ namespace pd {
 
 class Object;
 class Transform;
+class World;
 
 template <class T>
 concept TweenValue = std::is_same_v<T, float> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
@@ -63,16 +66,16 @@ TweenHandle To(const Object* target, std::type_identity_t<std::function<T()>> ge
 TweenHandle Fade(const Object* target, std::function<Color()> getter, std::function<void(Color)> setter,
                  float endAlpha, float duration);
 // A bare value from..to handed to onValue each update (no target).
-TweenHandle Virtual(float from, float to, float duration, std::function<void(float)> onValue);
+TweenHandle Virtual(World& world, float from, float to, float duration, std::function<void(float)> onValue);
 // Calls back after delay seconds (game time unless realtime); kill it to cancel.
-TweenHandle DelayedCall(float delay, std::function<void()> callback, bool realtime = false);
-TweenHandle Sequence();
+TweenHandle DelayedCall(World& world, float delay, std::function<void()> callback, bool realtime = false);
+TweenHandle Sequence(World& world);
 
 // ---- by target, by id, all (counts of tweens touched)
 int Kill(const Object* target, bool complete = false);
 int Kill(const Transform* target, bool complete = false);
-int KillById(std::string_view id, bool complete = false);
-int KillAll(bool complete = false);
+int KillById(World& world, std::string_view id, bool complete = false);
+int KillAll(World& world, bool complete = false);
 int Complete(const Object* target);
 int Complete(const Transform* target);
 int Pause(const Object* target);

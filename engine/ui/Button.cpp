@@ -48,8 +48,7 @@ void Button::Update() {
         tintTime_ = 0;
     }
     // Tints fade on real time, so a paused game still shows presses.
-    World* w = World::Current();
-    float dt = w ? w->time().unscaledDeltaTime : 0;
+    float dt = world().time().unscaledDeltaTime;
     tintTime_ += dt;
     float t = fadeDuration_ > 0 ? std::min(1.0f, tintTime_ / fadeDuration_) : 1.0f;
     g->SetTint(Color::Lerp(tintFrom_, tintTo_, t));

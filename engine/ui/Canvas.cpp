@@ -44,7 +44,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-    if (UISystem* ui = UISystem::Of()) {
+    if (UISystem* ui = UISystem::Of(world())) {
         ui->Register(this);
         registered_ = true;
     }
@@ -52,7 +52,7 @@ void Canvas::OnEnable() {
 
 void Canvas::OnDisable() {
     if (registered_)
-        if (UISystem* ui = UISystem::Of()) ui->Unregister(this);
+        if (UISystem* ui = UISystem::Of(world())) ui->Unregister(this);
     registered_ = false;
 }
 

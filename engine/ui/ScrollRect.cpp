@@ -121,7 +121,7 @@ void ScrollRect::SetContentAnchoredPosition(Vec2 p) {
 }
 
 bool ScrollRect::LocalPoint(const PointerEventData& e, Vec2& out) const {
-    UISystem* ui = UISystem::Of();
+    UISystem* ui = UISystem::Of(world());
     return ui && ui->ScreenPointToLocalPointInRectangle(viewport(), e.position, out);
 }
 
@@ -159,8 +159,7 @@ void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 void ScrollRect::LateUpdate() {
     RectTransform* c = content();
     if (!c) return;
-    World* w = World::Current();
-    float dt = w ? w->time().unscaledDeltaTime : 0;
+    float dt = world().time().unscaledDeltaTime;
     UpdateBounds();
     Vec2 offset = CalculateOffset({0, 0});
     if (!dragging_ && (offset != Vec2{0, 0} || velocity_ != Vec2{0, 0}) && dt > 0) {

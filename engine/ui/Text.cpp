@@ -32,7 +32,7 @@ Text::Text(const Text& o)
 
 const Font* Text::resolvedFont() const {
     if (font_) return font_.get();
-    UISystem* ui = UISystem::Of();
+    UISystem* ui = UISystem::Of(world());
     return ui ? ui->defaultFont().get() : nullptr;
 }
 

@@ -47,7 +47,7 @@ UISystem::~UISystem() {
     world_.RemoveService(this);
 }
 
-UISystem* UISystem::Of(const World* world) { return world ? world->GetService<UISystem>() : nullptr; }
+UISystem* UISystem::Of(const World& world) { return world.GetService<UISystem>(); }
 
 void UISystem::SetRenderer(Renderer* r) {
     if (renderer_ == r) return;
@@ -359,7 +359,7 @@ void UISystem::Submit(const RenderView& view, DrawList& list) {
 const Camera* UISystem::EventCamera(const Canvas* c) const {
     if (!c || c->IsOverlay()) return nullptr;
     if (Camera* cam = c->worldCamera()) return cam;
-    if (Camera* cam = Camera::main()) return cam;
+    if (Camera* cam = Camera::main(world_)) return cam;
     // No main camera: the first camera that draws the canvas's layer.
     if (renderer_)
         for (Camera* cam : renderer_->Cameras())

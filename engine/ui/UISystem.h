@@ -40,7 +40,8 @@ public:
     UISystem(const UISystem&) = delete;
     UISystem& operator=(const UISystem&) = delete;
 
-    static UISystem* Of(const World* world = World::Current());
+    static UISystem* Of(const World& world);
+    World& world() const { return world_; }
 
     // Draws through this renderer (null: nothing is drawn; ray casts still work). A
     // renderer that is not attached to the world must outlive this or be unset first.

@@ -21,7 +21,7 @@ using NimbrelSDK::MediationManager;
 using NimbrelSDK::NB_Data;
 
 void AppOpenAdManager::Awake() {
-    auto* p = platform::PlatformServices::Of();
+    auto* p = platform::PlatformServices::Of(world());
     if (p) {
         p->adNetwork().SetEventsOnMainThread(true);
         Ref<AppOpenAdManager> self(this);
@@ -33,8 +33,8 @@ void AppOpenAdManager::Awake() {
         });
         _isForeground = p->HasFocus();
     }
-    if (auto* w = World::Current()) w->DontDestroyOnLoad(gameObject());
-    if (auto* ctx = NimbrelSDK::SDKContext::Of()) {
+    world().DontDestroyOnLoad(gameObject());
+    if (auto* ctx = NimbrelSDK::SDKContext::Of(world())) {
         if (AndroidUnitID.empty()) AndroidUnitID = ctx->settings().AppOpenAndroidUnitID;
         if (IOSUnitID.empty()) IOSUnitID = ctx->settings().AppOpenIOSUnitID;
     }
@@ -47,18 +47,18 @@ void AppOpenAdManager::Awake() {
 }
 
 void AppOpenAdManager::OnDestroy() {
-    if (auto* p = platform::PlatformServices::Of()) p->onForegroundChanged.Remove(foregroundSub_);
+    if (auto* p = platform::PlatformServices::Of(world())) p->onForegroundChanged.Remove(foregroundSub_);
 }
 
 std::chrono::system_clock::time_point AppOpenAdManager::Now() const {
-    auto* p = platform::PlatformServices::Of();
+    auto* p = platform::PlatformServices::Of(world());
     return p ? p->Now() : std::chrono::system_clock::now();
 }
 
 void AppOpenAdManager::InitAOA() {
     _isAndroid = true;  // the desktop build picks the Android unit
     Log::Info(" AOA: Initializing");
-    auto* p = platform::PlatformServices::Of();
+    auto* p = platform::PlatformServices::Of(world());
     if (!p) return;
     Ref<AppOpenAdManager> self(this);
     p->adNetwork().Initialize([self] {
@@ -77,7 +77,7 @@ void AppOpenAdManager::LoadAppOpenAd() {
     }
     std::string unit = _isAndroid ? AndroidUnitID : IOSUnitID;
     if (unit.empty()) unit = _testUnitId;
-    auto* p = platform::PlatformServices::Of();
+    auto* p = platform::PlatformServices::Of(world());
     if (!p) return;
     Ref<AppOpenAdManager> self(this);
     p->adNetwork().LoadAppOpenAd(unit, [self](std::shared_ptr<platform::AppOpenAd> ad,

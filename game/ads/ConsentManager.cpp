@@ -8,16 +8,15 @@
 
 namespace pd::game {
 
-ConsentManager* ConsentManager::Instance() {
-    World* w = World::Current();
-    if (!w || w != instanceWorld_ || !instanceId_) return nullptr;
-    return dynamic_cast<ConsentManager*>(w->Lookup(instanceId_));
+ConsentManager* ConsentManager::Instance() { return instance_ && instance_->IsAlive() ? instance_ : nullptr; }
+
+ConsentManager::~ConsentManager() {
+    if (instance_ == this) instance_ = nullptr;
 }
 
 void ConsentManager::Awake() {
-    instanceId_ = Id();
-    instanceWorld_ = World::Current();
-    if (instanceWorld_) instanceWorld_->DontDestroyOnLoad(gameObject());
+    instance_ = this;
+    world().DontDestroyOnLoad(gameObject());
 }
 
 void ConsentManager::PauseGame() {
@@ -34,7 +33,7 @@ void ConsentManager::InitConsent(std::function<void()> callback, std::function<v
     _pauseFunc = std::move(pauseFunc);
     _resumeFunc = std::move(resumeFunc);
 
-    auto* p = platform::PlatformServices::Of();
+    auto* p = platform::PlatformServices::Of(world());
     if (!p) {
         Log::Error("consent: no platform services; starting without the consent step");
         if (_callback) _callback();
@@ -58,13 +57,13 @@ void ConsentManager::InitConsent(std::function<void()> callback, std::function<v
             return;
         }
         s->PauseGame();
-        auto* ps = platform::PlatformServices::Of();
+        auto* ps = platform::PlatformServices::Of(s->world());
         if (!ps) return;
         ps->consent().LoadAndShowConsentFormIfRequired([self](std::optional<platform::FormError> formError) {
             auto* s2 = self.Get();
             if (!s2) return;
             s2->ResumeGame();
-            auto* ps2 = platform::PlatformServices::Of();
+            auto* ps2 = platform::PlatformServices::Of(s2->world());
             if (formError) Log::Warning("consent: form failed: " + formError->message);
             if (formError || (ps2 && ps2->consent().CanRequestAds())) {
                 if (s2->_callback) s2->_callback();

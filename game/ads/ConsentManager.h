@@ -21,7 +21,11 @@ public:
     bool _isDebug = false;
     std::vector<std::string> _testDeviceIds;
 
-    // The manager made last in the current world; null before one exists.
+    ConsentManager() = default;
+    ConsentManager(const ConsentManager&) = default;
+    ~ConsentManager() override;
+
+    // The manager woken last; null before one exists and once it is gone.
     static ConsentManager* Instance();
 
     void InitConsent(std::function<void()> callback, std::function<void()> pauseFunc,
@@ -37,8 +41,7 @@ private:
     std::function<void()> _pauseFunc;
     std::function<void()> _resumeFunc;
 
-    inline static ObjectId instanceId_{};
-    inline static World* instanceWorld_ = nullptr;
+    inline static ConsentManager* instance_ = nullptr;
 };
 
 }  // namespace pd::game

@@ -15,9 +15,9 @@
 namespace pd::game {
 
 void MrecAdController::Awake() {
-    if (auto* w = World::Current()) w->DontDestroyOnLoad(gameObject());
+    world().DontDestroyOnLoad(gameObject());
     if (AdsId.empty())
-        if (auto* ctx = NimbrelSDK::SDKContext::Of()) AdsId = ctx->settings().MrecAdsId;
+        if (auto* ctx = NimbrelSDK::SDKContext::Of(world())) AdsId = ctx->settings().MrecAdsId;
 }
 
 bool MrecAdController::isReloading() const { return IsRoutineRunning(_reload); }
@@ -37,7 +37,7 @@ void MrecAdController::LoadAdMrec() {
 
 void MrecAdController::CreateBannerView() {
     if (_bannerView) return;
-    auto* p = platform::PlatformServices::Of();
+    auto* p = platform::PlatformServices::Of(world());
     if (!p) return;
     Log::Info("Creating banner view");
     _bannerView = p->adNetwork().CreateBannerView(AdsId, platform::AdSize::MediumRectangle(), kPositionX, kPositionY);
@@ -99,7 +99,7 @@ Routine MrecAdController::ReloadAfterDelay() {
 
 Routine MrecAdController::GetTestDeviceId() {
     co_await NextFrame();
-    auto* p = platform::PlatformServices::Of();
+    auto* p = platform::PlatformServices::Of(world());
     if (!p) co_return;
     testDeviceId_ = Utility::TestDeviceId(p->SecureSetting("android_id"));
     Log::Info("Test device id: " + testDeviceId_);

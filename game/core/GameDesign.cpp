@@ -9,7 +9,7 @@ namespace pd::game {
 
 GameObject* GameDesign::GenerateSetTemplate() {
     std::string err;
-    GameObject* copy = Resources::Instantiate(_itemSetTemplate, nullptr, &err);
+    GameObject* copy = Resources::Instantiate(world(), _itemSetTemplate, nullptr, &err);
     if (!copy) {
         Log::Warning("GameDesign: item-set template: " + err);
         return nullptr;

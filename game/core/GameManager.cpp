@@ -67,12 +67,9 @@ std::set<long long> PhotoFilesPresent(const std::filesystem::path& folder) {
 
 void GameManager::Awake() {
     SetValid(true);
-    World* w = World::Current();
-    if (w) {
-        w->time().targetFrameRate = 60;
-        w->time().vSync = false;
-    }
-    if (Input* input = InputService::Current()) input->SetMultiTouchEnabled(false);
+    world().time().targetFrameRate = 60;
+    world().time().vSync = false;
+    if (Input* input = InputService::Of(world())) input->SetMultiTouchEnabled(false);
 
     if (UserData::CurrentLevel() == 1) {
         // A player who has not finished a chapter starts the tutorials over.
@@ -84,7 +81,7 @@ void GameManager::Awake() {
     }
     LoadSpriteSistantDataPath(nullptr);
     CheckNotiDollHouse();
-    if (w) w->DontDestroyOnLoad(gameObject());
+    world().DontDestroyOnLoad(gameObject());
     InstallSdkHooks();
 }
 
@@ -102,19 +99,16 @@ void GameManager::Start() {
 
 UiHooks* GameManager::UI() const {
     if (UiHooks* ui = gameObject()->GetComponentInChildren<UiHooks>(true)) return ui;
-    World* w = World::Current();
-    return w ? w->FindObjectOfType<UiHooks>() : nullptr;
+    return world().FindObjectOfType<UiHooks>();
 }
 
 UiHooks* GameManager::FindUI() {
-    if (GameManager* gm = Instance()) return gm->UI();
-    World* w = World::Current();
-    return w ? w->FindObjectOfType<UiHooks>() : nullptr;
+    GameManager* gm = Instance();
+    return gm ? gm->UI() : nullptr;
 }
 
 StoryHooks* GameManager::Story() const {
-    World* w = World::Current();
-    return w ? w->FindObjectOfType<StoryHooks>() : nullptr;
+    return world().FindObjectOfType<StoryHooks>();
 }
 
 Loading* GameManager::loading() const { return _loading.Get(); }
@@ -131,7 +125,6 @@ std::shared_ptr<Sprite> GameManager::GetSpriteDoll() const {
 }
 
 void GameManager::CheckShowMrect() {
-    if (!RoutineScheduler::Of()) return;
     StartRoutine(this, DelayCheckShowMrect());
 }
 
@@ -151,7 +144,7 @@ void GameManager::ActiveNotiDollHouse(bool isActive) {
 }
 
 void GameManager::PauseGame(bool isPause) {
-    if (World* w = World::Current()) w->time().timeScale = isPause ? 0.0f : 1.0f;
+    world().time().timeScale = isPause ? 0.0f : 1.0f;
     if (SFXManager* s = sfx()) s->CheckPause();
 }
 
@@ -200,7 +193,7 @@ std::shared_ptr<Sprite> GameManager::LoadSprite(const std::filesystem::path& pat
         Log::Warning("GameManager: photograph " + path.string() + " skipped: " + err);
         return nullptr;
     }
-    Renderer* r = Renderer::Of();
+    Renderer* r = Renderer::Of(world());
     if (!r) {
         Log::Warning("GameManager: photograph " + path.string() + " skipped: no renderer to hold it");
         return nullptr;
@@ -216,7 +209,7 @@ std::shared_ptr<Sprite> GameManager::LoadSprite(const std::filesystem::path& pat
 void GameManager::LoadSpriteSistantDataPath(const Callback& callback) {
     int n = UserData::CaptureDoll();
     if (n <= 0) return;
-    StoreService* store = StoreService::Current();
+    StoreService* store = StoreService::Of(world());
     if (!store) return;
     const std::filesystem::path folder = store->dataFolder() / kPhotoFolder;
     // The folder is listed once, so a damaged count of millions costs nothing for the
@@ -333,15 +326,9 @@ void GameManager::HandOver() {
 // ---------------------------------------------------------------- scenes
 
 void GameManager::LoadScene(Configs::SCENE_INDEX scene, Callback callback) {
-    if (_checkConnection && RoutineScheduler::Of()) StopRoutine(_checkConnection);
-    World* w = World::Current();
-    if (!w) return;
+    if (_checkConnection) StopRoutine(_checkConnection);
     int index = static_cast<int>(scene);
-    auto op = w->LoadSceneAsync(index);
-    if (!RoutineScheduler::Of()) {
-        Log::Error("GameManager: no routine scheduler; scene " + std::to_string(index) + " loads without its callback");
-        return;
-    }
+    auto op = world().LoadSceneAsync(index);
     StartRoutine(this, LoadSceneRoutine(std::move(op), index, std::move(callback)));
 }
 
@@ -361,12 +348,11 @@ Routine GameManager::LoadSceneRoutine(std::shared_ptr<AsyncOperation> op, int sc
 // ---------------------------------------------------------------- connectivity
 
 void GameManager::CheckConnection() {
-    if (!RoutineScheduler::Of()) return;
     _checkConnection = StartRoutine(this, ConnectionPass());
 }
 
 Routine GameManager::ConnectionPass() {
-    if (!Utils::CheckInternetConnection()) {
+    if (!Utils::CheckInternetConnection(world())) {
         UiHooks* ui = UI();
         if (ui && !ui->IsBlockConnection()) ui->ShowConnectionView();
     }
@@ -376,11 +362,11 @@ Routine GameManager::ConnectionPass() {
 }
 
 void GameManager::StopCheckConnection() {
-    if (_checkConnection && RoutineScheduler::Of()) StopRoutine(_checkConnection);
+    if (_checkConnection) StopRoutine(_checkConnection);
 }
 
 bool GameManager::IsCheckingConnection() const {
-    return _checkConnection && RoutineScheduler::Of() && IsRoutineRunning(_checkConnection);
+    return IsRoutineRunning(_checkConnection);
 }
 
 // ---------------------------------------------------------------- registry

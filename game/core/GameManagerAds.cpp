@@ -70,8 +70,7 @@ void GameManager::InstallSdkHooks() { NimbrelSDK::SetGameHooks(std::make_shared<
 
 AppOpenAdManager* GameManager::GetAOA() const {
     if (AppOpenAdManager* a = _appOpenAdManager.Get()) return a;
-    World* w = World::Current();
-    return w ? w->FindObjectOfType<AppOpenAdManager>() : nullptr;
+    return world().FindObjectOfType<AppOpenAdManager>();
 }
 
 bool GameManager::AoaCheckCanShow() {
@@ -85,10 +84,7 @@ void GameManager::ShowMrec(bool isShow) {
 
 namespace {
 // The running SDK's mediation, without making one where the SDK was never installed.
-NimbrelSDK::MediationManager* Mediation() {
-    World* w = World::Current();
-    return w ? w->FindObjectOfType<NimbrelSDK::MediationManager>() : nullptr;
-}
+NimbrelSDK::MediationManager* Mediation() { return NimbrelSDK::MediationManager::Instance(); }
 }  // namespace
 
 void GameManager::ShowBanner(bool isShow) {

@@ -22,14 +22,18 @@ void InterfaceStandIn::ShowSplash(bool isEnable, std::function<void()> callBack)
     Tweens::Kill(group);
     Ref<CanvasGroup> ref(group);
     TweenHandle t = Tweens::To<float>(
-        group, [ref] { return ref ? ref->alpha() : 0.0f; },
+        group,
+        [ref] {
+            CanvasGroup* g = ref.Get();
+            return g ? g->alpha() : 0.0f;
+        },
         [ref](float a) {
-            if (ref) ref->SetAlpha(a);
+            if (CanvasGroup* g = ref.Get()) g->SetAlpha(a);
         },
         isEnable ? 1.0f : 0.0f, kSplashFade);
     auto done = [ref, isEnable, callBack = std::move(callBack)] {
         if (callBack) callBack();
-        if (!isEnable && ref) ref->gameObject()->SetActive(false);
+        if (CanvasGroup* g = ref.Get(); g && !isEnable) g->gameObject()->SetActive(false);
     };
     if (!t.IsActive()) {
         // No tween service: jump to the end.

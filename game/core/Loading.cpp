@@ -34,8 +34,10 @@ void Loading::Apply(float p) {
 
 void Loading::StartLoading() {
     if (GameManager* gm = Manager()) gm->IsShowMrec = false;
-    _startFill = _progressBar ? _progressBar->fillAmount() : 0.0f;
-    _startX = _star ? _star->anchoredPosition().x : 0.0f;
+    Image* bar = _progressBar.Get();
+    RectTransform* star = _star.Get();
+    _startFill = bar ? bar->fillAmount() : 0.0f;
+    _startX = star ? star->anchoredPosition().x : 0.0f;
     _elapsed = 0;
     _running = true;
     if (!_progressBar) Log::Warning("Loading: no progress bar assigned");
@@ -44,8 +46,7 @@ void Loading::StartLoading() {
 
 void Loading::Update() {
     if (!_running) return;
-    World* w = World::Current();
-    _elapsed += w ? w->time().deltaTime : 0.0f;
+    _elapsed += world().time().deltaTime;
     if (_elapsed < DURATION - 1e-4) {
         Apply(Progress(static_cast<float>(_elapsed)));
         return;

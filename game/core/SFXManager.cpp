@@ -25,7 +25,7 @@ SFXManager::~SFXManager() = default;
 
 void SFXManager::Awake() {
     SetValid(true);
-    if (AudioSystem* audio = AudioService::Current()) {
+    if (AudioSystem* audio = AudioService::Of(world())) {
         _soundAudio = std::make_unique<AudioSource>(*audio);
         _musicAudio = std::make_unique<AudioSource>(*audio);
         _musicAudio->SetLoop(_musicLoop);
@@ -38,10 +38,10 @@ void SFXManager::Awake() {
 }
 
 void SFXManager::LoadSoundIndex() {
-    AudioSystem* audio = AudioService::Current();
+    AudioSystem* audio = AudioService::Of(world());
     if (!audio) return;
     std::string err;
-    auto index = Resources::LoadJson(_soundIndex, &err);
+    auto index = Resources::LoadJson(world(), _soundIndex, &err);
     if (!index || !index->is_object()) {
         Log::Error("SFXManager: sound index " + _soundIndex + ".json: " + (index ? "not a JSON object" : err));
         return;
@@ -61,7 +61,7 @@ void SFXManager::LoadSoundIndex() {
                 out.push_back(nullptr);  // keep the positions: they are SOUND_INDEX values
                 continue;
             }
-            out.push_back(audio->LoadClip((Resources::Root() / path).string()));
+            out.push_back(audio->LoadClip((Resources::Root(world()) / path).string()));
         }
     };
     readList("music", _listBg);
@@ -111,7 +111,7 @@ void SFXManager::SetUpMusicBg(int index) {
 }
 
 void SFXManager::PlayMusic() {
-    if (RoutineScheduler::Of()) StopAllRoutines(this);
+    StopAllRoutines(this);
     if (!_musicAudio) return;
     if (UserData::IsMusic()) _musicAudio->Play();
     else _musicAudio->Stop();
@@ -124,8 +124,7 @@ void SFXManager::CheckAudio() {
 }
 
 void SFXManager::CheckPause() {
-    World* w = World::Current();
-    bool paused = w && w->time().timeScale != 1.0f;
+    bool paused = world().time().timeScale != 1.0f;
     for (AudioSource* s : {_scriptedAudio.get(), _dialogAudio.get()}) {
         if (!s) continue;
         if (paused) s->Pause();
@@ -150,10 +149,6 @@ void SFXManager::PlayAudioData(const AudioClipPtr& clip, float volume) {
 
 void SFXManager::PlayDelayedSound(Configs::SOUND_INDEX soundIndex, float delay) {
     if (!UserData::IsSound()) return;
-    if (!RoutineScheduler::Of()) {
-        Log::Warning("SFXManager: no routine scheduler; delayed sound dropped");
-        return;
-    }
     StartRoutine(this, DelayedSound(static_cast<int>(soundIndex), delay));
 }
 

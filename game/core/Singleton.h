@@ -1,16 +1,19 @@
 #pragma once
-// Scene singleton: Instance() hands out the object of type T found in the loaded scenes,
-// searching again whenever the one it had is gone. A second object of the same type is
-// neither destroyed nor reported.
+// Scene singleton: Instance() hands out the object of type T in the loaded scenes, finding
+// another whenever the one it had is gone. A second object of the same type is neither
+// destroyed nor reported.
 //
 //   class SFXManager : public Singleton<SFXManager> { PD_COMPONENT(SFXManager) ... };
 //   SFXManager* sfx = SFXManager::Instance();   // may be null
 //
 // A subclass with its own Awake calls SetValid(true) there instead of the base Awake; its
 // instance is then filled lazily by Instance().
+//
+// Every T that exists is listed from construction to destruction (LiveComponents), so a
+// miss never walks the scene. The game runs one world; with several alive at once, ask a
+// world directly (World::FindObjectOfType).
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
-#include "engine/core/World.h"
+#include "engine/core/LiveComponents.h"
 #include "engine/routine/RoutineScheduler.h"
 
 namespace pd::game {
@@ -18,11 +21,17 @@ namespace pd::game {
 template <class T>
 class Singleton : public Component {
 public:
+    Singleton() { all_.Add(this); }
+    Singleton(const Singleton& o) : Component(o) { all_.Add(this); }
+    ~Singleton() override {
+        all_.Remove(this);
+        if (stored_ == this) stored_ = nullptr;
+    }
+
     static T* Instance() {
         T* t = Stored();
         if (!t) {
-            World* w = World::Current();
-            t = w ? w->FindObjectOfType<T>() : nullptr;
+            t = Search();
             Store(t);
         }
         return t;
@@ -35,29 +44,21 @@ public:
 
 protected:
     void Awake() override {
-        World* w = World::Current();
-        Store(w ? w->FindObjectOfType<T>() : nullptr);
+        Store(Search());
         SetValid(true);
     }
     void OnDestroy() override {
         isValid_ = false;
-        if (RoutineScheduler::Of()) StopAllRoutines(this);
+        StopAllRoutines(this);
     }
 
 private:
-    // The handle is checked against the running world and the type, so a stale id left by
-    // an earlier world (tests make many) can never be taken for a live object.
-    static T* Stored() {
-        if (!id_ || world_ != World::Current()) return nullptr;
-        return dynamic_cast<T*>(LookupObject(id_));
-    }
-    static void Store(T* t) {
-        id_ = t ? static_cast<const Object*>(t)->Id() : ObjectId{};
-        world_ = t ? World::Current() : nullptr;
-    }
+    static T* Stored() { return stored_ && stored_->IsAlive() ? dynamic_cast<T*>(stored_) : nullptr; }
+    static void Store(T* t) { stored_ = t; }
+    static T* Search() { return all_.template Find<T>(); }
 
-    static inline ObjectId id_{};
-    static inline const World* world_ = nullptr;
+    static inline LiveComponents all_;
+    static inline Component* stored_ = nullptr;
     static inline bool isValid_ = false;
 };
 

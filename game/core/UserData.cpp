@@ -7,7 +7,6 @@
 #include "engine/core/Reflect.h"
 #include "engine/store/Json.h"
 #include "engine/store/SettingsStore.h"
-#include "engine/store/StoreService.h"
 #include "game/core/Configs.h"
 #include "game/core/GameManager.h"
 
@@ -32,13 +31,12 @@ void WriteFlag(const char* key, bool v) { UserData::SetFlag(key, v); }
 }  // namespace
 
 SettingsStore* UserData::Store() {
-    StoreService* s = StoreService::Current();
-    if (!s) {
-        ReportNoStore();
-        return nullptr;
-    }
-    return &s->store();
+    if (!store_) ReportNoStore();
+    return store_;
 }
+
+UserData::StoreBinding::StoreBinding(SettingsStore& store) : previous_(store_) { store_ = &store; }
+UserData::StoreBinding::~StoreBinding() { store_ = previous_; }
 
 int UserData::GetInt(const std::string& key, int def) {
     SettingsStore* s = Store();

@@ -97,6 +97,18 @@ public:
 
     // The running game's settings store, or null outside a game.
     static SettingsStore* Store();
+    // Points the static accessors at the run's settings store while it lives: the app and
+    // every test fixture that runs game code hold one, next to the engine host.
+    class StoreBinding {
+    public:
+        explicit StoreBinding(SettingsStore& store);
+        ~StoreBinding();
+        StoreBinding(const StoreBinding&) = delete;
+        StoreBinding& operator=(const StoreBinding&) = delete;
+
+    private:
+        SettingsStore* previous_;
+    };
     // Integer and flag access with the house rules, for keys other game modules keep directly.
     static int GetInt(const std::string& key, int def);
     static void SetInt(const std::string& key, int value);
@@ -104,6 +116,9 @@ public:
     static void SetFlag(const std::string& key, bool value);
 
     static void RegisterType();
+
+private:
+    inline static SettingsStore* store_ = nullptr;
 
 protected:
     void Awake() override;

@@ -51,9 +51,9 @@ int LocalDateTime::DayOfYear() const {
     return d;
 }
 
-void Utils::Vibrate() {
+void Utils::Vibrate(const World& world) {
     if (!UserData::IsVibrate()) return;
-    if (Device* d = DeviceService::Current()) d->Vibrate(100);
+    if (Device* d = DeviceService::Of(world)) d->Vibrate(100);
 }
 
 std::string Utils::FormatPath(const std::string& input) {
@@ -75,9 +75,9 @@ std::string Utils::FormatNumber(int64_t num) {
     return negative ? "-" + body : body;
 }
 
-bool Utils::IsOverUI() {
-    UISystem* ui = UISystem::Of();
-    Input* input = InputService::Current();
+bool Utils::IsOverUI(const World& world) {
+    UISystem* ui = UISystem::Of(world);
+    Input* input = InputService::Of(world);
     if (!ui || !input) return false;
     ScreenPoint p = input->MousePosition();
     std::vector<UIRaycastHit> hits;
@@ -188,8 +188,8 @@ bool Utils::CheckValidDailyBonus() {
 
 void Utils::SetTimeStamp() { UserData::SetTimeDailyReward(FormatTimeStamp(LocalNow())); }
 
-bool Utils::CheckInternetConnection() {
-    Device* d = DeviceService::Current();
+bool Utils::CheckInternetConnection(const World& world) {
+    Device* d = DeviceService::Of(world);
     return !d || d->IsInternetReachable();
 }
 

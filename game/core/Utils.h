@@ -15,6 +15,10 @@ class GameObject;
 struct UIRaycastHit;
 }  // namespace pd
 
+namespace pd {
+class World;
+}
+
 namespace pd::game {
 
 // A local calendar date and time of day.
@@ -34,7 +38,7 @@ public:
     static bool IntToBool(int input) { return input == 1; }
 
     // 100 ms when vibration is on.
-    static void Vibrate();
+    static void Vibrate(const World& world);
 
     // First character upper-cased when it is an ASCII a-z; nothing else changes.
     static std::string FormatPath(const std::string& input);
@@ -42,7 +46,7 @@ public:
     static std::string FormatNumber(int64_t num);
 
     // Whether the pointer is over an interface element on LAYER_UI or LAYER_UI_OVERLAY.
-    static bool IsOverUI();
+    static bool IsOverUI(const World& world);
     // The same rule over hits in the order the interface ray cast returned them.
     static bool IsOverUI(const std::vector<UIRaycastHit>& hits);
 
@@ -74,7 +78,7 @@ public:
     static LocalDateTime LocalNow();
 
     // Yes unless the device reports that the internet is not reachable.
-    static bool CheckInternetConnection();
+    static bool CheckInternetConnection(const World& world);
 };
 
 }  // namespace pd::game

@@ -29,7 +29,7 @@
 namespace pd::game {
 
 void BookController::Awake() {
-    _cam = Camera::main();
+    _cam = Camera::main(world());
     _listSet.clear();
     Interactable = false;
     if (GameObject* s = _tutSwipe.Get()) s->SetActive(false);
@@ -55,7 +55,7 @@ bool BookController::Blocked() const {
 }
 
 Vec2 BookController::PointerPos() const {
-    Input* in = InputService::Current();
+    Input* in = InputService::Of(world());
     if (!in) return {};
     ScreenPoint p = in->MousePosition();
     return {p.x, p.y};
@@ -67,7 +67,7 @@ void BookController::InitBookContent(const std::vector<std::string>& templatePat
     std::vector<ItemSets*> sets;
     for (const std::string& path : templatePaths) {
         std::string err;
-        GameObject* t = Resources::LoadTemplate(path, &err);
+        GameObject* t = Resources::LoadTemplate(world(), path, &err);
         ItemSets* s = t ? t->GetComponent<ItemSets>() : nullptr;
         if (!s) {
             Log::Error("Fashion book: " + path + ": " + (err.empty() ? "no ItemSets on the template" : err));
@@ -94,14 +94,14 @@ void BookController::InitBookContent(const std::vector<ItemSets*>& orgSet, bool 
             const auto& data = collections[static_cast<size_t>(choice)];
             if (!data) continue;
             for (const std::string& path : data->_listItemSets) {
-                GameObject* t = Resources::LoadTemplate(path);
+                GameObject* t = Resources::LoadTemplate(world(), path);
                 if (ItemSets* s = t ? t->GetComponent<ItemSets>() : nullptr) templates.push_back(s);
                 else Log::Error("Fashion book: collection set " + path + " not found");
             }
         }
     }
 
-    World* w = World::Current();
+    World* w = &world();
     GameObject* contents = _contents.Get();
     for (size_t i = 0; i < templates.size() && contents; ++i) {
         GameObject* copy = w->Instantiate(templates[i]->gameObject(), contents->transform());
@@ -120,7 +120,7 @@ void BookController::InitBookContent(const std::vector<ItemSets*>& orgSet, bool 
 }
 
 void BookController::ResetBook() {
-    World* w = World::Current();
+    World* w = &world();
     for (auto& page : _currentPage) {
         if (ItemSets* s = page.Get()) w->Destroy(s->gameObject());
         page = nullptr;
@@ -138,8 +138,9 @@ void BookController::LoadPage(int p) {
     // Only a set still lying on this page goes home: with an odd ring the same set can move
     // straight from one page to the other.
     if (ItemSets* old = currentPage(p)) {
-        if (old->transform()->parent() == (parent ? parent->transform() : nullptr) && _contents) {
-            old->transform()->SetParent(_contents->transform(), false);
+        GameObject* contents = _contents.Get();
+        if (old->transform()->parent() == (parent ? parent->transform() : nullptr) && contents) {
+            old->transform()->SetParent(contents->transform(), false);
             old->DiscardSet();
         }
     }
@@ -167,14 +168,15 @@ void BookController::ShowBook(bool isBackTrack) {
     if (HandController* h = _hand.Get()) h->EnableHand();
     Ref<BookController> self = this;
     Tweens::MoveY(transform(), kShownY, 0.75f).SetDelay(1.0f).SetEase(Ease::InOutSine).OnComplete([self, isBackTrack] {
-        if (!self) return;
-        self->EnableGoal(true);
-        self->Interactable = true;
-        self->_isEnableFlip = true;
-        self->TriggerTutorialStage(false);
+        auto* me = self.Get();
+        if (!me) return;
+        me->EnableGoal(true);
+        me->Interactable = true;
+        me->_isEnableFlip = true;
+        me->TriggerTutorialStage(false);
         DressupServices::Get().enableTextCoin(true);
         if (isBackTrack)
-            if (CanvasGroup* b = self->_btnNext.Get()) b->gameObject()->SetActive(true);
+            if (CanvasGroup* b = me->_btnNext.Get()) b->gameObject()->SetActive(true);
     });
 }
 
@@ -182,11 +184,11 @@ void BookController::HideBook() {
     Interactable = false;
     _isEnableFlip = false;
     Tweens::Kill(transform());
-    if (ChatBox* c = _chatBox.Get()) World::Current()->Destroy(c->gameObject());
+    if (ChatBox* c = _chatBox.Get()) world().Destroy(c->gameObject());
     _chatBox = nullptr;
     Ref<BookController> self = this;
     Tweens::MoveY(transform(), ORG_POSITION.y, 0.75f).SetEase(Ease::InOutSine).OnComplete([self] {
-        if (self) self->gameObject()->SetActive(false);
+        if (auto* me = self.Get()) me->gameObject()->SetActive(false);
     });
     DressupServices::Get().enableTextCoin(false);
     StopAllRoutines(this);
@@ -204,7 +206,7 @@ void BookController::EnableGoal(bool isEnable) {
 
 void BookController::Update() {
     if (!Interactable) return;
-    Input* in = InputService::Current();
+    Input* in = InputService::Of(world());
     if (!in) return;
     if (in->GetMouseButtonDown(0)) CheckTouch();
     if (_isDrag) CheckDrag();
@@ -234,9 +236,9 @@ void BookController::CheckTouch() {
 
 ItemWearable* BookController::DetectItem() const {
     Camera* cam = _cam.Get();
-    if (!cam) cam = Camera::main();
+    if (!cam) cam = Camera::main(world());
     if (!cam) return nullptr;
-    auto hit = Physics::SphereCast(cam->ScreenPointToRay(PointerPos()), TOUCH_RADIUS);
+    auto hit = Physics::SphereCast(world(), cam->ScreenPointToRay(PointerPos()), TOUCH_RADIUS);
     if (!hit || !hit->gameObject) return nullptr;
     return hit->gameObject->GetComponent<ItemWearable>();
 }
@@ -302,18 +304,20 @@ void BookController::ChangePage(bool isNext) {
             flip->SetTexture(1, tex(setAt(left)));
             LoadPage(1);
             flip->DoFlip(true, [self] {
-                if (!self) return;
-                self->LoadPage(0);
-                self->Interactable = true;
+                auto* me = self.Get();
+                if (!me) return;
+                me->LoadPage(0);
+                me->Interactable = true;
             });
         } else {
             flip->SetTexture(0, tex(setAt(right)));
             flip->SetTexture(1, tex(oldLeft));
             LoadPage(0);
             flip->DoFlip(false, [self] {
-                if (!self) return;
-                self->LoadPage(1);
-                self->Interactable = true;
+                auto* me = self.Get();
+                if (!me) return;
+                me->LoadPage(1);
+                me->Interactable = true;
             });
         }
     } else {
@@ -329,9 +333,11 @@ void BookController::ChangePage(bool isNext) {
         std::string name = next ? next->CatalogName() : std::string();
         Ref<GameObject> tagRef = tag;
         Tweens::LocalRotate(tag->transform(), {90, 0, 0}, 0.5f).SetEase(Ease::InOutSine).OnComplete([self, tagRef, i, name] {
-            if (!self || !tagRef) return;
-            self->SetNameTag(i, name);
-            Tweens::LocalRotate(tagRef->transform(), {0, 0, 0}, 0.5f).SetEase(Ease::OutSine);
+            auto* me = self.Get();
+            auto* tagRefPtr = tagRef.Get();
+            if (!me || !tagRefPtr) return;
+            me->SetNameTag(i, name);
+            Tweens::LocalRotate(tagRefPtr->transform(), {0, 0, 0}, 0.5f).SetEase(Ease::OutSine);
         });
     }
     if (_nameTag.empty()) {

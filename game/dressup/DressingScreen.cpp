@@ -41,13 +41,13 @@ SpriteRenderer* Picture(World& w, const std::string& name, Transform* parent, co
                         Vec3 local = {}) {
     GameObject* g = Make(w, name, parent, local);
     auto* r = g->AddComponent<SpriteRenderer>();
-    if (Renderer* rd = Renderer::Of(); rd && !sprite.empty()) r->SetSprite(rd->LoadSprite(sprite));
+    if (Renderer* rd = Renderer::Of(w); rd && !sprite.empty()) r->SetSprite(rd->LoadSprite(sprite));
     r->SetSortingOrder(order);
     return r;
 }
 
-std::shared_ptr<Material> Mat(const char* shader) {
-    Renderer* r = Renderer::Of();
+std::shared_ptr<Material> Mat(World& w, const char* shader) {
+    Renderer* r = Renderer::Of(w);
     return r ? r->CreateMaterial(shader) : nullptr;
 }
 
@@ -66,10 +66,10 @@ void EnsureObjectsManager(World& w) {
     Transform* t = holder->transform();
 
     auto* outline = Picture(w, "Outline", t, "", 0);
-    outline->SetSharedMaterial(Mat("S_Outline"));
+    outline->SetSharedMaterial(Mat(w, "S_Outline"));
     om->_outline = outline;
     auto* silhouette = Picture(w, "Silhouette", t, "", 0);
-    silhouette->SetSharedMaterial(Mat("S_Silhouette"));
+    silhouette->SetSharedMaterial(Mat(w, "S_Silhouette"));
     om->_silhouette = silhouette;
 
     // Markers live on the book's layer so the page pictures used by the turning page show them.
@@ -93,7 +93,7 @@ void EnsureObjectsManager(World& w) {
         auto* rt = lg->AddComponent<RectTransform>();
         rt->SetSizeDelta({120, 76});
         auto* text = lg->AddComponent<Text>();
-        if (UISystem* ui = UISystem::Of()) text->SetFont(ui->LoadFont("Fonts/MainBold"));
+        if (UISystem* ui = UISystem::Of(w)) text->SetFont(ui->LoadFont("Fonts/MainBold"));
         text->SetFontSize(54);
         text->SetAlignment(TextAnchor::MiddleCenter);
         text->SetColor(Color{0.557f, 0.353f, 0.431f, 1});
@@ -109,11 +109,11 @@ void EnsureObjectsManager(World& w) {
     auto* body = Picture(w, "Body", bubble->transform(), "Art/ui/bubble/bubble", 400);
     box->_tail.push_back(body);
 
-    om->_handMaterial = Mat("S_Opacity");
-    om->_handFrontMaterial = Mat("S_Opacity");
-    om->_tutMaterial = Mat("S_Opacity");
-    om->_tutFrontMaterial = Mat("S_Opacity");
-    if (Renderer* r = Renderer::Of()) {
+    om->_handMaterial = Mat(w, "S_Opacity");
+    om->_handFrontMaterial = Mat(w, "S_Opacity");
+    om->_tutMaterial = Mat(w, "S_Opacity");
+    om->_tutFrontMaterial = Mat(w, "S_Opacity");
+    if (Renderer* r = Renderer::Of(w)) {
         for (const char* skin : kSkins) {
             auto back = r->LoadTexture(std::string("Art/ui/hand/carry_") + skin + "_back");
             auto front = r->LoadTexture(std::string("Art/ui/hand/carry_") + skin + "_front");
@@ -126,7 +126,7 @@ void EnsureObjectsManager(World& w) {
 }
 
 Camera* EnsureCamera(World& w) {
-    if (Camera* c = Camera::main()) return c;
+    if (Camera* c = Camera::main(w)) return c;
     GameObject* go = Make(w, "Main Camera", nullptr, {0, 0, Configs::CAM_Z});
     go->SetTag("MainCamera");
     auto* cam = go->AddComponent<Camera>();
@@ -200,7 +200,7 @@ BookController* BuildBook(World& w, HandController* hand, TutorialHand* tut) {
     auto* flip = flipGo->AddComponent<FlipMechanic>();
     GameObject* rig = Make(w, "Rig", flipGo->transform(), {0, -4, -0.3f});
     flip->_rootSkeleton = rig;
-    if (Renderer* r = Renderer::Of()) {
+    if (Renderer* r = Renderer::Of(w)) {
         std::vector<std::uint8_t> white(2 * 3 * 4, 255);
         auto tex = r->CreateTexture(2, 3, white, "PageFace");
         auto sprite = std::make_shared<Sprite>(tex, PixelRect{0, 0, 2, 3}, Vec2{0, 0.5f}, 3.0f / 26.0f, "PageFace");
@@ -255,8 +255,7 @@ BookController* BuildBook(World& w, HandController* hand, TutorialHand* tut) {
 }  // namespace
 
 void DressingScreen::Ensure(GameController& gc) {
-    World* w = World::Current();
-    if (!w) return;
+    World* w = &gc.world();
     EnsureObjectsManager(*w);
     Camera* cam = EnsureCamera(*w);
     if (!w->Find("DressingRoom")) {

@@ -19,7 +19,10 @@ DressupServices MakeDefaults() {
         UiHooks* ui = GameManager::FindUI();
         return ui && ui->IsPopupShowing();
     };
-    s.isOverUI = [] { return Utils::IsOverUI(); };
+    s.isOverUI = [] {
+        GameManager* gm = GameManager::Instance();
+        return gm && Utils::IsOverUI(gm->world());
+    };
     s.showUnlockView = [](std::shared_ptr<Sprite> picture, std::function<void()> onReward) {
         if (UiHooks* ui = GameManager::FindUI()) ui->ShowUnlockView(std::move(picture), std::move(onReward));
         else Log::Warning("unlock view: no interface manager in the loaded scenes");
@@ -55,9 +58,8 @@ void TrackOnce(const std::string& eventName) {
     DressupServices::Get().trackEvent(eventName);
 }
 
-int ActiveSceneIndex() {
-    World* w = World::Current();
-    Scene* s = w ? w->activeScene() : nullptr;
+int ActiveSceneIndex(World& world) {
+    Scene* s = world.activeScene();
     return s ? s->buildIndex : -1;
 }
 

@@ -8,6 +8,7 @@
 
 namespace pd {
 class Sprite;
+class World;
 }
 
 namespace pd::game {
@@ -50,6 +51,6 @@ public:
 };
 
 // The active scene's build number (-1 when it has none, as in tests).
-int ActiveSceneIndex();
+int ActiveSceneIndex(World& world);
 
 }  // namespace pd::game

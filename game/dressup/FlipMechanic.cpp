@@ -42,27 +42,29 @@ void FlipMechanic::DoFlip(bool isNext, std::function<void()> callBack) {
         // towards the camera.
         Ref<FlipMechanic> self = this;
         auto showFace = [self](float angle) {
-            if (!self) return;
+            auto* me = self.Get();
+            if (!me) return;
             float a = std::fmod(std::fabs(angle), 360.0f);
             bool back = a > 90.0f && a < 270.0f;
-            for (size_t i = 0; i < self->_faces.size(); ++i)
-                if (SpriteRenderer* f = self->_faces[i].Get()) f->gameObject()->SetActive((i == 1) == back);
+            for (size_t i = 0; i < me->_faces.size(); ++i)
+                if (SpriteRenderer* f = me->_faces[i].Get()) f->gameObject()->SetActive((i == 1) == back);
         };
         showFace(isNext ? 0.0f : 180.0f);
         float from = isNext ? 0.0f : 180.0f, to = isNext ? 180.0f : 0.0f;
         Ref<GameObject> pageRef = page;
-        Tweens::Virtual(from, to, kFlipTime * 0.95f, [pageRef, showFace](float v) {
+        Tweens::Virtual(world(), from, to, kFlipTime * 0.95f, [pageRef, showFace](float v) {
             if (GameObject* p = pageRef.Get()) p->transform()->SetLocalEulerAngles({0, v, 0});
             showFace(v);
         }).SetTarget(this).SetEase(Ease::InOutSine);
     }
     IsFlipping = true;
     Ref<FlipMechanic> self = this;
-    Tweens::DelayedCall(kFlipTime, [self, callBack] {
-        if (!self) return;
-        self->IsFlipping = false;
+    Tweens::DelayedCall(world(), kFlipTime, [self, callBack] {
+        auto* me = self.Get();
+        if (!me) return;
+        me->IsFlipping = false;
         if (callBack) callBack();
-        if (GameObject* p = self->_rootSkeleton.Get()) p->SetActive(false);
+        if (GameObject* p = me->_rootSkeleton.Get()) p->SetActive(false);
     }).SetTarget(this);
 }
 

@@ -31,7 +31,7 @@ void GameController::SetModelScreenShot(std::shared_ptr<RenderTexture> texture) 
 
 ModelController* GameController::CreateModel(const std::string& dollTemplate) {
     std::string err;
-    GameObject* doll = Resources::Instantiate(dollTemplate, nullptr, &err);
+    GameObject* doll = Resources::Instantiate(world(), dollTemplate, nullptr, &err);
     if (!doll) {
         Log::Error("Doll: " + dollTemplate + ": " + err);
         return nullptr;
@@ -48,15 +48,15 @@ ModelController* GameController::CreateModel(const std::string& dollTemplate) {
 
 void GameController::Update() {
     if (!_openDressingOnStart) return;
-    Input* input = InputService::Current();
-    Camera* cam = Camera::main();
+    Input* input = InputService::Of(world());
+    Camera* cam = Camera::main(world());
     BookController* book = _fashionBook.Get();
     ModelController* model = _currentModel.Get();
     if (!input || !cam || !book || !model || !input->GetMouseButtonDown(0)) return;
     CanvasGroup* next = book->_btnNext.Get();
     if (!next || !next->gameObject()->activeInHierarchy()) return;
     ScreenPoint p = input->MousePosition();
-    auto hit = Physics::Raycast(cam->ScreenPointToRay({p.x, p.y}), 200.0f, 1u << Configs::LAYER_2D);
+    auto hit = Physics::Raycast(world(), cam->ScreenPointToRay({p.x, p.y}), 200.0f, 1u << Configs::LAYER_2D);
     if (hit && hit->gameObject == next->gameObject()) model->GetScreenShot();
 }
 

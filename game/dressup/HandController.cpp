@@ -43,7 +43,7 @@ bool HandController::Blocked() const {
 
 void HandController::Update() {
     if (!Interactable) return;
-    Input* input = InputService::Current();
+    Input* input = InputService::Of(world());
     if (!input) return;
     if (input->GetMouseButtonDown(0)) {
         if (Blocked()) return;
@@ -60,10 +60,10 @@ void HandController::EnableHand() {
 
 void HandController::GetTouchPos() {
     Camera* cam = _camera.Get();
-    Input* input = InputService::Current();
+    Input* input = InputService::Of(world());
     if (!cam || !input) return;
     ScreenPoint p = input->MousePosition();
-    auto hit = Physics::Raycast(cam->ScreenPointToRay({p.x, p.y}), 100.0f, static_cast<std::uint32_t>(_layerMask));
+    auto hit = Physics::Raycast(world(), cam->ScreenPointToRay({p.x, p.y}), 100.0f, static_cast<std::uint32_t>(_layerMask));
     if (!hit) return;
     TouchPos = hit->point;
     DragHand();
@@ -76,10 +76,10 @@ void HandController::DragHand() {
 
 void HandController::ScriptedDrag() {
     Camera* cam = _camera.Get();
-    Input* input = InputService::Current();
+    Input* input = InputService::Of(world());
     if (!cam || !input) return;
     ScreenPoint p = input->MousePosition();
-    auto hit = Physics::Raycast(cam->ScreenPointToRay({p.x, p.y}), 100.0f, static_cast<std::uint32_t>(_layerMask));
+    auto hit = Physics::Raycast(world(), cam->ScreenPointToRay({p.x, p.y}), 100.0f, static_cast<std::uint32_t>(_layerMask));
     if (!hit) return;
     TouchPos = hit->point;
     DragHand();
@@ -98,11 +98,13 @@ void HandController::PickItem(ItemWearable* item) {
     Ref<HandController> self = this;
     Ref<ItemWearable> target = item;
     Tweens::Move(transform(), item->transform()->position(), 0.3f).SetEase(Ease::OutSine).OnComplete([self, target] {
-        if (!self || !target) return;
-        self->SetBg(true);
-        target->transform()->SetParent(self->transform(), true);
-        target->OnPickUpItem();
-        self->IsEnableDrop = true;
+        auto* me = self.Get();
+        auto* tgt = target.Get();
+        if (!me || !tgt) return;
+        me->SetBg(true);
+        tgt->transform()->SetParent(me->transform(), true);
+        tgt->OnPickUpItem();
+        me->IsEnableDrop = true;
     });
 }
 
@@ -131,9 +133,10 @@ void HandController::DropItem() {
     PlayState(STATE_RELEASE);
     Ref<HandController> self = this;
     Tweens::Move(transform(), item->OriginPos(), 0.25f).OnComplete([self] {
-        if (!self) return;
-        self->Interactable = true;
-        self->CancelAnim();
+        auto* me = self.Get();
+        if (!me) return;
+        me->Interactable = true;
+        me->CancelAnim();
     });
 }
 
@@ -147,12 +150,13 @@ void HandController::EquipItem() {
     Ref<HandController> self = this;
     Ref<ModelController> dollRef = doll;
     Tweens::Move(transform(), doll->GetItemTargetPosition(item), 0.25f).OnComplete([self, dollRef] {
-        if (!self) return;
+        auto* me = self.Get();
+        if (!me) return;
         if (ModelController* d = dollRef.Get())
-            if (ItemWearable* held = self->ItemHold()) d->EquipItem(held);
-        self->_itemHold = nullptr;
-        self->Interactable = true;
-        self->CancelAnim();
+            if (ItemWearable* held = me->ItemHold()) d->EquipItem(held);
+        me->_itemHold = nullptr;
+        me->Interactable = true;
+        me->CancelAnim();
     });
 }
 
@@ -176,9 +180,8 @@ void HandController::CancelPick() {
 }
 
 ModelController* HandController::GetModel() const {
-    World* w = World::Current();
-    if (!w) return nullptr;
-    if (ActiveSceneIndex() == static_cast<int>(Configs::SCENE_INDEX::MAIN)) {
+    World* w = &world();
+    if (ActiveSceneIndex(*w) == static_cast<int>(Configs::SCENE_INDEX::MAIN)) {
         GameController* gc = GameController::Instance();
         return gc ? gc->CurrentModel() : nullptr;
     }
@@ -200,13 +203,15 @@ void HandController::ScriptedPick(Transform* item) {
     Ref<HandController> self = this;
     Ref<GameObject> target = item->gameObject();
     Tweens::Move(transform(), item->position(), 0.5f).SetEase(Ease::OutSine).OnComplete([self, target] {
-        if (!self || !target) return;
-        Transform* t = target->transform();
-        t->SetParent(self->transform(), true);
-        Utils::SetLayer(target.Get(), Configs::LAYER_3D_OVERLAY);
+        auto* me = self.Get();
+        auto* tgt = target.Get();
+        if (!me || !tgt) return;
+        Transform* t = tgt->transform();
+        t->SetParent(me->transform(), true);
+        Utils::SetLayer(tgt, Configs::LAYER_3D_OVERLAY);
         t->SetLocalPosition({0, 0, 0});
         Tweens::Scale(t, 1.0f, 0.25f);
-        self->StartJiggling();
+        me->StartJiggling();
     });
 }
 
@@ -217,7 +222,7 @@ void HandController::JumpTo(int index) {
     Tweens::Jump(transform(), _jiggingValue[static_cast<size_t>(index)], 1.0f, 1, 0.5f)
         .SetEase(Ease::InOutSine)
         .OnComplete([self, index] {
-            if (self) self->JumpTo(index == 0 ? 1 : 0);
+            if (auto* me = self.Get()) me->JumpTo(index == 0 ? 1 : 0);
         });
 }
 
@@ -248,11 +253,13 @@ void HandController::PickMakeup(Transform* item, float scale, float rotation, Ca
     Ref<GameObject> target = item->gameObject();
     Vec3 to = item->position() + Vec3{-0.5f, 0, 0};
     Tweens::Move(transform(), to, 0.5f).SetEase(Ease::OutSine).OnComplete([self, target, scale, rotation, callback] {
-        if (!self || !target) return;
-        self->SetBg(true);
-        Transform* t = target->transform();
-        t->SetParent(self->transform(), true);
-        Utils::SetLayer(target.Get(), Configs::LAYER_3D_OVERLAY);
+        auto* me = self.Get();
+        auto* tgt = target.Get();
+        if (!me || !tgt) return;
+        me->SetBg(true);
+        Transform* t = tgt->transform();
+        t->SetParent(me->transform(), true);
+        Utils::SetLayer(tgt, Configs::LAYER_3D_OVERLAY);
         Tweens::Scale(t, scale, 0.25f);
         Tweens::LocalRotate(t, {0, 0, rotation}, 0.25f);
         if (callback) callback();

@@ -21,7 +21,7 @@ float ItemInspector::PictureScale(float width, float height) {
 }
 
 void ItemInspector::Awake() {
-    if (Canvas* c = _canvas.Get()) c->SetWorldCamera(Camera::main());
+    if (Canvas* c = _canvas.Get()) c->SetWorldCamera(Camera::main(world()));
 }
 
 void ItemInspector::SetupInspection(std::shared_ptr<Sprite> sprite) {
@@ -39,7 +39,7 @@ void ItemInspector::SetupInspection(std::shared_ptr<Sprite> sprite) {
         GameObject* g = self.Get();
         if (!g) return;
         Tweens::Scale(g->transform(), Vec3{0, 0, 0}, 0.25f).SetEase(Ease::InSine).SetDelay(0.5f).OnComplete([self] {
-            if (GameObject* go = self.Get()) World::Current()->Destroy(go);
+            if (GameObject* go = self.Get()) go->world().Destroy(go);
         });
     });
 }

@@ -62,7 +62,7 @@ void ItemRoller::SetupItem(std::shared_ptr<Sprite> mainSprite, const std::vector
 void ItemRoller::Blur(float from, float to) {
     if (!_blurMat) return;
     std::shared_ptr<Material> mat = _blurMat;
-    Tweens::Virtual(from, to, DURATION, [mat](float v) { mat->SetFloat("_BlurAmount", v); }).SetTarget(this);
+    Tweens::Virtual(world(), from, to, DURATION, [mat](float v) { mat->SetFloat("_BlurAmount", v); }).SetTarget(this);
 }
 
 void ItemRoller::RollItem() {
@@ -86,10 +86,11 @@ void ItemRoller::RollItem() {
         .SetEase(first ? Ease::InSine : Ease::Linear)
         .SetTarget(this)
         .OnComplete([self] {
-            if (!self) return;
-            self->_rollCount += 1;
-            if (self->_rollCount < self->_totalRoll) self->RollItem();
-            else self->StopRoll();
+            auto* me = self.Get();
+            if (!me) return;
+            me->_rollCount += 1;
+            if (me->_rollCount < me->_totalRoll) me->RollItem();
+            else me->StopRoll();
         });
 }
 
@@ -106,8 +107,9 @@ void ItemRoller::StopRoll() {
                                    [r](float y) { r->SetAnchoredPosition({r->anchoredPosition().x, y}); }, -mainY, 1.0f);
     if (!_curve.keys.empty()) tween.SetEase(_curve);
     tween.SetTarget(this).OnComplete([self] {
-        if (!self) return;
-        if (Image* f = self->_flash.Get()) {
+        auto* me = self.Get();
+        if (!me) return;
+        if (Image* f = me->_flash.Get()) {
             f->gameObject()->SetActive(true);
             Color c = f->color();
             c.a = 1;

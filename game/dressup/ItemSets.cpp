@@ -22,7 +22,7 @@ void ItemSets::UpdateTexture() { GenerateTexture(); }
 void ItemSets::GenerateTexture() {
     // A set off screen (not in the active tree) cannot run its capture; it recaptures the
     // next time something changes on it.
-    if (!gameObject()->activeInHierarchy() || !RoutineScheduler::Of()) return;
+    if (!gameObject()->activeInHierarchy()) return;
     StartRoutine(this, GenerateTextureRoutine());
 }
 
@@ -31,7 +31,7 @@ Routine ItemSets::GenerateTextureRoutine() {
     if (!cam) co_return;
     // The target is set before the camera wakes, so it never draws onto the screen.
     if (!_texture) {
-        if (Renderer* r = Renderer::Of())
+        if (Renderer* r = Renderer::Of(world()))
             _texture = r->CreateRenderTexture(kTextureWidth, kTextureHeight, kTextureDepth,
                                               gameObject()->name() + " page");
     }

@@ -23,15 +23,19 @@ void ItemWearable::Awake() {
     if (!_collider) _collider = GetComponent<BoxCollider>();
     if (!_renderer) _renderer = GetComponent<SpriteRenderer>();
     _attachmentOffsets.clear();
-    int base = _renderer ? _renderer->sortingOrder() : 0;
-    for (auto& a : _attatchment) _attachmentOffsets.push_back(a ? a->sortingOrder() - base : 0);
+    SpriteRenderer* own = _renderer.Get();
+    int base = own ? own->sortingOrder() : 0;
+    for (auto& a : _attatchment) {
+        SpriteRenderer* r = a.Get();
+        _attachmentOffsets.push_back(r ? r->sortingOrder() - base : 0);
+    }
     _restScale = transform()->localScale();
 }
 
 void ItemWearable::Start() {
     if (IsClone) {
         // A copy on a doll never shows a lock.
-        if (GameObject* lock = _iconLock.Get()) World::Current()->Destroy(lock);
+        if (GameObject* lock = _iconLock.Get()) world().Destroy(lock);
         _iconLock = nullptr;
         return;
     }
@@ -43,7 +47,8 @@ void ItemWearable::Start() {
 void ItemWearable::OnDisable() { Tweens::Kill(transform()); }
 
 std::shared_ptr<Sprite> ItemWearable::Preview() const {
-    return _renderer ? _renderer->sprite() : nullptr;
+    SpriteRenderer* r = _renderer.Get();
+    return r ? r->sprite() : nullptr;
 }
 
 Vec3 ItemWearable::OriginPos() const {
@@ -104,15 +109,16 @@ void ItemWearable::CheckUnlockCondition() {
     if (_isRequireAds) {
         // Ads and coins are kept exclusive: an ad item never charges coins.
         DressupServices::Get().showRewarded([self](bool ok) {
-            if (ok && self) self->UnlockItem();
+            if (ItemWearable* me = self.Get(); ok && me) me->UnlockItem();
         });
         return;
     }
     if (_costInCoin <= 0) return;
     if (UserData::Coin() < _costInCoin) {
         DressupServices::Get().showUnlockView(Preview(), [self] {
-            if (!self) return;
-            self->UnlockItem();
+            auto* me = self.Get();
+            if (!me) return;
+            me->UnlockItem();
             TrackOnce("Purchase_by_ads");
         });
         return;
@@ -129,7 +135,7 @@ void ItemWearable::UnlockItem() {
     UserData::SetUniqueKey(gameObject()->name());
     if (ObjectsManager* om = ObjectsManager::Instance()) om->ShowDollEquip(transform()->position());
     auto& services = DressupServices::Get();
-    if (ActiveSceneIndex() == static_cast<int>(Configs::SCENE_INDEX::BATTLE))
+    if (ActiveSceneIndex(world()) == static_cast<int>(Configs::SCENE_INDEX::BATTLE))
         services.trackEvent("Buy_battle_" + std::to_string(UserData::BattleCount()));
     if (_itemSet) services.trackEvent("Buy_item_set_" + GetSetsName());
 }
@@ -143,7 +149,7 @@ void ItemWearable::CreateSilhouette() {
     SpriteRenderer* s = om->CreateSilhouette(transform()->parent());
     if (!s) return;
     s->SetSprite(Preview());
-    if (_renderer) s->SetSortingOrder(_renderer->sortingOrder());
+    if (SpriteRenderer* own = _renderer.Get()) s->SetSortingOrder(own->sortingOrder());
     Transform* st = s->transform();
     st->SetLocalPosition(transform()->localPosition());
     st->SetLocalScale(_restScale);
@@ -164,7 +170,7 @@ void ItemWearable::OnPickUpItem() {
     SetItemLayer(Configs::LAYER_3D_OVERLAY);
     CheckAttachment(false, Configs::LAYER_3D_OVERLAY);
     transform()->SetLocalPosition({0, 0, 0});
-    if (_collider) _collider->SetEnabled(false);
+    if (auto* colliderPtr = _collider.Get()) colliderPtr->SetEnabled(false);
     Tweens::Scale(transform(), 1.2f, 0.25f);
     SFXManager::Play(Configs::SOUND_INDEX::ITEM_PICK_UP);
     TrackOnce("Step_Choose_item");
@@ -172,19 +178,19 @@ void ItemWearable::OnPickUpItem() {
 
 void ItemWearable::CreateOutline(std::shared_ptr<Sprite> sprite) {
     // A fresh outline each time it is put on; the old one goes so they never pile up.
-    if (GameObject* old = _outLine.Get()) World::Current()->Destroy(old);
+    if (GameObject* old = _outLine.Get()) world().Destroy(old);
     _outLine = nullptr;
     ObjectsManager* om = ObjectsManager::Instance();
     SpriteRenderer* o = om ? om->CreateOutline(transform()) : nullptr;
     if (!o) return;
     o->SetSprite(std::move(sprite));
-    if (_renderer) o->SetSortingOrder(_renderer->sortingOrder() - 1);
+    if (SpriteRenderer* own = _renderer.Get()) o->SetSortingOrder(own->sortingOrder() - 1);
     _outLine = o->gameObject();
 }
 
 void ItemWearable::SetupEquiped(const SlotData& slotData) {
     int order = _indexOffset + slotData.BaseIndex();
-    if (_renderer) _renderer->SetSortingOrder(order);
+    if (auto* rendererPtr = _renderer.Get()) rendererPtr->SetSortingOrder(order);
     for (size_t i = 0; i < _attatchment.size(); ++i)
         if (SpriteRenderer* a = _attatchment[i].Get())
             a->SetSortingOrder(order + (i < _attachmentOffsets.size() ? _attachmentOffsets[i] : 0));
@@ -199,7 +205,7 @@ void ItemWearable::SetupEquiped(const SlotData& slotData) {
 }
 
 void ItemWearable::OnEquipItem() {
-    if (_collider) _collider->SetEnabled(true);
+    if (auto* colliderPtr = _collider.Get()) colliderPtr->SetEnabled(true);
     IsEquiped = true;
 }
 
@@ -214,14 +220,14 @@ void ItemWearable::DropItem() {
         transform()->SetLocalRotation(st->localRotation());
     }
     UpdateSilhouette(false);
-    if (_collider) _collider->SetEnabled(true);
+    if (auto* colliderPtr = _collider.Get()) colliderPtr->SetEnabled(true);
     SetItemLayer(Configs::LAYER_2D);
     CheckAttachment(false, Configs::LAYER_2D);
     if (GameObject* o = _outLine.Get()) o->SetActive(false);
 }
 
 void ItemWearable::SetupMakeup(const SlotData& slotData, bool isFadeIn) {
-    if (_renderer) _renderer->SetSortingOrder(_indexOffset + slotData.BaseIndex());
+    if (auto* rendererPtr = _renderer.Get()) rendererPtr->SetSortingOrder(_indexOffset + slotData.BaseIndex());
     transform()->SetLocalPosition(_position);
     transform()->SetLocalScale({1, 1, 1});
     if (isFadeIn) DoFade(true);
@@ -232,22 +238,30 @@ void ItemWearable::DoFade(bool isFadeIn) {
     SpriteRenderer* r = _renderer.Get();
     if (!r) return;
     Ref<ItemWearable> self = this;
-    auto get = [self]() { return self && self->_renderer ? self->_renderer->color() : Color{}; };
-    auto set = [self](Color c) {
-        if (self && self->_renderer) self->_renderer->SetColor(c);
+    auto rendererOf = [self]() -> SpriteRenderer* {
+        ItemWearable* me = self.Get();
+        return me ? me->_renderer.Get() : nullptr;
+    };
+    auto get = [rendererOf]() {
+        SpriteRenderer* own = rendererOf();
+        return own ? own->color() : Color{};
+    };
+    auto set = [rendererOf](Color c) {
+        if (SpriteRenderer* own = rendererOf()) own->SetColor(c);
     };
     if (isFadeIn) {
         Color c = r->color();
         c.a = 0;
         r->SetColor(c);
         Tweens::Fade(r, get, set, 1.0f, 2.0f).OnComplete([self] {
-            if (!self) return;
+            auto* me = self.Get();
+            if (!me) return;
             if (ObjectsManager* om = ObjectsManager::Instance())
-                om->ShowDollSparklingBoxSmall(self->transform()->position());
+                om->ShowDollSparklingBoxSmall(me->transform()->position());
         });
     } else {
         Tweens::Fade(r, get, set, 0.0f, 2.0f).OnComplete([self] {
-            if (self) World::Current()->Destroy(self->gameObject());
+            if (ItemWearable* me = self.Get()) me->world().Destroy(me->gameObject());
         });
     }
 }

@@ -39,7 +39,7 @@ void SetLayerDeep(GameObject* g, int layer) {
 }
 
 void DestroyObject(GameObject* g) {
-    if (g && World::Current()) World::Current()->Destroy(g);
+    if (g) g->world().Destroy(g);
 }
 }  // namespace
 
@@ -63,7 +63,7 @@ void ModelController::SetupSlotsFromChildren() {
         SlotData& s = _slotsData[static_cast<size_t>(i)];
         if (s._slot) continue;
         Transform* anchor = root->Find(kSlotNames[i]);
-        if (!anchor) anchor = World::Current()->CreateGameObject(kSlotNames[i], root)->transform();
+        if (!anchor) anchor = world().CreateGameObject(kSlotNames[i], root)->transform();
         s._slot = anchor->gameObject();
         s._baseIndex = kBaseOrder[i];
         // The template's pictures under an anchor are that slot's default look; they go into
@@ -76,7 +76,7 @@ void ModelController::SetupSlotsFromChildren() {
         for (Transform* c : anchor->children())
             if (!c->gameObject()->GetComponent<ItemWearable>()) pictures.push_back(c);
         if (!pictures.empty()) {
-            GameObject* def = World::Current()->CreateGameObject("Default", anchor);
+            GameObject* def = world().CreateGameObject("Default", anchor);
             for (Transform* p : pictures) p->SetParent(def->transform(), false);
             s._defaultItem = def;
         }
@@ -85,7 +85,7 @@ void ModelController::SetupSlotsFromChildren() {
         if (Transform* body = root->Find("body")) _model = body->gameObject()->GetComponent<SpriteRenderer>();
     SetLayerDeep(gameObject(), Configs::LAYER_MODEL);
     if (!_cam) {
-        GameObject* camGo = World::Current()->CreateGameObject("PhotoCamera", root);
+        GameObject* camGo = world().CreateGameObject("PhotoCamera", root);
         // Head room above the tallest hats, a little floor below the feet.
         camGo->transform()->SetLocalPosition({0, 0.8f, -20});
         auto* cam = camGo->AddComponent<Camera>();
@@ -93,7 +93,7 @@ void ModelController::SetupSlotsFromChildren() {
         cam->SetOrthographicSize(14.5f);
         cam->SetCullingMask(1u << Configs::LAYER_MODEL);
         cam->SetBackgroundColor(Color{0, 0, 0, 0});
-        if (Renderer* r = Renderer::Of()) cam->SetTargetTexture(r->CreateRenderTexture(720, 1080, 16, "DollPhoto"));
+        if (Renderer* r = Renderer::Of(world())) cam->SetTargetTexture(r->CreateRenderTexture(720, 1080, 16, "DollPhoto"));
         camGo->SetActive(false);
         _cam = cam;
     }
@@ -166,9 +166,9 @@ void ModelController::CheckProgression() {
 }
 
 void ModelController::EquipClone(ItemWearable* itemWearable) {
-    if (!itemWearable || !World::Current()) return;
+    if (!itemWearable) return;
     SlotData& S = SlotOf(itemWearable);
-    GameObject* go = World::Current()->Instantiate(itemWearable->gameObject(), nullptr);
+    GameObject* go = world().Instantiate(itemWearable->gameObject(), nullptr);
     auto* copy = go->GetComponent<ItemWearable>();
     copy->IsClone = true;
     copy->IsEquiped = false;
@@ -185,9 +185,9 @@ void ModelController::EquipClone(ItemWearable* itemWearable) {
 }
 
 Vec3 ModelController::EquipMakeup(ItemWearable* itemWearable, bool isFadeIn) {
-    if (!itemWearable || !World::Current()) return {};
+    if (!itemWearable) return {};
     SlotData& S = SlotOf(itemWearable);
-    GameObject* go = World::Current()->Instantiate(itemWearable->gameObject(), nullptr);
+    GameObject* go = world().Instantiate(itemWearable->gameObject(), nullptr);
     auto* copy = go->GetComponent<ItemWearable>();
     copy->IsClone = true;
     copy->IsEquiped = false;
@@ -283,8 +283,8 @@ std::filesystem::path ModelController::PhotoPath(const std::filesystem::path& da
 
 std::shared_ptr<Texture> ModelController::CaptureImg() {
     Camera* cam = _cam.Get();
-    Renderer* renderer = Renderer::Of();
-    StoreService* store = StoreService::Current();
+    Renderer* renderer = Renderer::Of(world());
+    StoreService* store = StoreService::Of(world());
     if (!cam || !cam->targetTexture() || !renderer || !store) {
         Log::Error("Doll photo: no photo camera target, renderer or data folder");
         return nullptr;

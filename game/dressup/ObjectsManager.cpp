@@ -21,8 +21,8 @@ namespace pd::game {
 
 namespace {
 GameObject* Copy(const Component* c, Transform* parent) {
-    if (!c || !World::Current()) return nullptr;
-    return World::Current()->Instantiate(c->gameObject(), parent);
+    if (!c) return nullptr;
+    return c->world().Instantiate(c->gameObject(), parent);
 }
 }  // namespace
 
@@ -55,8 +55,8 @@ GameObject* ObjectsManager::ShowPriceTag(int value, Transform* parent) {
 }
 
 GameObject* ObjectsManager::ShowIconAds(Transform* parent) {
-    if (!_iconAds || !World::Current()) return nullptr;
-    GameObject* go = World::Current()->Instantiate(_iconAds.Get(), parent);
+    if (!_iconAds) return nullptr;
+    GameObject* go = world().Instantiate(_iconAds.Get(), parent);
     if (go) go->transform()->SetLocalPosition({0, 0, 0});
     return go;
 }

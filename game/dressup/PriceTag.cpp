@@ -10,7 +10,7 @@
 namespace pd::game {
 
 void PriceTag::Awake() {
-    if (Canvas* c = _canvas.Get()) c->SetWorldCamera(Camera::main());
+    if (Canvas* c = _canvas.Get()) c->SetWorldCamera(Camera::main(world()));
 }
 
 void PriceTag::SetPrice(int value) {

@@ -6,25 +6,21 @@
 
 namespace pd::game {
 
-LanguageEvent* LanguageEvent::Stored() {
-    World* w = World::Current();
-    if (!managerId_ || managerWorld_ != w) return nullptr;
-    auto* e = dynamic_cast<LanguageEvent*>(LookupObject(managerId_));
-    return (e && e->IsAlive()) ? e : nullptr;
+LanguageEvent::~LanguageEvent() {
+    all_.Remove(this);
+    if (manager_ == this) manager_ = nullptr;
 }
+
+LanguageEvent* LanguageEvent::Stored() { return manager_ && manager_->IsAlive() ? manager_ : nullptr; }
 
 LanguageEvent* LanguageEvent::Manager() {
     if (LanguageEvent* e = Stored()) return e;
-    World* w = World::Current();
-    LanguageEvent* found = w ? w->FindObjectOfType<LanguageEvent>(true) : nullptr;
+    LanguageEvent* found = all_.Find<LanguageEvent>(true);
+    manager_ = found;
     if (!found) {
-        managerId_ = {};
-        managerWorld_ = nullptr;
         Log::Error("There needs to be one active LanguageEvent script on a GameObject in your scene.");
         return nullptr;
     }
-    managerId_ = static_cast<const Object*>(found)->Id();
-    managerWorld_ = w;
     if (!found->eventDictionary) found->eventDictionary.emplace();
     return found;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/LiveComponents.h"
 
 namespace pd::game {
 
@@ -24,8 +25,9 @@ public:
         std::vector<std::pair<int, Listener>> listeners;
     };
 
-    LanguageEvent() = default;
-    LanguageEvent(const LanguageEvent& o) : Component(o) {}
+    LanguageEvent() { all_.Add(this); }
+    LanguageEvent(const LanguageEvent& o) : Component(o) { all_.Add(this); }
+    ~LanguageEvent() override;
 
     // Returns the listener's id (0 when there is no manager to add it to).
     static int StartListening(const std::string& eventName, Listener listener);
@@ -43,8 +45,8 @@ public:
 private:
     // Without searching: StopListening must not bring a manager back.
     static LanguageEvent* Stored();
-    inline static ObjectId managerId_{};
-    inline static const void* managerWorld_ = nullptr;
+    inline static LiveComponents all_;
+    inline static LanguageEvent* manager_ = nullptr;
     inline static int nextId_ = 0;
 };
 

@@ -62,7 +62,7 @@ void Localization::EnsureTable() {
     if (_parsed) return;
     _parsed = true;
     std::string err;
-    auto text = Resources::LoadText(_localizeData, &err);
+    auto text = Resources::LoadText(world(), _localizeData, &err);
     if (!text) {
         Log::Error("language table " + _localizeData + ".json: " + err);
         return;
@@ -73,7 +73,7 @@ void Localization::EnsureTable() {
 void Localization::Start() {
     EnsureTable();
     if (UserData::CheckLanguage() == 0) {
-        Device* d = DeviceService::Current();
+        Device* d = DeviceService::Of(world());
         UserData::SetLanguageId(StartLanguage(0, UserData::LanguageId(), d ? d->DeviceLanguage() : "en"));
     }
     ChangeLanguage(UserData::LanguageId());
@@ -118,7 +118,7 @@ std::optional<LocalizeInfo> Localization::GetBoxChatLocalizeData(Configs::LOCALI
     std::string path = LinePath(type, id, storyId);
     if (path.empty() || !Resources::IsValidPath(path)) return std::nullopt;
     std::string err;
-    auto asset = Resources::LoadAsset<LocalizeSO>(path, &err);
+    auto asset = Resources::LoadAsset<LocalizeSO>(world(), path, &err);
     if (!asset) return std::nullopt;
     const LocalizeInfo* info = asset->GetLocalizeInfo(UserData::LanguageId());
     if (!info) return std::nullopt;

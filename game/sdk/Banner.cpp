@@ -6,6 +6,7 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "game/sdk/MediationManager.h"
 #include "game/sdk/NB_Utils.h"
+#include "game/sdk/SDKContext.h"
 #include "platform/MediationService.h"
 #include "platform/PlatformServices.h"
 
@@ -14,7 +15,7 @@ namespace NimbrelSDK {
 using pd::platform::PlatformServices;
 
 void Banner::Init() {
-    auto* m = PlatformServices::MediationOf();
+    auto* m = PlatformServices::MediationOf(world());
     if (m && subscriptions_.empty()) {
         pd::Ref<Banner> self(this);
         subscriptions_ = {
@@ -42,7 +43,7 @@ void Banner::Init() {
 }
 
 void Banner::OnDestroy() {
-    if (auto* m = PlatformServices::MediationOf(); m && subscriptions_.size() == 6) {
+    if (auto* m = PlatformServices::MediationOf(world()); m && subscriptions_.size() == 6) {
         m->onBannerLoaded.Remove(subscriptions_[0]);
         m->onBannerLoadFailed.Remove(subscriptions_[1]);
         m->onBannerClicked.Remove(subscriptions_[2]);
@@ -54,7 +55,7 @@ void Banner::OnDestroy() {
 }
 
 void Banner::LoadBanner() {
-    if (auto* m = PlatformServices::MediationOf()) m->LoadBanner("SMART", _bannerPosition);
+    if (auto* m = PlatformServices::MediationOf(world())) m->LoadBanner("SMART", _bannerPosition);
 }
 
 pd::Routine Banner::RetryLoad(float delay) {
@@ -64,14 +65,14 @@ pd::Routine Banner::RetryLoad(float delay) {
 
 void Banner::ShowBanner(bool isEnable) {
     if (!_isInit) return;
-    auto* m = PlatformServices::MediationOf();
+    auto* m = PlatformServices::MediationOf(world());
     if (!m) return;
     if (isEnable) m->DisplayBanner();
     else m->HideBanner();
 }
 
 float Banner::ConvertPixelsToDp(float px) {
-    auto* p = PlatformServices::Of();
+    auto* p = SDKContext::RunningPlatform();
     float dpi = p ? p->ScreenDpi() : 160.0f;
     return px / (dpi / 160.0f);
 }

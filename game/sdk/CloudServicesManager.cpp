@@ -37,12 +37,12 @@ void CloudServicesManager::ResetStatics() {
 }
 
 void CloudServicesManager::Start() {
-    SDKContext* ctx = SDKContext::Of();
+    SDKContext* ctx = SDKContext::Of(world());
     _remoteConfig = ctx ? ctx->RemoteConfig() : nullptr;
     if (!_remoteConfig) NB_Utils::Log("Remote Config not set", LogType::Warning);
     else NB_Utils::Log("Remote Config setup success");
 
-    PlatformServices* p = PlatformServices::Of();
+    PlatformServices* p = PlatformServices::Of(world());
     if (!p) {
         NB_Utils::Log("Analytics service missing: no platform services", LogType::Error);
         return;
@@ -77,7 +77,7 @@ void CloudServicesManager::Initialise() {
     _pendingEvents.clear();
     for (const auto& name : pending) SDKManager::AddTrackingEvent(name);
 
-    PlatformServices* p = PlatformServices::Of();
+    PlatformServices* p = PlatformServices::Of(world());
     p->remoteConfig().SetDefaults({{"draw_theme", pd::Json(1)}});
     p->analytics().SetSessionTimeoutDuration(kSessionTimeoutSeconds);
     Fetch();
@@ -86,7 +86,7 @@ void CloudServicesManager::Initialise() {
 void CloudServicesManager::Fetch() {
     NB_Utils::Log("Fetching data...");
     pd::Ref<CloudServicesManager> self(this);
-    PlatformServices::Of()->remoteConfig().FetchAsync(0, [self](const pd::platform::FetchInfo& info) {
+    PlatformServices::Of(world())->remoteConfig().FetchAsync(0, [self](const pd::platform::FetchInfo& info) {
         auto* s = self.Get();
         if (!s) return;
         using pd::platform::FetchFailureReason;
@@ -106,7 +106,7 @@ void CloudServicesManager::Fetch() {
                 break;
         }
         NB_Utils::Log("==========> Get Remote Config");
-        PlatformServices::Of()->remoteConfig().ActivateAsync([self](bool) {
+        if (auto* owner = self.Get()) PlatformServices::Of(owner->world())->remoteConfig().ActivateAsync([self](bool) {
             if (auto* s2 = self.Get()) s2->StoreFetchedValues();
         });
     });
@@ -116,7 +116,7 @@ void CloudServicesManager::StoreFetchedValues() {
     if (!_remoteConfig) {
         NB_Utils::Log("Remote Config not set", LogType::Warning);
     } else {
-        PlatformServices* p = PlatformServices::Of();
+        PlatformServices* p = PlatformServices::Of(world());
         pd::SettingsStore& store = p->settings();
         for (const RemoteConfigData& row : _remoteConfig->Data) {
             pd::platform::ConfigValue v = p->remoteConfig().GetValue(row.VariableName);
@@ -163,7 +163,7 @@ pd::Routine CloudServicesManager::SessionMilestone(int minutes, std::string labe
 void CloudServicesManager::LogEvent(const std::string& name) {
     if (isReady_) {
         NB_Utils::Log("Log event: " + name);
-        if (auto* p = PlatformServices::Of()) p->analytics().LogEvent(name);
+        if (auto* p = SDKContext::RunningPlatform()) p->analytics().LogEvent(name);
         return;
     }
     if (auto* inst = Instance()) inst->_pendingEvents.push_back(name);
@@ -175,7 +175,7 @@ void CloudServicesManager::LogEvent(const std::string& name, const pd::Json& par
         return;
     }
     NB_Utils::Log("Log event: " + name);
-    if (auto* p = PlatformServices::Of()) p->analytics().LogEvent(name, params);
+    if (auto* p = SDKContext::RunningPlatform()) p->analytics().LogEvent(name, params);
 }
 
 }  // namespace NimbrelSDK

@@ -7,7 +7,7 @@
 namespace NimbrelSDK {
 
 void IGameHooks::PauseGame(bool isPause) {
-    if (auto* w = pd::World::Current()) w->time().timeScale = isPause ? 0.0f : 1.0f;
+    if (SDKContext* ctx = SDKContext::Running()) ctx->world().time().timeScale = isPause ? 0.0f : 1.0f;
 }
 
 void IGameHooks::ShowToast(const std::string& message) { NB_Utils::Log("Toast: " + message); }
@@ -18,7 +18,7 @@ void IGameHooks::ShowSplash(bool, std::function<void()> callBack) {
 
 IGameHooks& Hooks() {
     static IGameHooks fallback;  // stateless: safe to share
-    if (auto* ctx = SDKContext::Of(); ctx && ctx->hooks()) return *ctx->hooks();
+    if (auto* ctx = SDKContext::Running(); ctx && ctx->hooks()) return *ctx->hooks();
     return fallback;
 }
 

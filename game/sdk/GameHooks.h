@@ -33,7 +33,7 @@ public:
     virtual bool IsShowSplash() { return false; }
 };
 
-// The hooks of the current world's SDK, or the default ones.
+// The hooks of the installed SDK, or the default ones.
 IGameHooks& Hooks();
 
 }  // namespace NimbrelSDK

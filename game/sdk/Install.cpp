@@ -33,7 +33,7 @@ std::unique_ptr<Runtime> Install(pd::World& world, const pd::platform::Options& 
     SDKManager::ResetForNewRun();
 
     auto rt = std::make_unique<Runtime>();
-    if (!pd::RoutineScheduler::Of(&world)) rt->routines = std::make_unique<pd::RoutineScheduler>(world);
+    if (!pd::RoutineScheduler::Of(world)) rt->routines = std::make_unique<pd::RoutineScheduler>(world);
     pd::platform::Options opts = options;
     if (opts.resourcesDir.empty()) opts.resourcesDir = PD_SDK_DEFAULT_RESOURCES;
     rt->platform = std::make_unique<pd::platform::PlatformServices>(world, opts);
@@ -59,7 +59,7 @@ std::unique_ptr<Runtime> Install(pd::World& world, const pd::platform::Options& 
 }
 
 void SetGameHooks(std::shared_ptr<IGameHooks> hooks) {
-    if (auto* ctx = SDKContext::Of()) ctx->SetHooks(std::move(hooks));
+    if (auto* ctx = SDKContext::Running()) ctx->SetHooks(std::move(hooks));
 }
 
 }  // namespace NimbrelSDK

@@ -18,7 +18,7 @@ namespace NimbrelSDK {
 using pd::platform::PlatformServices;
 
 void Interstitials::Subscribe() {
-    auto* m = PlatformServices::MediationOf();
+    auto* m = PlatformServices::MediationOf(world());
     if (!m || !subscriptions_.empty()) return;  // once, however often the mediation starts
     pd::Ref<Interstitials> self(this);
     auto bind = [self](auto member) {
@@ -38,7 +38,7 @@ void Interstitials::Subscribe() {
 }
 
 void Interstitials::OnDestroy() {
-    if (auto* m = PlatformServices::MediationOf()) {
+    if (auto* m = PlatformServices::MediationOf(world())) {
         auto& s = subscriptions_;
         if (s.size() == 7) {
             m->onInterstitialReady.Remove(s[0]);
@@ -62,12 +62,12 @@ void Interstitials::Init() {
 }
 
 void Interstitials::LoadInterstitial() {
-    if (auto* m = PlatformServices::MediationOf()) m->LoadInterstitial();
+    if (auto* m = PlatformServices::MediationOf(world())) m->LoadInterstitial();
 }
 
 void Interstitials::Update() {
     if (_isInit)
-        if (auto* w = pd::World::Current()) _timeInter += w->time().deltaTime;
+        _timeInter += world().time().deltaTime;
 }
 
 void Interstitials::ShowInterstitial(bool isResume, CallBack callBack, bool isSplash) {
@@ -79,7 +79,7 @@ void Interstitials::ShowInterstitial(bool isResume, CallBack callBack, bool isSp
     NB_Utils::Log(std::string("Request Show Inter ads, isResume: ") + (isResume ? "True" : "False") +
                   ", isSplash " + (isSplash ? "True" : "False"));
 
-    auto* m = PlatformServices::MediationOf();
+    auto* m = PlatformServices::MediationOf(world());
     if (!m || !m->IsInterstitialReady()) {
         CallAndForget(false);
         NB_Utils::Log("Interstitial Ad not ready");
@@ -103,7 +103,7 @@ void Interstitials::ShowInterstitial(bool isResume, CallBack callBack, bool isSp
 
 void Interstitials::ShowNow() {
     MediationManager::ToggleIsShowingAds(true);
-    if (auto* m = PlatformServices::MediationOf()) m->ShowInterstitial();
+    if (auto* m = PlatformServices::MediationOf(world())) m->ShowInterstitial();
 }
 
 void Interstitials::CallAndForget(bool result) {

@@ -35,8 +35,8 @@ void MediationManager::Awake() {
     _interAd = GetComponent<Interstitials>();
     _rewardAd = GetComponent<Rewarded>();
     _bannerAd = GetComponent<Banner>();
-    if (auto* w = pd::World::Current()) w->DontDestroyOnLoad(gameObject());
-    if (auto* ctx = SDKContext::Of()) {
+    world().DontDestroyOnLoad(gameObject());
+    if (auto* ctx = SDKContext::Of(world())) {
         if (APP_KEY.empty()) APP_KEY = ctx->settings().MediationAppKey;
         _bannerPosition = ctx->settings().BannerPosition;
     }
@@ -45,7 +45,7 @@ void MediationManager::Awake() {
 
 void MediationManager::Start() {
     isSkipResumeAds_ = true;
-    PlatformServices* p = PlatformServices::Of();
+    PlatformServices* p = PlatformServices::Of(world());
     if (!p) {
         NB_Utils::Log("Mediation not started: no platform services", LogType::Error);
         return;
@@ -71,7 +71,7 @@ void MediationManager::Start() {
 void MediationManager::OnDestroy() {
     if (subscribed_) {
         CloudServicesManager::RemoveReadyCallback(readySub_);
-        if (auto* p = PlatformServices::Of()) {
+        if (auto* p = PlatformServices::Of(world())) {
             p->mediation().onImpression.Remove(impressionSub_);
             p->mediation().onInitCompleted.Remove(initSub_);
             p->onFocusChanged.Remove(focusSub_);
@@ -82,7 +82,7 @@ void MediationManager::OnDestroy() {
 }
 
 void MediationManager::InitializeMediation() {
-    PlatformServices* p = PlatformServices::Of();
+    PlatformServices* p = PlatformServices::Of(world());
     if (!p) return;
     auto& m = p->mediation();
     NB_Utils::Log("Initialize Mediation");
@@ -128,14 +128,14 @@ void MediationManager::ToggleIsShowingAds(bool isShowing) {
 }
 
 void MediationManager::OnApplicationFocus(bool hasFocus) {
-    if (auto* p = PlatformServices::Of()) p->mediation().OnApplicationPause(!hasFocus);
+    if (auto* p = PlatformServices::Of(world())) p->mediation().OnApplicationPause(!hasFocus);
     if (hasFocus && !isShowingAds_ && gameObject()->activeInHierarchy()) pd::StartRoutine(this, ResumeInterstitial());
 }
 
 pd::Routine MediationManager::ResumeInterstitial() {
     co_await pd::Wait(0.5f);
     int level = 1;
-    if (auto* p = PlatformServices::Of()) level = p->settings().GetInt("CurrentLevel", 1);
+    if (auto* p = PlatformServices::Of(world())) level = p->settings().GetInt("CurrentLevel", 1);
     if (!isSkipResumeAds_ && level > 1 && NB_Data::GetBoolData("resume_ads"))
         ShowInterstitials(true, nullptr, false);
     isSkipResumeAds_ = false;

@@ -19,7 +19,7 @@ struct Lookup {
 
 Lookup Find(const std::string& key) {
     Lookup l;
-    SDKContext* ctx = SDKContext::Of();
+    SDKContext* ctx = SDKContext::Running();
     if (!ctx) return l;
     l.store = &ctx->platform().settings();
     if (const NB_RemoteConfig* cfg = ctx->RemoteConfig()) l.row = cfg->Find(key);
@@ -28,7 +28,7 @@ Lookup Find(const std::string& key) {
 }
 
 pd::SettingsStore* Store() {
-    SDKContext* ctx = SDKContext::Of();
+    SDKContext* ctx = SDKContext::Running();
     return ctx ? &ctx->platform().settings() : nullptr;
 }
 }  // namespace

@@ -12,7 +12,7 @@ namespace NimbrelSDK {
 using pd::platform::PlatformServices;
 
 void Rewarded::Init() {
-    auto* m = PlatformServices::MediationOf();
+    auto* m = PlatformServices::MediationOf(world());
     if (m && subscriptions_.empty()) {
         pd::Ref<Rewarded> self(this);
         subscriptions_ = {
@@ -40,7 +40,7 @@ void Rewarded::Init() {
 }
 
 void Rewarded::OnDestroy() {
-    if (auto* m = PlatformServices::MediationOf(); m && subscriptions_.size() == 7) {
+    if (auto* m = PlatformServices::MediationOf(world()); m && subscriptions_.size() == 7) {
         m->onRewardedOpened.Remove(subscriptions_[0]);
         m->onRewardedClosed.Remove(subscriptions_[1]);
         m->onRewardedAvailable.Remove(subscriptions_[2]);
@@ -56,7 +56,7 @@ void Rewarded::ShowRewarded(CallBack callBack) {
     if (!_isInit) return;
     _callBack = std::move(callBack);
     SDKManager::PushAttributionEvent("af_rewarded_ad_eligible");
-    auto* m = PlatformServices::MediationOf();
+    auto* m = PlatformServices::MediationOf(world());
     if (m && m->IsRewardedVideoAvailable()) {
         MediationManager::ToggleIsShowingAds(true);
         m->ShowRewardedVideo();

@@ -11,11 +11,17 @@ SDKContext::SDKContext(pd::World& world, pd::platform::PlatformServices& platfor
     std::string err;
     if (!SDKSettings::Load(resourcesDir_, settings_, &err)) NB_Utils::Log("SDK settings: " + err, LogType::Error);
     world_.AddService(this);
+    running_ = this;
 }
 
-SDKContext::~SDKContext() { world_.RemoveService(this); }
+SDKContext::~SDKContext() {
+    world_.RemoveService(this);
+    if (running_ == this) running_ = nullptr;
+}
 
-SDKContext* SDKContext::Of(const pd::World* world) { return world ? world->GetService<SDKContext>() : nullptr; }
+SDKContext* SDKContext::Running() { return running_; }
+
+SDKContext* SDKContext::Of(const pd::World& world) { return world.GetService<SDKContext>(); }
 
 const NB_RemoteConfig* SDKContext::RemoteConfig() {
     if (!remoteConfigTried_) {

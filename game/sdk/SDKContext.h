@@ -22,8 +22,13 @@ public:
     SDKContext(const SDKContext&) = delete;
     SDKContext& operator=(const SDKContext&) = delete;
 
-    static SDKContext* Of(const pd::World* world = pd::World::Current());
+    static SDKContext* Of(const pd::World& world);
+    // The installed SDK's context (one at a time, made by Install): for the SDK's static
+    // calls, which the game makes without a world at hand.
+    static SDKContext* Running();
+    static pd::platform::PlatformServices* RunningPlatform() { return running_ ? &running_->platform_ : nullptr; }
 
+    pd::World& world() { return world_; }
     pd::platform::PlatformServices& platform() { return platform_; }
     IGameHooks* hooks() const { return hooks_.get(); }
     void SetHooks(std::shared_ptr<IGameHooks> hooks) { hooks_ = std::move(hooks); }
@@ -45,6 +50,7 @@ private:
     SDKSettings settings_;
     std::shared_ptr<NB_RemoteConfig> remoteConfig_;
     bool remoteConfigTried_ = false;
+    inline static SDKContext* running_ = nullptr;
 };
 
 }  // namespace NimbrelSDK

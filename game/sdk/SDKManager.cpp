@@ -11,9 +11,9 @@ namespace NimbrelSDK {
 using pd::platform::PlatformServices;
 
 void SDKManager::Awake() {
-    if (auto* w = pd::World::Current()) w->DontDestroyOnLoad(gameObject());
-    SDKContext* ctx = SDKContext::Of();
-    PlatformServices* p = PlatformServices::Of();
+    world().DontDestroyOnLoad(gameObject());
+    SDKContext* ctx = SDKContext::Of(world());
+    PlatformServices* p = PlatformServices::Of(world());
     if (!ctx || !p) {
         NB_Utils::Log("Attribution not started: no platform services", LogType::Error);
         return;
@@ -23,7 +23,7 @@ void SDKManager::Awake() {
 }
 
 void SDKManager::Start() {
-    PlatformServices* p = PlatformServices::Of();
+    PlatformServices* p = PlatformServices::Of(world());
     if (!p) return;
     p->analytics().InitializeSdk();
     NB_Utils::Log("Initialize analytics SDK");
@@ -34,14 +34,14 @@ void SDKManager::Start() {
 void SDKManager::AddTrackingEvent(const std::string& name) { CloudServicesManager::LogEvent(name); }
 
 void SDKManager::PushAttributionEvent(const std::string& name) {
-    if (auto* p = PlatformServices::Of()) p->attribution().SendEvent(name, {});
+    if (auto* p = SDKContext::RunningPlatform()) p->attribution().SendEvent(name, {});
     NB_Utils::Log("af_sendEvent " + name);
 }
 
 void SDKManager::LogAdRevenue(const std::string& networkName, pd::platform::MediationNetwork mediation,
                               double revenue, const std::string& currency,
                               const std::map<std::string, std::string>& extra) {
-    if (auto* p = PlatformServices::Of()) p->attribution().LogAdRevenue(networkName, mediation, revenue, currency, extra);
+    if (auto* p = SDKContext::RunningPlatform()) p->attribution().LogAdRevenue(networkName, mediation, revenue, currency, extra);
 }
 
 }  // namespace NimbrelSDK

@@ -113,7 +113,7 @@ Routine ChatBox::ShowCustomData() {
     Tweens::LocalMove(transform(), _startPos, 0.5f).SetEase(Ease::InBack).SetDelay(0.25f);
     Ref<GameObject> self = gameObject();
     Tweens::Scale(transform(), Vec3{0, 0, 0}, 0.5f).SetEase(Ease::InBack).SetDelay(0.25f).OnComplete([self] {
-        if (GameObject* g = self.Get()) World::Current()->Destroy(g);
+        if (GameObject* g = self.Get()) g->world().Destroy(g);
     });
 }
 

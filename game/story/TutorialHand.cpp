@@ -13,7 +13,6 @@ namespace pd::game {
 
 namespace {
 constexpr const char* kOpacity = "_Opacity";
-float FrameTime() { return World::Current() ? World::Current()->time().deltaTime : 0.0f; }
 }  // namespace
 
 void TutorialHand::SetOpacity(float value) {
@@ -52,7 +51,7 @@ Routine TutorialHand::FadeInRoutine(Callback callback) {
     float elapsed = 0.0f;
     while (true) {
         co_await NextFrame();
-        elapsed += FrameTime();
+        elapsed += world().time().deltaTime;
         float p = std::min(1.0f, elapsed / kFadeIn);
         SetOpacity(p);
         if (p >= 1.0f) break;
@@ -65,7 +64,7 @@ Routine TutorialHand::FadeOutRoutine(float delay, Callback callback) {
     float elapsed = 0.0f;
     while (true) {
         co_await NextFrame();
-        elapsed += FrameTime();
+        elapsed += world().time().deltaTime;
         float p = std::min(1.0f, elapsed / kFadeOut);
         SetOpacity(1.0f - p);
         if (p >= 1.0f) break;

@@ -69,11 +69,14 @@ void CameraController::MoveToDailyBook() {
         Tweens::Kill(house);
     }
     if (main) Tweens::Move(main->transform(), {0, 6, -65}, 1.0f);
-    if (RoutineScheduler::Of()) Test = StartRoutine(this, DelayedMrec());
+    Test = StartRoutine(this, DelayedMrec());
     if (house) {
         Ref<Camera> ref(house);
         Tweens::To<float>(
-            house, [ref] { return ref ? ref->orthographicSize() : 30.0f; },
+            house, [ref] {
+                auto* p = ref.Get();
+                return p ? p->orthographicSize() : 30.0f;
+            },
             [ref](float s) {
                 if (Camera* c = ref.Get()) c->SetOrthographicSize(s);
             },

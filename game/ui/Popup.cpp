@@ -38,7 +38,7 @@ void Popup::Awake() {
 
 void Popup::OnEnable() {
     if (UIManager* ui = UIManager::Instance()) ui->IsShowPopup = true;
-    if (_isPause) UiServices::PauseGame(true);
+    if (_isPause) UiServices::PauseGame(world(), true);
 }
 
 void Popup::OnDisable() {
@@ -82,7 +82,10 @@ TweenHandle TweenMask(Image* m, float to, float d) {
     if (!m) return {};
     Ref<Image> ref(m);
     return Tweens::To<float>(
-               m, [ref] { return ref ? ref->color().a : 0.0f; },
+               m, [ref] {
+                   auto* p = ref.Get();
+                   return p ? p->color().a : 0.0f;
+               },
                [ref](float a) {
                    if (Image* i = ref.Get()) {
                        Color c = i->color();
@@ -98,7 +101,10 @@ TweenHandle TweenGroup(CanvasGroup* g, float to, float d) {
     if (!g) return {};
     Ref<CanvasGroup> ref(g);
     return Tweens::To<float>(
-               g, [ref] { return ref ? ref->alpha() : 0.0f; },
+               g, [ref] {
+                   auto* p = ref.Get();
+                   return p ? p->alpha() : 0.0f;
+               },
                [ref](float a) {
                    if (CanvasGroup* c = ref.Get()) c->SetAlpha(a);
                },
@@ -161,8 +167,8 @@ void Popup::OnClickHide(bool isFade) {
         }
         if (gm) gm->IsShowMrec = true;
     }
-    if (_isPause) UiServices::PauseGame(false);
-    Utils::Vibrate();
+    if (_isPause) UiServices::PauseGame(world(), false);
+    Utils::Vibrate(world());
     if (isFade) OnFadeOut([] {});
     else OnHide([] {});
 }
@@ -175,7 +181,7 @@ void Popup::OnHide(Callback callBack) {
         if (!s) return;
         s->IsAllowClick = true;
         s->gameObject()->SetActive(false);
-        if (s->_isPause) UiServices::PauseGame(false);
+        if (s->_isPause) UiServices::PauseGame(s->world(), false);
         if (callBack) callBack();
     };
     CanvasGroup* p = _panel.Get();

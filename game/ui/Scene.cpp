@@ -35,7 +35,10 @@ TweenHandle Scene::FadeBack(float to, float d) {
     if (!b) return {};
     Ref<Image> ref(b);
     return Tweens::To<float>(
-        b, [ref] { return ref ? ref->color().a : 0.0f; },
+        b, [ref] {
+            auto* p = ref.Get();
+            return p ? p->color().a : 0.0f;
+        },
         [ref](float a) {
             if (Image* i = ref.Get()) {
                 Color c = i->color();
@@ -51,7 +54,10 @@ TweenHandle Scene::FadeContent(float to, float d) {
     if (!g) return {};
     Ref<CanvasGroup> ref(g);
     return Tweens::To<float>(
-        g, [ref] { return ref ? ref->alpha() : 0.0f; },
+        g, [ref] {
+            auto* p = ref.Get();
+            return p ? p->alpha() : 0.0f;
+        },
         [ref](float a) {
             if (CanvasGroup* c = ref.Get()) c->SetAlpha(a);
         },
@@ -81,7 +87,7 @@ void Scene::DestroyScene() {
     }
     if (Image* b = _backGround.Get()) Tweens::Kill(b);
     _sequence.Kill();
-    if (World* w = World::Current()) w->Destroy(gameObject());
+    world().Destroy(gameObject());
 }
 
 void Scene::EndHide(const Callback& callback) {
@@ -180,7 +186,7 @@ void Scene::ScaleOut(Callback callback) {
         done();
         return;
     }
-    _sequence = Tweens::Sequence();
+    _sequence = Tweens::Sequence(world());
     _sequence.Append(Tweens::Scale(g->transform(), 1.3f, 0.3f).SetEase(Ease::InCubic))
         .Append(Tweens::Scale(g->transform(), 0.01f, 0.3f).SetEase(Ease::OutCubic));
     WhenDone(_sequence, std::move(done));

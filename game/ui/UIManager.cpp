@@ -41,10 +41,7 @@ GameObject* ObjOf(const Ref<Button>& b) {
 void SetActive(GameObject* g, bool a) {
     if (g) g->SetActive(a);
 }
-template <class T> T* Find() {
-    World* w = World::Current();
-    return w ? w->FindObjectOfType<T>() : nullptr;
-}
+template <class T> T* Find(const World& w) { return w.FindObjectOfType<T>(); }
 }  // namespace
 
 UIManager::UIManager(const UIManager& o)
@@ -73,9 +70,9 @@ Transform* UIManager::overLayLayer() const {
     return g ? g->transform() : transform();
 }
 
-UIManager* UIManager::Create(Transform* parent, std::string* error) {
+UIManager* UIManager::Create(World& world, Transform* parent, std::string* error) {
     std::string err;
-    GameObject* go = Resources::Instantiate("Views/UIManager", parent, &err);
+    GameObject* go = Resources::Instantiate(world, "Views/UIManager", parent, &err);
     if (!go) {
         Log::Error("interface: Views/UIManager: " + err);
         if (error) *error = err;
@@ -121,7 +118,7 @@ void UIManager::OnDestroy() { Singleton<UIManager>::OnDestroy(); }
 
 void UIManager::Update() {
     if (!IsEnable) return;
-    Input* in = InputService::Current();
+    Input* in = InputService::Of(world());
     if (!in) return;
     if (in->GetMouseButtonUp(0)) {
         _isHold = false;
@@ -140,8 +137,7 @@ void UIManager::Update() {
     }
     if (in->GetMouseButtonDown(0)) _isHold = true;
     if (_isHold) {
-        World* w = World::Current();
-        _holdCount += w ? w->time().deltaTime : 0.0f;
+        _holdCount += world().time().deltaTime;
     }
 }
 
@@ -170,7 +166,10 @@ void UIManager::ShowSplash(bool isEnable, std::function<void()> callBack) {
             if (CanvasGroup* g = ref.Get()) g->gameObject()->SetActive(false);
     };
     TweenHandle t = Tweens::To<float>(
-        group, [ref] { return ref ? ref->alpha() : 0.0f; },
+        group, [ref] {
+            auto* p = ref.Get();
+            return p ? p->alpha() : 0.0f;
+        },
         [ref](float a) {
             if (CanvasGroup* g = ref.Get()) g->SetAlpha(a);
         },
@@ -243,7 +242,7 @@ Routine UIManager::InteractLater() {
 
 void UIManager::InteractButton() {
     ActiveButton(false);
-    if (RoutineScheduler::Of()) StartRoutine(this, InteractLater());
+    StartRoutine(this, InteractLater());
 }
 
 void UIManager::SetCameraForPopup() {
@@ -264,7 +263,7 @@ void UIManager::SetActiveTag(bool isActive) { SetActive(tag(), isActive); }
 void UIManager::ShowClickEffect(Vec3 position) {
     if (_clickEffect.empty()) return;
     std::string err;
-    GameObject* fx = Resources::Instantiate(_clickEffect, transform(), &err);
+    GameObject* fx = Resources::Instantiate(world(), _clickEffect, transform(), &err);
     if (!fx) {
         Log::Warning("tap effect " + _clickEffect + ": " + err);
         _clickEffect.clear();  // reported once; taps go on without it
@@ -275,7 +274,7 @@ void UIManager::ShowClickEffect(Vec3 position) {
 
 void UIManager::ShowClickEffectOnCanvas(Vec2 screen) {
     // Without an interface camera the HUD is an overlay canvas: place the effect in its rect.
-    UISystem* ui = UISystem::Of();
+    UISystem* ui = UISystem::Of(world());
     RectTransform* rt = GetComponent<RectTransform>();
     if (!ui || !rt) {
         ShowClickEffect({screen.x, screen.y, 0});
@@ -301,7 +300,7 @@ Routine UIManager::AllowToastLater() {
 void UIManager::ShowToast(const std::string& message) {
     if (!_allowToast) return;
     std::string err;
-    GameObject* go = Resources::Instantiate(_toast, overLayLayer(), &err);
+    GameObject* go = Resources::Instantiate(world(), _toast, overLayLayer(), &err);
     if (!go) {
         Log::Warning("toast " + _toast + ": " + err + " (" + message + ")");
         return;
@@ -309,7 +308,7 @@ void UIManager::ShowToast(const std::string& message) {
     go->transform()->SetLocalPosition({0, 0, 0});
     if (Toast* t = go->GetComponent<Toast>()) t->ShowToast(message, 300, 3);
     _allowToast = false;
-    if (RoutineScheduler::Of()) StartRoutine(this, AllowToastLater());
+    StartRoutine(this, AllowToastLater());
 }
 
 void UIManager::ShowMrec(bool isShow) { UiServices::ShowMrec(isShow); }
@@ -317,7 +316,7 @@ void UIManager::ShowMrec(bool isShow) { UiServices::ShowMrec(isShow); }
 // ---- play buttons
 
 void UIManager::OnClickNextStory() {
-    auto* story = Find<StoryUiHooks>();
+    auto* story = Find<StoryUiHooks>(world());
     if (!story) return;
     ShowMrec(false);
     story->OnSelectStory();
@@ -325,7 +324,7 @@ void UIManager::OnClickNextStory() {
 }
 
 void UIManager::OnClickBaltte() {
-    auto* story = Find<StoryUiHooks>();
+    auto* story = Find<StoryUiHooks>(world());
     if (!story) return;
     ShowMrec(false);
     story->OnEnterBattle();
@@ -347,7 +346,7 @@ void UIManager::OnCLickBuildHome() {
     if (gm) gm->IsShowMrec = false;
     ShowMrec(false);
     ActiveButtonClickDollHouse(true);
-    auto* house = Find<DollHouseHooks>();
+    auto* house = Find<DollHouseHooks>(world());
     if (house) house->UnlockIndexRoom(UserData::IndexUnlockRoom());
     SetNextLevelOpenRoom();
     SetDataDollInRoom();
@@ -359,7 +358,7 @@ void UIManager::OnCLickBuildHome() {
         t.OnComplete([self] {
             UIManager* u = self.Get();
             if (!u) return;
-            auto* h = Find<DollHouseHooks>();
+            auto* h = Find<DollHouseHooks>(u->world());
             if (!UserData::CheckUniqueKey("click_doll_house")) {
                 if (h) h->ActiveTut(true);
                 UserData::SetUniqueKey("click_doll_house");
@@ -399,13 +398,13 @@ void UIManager::CheckTutClickDollHouse() {
 void UIManager::SetNextLevelOpenRoom() {
     int idx = UserData::IndexUnlockRoom();
     if (idx + 1 > 5) return;
-    auto* house = Find<DollHouseHooks>();
+    auto* house = Find<DollHouseHooks>(world());
     if (!house) return;
     if (auto level = house->RoomOpenLevel(idx + 1)) UserData::SetLevelUnLockNextRoom(*level);
 }
 
 void UIManager::SetDataDollInRoom() {
-    auto* house = Find<DollHouseHooks>();
+    auto* house = Find<DollHouseHooks>(world());
     GameManager* gm = GameManager::Instance();
     for (int room = 0; room < 6; ++room) {
         int n = UserData::GetInt("doll_in_room" + std::to_string(room), 0);
@@ -444,14 +443,14 @@ void UIManager::OnCLickSkipStory() {
 }
 
 void UIManager::Skip() {
-    auto* story = Find<StoryUiHooks>();
+    auto* story = Find<StoryUiHooks>(world());
     if (story) story->SetIsSkip(true);
     std::string key = "Skip_story_" + std::to_string(UserData::CurrentLevel());
     if (UserData::GetInt(key, 0) != 1) {
         UiServices::LogEvent(key);
         UserData::SetInt(key, 1);
     }
-    if (auto* fx = Find<EffectsHooks>()) fx->StopEff();
+    if (auto* fx = Find<EffectsHooks>(world())) fx->StopEff();
     if (story) {
         story->LoadStoryDiary();
         story->PrepareNextStory();
@@ -466,7 +465,7 @@ void UIManager::Skip() {
 template <class T> T* UIManager::MakeView(Ref<T>& field, const char* path) {
     if (T* v = field.Get()) return v;
     std::string err;
-    GameObject* go = Resources::Instantiate(path, popupLayer(), &err);
+    GameObject* go = Resources::Instantiate(world(), path, popupLayer(), &err);
     if (!go) {
         Log::Error(std::string("view ") + path + ": " + err);
         return nullptr;
@@ -474,7 +473,7 @@ template <class T> T* UIManager::MakeView(Ref<T>& field, const char* path) {
     T* v = go->GetComponent<T>();
     if (!v) {
         Log::Error(std::string("view ") + path + ": the template's root has no " + T::kTypeName);
-        if (World* w = World::Current()) w->Destroy(go);
+        world().Destroy(go);
         return nullptr;
     }
     field = v;

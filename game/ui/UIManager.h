@@ -122,7 +122,7 @@ public:
 
     // Makes the HUD from its template ("Views/UIManager") under parent; null when the
     // template cannot be loaded (logged).
-    static UIManager* Create(Transform* parent = nullptr, std::string* error = nullptr);
+    static UIManager* Create(World& world, Transform* parent = nullptr, std::string* error = nullptr);
 
     static void RegisterType();
 

@@ -44,19 +44,19 @@ bool UiServices::RemoteBool(const std::string& key) {
     return NimbrelSDK::NB_Data::GetBoolData(key);
 }
 
-void UiServices::PauseGame(bool isPause) {
+void UiServices::PauseGame(World& world, bool isPause) {
     if (GameManager* gm = GameManager::Instance()) {
         gm->PauseGame(isPause);
         return;
     }
-    if (World* w = World::Current()) w->time().timeScale = isPause ? 0.0f : 1.0f;
+    world.time().timeScale = isPause ? 0.0f : 1.0f;
 }
 
 std::string UiServices::StoreLink() { return std::string("market://details?id=") + PD_PACKAGE_ID; }
 
-bool UiServices::OpenURL(const std::string& url) {
+bool UiServices::OpenURL(const World& world, const std::string& url) {
     if (urlHook) return urlHook(url);
-    Device* d = DeviceService::Current();
+    Device* d = DeviceService::Of(world);
     return d && d->OpenURL(url);
 }
 

@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+namespace pd {
+class World;
+}
+
 namespace pd::game {
 
 class UiServices {
@@ -18,10 +22,10 @@ public:
     static void LogEvent(const std::string& name);
     static bool RemoteBool(const std::string& key);
     // Time scale 0 or 1 through the game manager (the world's clock without one).
-    static void PauseGame(bool isPause);
+    static void PauseGame(World& world, bool isPause);
     // market://details?id=<package>
     static std::string StoreLink();
-    static bool OpenURL(const std::string& url);
+    static bool OpenURL(const World& world, const std::string& url);
 
     // ---- stand-ins (tests, tools)
     inline static std::function<void(std::function<void(bool)>)> rewardedHook;

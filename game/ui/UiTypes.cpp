@@ -40,7 +40,7 @@ void RegisterUiTypes() {
 
 void InstallUiResources(UISystem& ui) {
     UISystem* u = &ui;
-    Resources::RegisterLoader("Font", [u](const std::string& path, std::string& error) {
+    Resources::RegisterLoader(ui.world(), "Font", [u](const std::string& path, std::string& error) {
         return u->LoadResource("Font", path, &error);
     });
 }

@@ -53,14 +53,14 @@ void RateView::OnClickStars(int star) {
         OnClickHide(false);
         return;
     }
-    Utils::Vibrate();
+    Utils::Vibrate(world());
     DirectStore();
 }
 
 void RateView::DirectStore() {
     // No app-resume ad when the player comes back from the store.
     NimbrelSDK::MediationManager::SetSkipResumeAds(true);
-    UiServices::OpenURL(UiServices::StoreLink());
+    UiServices::OpenURL(world(), UiServices::StoreLink());
     OnClickHide(false);
 }
 
@@ -142,7 +142,7 @@ void ConnectionView::OnClickHide(bool isFade) {
 }
 
 void ConnectionView::OnClickRetry() {
-    if (Utils::CheckInternetConnection()) {
+    if (Utils::CheckInternetConnection(world())) {
         OnClickHide(false);
         return;
     }

@@ -46,7 +46,10 @@ void Toast::ShowToast(const std::string& mess, float height, float time) {
     if (CanvasGroup* g = _canvasGroup.Get()) {
         Ref<CanvasGroup> ref(g);
         Tweens::To<float>(
-            g, [ref] { return ref ? ref->alpha() : 0.0f; },
+            g, [ref] {
+                auto* p = ref.Get();
+                return p ? p->alpha() : 0.0f;
+            },
             [ref](float a) {
                 if (CanvasGroup* c = ref.Get()) c->SetAlpha(a);
             },
@@ -54,22 +57,22 @@ void Toast::ShowToast(const std::string& mess, float height, float time) {
             .SetDelay(std::max(0.0f, time - 1.0f))
             .SetUpdate(true);
     }
-    TweenHandle seq = Tweens::Sequence();
+    TweenHandle seq = Tweens::Sequence(world());
     seq.Append(Tweens::Scale(transform(), 1.3f, 0.25f).SetEase(Ease::OutSine))
         .Append(Tweens::Scale(transform(), 1.0f, std::max(0.0f, time - 1.0f)).SetEase(Ease::InOutSine))
         .SetUpdate(true);
     Tweens::LocalMoveY(transform(), transform()->localPosition().y + height, time).SetEase(Ease::OutSine).SetUpdate(true);
 
     // The background fits the text at once, not on the next layout pass.
-    if (UISystem* ui = UISystem::Of())
+    if (UISystem* ui = UISystem::Of(world()))
         if (RectTransform* rt = GetComponent<RectTransform>()) ui->ForceRebuildLayoutImmediate(rt);
 
     Ref<GameObject> self(gameObject());
-    Tweens::DelayedCall(
+    Tweens::DelayedCall(world(), 
         time + 0.1f,
         [self] {
             if (GameObject* g = self.Get())
-                if (World* w = World::Current()) w->Destroy(g);
+                g->world().Destroy(g);
         },
         true);
 }
@@ -111,7 +114,7 @@ void AnimateButton::OnDisable() {
     EnableButton(true);
     Tweens::Kill(transform());
     transform()->SetLocalScale({_scale, _scale, _scale});
-    if (RoutineScheduler::Of()) StopAllRoutines(this);
+    StopAllRoutines(this);
 }
 
 Routine AnimateButton::LockOut() {
@@ -124,9 +127,9 @@ void AnimateButton::Bounce(float peak) {
     // A click that closed the button's own pop-up leaves nothing to bounce; showing it again
     // re-enables the button anyway.
     if (!_enable || !gameObject()->activeInHierarchy()) return;
-    if (RoutineScheduler::Of()) StartRoutine(this, LockOut());
+    StartRoutine(this, LockOut());
     Tweens::Kill(transform());
-    TweenHandle seq = Tweens::Sequence();
+    TweenHandle seq = Tweens::Sequence(world());
     seq.Append(Tweens::Scale(transform(), peak, 0.05f).SetEase(Ease::OutSine))
         .Append(Tweens::Scale(transform(), _scale, 0.15f).SetEase(Ease::InSine))
         .SetUpdate(true);
@@ -168,7 +171,7 @@ void AnimateText::Show(int value) {
 void AnimateText::SetText(int value, bool isAnimate) {
     if (_count) StopRoutine(_count);
     _count = {};
-    if (!isAnimate || !RoutineScheduler::Of() || !gameObject()->activeInHierarchy()) {
+    if (!isAnimate || !gameObject()->activeInHierarchy()) {
         _currentValue = value;
         Show(value);
         return;
@@ -181,8 +184,7 @@ Routine AnimateText::Count(int value) {
     double elapsed = 0;
     for (;;) {
         co_await NextFrame();
-        World* w = World::Current();
-        elapsed += w ? w->time().deltaTime : 0.0;
+        elapsed += world().time().deltaTime;
         double t = std::min(1.0, elapsed / DURATION);
         _currentValue = static_cast<int>(std::ceil(start + (static_cast<double>(value) - start) * t));
         Show(_currentValue);
@@ -255,7 +257,7 @@ void SettingButton::OnClickBtn() {
             break;
         }
     }
-    Utils::Vibrate();
+    Utils::Vibrate(world());
 }
 
 void SettingButton::RegisterType() {
@@ -290,13 +292,10 @@ void TabItem::SelectedTab(bool isSelected) {
 
 void TabItem::OnClickTab() {
     if (UIManager* ui = UIManager::Instance()) ui->SetCameraForPopup();
-    World* w = World::Current();
-    if (w)
-        if (auto* house = w->FindObjectOfType<DollHouseHooks>()) house->ScaleItemWWhenClick(_catalog);
+    if (auto* house = world().FindObjectOfType<DollHouseHooks>()) house->ScaleItemWWhenClick(_catalog);
     if (SFXManager* s = SFXManager::Instance()) s->PlaySound(Configs::SOUND_INDEX::BUTTON, 1);
     SelectedTab(true);
-    if (w)
-        if (auto* scene = w->FindObjectOfType<DollHouseSceneHooks>()) scene->OnSelectCatalog(this);
+    if (auto* scene = world().FindObjectOfType<DollHouseSceneHooks>()) scene->OnSelectCatalog(this);
 }
 
 void TabItem::RegisterType() {
@@ -316,7 +315,10 @@ void ClickEffect::Start() {
     if (auto* sr = GetComponent<SpriteRenderer>()) {
         Ref<SpriteRenderer> ref(sr);
         Tweens::Fade(
-            sr, [ref] { return ref ? ref->color() : Color::White(); },
+            sr, [ref] {
+                auto* p = ref.Get();
+                return p ? p->color() : Color::White();
+            },
             [ref](Color c) {
                 if (SpriteRenderer* r = ref.Get()) r->SetColor(c);
             },
@@ -326,18 +328,21 @@ void ClickEffect::Start() {
     if (auto* img = GetComponent<Image>()) {
         Ref<Image> ref(img);
         Tweens::Fade(
-            img, [ref] { return ref ? ref->color() : Color::White(); },
+            img, [ref] {
+                auto* p = ref.Get();
+                return p ? p->color() : Color::White();
+            },
             [ref](Color c) {
                 if (Image* i = ref.Get()) i->SetColor(c);
             },
             0.0f, _duration)
             .SetUpdate(true);
     }
-    Tweens::DelayedCall(
+    Tweens::DelayedCall(world(), 
         _duration,
         [self] {
             if (GameObject* g = self.Get())
-                if (World* w = World::Current()) w->Destroy(g);
+                g->world().Destroy(g);
         },
         true);
 }

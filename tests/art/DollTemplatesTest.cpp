@@ -48,9 +48,9 @@ struct ArtTemplates : ::testing::Test {
 
     void SetUp() override {
         std::string err;
-        auto w = pd::Resources::LoadJson("Wardrobe/index", &err);
+        auto w = pd::Resources::LoadJson(game.world(), "Wardrobe/index", &err);
         ASSERT_TRUE(w) << err;
-        auto d = pd::Resources::LoadJson("Dolls/index", &err);
+        auto d = pd::Resources::LoadJson(game.world(), "Dolls/index", &err);
         ASSERT_TRUE(d) << err;
         wardrobe = *w;
         dolls = *d;
@@ -75,7 +75,7 @@ TEST_F(ArtTemplates, EveryDollBuildsWithItsSlotsAtTheirAnchors) {
         SCOPED_TRACE(tpl);
         Problems problems;
         std::string err;
-        pd::GameObject* doll = pd::Resources::Instantiate(tpl, nullptr, &err);
+        pd::GameObject* doll = pd::Resources::Instantiate(game.world(), tpl, nullptr, &err);
         ASSERT_NE(doll, nullptr) << err;
         EXPECT_EQ(doll->name(), entry["id"].get<std::string>());
         EXPECT_EQ(doll->layer(), kLayerModel);
@@ -122,7 +122,7 @@ TEST_F(ArtTemplates, EveryItemTemplateLoadsWithItsWornOrders) {
         EXPECT_TRUE(names.insert(it["name"].get<std::string>()).second) << "item names are unlock keys";
         Problems problems;
         std::string err;
-        pd::GameObject* item = pd::Resources::LoadTemplate(tpl, &err);
+        pd::GameObject* item = pd::Resources::LoadTemplate(game.world(), tpl, &err);
         ASSERT_NE(item, nullptr) << err;
         EXPECT_EQ(item->name(), it["name"].get<std::string>());
         auto* sr = item->GetComponent<pd::SpriteRenderer>();
@@ -169,7 +169,7 @@ TEST_F(ArtTemplates, EveryPictureTheIndexNamesIsBakedWithItsSidecar) {
     ASSERT_GT(wardrobePictures, 60u);
     for (const auto& entry : dolls["dolls"]) {
         std::string err;
-        auto doll = pd::Resources::LoadJson(entry["template"].get<std::string>(), &err);
+        auto doll = pd::Resources::LoadJson(game.world(), entry["template"].get<std::string>(), &err);
         ASSERT_TRUE(doll) << err;
         // Walk the template's JSON: every sprite field is a picture.
         const Json root = *doll;

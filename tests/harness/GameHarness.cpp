@@ -55,12 +55,12 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     for (const char* kind : {"Sprite", "Texture", "Material", "RenderTexture", "Shader"}) {
         std::string k = kind;
         Renderer* r = renderer_.get();
-        Resources::RegisterLoader(k, [r, k](const std::string& path, std::string& e) {
+        Resources::RegisterLoader(*world_, k, [r, k](const std::string& path, std::string& e) {
             return r->LoadResource(k, path, &e);
         });
     }
-    Resources::RegisterLoader("AnimatorController", [](const std::string& p, std::string& e) -> std::shared_ptr<void> {
-        auto j = Resources::LoadJson(p, &e);
+    Resources::RegisterLoader(*world_, "AnimatorController", [w = world_.get()](const std::string& p, std::string& e) -> std::shared_ptr<void> {
+        auto j = Resources::LoadJson(*w, p, &e);
         return j ? AnimatorController::FromJson(*j, e, p + ".json") : nullptr;
     });
     store_ = std::make_unique<StoreService>(*world_, settings_, dataDir_);
@@ -77,7 +77,7 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     ui_->SetRenderer(renderer_.get());
     ui_->SetInput(&input_->input());
     UISystem* ui = ui_.get();
-    Resources::RegisterLoader("Font", [ui](const std::string& path, std::string& e) {
+    Resources::RegisterLoader(*world_, "Font", [ui](const std::string& path, std::string& e) {
         return ui->LoadResource("Font", path, &e);
     });
 }

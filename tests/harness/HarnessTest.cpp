@@ -12,7 +12,7 @@ public:
 
 protected:
     void Update() override {
-        Input* in = InputService::Current();
+        Input* in = InputService::Of(world());
         if (in->GetMouseButtonDown(0)) ++downs;
         if (in->GetMouseButtonUp(0)) ++ups;
     }

@@ -63,12 +63,12 @@ bool Fail(const std::string& what) {
     return false;
 }
 
-bool ReadIndex(Index& ix) {
+bool ReadIndex(const pd::World& world, Index& ix) {
     std::string err;
     // A missing or broken index is logged by the loader, naming the file.
-    auto w = pd::Resources::LoadJson("Wardrobe/index", &err);
+    auto w = pd::Resources::LoadJson(world, "Wardrobe/index", &err);
     if (!w) return false;
-    auto d = pd::Resources::LoadJson("Dolls/index", &err);
+    auto d = pd::Resources::LoadJson(world, "Dolls/index", &err);
     if (!d) return false;
     try {
         for (const auto& s : w->at("slots")) ix.slotNames.push_back(s.at("name").get<std::string>());
@@ -112,7 +112,7 @@ public:
         pd::Transform* slot = SlotOf(it.slot);
         if (!slot) return false;
         std::string err;
-        pd::GameObject* go = pd::Resources::Instantiate(it.templ, slot, &err);
+        pd::GameObject* go = pd::Resources::Instantiate(slot->gameObject()->world(), it.templ, slot, &err);
         if (!go) return Fail(it.templ + ": " + err);
         go->transform()->SetLocalPosition({it.localX, it.localY, 0});
         go->transform()->SetLocalScale({1, 1, 1});
@@ -149,7 +149,7 @@ private:
     }
     void TakeOff(int slot) {
         Worn& w = worn_[static_cast<size_t>(slot)];
-        if (w.go) pd::World::Current()->Destroy(w.go);
+        if (w.go) w.go->world().Destroy(w.go);
         w = {};
     }
     void ShowDefault(int slot, bool show) {
@@ -209,7 +209,7 @@ struct Session {
         for (const char* kind : {"Sprite", "Texture", "Material", "RenderTexture", "Shader"}) {
             std::string k = kind;
             pd::Renderer* r = renderer.get();
-            pd::Resources::RegisterLoader(k, [r, k](const std::string& path, std::string& e) {
+            pd::Resources::RegisterLoader(*world, k, [r, k](const std::string& path, std::string& e) {
                 return r->LoadResource(k, path, &e);
             });
         }
@@ -234,7 +234,7 @@ struct Session {
     bool Shot(const Index& ix, const std::string& dollTemplate, const std::vector<std::string>& items,
               const std::string& file) {
         std::string err;
-        pd::GameObject* doll = pd::Resources::Instantiate(dollTemplate, nullptr, &err);
+        pd::GameObject* doll = pd::Resources::Instantiate(*world, dollTemplate, nullptr, &err);
         if (!doll) return Fail(dollTemplate + ": " + err);
         doll->transform()->SetPosition({0, 15, 0});
         doll->transform()->SetLocalScale({1.2f, 1.2f, 1.2f});
@@ -293,7 +293,7 @@ int main(int argc, char** argv) {
     {
         Session s;
         Index ix;
-        ok = s.Start(resourcesDir, w, h) && ReadIndex(ix);
+        ok = s.Start(resourcesDir, w, h) && ReadIndex(*s.world, ix);
         if (ok && !shot.empty()) {
             std::string doll = rest[0].find('/') == std::string::npos ? "Dolls/" + rest[0] : rest[0];
             ok = s.Shot(ix, doll, {rest.begin() + 1, rest.end()}, shot);

@@ -142,18 +142,18 @@ TEST_F(ParticleFixture, FinishedSystemRunsItsStopAction) {
             p.stopAction = c.action;
         });
         Ref<GameObject> go = ps->gameObject();
-        Ref<GameObject> kid = world->CreateGameObject("Kid", go->transform());
+        Ref<GameObject> kid = world->CreateGameObject("Kid", ps->gameObject()->transform());
         int stopped = 0;
         ps->SetOnStopped([&] { ++stopped; });
         Step(15);
         ASSERT_TRUE(go);
-        EXPECT_TRUE(go->activeSelf());
+        EXPECT_TRUE(go.Get()->activeSelf());
         Step(1);  // the last particle dies in this frame
         EXPECT_EQ(stopped, 1);
         EXPECT_EQ(static_cast<bool>(go), c.exists);
         EXPECT_EQ(static_cast<bool>(kid), c.exists);
         if (c.exists) {
-            EXPECT_EQ(go->activeSelf(), c.active);
+            EXPECT_EQ(go.Get()->activeSelf(), c.active);
         }
         Step(5);
         EXPECT_EQ(stopped, 1);

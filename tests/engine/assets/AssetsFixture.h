@@ -99,9 +99,9 @@ struct AssetsFixture : ::testing::Test {
         world = std::make_unique<pd::World>();
         res = std::make_unique<pd::Resources>(*world, dir);
         // Pictures are .png files; the text inside stands for the pixels.
-        pd::Resources::RegisterLoader("Picture", [this](const std::string& path, std::string& error) -> std::shared_ptr<void> {
+        pd::Resources::RegisterLoader(*world, "Picture", [this](const std::string& path, std::string& error) -> std::shared_ptr<void> {
             ++pictureLoads;
-            if (!pd::Resources::FindFile(path, {".png"})) {
+            if (!pd::Resources::FindFile(*world, path, {".png"})) {
                 error = "no picture \"" + path + "\" (" + path + ".png not found)";
                 return nullptr;
             }

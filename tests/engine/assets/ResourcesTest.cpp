@@ -48,18 +48,18 @@ TEST_F(AssetsFixture, PathsGetTheirKindsExtension) {
     Write("Sounds/music.ogg", "OggS");
     Write("Sounds/music.wav", "RIFF");
 
-    EXPECT_EQ(Resources::LoadText("Stories/Story3"), R"({"title":"three"})");  // .json before .txt
-    EXPECT_EQ(Resources::LoadText("Notes/readme"), "notes");
-    EXPECT_EQ(Resources::FindFile("Sounds/click", {".ogg", ".wav"}), dir / "Sounds/click.wav");
-    EXPECT_EQ(Resources::FindFile("Sounds/music", {".ogg", ".wav"}), dir / "Sounds/music.ogg");
-    auto json = Resources::LoadJson("Stories/Story3");
+    EXPECT_EQ(Resources::LoadText(*world, "Stories/Story3"), R"({"title":"three"})");  // .json before .txt
+    EXPECT_EQ(Resources::LoadText(*world, "Notes/readme"), "notes");
+    EXPECT_EQ(Resources::FindFile(*world, "Sounds/click", {".ogg", ".wav"}), dir / "Sounds/click.wav");
+    EXPECT_EQ(Resources::FindFile(*world, "Sounds/music", {".ogg", ".wav"}), dir / "Sounds/music.ogg");
+    auto json = Resources::LoadJson(*world, "Stories/Story3");
     ASSERT_TRUE(json);
     EXPECT_EQ((*json)["title"], "three");
 
     std::string err;
-    EXPECT_FALSE(Resources::FindFile("Sounds/none", {".ogg", ".wav"}, &err));
+    EXPECT_FALSE(Resources::FindFile(*world, "Sounds/none", {".ogg", ".wav"}, &err));
     EXPECT_EQ(err, "Sounds/none: none of Sounds/none.ogg, Sounds/none.wav found");
-    EXPECT_FALSE(Resources::LoadJson("Stories/Story3.json", &err));
+    EXPECT_FALSE(Resources::LoadJson(*world, "Stories/Story3.json", &err));
     EXPECT_EQ(err, "Stories/Story3.json.json: not found (resource paths have no extension)");
 }
 
@@ -67,9 +67,9 @@ TEST_F(AssetsFixture, PathsCannotLeaveTheResourcesFolder) {
     Write("../outside.json", "{}");
     for (std::string bad : {"../outside", "/etc/passwd", "a//b", "./x", "a/../../outside", "a\\b", ""}) {
         std::string err;
-        EXPECT_FALSE(Resources::LoadJson(bad, &err)) << bad;
+        EXPECT_FALSE(Resources::LoadJson(*world, bad, &err)) << bad;
         EXPECT_NE(err.find("bad resource path"), std::string::npos) << err;
-        EXPECT_FALSE(Resources::Load<Picture>(bad)) << bad;
+        EXPECT_FALSE(Resources::Load<Picture>(*world, bad)) << bad;
     }
     EXPECT_EQ(pictureLoads, 0);  // refused before any loader sees the path
     std::filesystem::remove(dir / "../outside.json");
@@ -82,7 +82,7 @@ TEST_F(AssetsFixture, DataAssetReadsItsFieldsAndIsShared) {
         "slots":[{"name":"hat","index":2,"offset":[1,2]},{"name":"shoe","offset":{"y":-1}}],
         "cover":"Art/covers/c3","prefab":"Items/Hat"})");
 
-    auto story = Resources::LoadAsset<StoryInfo>("Stories/Story3");
+    auto story = Resources::LoadAsset<StoryInfo>(*world, "Stories/Story3");
     ASSERT_TRUE(story) << (errors.empty() ? "" : errors[0]);
     EXPECT_EQ(story->title, "The Ball");
     EXPECT_EQ(story->mood, Mood::Happy);
@@ -93,13 +93,13 @@ TEST_F(AssetsFixture, DataAssetReadsItsFieldsAndIsShared) {
     ASSERT_TRUE(story->cover);
     EXPECT_EQ(story->cover->path, "Art/covers/c3");
     ASSERT_TRUE(story->prefab);
-    EXPECT_TRUE(story->prefab->isPrototype());
-    EXPECT_EQ(story->prefab->GetComponent<Marker>()->id, 4);
+    EXPECT_TRUE(story->prefab.Get()->isPrototype());
+    EXPECT_EQ(story->prefab.Get()->GetComponent<Marker>()->id, 4);
 
-    EXPECT_EQ(Resources::LoadAsset<StoryInfo>("Stories/Story3"), story);
+    EXPECT_EQ(Resources::LoadAsset<StoryInfo>(*world, "Stories/Story3"), story);
     // A kind without a loader that names a record type loads as that data asset.
     EXPECT_EQ(TypeRegistry::Get().Find("StoryInfo")->makeRecord != nullptr, true);
-    EXPECT_EQ(Resources::LoadResource("StoryInfo", "Stories/Story3"), story);
+    EXPECT_EQ(Resources::LoadResource(*world, "StoryInfo", "Stories/Story3"), story);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -119,10 +119,10 @@ TEST_F(AssetsFixture, EnumsReadByNameOrValue) {
         {R"(true)", false, Mood::Calm, "Data/M.json: mood: expected an enum name or number, got a bool"},
     };
     for (const Case& c : cases) {
-        Resources::ClearCache();
+        Resources::ClearCache(*world);
         Write("Data/M.json", std::string(R"({"mood":)") + c.json + "}");
         std::string err;
-        auto a = Resources::LoadAsset<StoryInfo>("Data/M", &err);
+        auto a = Resources::LoadAsset<StoryInfo>(*world, "Data/M", &err);
         EXPECT_EQ(static_cast<bool>(a), c.ok) << c.json;
         if (c.ok && a) {
             EXPECT_EQ(a->mood, c.mood) << c.json;
@@ -154,11 +154,11 @@ TEST_F(AssetsFixture, DataAssetErrorsNameFileAndField) {
         {R"([1,2])", "Data/A.json: expected an object of StoryInfo fields, got an array"},
     };
     for (const Case& c : cases) {
-        Resources::ClearCache();
+        Resources::ClearCache(*world);
         Write("Data/A.json", c.json);
         errors.clear();
         std::string err;
-        EXPECT_FALSE(Resources::LoadAsset<StoryInfo>("Data/A", &err)) << c.json;
+        EXPECT_FALSE(Resources::LoadAsset<StoryInfo>(*world, "Data/A", &err)) << c.json;
         EXPECT_EQ(err, c.error) << c.json;
         EXPECT_EQ(errors, std::vector<std::string>{c.error}) << "logged once";
     }
@@ -182,48 +182,48 @@ TEST_F(AssetsFixture, HostileJsonFailsCleanly) {
         {"", "Data/H.json: line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
     };
     for (const Case& c : cases) {
-        Resources::ClearCache();
+        Resources::ClearCache(*world);
         Write("Data/H.json", c.json);
         std::string err;
-        EXPECT_FALSE(Resources::LoadAsset<StoryInfo>("Data/H", &err));
+        EXPECT_FALSE(Resources::LoadAsset<StoryInfo>(*world, "Data/H", &err));
         EXPECT_EQ(err, c.error);
     }
 }
 
 TEST_F(AssetsFixture, LoadersAreCachedAndTheirErrorsReported) {
     Write("Art/a.png", "png");
-    auto a = Resources::Load<Picture>("Art/a");
+    auto a = Resources::Load<Picture>(*world, "Art/a");
     ASSERT_TRUE(a);
-    EXPECT_EQ(Resources::Load<Picture>("Art/a"), a);
+    EXPECT_EQ(Resources::Load<Picture>(*world, "Art/a"), a);
     EXPECT_EQ(pictureLoads, 1);
 
     std::string err;
-    EXPECT_FALSE(Resources::Load<Picture>("Art/b", &err));
+    EXPECT_FALSE(Resources::Load<Picture>(*world, "Art/b", &err));
     EXPECT_EQ(err, R"(no picture "Art/b" (Art/b.png not found))");
-    EXPECT_FALSE(Resources::LoadResource("Voice", "Sounds/x", &err));
+    EXPECT_FALSE(Resources::LoadResource(*world, "Voice", "Sounds/x", &err));
     EXPECT_EQ(err, R"(no loader for resource kind "Voice")");
 
-    Resources::RegisterLoader("Broken", [](const std::string&, std::string&) -> std::shared_ptr<void> {
+    Resources::RegisterLoader(*world, "Broken", [](const std::string&, std::string&) -> std::shared_ptr<void> {
         throw std::runtime_error("decoder exploded");
     });
-    EXPECT_FALSE(Resources::LoadResource("Broken", "Art/a", &err));
+    EXPECT_FALSE(Resources::LoadResource(*world, "Broken", "Art/a", &err));
     EXPECT_EQ(err, R"(Broken loader failed on "Art/a": decoder exploded)");
-    Resources::RegisterLoader("Quiet", [](const std::string&, std::string&) { return std::shared_ptr<void>(); });
-    EXPECT_FALSE(Resources::LoadResource("Quiet", "Art/a", &err));
+    Resources::RegisterLoader(*world, "Quiet", [](const std::string&, std::string&) { return std::shared_ptr<void>(); });
+    EXPECT_FALSE(Resources::LoadResource(*world, "Quiet", "Art/a", &err));
     EXPECT_EQ(err, R"(no Quiet "Art/a")");
 
     // A failure is not remembered: the file may turn up later.
     Write("Art/b.png", "png");
-    EXPECT_TRUE(Resources::Load<Picture>("Art/b"));
+    EXPECT_TRUE(Resources::Load<Picture>(*world, "Art/b"));
 }
 
 TEST(AssetsNoInstance, CallsWithoutResourcesFailAndSaySo) {
     Log::SetEcho(false);
     World world;
     std::string err;
-    EXPECT_FALSE(Resources::LoadTemplate("Views/X", &err));
+    EXPECT_FALSE(Resources::LoadTemplate(world, "Views/X", &err));
     EXPECT_EQ(err, "no Resources for this world");
-    EXPECT_FALSE(Resources::RegisterLoader("Picture", [](const std::string&, std::string&) { return nullptr; }));
+    EXPECT_FALSE(Resources::RegisterLoader(world, "Picture", [](const std::string&, std::string&) { return nullptr; }));
     Log::SetEcho(true);
 }
 

@@ -15,10 +15,10 @@ TEST_F(AssetsFixture, TemplateBuildsObjectsComponentsAndFields) {
           {"type":"Marker","enabled":false,"id":9}],
         "children":[{"name":"Shine","components":[{"type":"Holder","tint":[0,0.5,1]}]}]})");
 
-    GameObject* proto = Resources::LoadTemplate("Views/Coin");
+    GameObject* proto = Resources::LoadTemplate(*world, "Views/Coin");
     ASSERT_TRUE(proto) << (errors.empty() ? "" : errors[0]);
     EXPECT_TRUE(proto->isPrototype());
-    EXPECT_EQ(Resources::LoadTemplate("Views/Coin"), proto);  // cached
+    EXPECT_EQ(Resources::LoadTemplate(*world, "Views/Coin"), proto);  // cached
 
     EXPECT_EQ(proto->name(), "Coin");
     EXPECT_EQ(proto->layer(), 5);
@@ -52,7 +52,7 @@ TEST_F(AssetsFixture, TemplateBuildsObjectsComponentsAndFields) {
     EXPECT_EQ(shine->gameObject()->GetComponent<Holder>()->tint, (Color{0, 0.5f, 1, 1}));
 
     // A root-level copy is live; the copy of an inactive root stays inactive until shown.
-    GameObject* coin = Resources::Instantiate("Views/Coin");
+    GameObject* coin = Resources::Instantiate(*world, "Views/Coin");
     ASSERT_TRUE(coin);
     EXPECT_FALSE(coin->isPrototype());
     EXPECT_EQ(coin->GetComponent<Holder>()->picture, h->picture);
@@ -74,14 +74,14 @@ TEST_F(AssetsFixture, RefsInsideATemplatePointAtTheInstancesOwnObjects) {
     Write("Views/Plain.json", R"({"name":"Plain","components":[{"type":"Holder","marker":{"ref":"M"}}],
         "children":[{"name":"M","components":[{"type":"SubMarker","id":7}]}]})");
 
-    GameObject* proto = Resources::LoadTemplate("Views/Card");
+    GameObject* proto = Resources::LoadTemplate(*world, "Views/Card");
     ASSERT_TRUE(proto) << (errors.empty() ? "" : errors[0]);
     Transform* protoFace = proto->transform()->Find("Body/Face");
     ASSERT_TRUE(protoFace);
     EXPECT_EQ(proto->GetComponent<Holder>()->target.Get(), protoFace->gameObject());
 
     GameObject* a = world->Instantiate(proto);
-    GameObject* b = Resources::Instantiate("Views/Card");
+    GameObject* b = Resources::Instantiate(*world, "Views/Card");
     for (GameObject* inst : {a, b}) {
         ASSERT_TRUE(inst);
         GameObject* body = inst->transform()->Find("Body")->gameObject();
@@ -90,7 +90,7 @@ TEST_F(AssetsFixture, RefsInsideATemplatePointAtTheInstancesOwnObjects) {
         EXPECT_EQ(h->target.Get(), face);
         ASSERT_TRUE(h->marker);
         EXPECT_EQ(h->marker.Get(), body->GetComponent<SubMarker>());
-        EXPECT_EQ(h->marker->id, 2);
+        EXPECT_EQ(h->marker.Get()->id, 2);
         EXPECT_EQ(inst->GetComponent<Waker>()->buddy.Get(), inst);  // self reference follows the copy
         auto* fh = face->GetComponent<Holder>();
         EXPECT_EQ(fh->target.Get(), body);
@@ -98,9 +98,9 @@ TEST_F(AssetsFixture, RefsInsideATemplatePointAtTheInstancesOwnObjects) {
     }
     EXPECT_NE(a->GetComponent<Holder>()->target.Get(), b->GetComponent<Holder>()->target.Get());
 
-    GameObject* plain = Resources::LoadTemplate("Views/Plain");
+    GameObject* plain = Resources::LoadTemplate(*world, "Views/Plain");
     ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->GetComponent<Holder>()->marker->id, 7);  // a SubMarker is a Marker
+    EXPECT_EQ(plain->GetComponent<Holder>()->marker.Get()->id, 7);  // a SubMarker is a Marker
 }
 
 TEST_F(AssetsFixture, MalformedTemplateGivesOneErrorAndLeavesNoObjects) {
@@ -109,11 +109,11 @@ TEST_F(AssetsFixture, MalformedTemplateGivesOneErrorAndLeavesNoObjects) {
         "components":[{"type":"Holder","picture":"Art/ok"},{"type":"Holder","picture":"Art/x"}]})");
     size_t before = world->objectCount();
     std::string err;
-    EXPECT_FALSE(Resources::LoadTemplate("Views/Bad", &err));
+    EXPECT_FALSE(Resources::LoadTemplate(*world, "Views/Bad", &err));
     EXPECT_EQ(err, R"(Views/Bad.json: components[1].picture: no picture "Art/x" (Art/x.png not found))");
     EXPECT_EQ(errors, std::vector<std::string>{err});
     EXPECT_EQ(world->objectCount(), before);
-    EXPECT_FALSE(Resources::Instantiate("Views/Bad"));
+    EXPECT_FALSE(Resources::Instantiate(*world, "Views/Bad"));
     EXPECT_EQ(world->objectCount(), before);
 }
 
@@ -159,7 +159,7 @@ TEST_F(AssetsFixture, TemplateErrorsNameTheFieldAndLeaveNothing) {
         size_t before = world->objectCount();
         errors.clear();
         std::string err;
-        EXPECT_FALSE(Resources::LoadTemplate("Views/T", &err)) << c.json;
+        EXPECT_FALSE(Resources::LoadTemplate(*world, "Views/T", &err)) << c.json;
         EXPECT_EQ(err, c.error) << c.json;
         EXPECT_EQ(errors.size(), 1u) << c.json;
         EXPECT_EQ(world->objectCount(), before) << c.json;
@@ -173,7 +173,7 @@ TEST_F(AssetsFixture, NestedTemplateInstancesKeepTheirOwnRefs) {
         {"template":"Views/Item","name":"Left","position":[-1,0,0]},
         {"template":"Views/Item","name":"Right","position":[1,0,0]}],
         "components":[{"type":"Holder","target":{"ref":"Right/Icon"}}]})");
-    GameObject* shelf = Resources::Instantiate("Views/Shelf");
+    GameObject* shelf = Resources::Instantiate(*world, "Views/Shelf");
     ASSERT_TRUE(shelf) << (errors.empty() ? "" : errors[0]);
     Transform* left = shelf->transform()->Find("Left");
     Transform* right = shelf->transform()->Find("Right");

@@ -35,14 +35,14 @@ TEST_F(PhysicsFixture, RaycastFindsTheNearestHitWithinDistanceAndMask) {
     Box("Near", {0, 0, 2}, {1, 1, 1}, 3);
     Box("Aside", {3, 0, 4});
 
-    auto hit = Physics::Raycast({0, 0, -5}, {0, 0, 2});  // direction need not be unit
+    auto hit = Physics::Raycast(world, {0, 0, -5}, {0, 0, 2});  // direction need not be unit
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject->name(), "Near");
     EXPECT_NEAR(hit->distance, 6.5f, 1e-4);
     ExpectNear(hit->point, {0, 0, 1.5f});
     ExpectNear(hit->normal, {0, 0, -1});
 
-    auto all = Physics::RaycastAll({0, 0, -5}, {0, 0, 1});
+    auto all = Physics::RaycastAll(world, {0, 0, -5}, {0, 0, 1});
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].gameObject->name(), "Near");
     EXPECT_EQ(all[1].gameObject->name(), "Mid");
@@ -50,13 +50,13 @@ TEST_F(PhysicsFixture, RaycastFindsTheNearestHitWithinDistanceAndMask) {
     EXPECT_LT(all[0].distance, all[1].distance);
     EXPECT_LT(all[1].distance, all[2].distance);
 
-    EXPECT_EQ(Physics::Raycast({0, 0, -5}, {0, 0, 1}, Physics::kInfinity, ~(1u << 3))->gameObject->name(), "Mid");
-    EXPECT_EQ(Physics::Raycast({0, 0, -5}, {0, 0, 1}, Physics::kInfinity, 1u << 0)->gameObject->name(), "Far");
-    EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, 6.4f));
-    EXPECT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, 6.6f));
-    EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, Physics::kInfinity, 0));
-    EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 0}));
-    EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, NAN}));
+    EXPECT_EQ(Physics::Raycast(world, {0, 0, -5}, {0, 0, 1}, Physics::kInfinity, ~(1u << 3))->gameObject->name(), "Mid");
+    EXPECT_EQ(Physics::Raycast(world, {0, 0, -5}, {0, 0, 1}, Physics::kInfinity, 1u << 0)->gameObject->name(), "Far");
+    EXPECT_FALSE(Physics::Raycast(world, {0, 0, -5}, {0, 0, 1}, 6.4f));
+    EXPECT_TRUE(Physics::Raycast(world, {0, 0, -5}, {0, 0, 1}, 6.6f));
+    EXPECT_FALSE(Physics::Raycast(world, {0, 0, -5}, {0, 0, 1}, Physics::kInfinity, 0));
+    EXPECT_FALSE(Physics::Raycast(world, {0, 0, -5}, {0, 0, 0}));
+    EXPECT_FALSE(Physics::Raycast(world, {0, 0, -5}, {0, 0, NAN}));
 }
 
 TEST_F(PhysicsFixture, InactiveObjectsDisabledCollidersAndIgnoredLayerAreSkipped) {
@@ -68,18 +68,18 @@ TEST_F(PhysicsFixture, InactiveObjectsDisabledCollidersAndIgnoredLayerAreSkipped
     b->transform()->SetParent(parent->transform());
     a->SetEnabled(false);
     parent->SetActive(false);
-    EXPECT_EQ(Physics::Raycast({0, 0, -5}, {0, 0, 1})->gameObject->name(), "D");
-    EXPECT_EQ(Physics::Raycast({0, 0, -5}, {0, 0, 1}, Physics::kInfinity, Physics::kAllLayers)->collider, c);
+    EXPECT_EQ(Physics::Raycast(world, {0, 0, -5}, {0, 0, 1})->gameObject->name(), "D");
+    EXPECT_EQ(Physics::Raycast(world, {0, 0, -5}, {0, 0, 1}, Physics::kInfinity, Physics::kAllLayers)->collider, c);
     parent->SetActive(true);
-    EXPECT_EQ(Physics::Raycast({0, 0, -5}, {0, 0, 1})->collider, b);
+    EXPECT_EQ(Physics::Raycast(world, {0, 0, -5}, {0, 0, 1})->collider, b);
     world.Destroy(b->gameObject());  // reads as gone at once
-    EXPECT_EQ(Physics::Raycast({0, 0, -5}, {0, 0, 1})->gameObject->name(), "D");
+    EXPECT_EQ(Physics::Raycast(world, {0, 0, -5}, {0, 0, 1})->gameObject->name(), "D");
 }
 
 TEST_F(PhysicsFixture, RayStartingInsideABoxDoesNotHitIt) {
     Box("Around", {0, 0, 0}, {4, 4, 4});
     Box("Ahead", {0, 0, 5});
-    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {0, 0, 1})->gameObject->name(), "Ahead");
+    EXPECT_EQ(Physics::Raycast(world, {0, 0, 0}, {0, 0, 1})->gameObject->name(), "Ahead");
 }
 
 TEST_F(PhysicsFixture, BoxesFollowRotationAndScaleOfTheirHierarchy) {
@@ -93,26 +93,26 @@ TEST_F(PhysicsFixture, BoxesFollowRotationAndScaleOfTheirHierarchy) {
     box->SetSize({2, 1, 1});
     box->SetCenter({0.5f, 0, 0});  // local +x becomes world +y, doubled: centre at (10, 1)
 
-    auto hit = Physics::Raycast({10, 2.9f, -10}, {0, 0, 1});
+    auto hit = Physics::Raycast(world, {10, 2.9f, -10}, {0, 0, 1});
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 9, 1e-4);
     ExpectNear(hit->normal, {0, 0, -1});
-    EXPECT_FALSE(Physics::Raycast({10, 3.1f, -10}, {0, 0, 1}));
-    EXPECT_TRUE(Physics::Raycast({10.9f, -0.9f, -10}, {0, 0, 1}));
-    EXPECT_FALSE(Physics::Raycast({11.1f, 0, -10}, {0, 0, 1}));
+    EXPECT_FALSE(Physics::Raycast(world, {10, 3.1f, -10}, {0, 0, 1}));
+    EXPECT_TRUE(Physics::Raycast(world, {10.9f, -0.9f, -10}, {0, 0, 1}));
+    EXPECT_FALSE(Physics::Raycast(world, {11.1f, 0, -10}, {0, 0, 1}));
     // From the side the normal comes back square to the face.
-    auto side = Physics::Raycast({20, 1, 0}, {-1, 0, 0});
+    auto side = Physics::Raycast(world, {20, 1, 0}, {-1, 0, 0});
     ASSERT_TRUE(side);
     EXPECT_NEAR(side->distance, 9, 1e-4);
     ExpectNear(side->normal, {1, 0, 0});
 
     g->transform()->SetLocalScale({1, 0, 1});  // squashed flat: nothing left to hit
-    EXPECT_FALSE(Physics::Raycast({10, 1, -10}, {0, 0, 1}));
+    EXPECT_FALSE(Physics::Raycast(world, {10, 1, -10}, {0, 0, 1}));
 }
 
 TEST_F(PhysicsFixture, FlatBoxesAreHit) {
     Box("Card", {0, 0, 0}, {2, 3, 0});
-    auto hit = Physics::Raycast({0.5f, 1, -65}, {0, 0, 1});
+    auto hit = Physics::Raycast(world, {0.5f, 1, -65}, {0, 0, 1});
     ASSERT_TRUE(hit);
     ExpectNear(hit->point, {0.5f, 1, 0});
 }
@@ -124,8 +124,8 @@ TEST_F(PhysicsFixture, SphereCastSweepsItsRadius) {
     ball->transform()->SetPosition({-1, 0, 8});
     ball->AddComponent<SphereCollider>()->SetRadius(0.5f);
 
-    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {0, 0, 1})->gameObject->name(), "Behind");
-    auto hit = Physics::SphereCast({0, 0, 0}, 0.35f, {0, 0, 1});
+    EXPECT_EQ(Physics::Raycast(world, {0, 0, 0}, {0, 0, 1})->gameObject->name(), "Behind");
+    auto hit = Physics::SphereCast(world, {0, 0, 0}, 0.35f, {0, 0, 1});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject->name(), "Beside");
     // The sphere's edge meets the box's edge at z = 4.5: a corner contact, not the face.
@@ -133,7 +133,7 @@ TEST_F(PhysicsFixture, SphereCastSweepsItsRadius) {
     EXPECT_NEAR(hit->distance, expect, 1e-4);
     ExpectNear(hit->point, {0.3f, 0, 4.5f});
 
-    auto all = Physics::SphereCastAll({0, 0, 0}, 0.6f, {0, 0, 1});
+    auto all = Physics::SphereCastAll(world, {0, 0, 0}, 0.6f, {0, 0, 1});
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].gameObject->name(), "Beside");
     EXPECT_EQ(all[1].gameObject->name(), "Ball");
@@ -141,23 +141,23 @@ TEST_F(PhysicsFixture, SphereCastSweepsItsRadius) {
     EXPECT_NEAR(all[1].distance, 8 - std::sqrt(1.1f * 1.1f - 1.0f), 1e-4);
     ExpectNear(all[1].point, Vec3{-1, 0, 8} + (Vec3{0, 0, all[1].distance} - Vec3{-1, 0, 8}).Normalized() * 0.5f);
 
-    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.35f, {0, 0, 1}, 4.0f));
-    EXPECT_EQ(Physics::SphereCast({0, 0, 0}, 0.35f, {0, 0, 1}, Physics::kInfinity, ~1u), std::nullopt);
+    EXPECT_FALSE(Physics::SphereCast(world, {0, 0, 0}, 0.35f, {0, 0, 1}, 4.0f));
+    EXPECT_EQ(Physics::SphereCast(world, {0, 0, 0}, 0.35f, {0, 0, 1}, Physics::kInfinity, ~1u), std::nullopt);
     // Starting overlapped: that box is not reported, the next one is.
-    EXPECT_EQ(Physics::SphereCast({0.1f, 0, 5}, 0.35f, {0, 0, 1})->gameObject->name(), "Behind");
+    EXPECT_EQ(Physics::SphereCast(world, {0.1f, 0, 5}, 0.35f, {0, 0, 1})->gameObject->name(), "Behind");
     // A sphere that passes wide of everything hits nothing, however far it goes.
-    EXPECT_FALSE(Physics::SphereCast({5, 5, 0}, 0.35f, {0, 0, 1}));
+    EXPECT_FALSE(Physics::SphereCast(world, {5, 5, 0}, 0.35f, {0, 0, 1}));
 }
 
 TEST_F(PhysicsFixture, SphereCastMatchesRayCastOnFacesAtZeroRadius) {
     Box("Face", {0, 0, 5}, {2, 2, 2});
-    auto ray = Physics::Raycast({0.3f, 0.2f, 0}, {0, 0, 1});
-    auto sphere = Physics::SphereCast({0.3f, 0.2f, 0}, 0, {0, 0, 1});
+    auto ray = Physics::Raycast(world, {0.3f, 0.2f, 0}, {0, 0, 1});
+    auto sphere = Physics::SphereCast(world, {0.3f, 0.2f, 0}, 0, {0, 0, 1});
     ASSERT_TRUE(ray && sphere);
     EXPECT_NEAR(ray->distance, sphere->distance, 1e-5);
     ExpectNear(ray->point, sphere->point);
     // A face contact: the sphere touches the face straight ahead.
-    auto fat = Physics::SphereCast({0.3f, 0.2f, 0}, 0.5f, {0, 0, 1});
+    auto fat = Physics::SphereCast(world, {0.3f, 0.2f, 0}, 0.5f, {0, 0, 1});
     ASSERT_TRUE(fat);
     EXPECT_NEAR(fat->distance, 3.5f, 1e-5);
     ExpectNear(fat->point, {0.3f, 0.2f, 4});
@@ -190,7 +190,7 @@ TEST_F(PhysicsFixture, SphereCastStopsWhereTheSphereFirstTouchesTheBox) {
         Vec3 aim = Vec3{u(rng), u(rng), u(rng)} * 2.5f;
         Vec3 dir = (aim - origin).Normalized();
         float r = 0.2f + 0.4f * (u(rng) + 1);
-        auto hit = Physics::SphereCast(origin, r, dir);
+        auto hit = Physics::SphereCast(world, origin, r, dir);
         float lastFree = hit ? hit->distance : 12.0f;
         for (int k = 0; k < 200; ++k) {
             float t = lastFree * k / 200.0f;

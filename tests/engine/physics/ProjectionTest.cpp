@@ -33,7 +33,7 @@ TEST(Projection, ScreenCentreRayFromTheStoryCameraHitsTheOrigin) {
     g->AddComponent<BoxCollider>()->SetSize({2, 2, 0});
     Ray ray = Projection::ScreenPointToRay(StoryCamera(), {540, 960}, kScreen);
     ExpectNear(ray.direction, {0, 0, 1}, 1e-6f);
-    auto hit = Physics::Raycast(ray, 100);
+    auto hit = Physics::Raycast(world, ray, 100);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject, g);
     ExpectNear(hit->point, {0, 0, 0}, 1e-4f);

@@ -314,17 +314,17 @@ TEST_F(NullScene, CameraMapsBetweenWorldScreenAndViewport) {
 }
 
 TEST_F(NullScene, MainCameraIsTheFirstTaggedOneInDrawOrder) {
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main(*world), nullptr);
     auto* a = MakeCamera("A");
     auto* b = MakeCamera("B");
     auto* c = MakeCamera("C");
     b->gameObject()->SetTag("MainCamera");
     c->gameObject()->SetTag("MainCamera");
-    EXPECT_EQ(Camera::main(), b);
+    EXPECT_EQ(Camera::main(*world), b);
     c->SetDepth(-1);
-    EXPECT_EQ(Camera::main(), c);
+    EXPECT_EQ(Camera::main(*world), c);
     c->gameObject()->SetActive(false);
-    EXPECT_EQ(Camera::main(), b);
+    EXPECT_EQ(Camera::main(*world), b);
     EXPECT_EQ(renderer->Cameras(), (std::vector<Camera*>{a, b}));
 }
 

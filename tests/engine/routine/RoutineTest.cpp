@@ -333,7 +333,7 @@ public:
 
 protected:
     void Update() override {
-        if (--atUpdate == 0 && victim) World::Current()->Destroy(victim);
+        if (--atUpdate == 0 && victim) world().Destroy(victim);
     }
 };
 

@@ -27,7 +27,7 @@ protected:
 TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbackTiming) {
     Transform* card = Make("Card");
     Transform* badge = Make("Badge");
-    TweenHandle s = Tweens::Sequence();
+    TweenHandle s = Tweens::Sequence(world_);
     s.Append(Tracked(Tweens::LocalMoveX(card, 1, 0.5f), "A"))
         .Join(Tracked(Tweens::Scale(card, 2.0f, 0.5f), "B"))
         .Append(Tracked(Tweens::LocalMoveX(card, 3, 0.5f), "C"))
@@ -58,7 +58,7 @@ TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbackTiming) {
 
 TEST_F(SequenceTest, ChildDelayShiftsItsPlace) {
     Transform* t = Make("Late");
-    TweenHandle s = Tweens::Sequence();
+    TweenHandle s = Tweens::Sequence(world_);
     s.Append(Tracked(Tweens::LocalMoveX(t, 1, 0.25f).SetDelay(0.25f), "late"));
     EXPECT_EQ(s.Duration(), 0.5f);
     Step(30);
@@ -69,7 +69,7 @@ TEST_F(SequenceTest, ChildDelayShiftsItsPlace) {
 TEST_F(SequenceTest, RestartLoopsReplayChildrenAndCallbacks) {
     Transform* t = Make("Blink");
     int calls = 0, steps = 0, completes = 0;
-    TweenHandle s = Tweens::Sequence();
+    TweenHandle s = Tweens::Sequence(world_);
     s.Append(Tweens::LocalMoveX(t, 1, 0.25f).SetEase(Ease::Linear))
         .AppendCallback([&] { ++calls; })
         .SetLoops(3)
@@ -91,7 +91,7 @@ TEST_F(SequenceTest, RestartLoopsReplayChildrenAndCallbacks) {
 
 TEST_F(SequenceTest, YoyoSequenceComesBack) {
     Transform* t = Make("Swing");
-    TweenHandle s = Tweens::Sequence();
+    TweenHandle s = Tweens::Sequence(world_);
     s.Append(Tweens::LocalMoveX(t, 10, 0.5f).SetEase(Ease::Linear)).SetLoops(2, LoopType::Yoyo);
     Step(45);
     EXPECT_NEAR(t->localPosition().x, 5.0f, 1e-3f);
@@ -102,9 +102,9 @@ TEST_F(SequenceTest, YoyoSequenceComesBack) {
 
 TEST_F(SequenceTest, NestedSequencePlaysInPlace) {
     Transform* t = Make("Nested");
-    TweenHandle inner = Tweens::Sequence();
+    TweenHandle inner = Tweens::Sequence(world_);
     inner.Append(Tweens::LocalMoveX(t, 1, 0.25f)).Append(Tweens::LocalMoveX(t, 2, 0.25f));
-    TweenHandle outer = Tweens::Sequence();
+    TweenHandle outer = Tweens::Sequence(world_);
     outer.AppendInterval(0.25f).Append(inner).AppendCallback(Note("after inner"));
     EXPECT_EQ(outer.Duration(), 0.75f);
     Step(45);
@@ -114,7 +114,7 @@ TEST_F(SequenceTest, NestedSequencePlaysInPlace) {
 
 TEST_F(SequenceTest, KillWithCompleteRunsTheRestInOrder) {
     Transform* t = Make("Rush");
-    TweenHandle s = Tweens::Sequence();
+    TweenHandle s = Tweens::Sequence(world_);
     s.Append(Tracked(Tweens::LocalMoveX(t, 1, 0.5f), "A"))
         .AppendCallback(Note("middle"))
         .Append(Tracked(Tweens::LocalMoveX(t, 4, 0.5f), "C"))
@@ -129,7 +129,7 @@ TEST_F(SequenceTest, KillWithCompleteRunsTheRestInOrder) {
 
 TEST_F(SequenceTest, KilledSequenceCallsNothingMore) {
     Transform* t = Make("Stop");
-    TweenHandle s = Tweens::Sequence();
+    TweenHandle s = Tweens::Sequence(world_);
     s.Append(Tracked(Tweens::LocalMoveX(t, 1, 0.5f), "A"))
         .AppendCallback(Note("middle"))
         .OnComplete(Note("sequence end"))
@@ -143,7 +143,7 @@ TEST_F(SequenceTest, KilledSequenceCallsNothingMore) {
 TEST_F(SequenceTest, ChildWithADestroyedTargetEndsTheSequenceQuietly) {
     Transform* a = Make("First");
     Transform* b = Make("Second");
-    TweenHandle s = Tweens::Sequence();
+    TweenHandle s = Tweens::Sequence(world_);
     s.Append(Tracked(Tweens::LocalMoveX(a, 1, 0.5f), "A"))
         .Append(Tracked(Tweens::LocalMoveX(b, 1, 0.5f), "B"))
         .AppendCallback(Note("callback"))
@@ -158,7 +158,7 @@ TEST_F(SequenceTest, ChildWithADestroyedTargetEndsTheSequenceQuietly) {
 
 TEST_F(SequenceTest, SequenceIsFixedOnceItPlays) {
     Transform* t = Make("Fixed");
-    TweenHandle s = Tweens::Sequence();
+    TweenHandle s = Tweens::Sequence(world_);
     TweenHandle child = Tweens::LocalMoveX(t, 1, 0.5f);
     s.Append(child);
     s.Append(child);  // already placed

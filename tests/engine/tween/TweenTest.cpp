@@ -86,8 +86,8 @@ TEST_F(TweenTest, KilledTweenNeverCompletes) {
         {"handle", [](TweenHandle& h, Transform*) { h.Kill(); }},
         {"by transform", [](TweenHandle&, Transform* t) { EXPECT_EQ(Tweens::Kill(t), 1); }},
         {"by object", [](TweenHandle&, Transform* t) { EXPECT_EQ(Tweens::Kill(t->gameObject()), 1); }},
-        {"by id", [](TweenHandle&, Transform*) { EXPECT_EQ(Tweens::KillById("slide"), 1); }},
-        {"all", [](TweenHandle&, Transform*) { EXPECT_GE(Tweens::KillAll(), 1); }},
+        {"by id", [](TweenHandle&, Transform* t) { EXPECT_EQ(Tweens::KillById(t->gameObject()->world(), "slide"), 1); }},
+        {"all", [](TweenHandle&, Transform* t) { EXPECT_GE(Tweens::KillAll(t->gameObject()->world()), 1); }},
     };
     for (const Way& w : ways) {
         SCOPED_TRACE(w.name);
@@ -129,7 +129,7 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheEndFirst) {
         {"handle", [](TweenHandle& h, Transform*) { h.Kill(true); }},
         {"complete", [](TweenHandle& h, Transform*) { h.Complete(); }},
         {"by target", [](TweenHandle&, Transform* t) { EXPECT_EQ(Tweens::Kill(t, true), 1); }},
-        {"all", [](TweenHandle&, Transform*) { EXPECT_GE(Tweens::KillAll(true), 1); }},
+        {"all", [](TweenHandle&, Transform* t) { EXPECT_GE(Tweens::KillAll(t->gameObject()->world(), true), 1); }},
     };
     for (const Way& w : ways) {
         SCOPED_TRACE(w.name);
@@ -177,7 +177,7 @@ TEST_F(TweenTest, DestroyedTargetDiesQuietly) {
     EXPECT_EQ(c.complete, 0);
     EXPECT_EQ(c.kill, 0) << "no callback at all";
     EXPECT_FALSE(h.IsActive());
-    EXPECT_EQ(Tweens::KillAll(true), 0);
+    EXPECT_EQ(Tweens::KillAll(world_, true), 0);
 }
 
 TEST_F(TweenTest, PropertyTweenOfADestroyedComponentNeverTouchesIt) {
@@ -271,8 +271,8 @@ TEST_F(TweenTest, RealTimeTweenRunsWhilePausedGameTimeTweenDoesNot) {
     Tweens::LocalMoveX(real, 10, 0.5f).SetUpdate(true);
     Tweens::LocalMoveX(game, 10, 0.5f);
     int realCalls = 0, gameCalls = 0;
-    Tweens::DelayedCall(0.25f, [&] { ++realCalls; }, true);
-    Tweens::DelayedCall(0.25f, [&] { ++gameCalls; });
+    Tweens::DelayedCall(world_, 0.25f, [&] { ++realCalls; }, true);
+    Tweens::DelayedCall(world_, 0.25f, [&] { ++gameCalls; });
     Step(30);
     EXPECT_EQ(real->localPosition().x, 10.0f);
     EXPECT_EQ(game->localPosition().x, 0.0f);
@@ -410,16 +410,16 @@ TEST_F(TweenTest, LinkedObjectEndsOrPausesTheTween) {
     GameObject* owner = world_.CreateGameObject("Owner");
     float value = 0;
     int kills = 0;
-    TweenHandle quiet = Tweens::Virtual(0, 1, 1.0f, [&](float v) { value = v; }).SetLink(owner);
+    TweenHandle quiet = Tweens::Virtual(world_, 0, 1, 1.0f, [&](float v) { value = v; }).SetLink(owner);
     quiet.OnKill([&] { ++kills; });
 
     GameObject* panel = world_.CreateGameObject("Panel");
     float held = 0;
-    TweenHandle paused = Tweens::Virtual(0, 1, 0.5f, [&](float v) { held = v; })
+    TweenHandle paused = Tweens::Virtual(world_, 0, 1, 0.5f, [&](float v) { held = v; })
                              .SetEase(Ease::Linear)
                              .SetLink(panel, LinkBehaviour::PauseOnDisable);
     GameObject* popup = world_.CreateGameObject("Popup");
-    TweenHandle killed = Tweens::Virtual(0, 1, 0.5f, [](float) {}).SetLink(popup, LinkBehaviour::KillOnDisable);
+    TweenHandle killed = Tweens::Virtual(world_, 0, 1, 0.5f, [](float) {}).SetLink(popup, LinkBehaviour::KillOnDisable);
     int popupKills = 0;
     killed.OnKill([&] { ++popupKills; });
 
@@ -452,7 +452,7 @@ protected:
     void Update() override {
         if (++frames_ == 1)
             Tweens::LocalMoveX(transform(), 6, 0.5f).OnComplete([this] {
-                completedAt = static_cast<int>(World::Current()->time().frameCount) + 1;
+                completedAt = static_cast<int>(world().time().frameCount) + 1;
             });
     }
     void LateUpdate() override {

@@ -35,7 +35,7 @@ protected:
                                    root / "Fonts" / "NotoSans-Regular.ttf");
         resources = std::make_unique<Resources>(world, root);
         ui.SetResourcesDir(root);
-        Resources::RegisterLoader("Font", [this](const std::string& path, std::string& error) {
+        Resources::RegisterLoader(world, "Font", [this](const std::string& path, std::string& error) {
             return ui.LoadResource("Font", path, &error);
         });
     }
@@ -86,7 +86,7 @@ TEST_F(TemplateTest, ViewFieldsReachTheirComponents) {
           {"type": "ScrollRect", "content": {"ref": "Row"}, "vertical": false, "movementType": "Clamped"}]}
       ]})");
     std::string err;
-    GameObject* proto = Resources::LoadTemplate("Views/Sample", &err);
+    GameObject* proto = Resources::LoadTemplate(world, "Views/Sample", &err);
     ASSERT_TRUE(proto) << err;
     GameObject* view = world.Instantiate(proto);
     ASSERT_TRUE(view);
@@ -141,11 +141,11 @@ TEST_F(TemplateTest, BrokenValuesNameTheFileAndField) {
     Log::SetEcho(false);
     Write("Views/Bad.json", R"({"name": "Bad", "components": [{"type": "Image", "fillMethod": "Spiral"}]})");
     std::string err;
-    EXPECT_EQ(Resources::LoadTemplate("Views/Bad", &err), nullptr);
+    EXPECT_EQ(Resources::LoadTemplate(world, "Views/Bad", &err), nullptr);
     EXPECT_NE(err.find("Bad"), std::string::npos);
     EXPECT_NE(err.find("fillMethod"), std::string::npos);
     Write("Views/NoFont.json", R"({"name": "NoFont", "components": [{"type": "Text", "font": "Fonts/Missing"}]})");
-    EXPECT_EQ(Resources::LoadTemplate("Views/NoFont", &err), nullptr);
+    EXPECT_EQ(Resources::LoadTemplate(world, "Views/NoFont", &err), nullptr);
     EXPECT_NE(err.find("Fonts/Missing"), std::string::npos);
     Log::SetEcho(true);
 }

@@ -104,7 +104,7 @@ TEST_F(BootSceneTest, SoundIndexFillsEveryList) {
     SFXManager* sfx = SFXManager::Instance();
     ASSERT_NE(sfx, nullptr);
     // With the art baked the index is there; without it the lists stay empty and say so.
-    if (!std::filesystem::exists(Resources::Root() / "Sounds/index.json")) GTEST_SKIP() << "sounds not baked";
+    if (!std::filesystem::exists(Resources::Root(s.world()) / "Sounds/index.json")) GTEST_SKIP() << "sounds not baked";
     EXPECT_EQ(sfx->listSound().size(), static_cast<size_t>(Configs::SOUND_COUNT));
     EXPECT_EQ(sfx->listBg().size(), 3u);
     EXPECT_FALSE(sfx->listStar().empty());

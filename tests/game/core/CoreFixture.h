@@ -55,7 +55,7 @@ public:
 
 protected:
     void Update() override {
-        float dt = World::Current()->time().deltaTime;
+        float dt = world().time().deltaTime;
         std::vector<std::function<void()>> due;
         for (auto it = pending_.begin(); it != pending_.end();) {
             it->left -= dt;
@@ -129,6 +129,7 @@ public:
     Renderer& renderer() { return harness.renderer(); }
 
     GameHarness harness;
+    game::UserData::StoreBinding store{harness.settings()};
 };
 
 }  // namespace pd::test

@@ -33,7 +33,7 @@ void SetRef(Component* c, const char* field, const Object* target) {
     ASSERT_NE(ti, nullptr);
     const FieldInfo* f = ti->FindField(field);
     ASSERT_NE(f, nullptr) << field;
-    static_cast<RefBase*>(f->addr(ti->fromComponent(c)))->SetId(target ? target->Id() : ObjectId{});
+    static_cast<RefBase*>(f->addr(ti->fromComponent(c)))->Assign(target);
 }
 
 // A resources folder of its own: an empty boot scene and a main scene holding a story

@@ -189,18 +189,18 @@ TEST_F(UtilsServicesTest, SetLayerGoesExactlyTwoLevelsDown) {
 
 TEST_F(UtilsServicesTest, VibratesOneHundredMillisecondsWhenOn) {
     s.harness.ClearLog();
-    Utils::Vibrate();
+    Utils::Vibrate(s.world());
     EXPECT_TRUE(s.harness.LogContains("vibrate 100 ms"));
     s.harness.ClearLog();
     UserData::SetIsVibrate(false);
-    Utils::Vibrate();
+    Utils::Vibrate(s.world());
     EXPECT_FALSE(s.harness.LogContains("vibrate"));
 }
 
 TEST_F(UtilsServicesTest, InternetFollowsTheDevice) {
-    EXPECT_TRUE(Utils::CheckInternetConnection());
+    EXPECT_TRUE(Utils::CheckInternetConnection(s.world()));
     s.harness.device().SetOffline(true);
-    EXPECT_FALSE(Utils::CheckInternetConnection());
+    EXPECT_FALSE(Utils::CheckInternetConnection(s.world()));
 }
 
 TEST_F(UtilsServicesTest, OverTheInterfaceOnlyOnItsTwoLayers) {
@@ -226,14 +226,14 @@ TEST_F(UtilsServicesTest, OverTheInterfaceOnlyOnItsTwoLayers) {
     panel->AddComponent<Image>();
     s.harness.Move(540, 960);
     s.harness.Step();
-    EXPECT_TRUE(Utils::IsOverUI());
+    EXPECT_TRUE(Utils::IsOverUI(s.world()));
     s.harness.Move(20, 20);  // outside the panel
     s.harness.Step();
-    EXPECT_FALSE(Utils::IsOverUI());
+    EXPECT_FALSE(Utils::IsOverUI(s.world()));
     panel->SetLayer(4);  // an interface element on another layer does not count
     s.harness.Move(540, 960);
     s.harness.Step();
-    EXPECT_FALSE(Utils::IsOverUI());
+    EXPECT_FALSE(Utils::IsOverUI(s.world()));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ protected:
             game::ItemSets* s = book->currentPage(p);
             ASSERT_NE(s, nullptr);
             EXPECT_EQ(s, book->listSet()[static_cast<size_t>(idx[static_cast<size_t>(p)])].Get());
-            EXPECT_EQ(s->transform()->parent(), book->_pageParent[static_cast<size_t>(p)]->transform());
+            EXPECT_EQ(s->transform()->parent(), book->_pageParent[static_cast<size_t>(p)].Get()->transform());
         }
     }
     // A point on the book where no item lies.
@@ -44,8 +44,8 @@ TEST_F(BookTest, BuildsFromTemplatesAtTwentyUnitSpacing) {
     auto sets = Sets(4);
     OpenBook(sets);
     ASSERT_EQ(book->listSet().size(), 4u);
-    EXPECT_EQ(book->listSet()[2]->gameObject()->name(), "Set 2");
-    EXPECT_NEAR(book->listSet()[3]->restPosition().x, 60.0f, 1e-4f);
+    EXPECT_EQ(book->listSet()[2].Get()->gameObject()->name(), "Set 2");
+    EXPECT_NEAR(book->listSet()[3].Get()->restPosition().x, 60.0f, 1e-4f);
     EXPECT_NEAR(book->transform()->position().y, -11.5f, 1e-3f);
     ExpectPagesShow({0, 1});
 }
@@ -57,8 +57,8 @@ TEST_F(BookTest, TheTurningPageIsHiddenBeforeTheFirstFrame) {
     game::BookController* fresh = other->_fashionBook.Get();
     ASSERT_NE(fresh, nullptr);
     ASSERT_NE(fresh->_flipMechanic.Get(), nullptr);
-    ASSERT_NE(fresh->_flipMechanic->page(), nullptr);
-    EXPECT_FALSE(fresh->_flipMechanic->page()->activeSelf());
+    ASSERT_NE(fresh->_flipMechanic.Get()->page(), nullptr);
+    EXPECT_FALSE(fresh->_flipMechanic.Get()->page()->activeSelf());
 }
 
 TEST_F(BookTest, ChosenCollectionsAddTheirSetsAfterTheChapters) {
@@ -176,12 +176,12 @@ TEST_F(BookTest, TutorialRunsOnlyInTheFirstChapter) {
     h.StepSeconds(0.4f);
     book->TriggerTutorialStage(false);
     EXPECT_EQ(game::UserData::BookTutStage(), 2);
-    EXPECT_TRUE(book->_tutDrag->activeSelf());
+    EXPECT_TRUE(book->_tutDrag.Get()->activeSelf());
     hand->TouchPos = {0, 10, 0};
     book->TriggerTutorialStage(true);
     EXPECT_EQ(game::UserData::BookTutStage(), 3);
     EXPECT_TRUE(book->isEnableFlip());
-    EXPECT_TRUE(book->_tutSwipe->activeSelf());
+    EXPECT_TRUE(book->_tutSwipe.Get()->activeSelf());
 }
 
 TEST_F(BookTest, ContinueButtonAfterABacktrackShowsOnceTheBookIsIn) {
@@ -190,9 +190,9 @@ TEST_F(BookTest, ContinueButtonAfterABacktrackShowsOnceTheBookIsIn) {
     h.StepSeconds(1.0f);
     EXPECT_FALSE(book->gameObject()->activeSelf());
     book->ShowBook(true);
-    EXPECT_FALSE(book->_btnNext->gameObject()->activeSelf());
+    EXPECT_FALSE(book->_btnNext.Get()->gameObject()->activeSelf());
     h.StepSeconds(1.8f);
-    EXPECT_TRUE(book->_btnNext->gameObject()->activeSelf());
+    EXPECT_TRUE(book->_btnNext.Get()->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ protected:
     }
 
     Vec2 Screen(Vec3 world) {
-        Vec3 s = Camera::main()->WorldToScreenPoint(world);
+        Vec3 s = Camera::main(h.world())->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
     Vec2 ScreenOf(game::ItemWearable* it) { return Screen(it->transform()->position()); }
@@ -195,6 +195,7 @@ protected:
     }
 
     GameHarness h;
+    game::UserData::StoreBinding store{h.settings()};
     game::GameController* gc = nullptr;
     game::ObjectsManager* om = nullptr;
     game::BookController* book = nullptr;

@@ -37,7 +37,7 @@ TEST_F(EffectsTest, InspectorPopsUpAndGoesAwayAfterAboutASecond) {
     Ref<GameObject> go = insp->gameObject();
     insp->SetupInspection(Square(2));
     h.StepSeconds(0.5f);
-    EXPECT_NEAR(go->transform()->localScale().x, 0.05f, 1e-3f);
+    EXPECT_NEAR(go.Get()->transform()->localScale().x, 0.05f, 1e-3f);
     h.StepSeconds(0.6f);
     EXPECT_TRUE(go);
     h.StepSeconds(0.25f);
@@ -48,19 +48,19 @@ TEST_F(EffectsTest, StopEffInTheFirstTwoSecondsKeepsTheEmotesOff) {
     World& w = h.world();
     om->_effHaha = w.CreateGameObject("Haha")->AddComponent<ParticleSystem>();
     om->_effLove = w.CreateGameObject("Love")->AddComponent<ParticleSystem>();
-    om->_effHaha->playOnAwake = false;
+    om->_effHaha.Get()->playOnAwake = false;
     h.Step();
-    om->_effHaha->Stop();
-    om->_effLove->Stop();
+    om->_effHaha.Get()->Stop();
+    om->_effLove.Get()->Stop();
     om->ActiveEffWhenDone(true);
     h.StepSeconds(1.5f);
     om->StopEff();
     h.StepSeconds(3.0f);
-    EXPECT_FALSE(om->_effHaha->isEmitting());
-    EXPECT_FALSE(om->_effLove->isEmitting());
+    EXPECT_FALSE(om->_effHaha.Get()->isEmitting());
+    EXPECT_FALSE(om->_effLove.Get()->isEmitting());
     om->ActiveEffWhenDone(true);
     h.StepSeconds(2.2f);
-    EXPECT_TRUE(om->_effHaha->isEmitting());
+    EXPECT_TRUE(om->_effHaha.Get()->isEmitting());
 }
 
 TEST_F(EffectsTest, HandAndPointerWearTheSameSkin) {
@@ -134,8 +134,8 @@ TEST_F(EffectsTest, RollerLaysTheStripOutRollsTwiceAndStopsOnTheMainPicture) {
     roller->_direction = -1;
     h.Step();
     roller->SetupItem(Square(2), {Square(2), Square(2), Square(2)});
-    EXPECT_FLOAT_EQ(roller->_listPropImg[2]->rectTransform()->anchoredPosition().y, -840);
-    EXPECT_FLOAT_EQ(roller->_mainImg->rectTransform()->anchoredPosition().y, -1260);
+    EXPECT_FLOAT_EQ(roller->_listPropImg[2].Get()->rectTransform()->anchoredPosition().y, -840);
+    EXPECT_FLOAT_EQ(roller->_mainImg.Get()->rectTransform()->anchoredPosition().y, -1260);
     EXPECT_FLOAT_EQ(roller->targetY(), 1680);
     roller->RollItem();
     h.StepSeconds(0.8f);
@@ -144,9 +144,9 @@ TEST_F(EffectsTest, RollerLaysTheStripOutRollsTwiceAndStopsOnTheMainPicture) {
     EXPECT_EQ(roller->rollCount(), 2);
     h.StepSeconds(1.05f);
     EXPECT_NEAR(roller->strip()->anchoredPosition().y, 1260, 1e-2f);
-    EXPECT_TRUE(roller->_flash->gameObject()->activeSelf());
+    EXPECT_TRUE(roller->_flash.Get()->gameObject()->activeSelf());
     h.StepSeconds(0.6f);
-    EXPECT_FALSE(roller->_flash->gameObject()->activeSelf());
+    EXPECT_FALSE(roller->_flash.Get()->gameObject()->activeSelf());
 }
 
 }  // namespace

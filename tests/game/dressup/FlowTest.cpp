@@ -13,7 +13,7 @@ TEST_F(FlowTest, EveryWardrobeSetLoadsWithItsItems) {
                    Case{"ItemSets/RockBottom", 5, true, "Rock Star Top"}, Case{"ItemSets/Fairy", 8, false, ""}}) {
         SCOPED_TRACE(c.path);
         std::string err;
-        GameObject* t = Resources::LoadTemplate(c.path, &err);
+        GameObject* t = Resources::LoadTemplate(h.world(), c.path, &err);
         ASSERT_NE(t, nullptr) << err;
         auto* set = t->GetComponent<game::ItemSets>();
         ASSERT_NE(set, nullptr);
@@ -33,7 +33,7 @@ TEST_F(FlowTest, EveryWardrobeSetLoadsWithItsItems) {
     int coins = 0, ads = 0, conflicts = 0;
     for (const char* p : {"ItemSets/School", "ItemSets/Beach", "ItemSets/Princess", "ItemSets/Winter",
                           "ItemSets/Tea", "ItemSets/Fairy"})
-        for (auto* it : Resources::LoadTemplate(p)->GetComponent<game::ItemSets>()->GetAllItem()) {
+        for (auto* it : Resources::LoadTemplate(h.world(), p)->GetComponent<game::ItemSets>()->GetAllItem()) {
             coins += it->costInCoin() > 0;
             ads += it->isRequireAds();
             conflicts += !it->SlotConflict().empty();
@@ -56,7 +56,7 @@ TEST_F(FlowTest, TapDragOntoTheDollTurnAPageTakeItOff) {
     DragItemTo(skirt, {0, 12, 0}, 1.0f);
     h.StepSeconds(0.6f);
     EXPECT_EQ(model->Slot(SLOT::LOWER).Item(), skirt);
-    EXPECT_TRUE(book->_btnNext->gameObject()->activeSelf());
+    EXPECT_TRUE(book->_btnNext.Get()->gameObject()->activeSelf());
 
     Vec2 e = Screen({0, -27, 0});
     h.Press(e.x, e.y);
@@ -72,9 +72,9 @@ TEST_F(FlowTest, TapDragOntoTheDollTurnAPageTakeItOff) {
     h.Tap(s.x, s.y);
     EXPECT_FALSE(skirt->IsEquiped);
     EXPECT_EQ(model->TotalEquiped, 0);
-    EXPECT_FALSE(book->_btnNext->gameObject()->activeSelf());
+    EXPECT_FALSE(book->_btnNext.Get()->gameObject()->activeSelf());
     // Home on its own page, which is off the spread now.
-    EXPECT_EQ(skirt->transform()->parent(), skirt->itemSet()->_content->transform());
+    EXPECT_EQ(skirt->transform()->parent(), skirt->itemSet()->_content.Get()->transform());
     EXPECT_EQ(skirt->gameObject()->layer(), Configs::LAYER_2D);
     EXPECT_LT(Vec3::Distance(skirt->transform()->localPosition(), skirt->silhouette()->transform()->localPosition()), 1e-3f);
 }

@@ -106,7 +106,7 @@ TEST_F(ModelTest, ReachIsLimitedOnlyBelowTheOrigin) {
 }
 
 TEST_F(ModelTest, TakingOffTheLastItemHidesTheContinueButton) {
-    GameObject* next = book->_btnNext->gameObject();
+    GameObject* next = book->_btnNext.Get()->gameObject();
     EXPECT_FALSE(next->activeSelf());
     model->EquipItem(Item("TopA"));
     model->EquipItem(Item("Boots"));

@@ -30,7 +30,7 @@ TEST_F(CameraTest, FieldOfViewFollowsTheScreenShape) {
         o.screenHeight = c.h;
         Boot(o);
         CameraController* cc = MakeCamera();
-        EXPECT_EQ(cc->MainCam->fieldOfView(), c.fov) << c.w << "x" << c.h;
+        EXPECT_EQ(cc->MainCam.Get()->fieldOfView(), c.fov) << c.w << "x" << c.h;
     }
 }
 

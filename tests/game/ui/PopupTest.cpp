@@ -153,7 +153,7 @@ TEST_F(PopupTest, ASlideFromBelowStartsOneHeightDownAndLeavesOneHeightUp) {
     bool done = false;
     Ref<GameObject> ref(layer);
     scene->SlideHide([&] {
-        endY = ref->transform()->localPosition().y;
+        endY = ref.Get()->transform()->localPosition().y;
         done = true;
     });
     h->StepSeconds(0.7f);

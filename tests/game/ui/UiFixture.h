@@ -26,6 +26,7 @@ protected:
     void Boot(HarnessOptions o) {
         Shutdown();
         h = std::make_unique<GameHarness>(o);
+        store = std::make_unique<game::UserData::StoreBinding>(h->settings());
         game::RegisterTypes();
         game::RegisterUiTypes();
         ui = std::make_unique<UISystem>(h->world());
@@ -38,10 +39,11 @@ protected:
         game::UiServices::ResetHooks();
         if (h) h->world().Clear();
         ui.reset();
+        store.reset();
         h.reset();
     }
     game::UIManager* MakeHud() {
-        game::UIManager* m = game::UIManager::Create();
+        game::UIManager* m = game::UIManager::Create(h->world());
         EXPECT_NE(m, nullptr);
         h->Step();
         return m;
@@ -62,6 +64,7 @@ protected:
     static void Click(GameObject* go) { go->GetComponent<Button>()->onClick().Invoke(); }
 
     std::unique_ptr<GameHarness> h;
+    std::unique_ptr<game::UserData::StoreBinding> store;
     std::unique_ptr<UISystem> ui;
     bool remoteSkip = true;
 };

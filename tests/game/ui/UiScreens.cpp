@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     for (const char* kind : {"Sprite", "Texture", "Material", "RenderTexture", "Shader"}) {
         std::string k = kind;
         Renderer* r = renderer.get();
-        Resources::RegisterLoader(k, [r, k](const std::string& p, std::string& e) { return r->LoadResource(k, p, &e); });
+        Resources::RegisterLoader(*world, k, [r, k](const std::string& p, std::string& e) { return r->LoadResource(k, p, &e); });
     }
     auto ui = std::make_unique<UISystem>(*world);
     ui->SetRenderer(renderer.get());
@@ -82,9 +82,9 @@ int main(int argc, char** argv) {
     GameObject* back = world->CreateGameObject("Backdrop");
     back->SetLayer(5);
     std::string backJson;
-    if (GameObject* b = Resources::Instantiate("Views/ScreensBackdrop", nullptr, &err)) (void)b;
+    if (GameObject* b = Resources::Instantiate(*world, "Views/ScreensBackdrop", nullptr, &err)) (void)b;
 
-    game::UIManager* hud = game::UIManager::Create(nullptr, &err);
+    game::UIManager* hud = game::UIManager::Create(*world, nullptr, &err);
     if (!hud) {
         std::fprintf(stderr, "HUD: %s\n", err.c_str());
         return 1;
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         view("settings", [&] { hud->ShowSettingView(); }, hud->SettingView);
         view("rate", [&] { hud->ShowRateView(); }, hud->RateView);
         view("unlock", [&] {
-            hud->ShowUnlockView(Resources::Load<Sprite>("Art/ui/hud/heart"), [] {});
+            hud->ShowUnlockView(Resources::Load<Sprite>(*world, "Art/ui/hud/heart"), [] {});
         }, hud->UnlockView);
         view("connection", [&] { hud->ShowConnectionView(); }, hud->ConnectionView);
         // Inside the doll house: the back button and the hint; then play with the skip button.
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
         hud->ActiveButtonWhenBuildHome(true);
         game::UserData::SetFirstClickSkip(true);
         hud->ActiveButtonSkipStory(true);
-        hud->SetDataTag(Resources::Load<Sprite>("Art/ui/hud/star"), lang == 0 ? "Goal: a sunny picnic look" : "Mục tiêu: phong cách dã ngoại");
+        hud->SetDataTag(Resources::Load<Sprite>(*world, "Art/ui/hud/star"), lang == 0 ? "Goal: a sunny picnic look" : "Mục tiêu: phong cách dã ngoại");
         step(0.3f);
         shot("play" + suffix);
         hud->ActiveButtonSkipStory(false);
