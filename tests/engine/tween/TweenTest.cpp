@@ -393,6 +393,30 @@ TEST_F(TweenTest, PauseHoldsAndPlayGoesOn) {
     EXPECT_EQ(t->localPosition().x, 10.0f);
 }
 
+TEST_F(TweenTest, ByTargetCallsFindRetargetedTweensInTheOrderTheyWereMade) {
+    Transform* a = Make("A");
+    Transform* b = Make("B");
+    std::vector<std::string> kills;
+    auto note = [&kills](const char* n) { return [&kills, n] { kills.push_back(n); }; };
+    TweenHandle early = Tweens::DelayedCall(5, [] {}).OnKill(note("early"));
+    Tweens::LocalMoveX(a, 1, 1).OnKill(note("a"));
+    Tweens::LocalMoveX(b, 1, 1).OnKill(note("b"));
+    TweenHandle late = Tweens::DelayedCall(5, [] {}).OnKill(note("late"));
+    Tweens::DelayedCall(5, [] {}).SetTarget(a->gameObject()).SetTarget(b->gameObject()).OnKill(note("moved"));
+    Tweens::DelayedCall(5, [] {}).OnKill(note("untargeted"));
+    late.SetTarget(a->gameObject());
+    early.SetTarget(a->gameObject());  // targeted last, made first: killed first
+    Step();
+    EXPECT_EQ(Tweens::Pause(b->gameObject()), 2);
+    EXPECT_TRUE(Tweens::IsTweening(a->gameObject()));
+    EXPECT_EQ(Tweens::Kill(a->gameObject()), 3);
+    EXPECT_EQ(kills, (std::vector<std::string>{"early", "a", "late"}));
+    EXPECT_FALSE(Tweens::IsTweening(a->gameObject()));
+    EXPECT_EQ(Tweens::Kill(b->gameObject()), 2);
+    EXPECT_EQ(kills, (std::vector<std::string>{"early", "a", "late", "b", "moved"}));
+    EXPECT_EQ(tweens_.ActiveCount(), 1) << "only the untargeted call is left";
+}
+
 TEST_F(TweenTest, StaleHandleCannotReachTheTweenInItsSlot) {
     Transform* t = Make("Box");
     TweenHandle old = Tweens::LocalMoveX(t, 1, 0.1f);
