@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <typeindex>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -135,6 +136,21 @@ void World::EndConstruction() {
     }
 }
 
+std::unique_ptr<Component> World::CopyComponent(const Component& original) {
+    // A registered type is copied field by field, so a field that is added and registered
+    // cannot be left out of a copy; other types (tests' own) copy whole.
+    const TypeInfo* ti = TypeRegistry::Get().Find(std::type_index(typeid(original)));
+    if (!ti || !ti->makeComponent || !ti->fromComponent) return original.CloneComponent();
+    std::unique_ptr<Component> copy = ti->makeComponent();
+    copy->enabled_ = original.enabled_;
+    void* to = ti->fromComponent(copy.get());
+    void* from = ti->fromComponent(const_cast<Component*>(&original));
+    for (const FieldInfo& f : ti->fields)
+        if (f.assign) f.assign(f.addr(to), f.addr(from));
+    copy->CopyUnregistered(original);
+    return copy;
+}
+
 GameObject* World::CloneTree(const GameObject* src, Transform* parent,
                              std::unordered_map<uint64_t, ObjectId>& remap) {
     GameObject* go = CreateGameObject(src->name(), parent);
@@ -149,7 +165,11 @@ GameObject* World::CloneTree(const GameObject* src, Transform* parent,
     remap[Key(src->Id())] = go->Id();
     for (auto& c : src->components_) {
         if (!c->IsAlive()) continue;
-        std::unique_ptr<Component> copy = c->CloneComponent();
+        std::unique_ptr<Component> copy = CopyComponent(*c);
+        if (!copy) {
+            Log::Error(std::string("Instantiate: ") + c->TypeName() + " cannot be copied (not registered)");
+            continue;
+        }
         remap[Key(c->Id())] = copy->Id();
         go->AttachComponent(std::move(copy));
     }

@@ -15,20 +15,6 @@ namespace pd {
 Text::Text() { color_ = Color::FromRGBA8(50, 50, 50); }
 
 // Caches are not copied: the copy lays itself out when first drawn.
-Text::Text(const Text& o)
-    : Graphic(o),
-      ILayoutElement(o),
-      text_(o.text_),
-      font_(o.font_),
-      fontSize_(o.fontSize_),
-      lineSpacing_(o.lineSpacing_),
-      richText_(o.richText_),
-      alignment_(o.alignment_),
-      horizontalOverflow_(o.horizontalOverflow_),
-      verticalOverflow_(o.verticalOverflow_),
-      bestFit_(o.bestFit_),
-      minSize_(o.minSize_),
-      maxSize_(o.maxSize_) {}
 
 const Font* Text::resolvedFont() const {
     if (font_) return font_.get();

@@ -25,7 +25,6 @@ public:
     };
 
     LanguageEvent() = default;
-    LanguageEvent(const LanguageEvent& o) : Component(o) {}
 
     // Returns the listener's id (0 when there is no manager to add it to).
     static int StartListening(const std::string& eventName, Listener listener);

@@ -21,7 +21,6 @@ class Popup : public Component {
 public:
     using Callback = std::function<void()>;
     Popup() = default;
-    Popup(const Popup& o);
 
     virtual void OnShow();
     virtual void OnFadeIn();

@@ -47,13 +47,6 @@ template <class T> T* Find() {
 }
 }  // namespace
 
-UIManager::UIManager(const UIManager& o)
-    : Singleton<UIManager>(o), UiHooks(), _popup(o._popup), _overLay(o._overLay), _toast(o._toast),
-      _splashScreen(o._splashScreen), _clickEffect(o._clickEffect), _cam(o._cam), _coinPanel(o._coinPanel),
-      _textCoin(o._textCoin), _iconCoin(o._iconCoin), _btnSetting(o._btnSetting), _btnDailyReward(o._btnDailyReward),
-      _tagController(o._tagController), _btnNextStory(o._btnNextStory), _btnBattle(o._btnBattle),
-      _btnBuild(o._btnBuild), _btnBack(o._btnBack), _btnSkip(o._btnSkip), btnSetting(o.btnSetting),
-      _btnCoin(o._btnCoin), _iconAds(o._iconAds), _txtTab(o._txtTab), _mask(o._mask), _handTut(o._handTut) {}
 
 GameObject* UIManager::btnNextStory() const { return ObjOf(_btnNextStory); }
 GameObject* UIManager::btnBattle() const { return ObjOf(_btnBattle); }
