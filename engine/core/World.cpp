@@ -337,8 +337,9 @@ void World::ActivateComponent(Component* c) {
 void World::DeactivateComponent(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
-    if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(live_.size()) && live_[c->liveIndex_] == c)
-        live_[c->liveIndex_] = nullptr;
+    if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(live_.size()) &&
+        live_[static_cast<size_t>(c->liveIndex_)] == c)
+        live_[static_cast<size_t>(c->liveIndex_)] = nullptr;
     c->liveIndex_ = -1;
     c->OnDisable();
 }
@@ -391,7 +392,8 @@ bool World::BuildScene(int buildIndex, std::string* error) {
     auto scene = std::make_unique<Scene>();
     scene->handle = nextSceneHandle_++;
     scene->buildIndex = buildIndex;
-    if (buildIndex >= 0 && buildIndex < static_cast<int>(buildList_.size())) scene->path = buildList_[buildIndex];
+    if (buildIndex >= 0 && buildIndex < static_cast<int>(buildList_.size()))
+        scene->path = buildList_[static_cast<size_t>(buildIndex)];
     scene->name = scene->path.substr(scene->path.find_last_of('/') + 1);
     Scene* raw = scene.get();
     scenes_.push_back(std::move(scene));

@@ -43,8 +43,8 @@ void FlipMechanic::DoFlip(bool isNext, std::function<void()> callBack) {
         Ref<FlipMechanic> self = this;
         auto showFace = [self](float angle) {
             if (!self) return;
-            float a = std::fmod(std::fabs(angle), 360.0f);
-            bool back = a > 90.0f && a < 270.0f;
+            float turned = std::fmod(std::fabs(angle), 360.0f);
+            bool back = turned > 90.0f && turned < 270.0f;
             for (size_t i = 0; i < self->_faces.size(); ++i)
                 if (SpriteRenderer* f = self->_faces[i].Get()) f->gameObject()->SetActive((i == 1) == back);
         };

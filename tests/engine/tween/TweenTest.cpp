@@ -261,7 +261,7 @@ TEST_F(TweenTest, YoyoPlaysTheEaseBackwards) {
         xs.push_back(t->localPosition().x);
     }
     // The way back retraces the way out: frame 30+k mirrors frame 30-k.
-    for (int k = 1; k < 30; k += 7) EXPECT_NEAR(xs[29 + k], xs[29 - k], 1e-3f) << k;
+    for (size_t k = 1; k < 30; k += 7) EXPECT_NEAR(xs[29 + k], xs[29 - k], 1e-3f) << k;
 }
 
 TEST_F(TweenTest, RealTimeTweenRunsWhilePausedGameTimeTweenDoesNot) {
@@ -372,8 +372,8 @@ TEST_F(TweenTest, ShakeRotationStaysInsideItsStrengthAndSettlesBack) {
     EXPECT_GE(swings, 6);
     // Early swings are bigger than late ones when fading out.
     float early = 0, late = 0;
-    for (int i = 0; i < 20; ++i) early = std::max(early, std::fabs(a[i]));
-    for (int i = 45; i < 60; ++i) late = std::max(late, std::fabs(a[i]));
+    for (size_t i = 0; i < 20; ++i) early = std::max(early, std::fabs(a[i]));
+    for (size_t i = 45; i < 60; ++i) late = std::max(late, std::fabs(a[i]));
     EXPECT_GT(early, late);
     EXPECT_EQ(run(7), a) << "same seed, same shake";
 }
