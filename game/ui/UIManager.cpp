@@ -328,9 +328,9 @@ void UIManager::OnClickBaltte() {
 // ---- doll house
 
 void UIManager::OnCLickBuildHome() {
-    if (UserData::GetInt("Dollhouse_tap", 0) != 1) {
-        UiServices::LogEvent("Dollhouse_tap");
-        UserData::SetInt("Dollhouse_tap", 1);
+    if (UserData::GetInt(Configs::DOLLHOUSE_TAP, 0) != 1) {
+        UiServices::LogEvent(Configs::DOLLHOUSE_TAP);
+        UserData::SetInt(Configs::DOLLHOUSE_TAP, 1);
     }
     GameManager* gm = GameManager::Instance();
     if (gm) gm->IsShowDollHouse = true;
@@ -379,10 +379,10 @@ void UIManager::OnClickBack() {
 }
 
 void UIManager::CheckTutClickDollHouse() {
-    if (UserData::GetInt("tutclickHouse", 0) == 1 || UserData::CurrentLevel() != 3) return;
-    UiServices::LogEvent("tutclickHouse");
-    UserData::SetInt("tutclickHouse", 1);
-    if (UserData::GetInt("Dollhouse_tap", 0) != 1) {
+    if (UserData::GetInt(Configs::TUT_CLICK_HOUSE, 0) == 1 || UserData::CurrentLevel() != 3) return;
+    UiServices::LogEvent(Configs::TUT_CLICK_HOUSE);
+    UserData::SetInt(Configs::TUT_CLICK_HOUSE, 1);
+    if (UserData::GetInt(Configs::DOLLHOUSE_TAP, 0) != 1) {
         ShowMrec(false);
         SetActive(_mask.Get(), true);
         SetActive(_handTut.Get(), true);
@@ -401,7 +401,7 @@ void UIManager::SetDataDollInRoom() {
     auto* house = Find<DollHouseHooks>();
     GameManager* gm = GameManager::Instance();
     for (int room = 0; room < 6; ++room) {
-        int n = UserData::GetInt("doll_in_room" + std::to_string(room), 0);
+        int n = UserData::GetInt(Configs::DOLL_IN_ROOM + std::to_string(room), 0);
         if (n == -2) continue;
         // A photograph that failed to load leaves its room as it is.
         if (!house || !gm || n < 0 || static_cast<size_t>(n) >= gm->ListSpriteDoll.size()) continue;
@@ -439,7 +439,7 @@ void UIManager::OnCLickSkipStory() {
 void UIManager::Skip() {
     auto* story = Find<StoryUiHooks>();
     if (story) story->SetIsSkip(true);
-    std::string key = "Skip_story_" + std::to_string(UserData::CurrentLevel());
+    std::string key = Configs::PREFIX_SKIP_STORY + std::to_string(UserData::CurrentLevel());
     if (UserData::GetInt(key, 0) != 1) {
         UiServices::LogEvent(key);
         UserData::SetInt(key, 1);
