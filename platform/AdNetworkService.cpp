@@ -97,10 +97,11 @@ void BannerView::ImpressionIfVisible() {
 PixelRect BannerView::ScreenRect(int screenWidth, int screenHeight) const {
     float d = ScreenDensity(screenWidth);
     PixelRect r;
-    r.w = std::min(screenWidth, static_cast<int>(std::lround(size_.width * d)));
-    r.h = std::min(screenHeight, static_cast<int>(std::lround(size_.height * d)));
-    r.x = std::clamp(static_cast<int>(std::lround(xDp_ * d)), 0, screenWidth - r.w);
-    r.y = std::clamp(static_cast<int>(std::lround(yDp_ * d)), 0, screenHeight - r.h);
+    auto px = [d](int dp) { return static_cast<int>(std::lround(static_cast<float>(dp) * d)); };
+    r.w = std::min(screenWidth, px(size_.width));
+    r.h = std::min(screenHeight, px(size_.height));
+    r.x = std::clamp(px(xDp_), 0, screenWidth - r.w);
+    r.y = std::clamp(px(yDp_), 0, screenHeight - r.h);
     return r;
 }
 

@@ -191,6 +191,7 @@ void AdOverlay::Layout(int w, int h) {
     layoutW_ = w;
     layoutH_ = h;
     const float d = ScreenDensity(w);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     auto child = [](GameObject* g, int i) { return g->transform()->GetChild(i)->gameObject(); };
     auto font = [d](Text* t, float dp) { t->SetFontSize(std::max(8, static_cast<int>(std::lround(dp * d)))); };
 
@@ -198,7 +199,7 @@ void AdOverlay::Layout(int w, int h) {
     GameObject* fs = fullScreen_.Get();
     Place(fs, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     GameObject* body = child(fs, 0);
-    float cardW = std::min(w - 32 * d, 320 * d), cardH = std::min(h - 120 * d, 440 * d);
+    float cardW = std::min(fw - 32 * d, 320 * d), cardH = std::min(fh - 120 * d, 440 * d);
     Place(body, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {cardW, cardH});
     GameObject* header = child(body, 0);
     Place(header, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 56 * d});
@@ -234,7 +235,7 @@ void AdOverlay::Layout(int w, int h) {
     Place(form, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     GameObject* panel = child(form, 0);
     Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-          {std::min(w - 32 * d, 320 * d), std::min(h - 80 * d, 300 * d)});
+          {std::min(fw - 32 * d, 320 * d), std::min(fh - 80 * d, 300 * d)});
     Place(child(panel, 0), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 56 * d});
     font(child(panel, 0)->transform()->GetChild(0)->gameObject()->GetComponent<Text>(), 18);
     GameObject* text = child(panel, 1);

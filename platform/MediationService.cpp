@@ -12,7 +12,7 @@ namespace {
 void Line(const std::string& s) { Log::Info("mediation: " + s); }
 }  // namespace
 
-float ScreenDensity(int screenWidth) { return screenWidth > 0 ? screenWidth / 360.0f : 1.0f; }
+float ScreenDensity(int screenWidth) { return screenWidth > 0 ? static_cast<float>(screenWidth) / 360.0f : 1.0f; }
 
 MediationService::MediationService(PlatformServices& services) : services_(services) {}
 MediationService::~MediationService() = default;

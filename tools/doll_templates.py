@@ -24,8 +24,9 @@ import os
 import re
 import sys
 
-DOLL_LAYER = 3   # LAYER_MODEL: what a doll wears is drawn with the doll
-ITEM_LAYER = 8   # LAYER_2D: an item template starts life at rest in the book
+LAYERS = json.load(open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "layers.json")))["layers"]
+DOLL_LAYER = LAYERS["LAYER_MODEL"]  # what a doll wears is drawn with the doll
+ITEM_LAYER = LAYERS["LAYER_2D"]     # an item template starts life at rest in the book
 SLOT_COUNT = 14
 SAFE_NAME = re.compile(r"^[A-Za-z0-9][A-Za-z0-9_.-]*$")
 PICTURE = re.compile(r"^Art(/[A-Za-z0-9_][A-Za-z0-9_.-]*)+$")

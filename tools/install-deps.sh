@@ -7,7 +7,7 @@ PKGS=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libvorbis-dev libsqlite3-dev sqlite3 libpng-dev nlohmann-json3-dev libtweeny-dev libstb-dev
-  libfreetype-dev libharfbuzz-dev
+  libfreetype-dev libharfbuzz-dev nettle-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin sox libsox-fmt-all espeak-ng imagemagick
   fonts-noto-core fonts-dejavu-core fonts-quicksand fonts-comfortaa python3-fonttools

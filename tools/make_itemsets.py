@@ -8,7 +8,7 @@ import json, os, re, sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BASE = [100, 90, 86, 82, 84, 50, 60, 40, 20, 30, 80, 76, 78, 78]  # slot base draw orders
-LAYER_2D = 8
+LAYER_2D = json.load(open(os.path.join(ROOT, "tools", "layers.json")))["layers"]["LAYER_2D"]
 
 def picture_size(resource):
     rel = resource[len("Art/"):]

@@ -117,7 +117,7 @@ struct Baseline {
         for (auto& b : items) b->Tick();
     }
     void Lerps(float t) {
-        for (int i = 0; i < kTweens; ++i) out[i] = Vec3::Lerp(from[i], to[i], t);
+        for (size_t i = 0; i < static_cast<size_t>(kTweens); ++i) out[i] = Vec3::Lerp(from[i], to[i], t);
     }
 };
 

@@ -112,7 +112,7 @@ void BM_Store_GetInt(benchmark::State& state) {
   pd::SettingsStore store;
   store.OpenInFolder(c.dir);
   const auto keys = Keys();
-  for (int i = 0; i < kKeys; ++i) store.SetInt(keys[i], i);
+  for (int i = 0; i < kKeys; ++i) store.SetInt(keys[static_cast<std::size_t>(i)], i);
   std::size_t k = 0;
   for (auto _ : state) benchmark::DoNotOptimize(store.GetInt(keys[k++ % kKeys], -1));
 }
@@ -121,7 +121,7 @@ void BM_Raw_GetInt(benchmark::State& state) {
   Cleanup c{FreshDir()};
   Raw raw(c.dir / "settings.db");
   const auto keys = Keys();
-  for (int i = 0; i < kKeys; ++i) raw.SetInt(keys[i], i);
+  for (int i = 0; i < kKeys; ++i) raw.SetInt(keys[static_cast<std::size_t>(i)], i);
   std::size_t k = 0;
   for (auto _ : state) benchmark::DoNotOptimize(raw.GetInt(keys[k++ % kKeys], -1));
 }
@@ -152,7 +152,7 @@ void BM_Store_SetInt(benchmark::State& state) {
   const auto keys = Keys();
   int v = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(store.SetInt(keys[v % kKeys], v));
+    benchmark::DoNotOptimize(store.SetInt(keys[static_cast<std::size_t>(v % kKeys)], v));
     ++v;
   }
 }
@@ -163,7 +163,7 @@ void BM_Raw_SetInt(benchmark::State& state) {
   const auto keys = Keys();
   int v = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(raw.SetInt(keys[v % kKeys], v));
+    benchmark::DoNotOptimize(raw.SetInt(keys[static_cast<std::size_t>(v % kKeys)], v));
     ++v;
   }
 }

@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     s.Frame();
     long long before = gAllocs.load();
     for (int i = 0; i < 100; ++i) s.Frame();
-    std::printf("heap allocations per steady frame: %.2f\n", (gAllocs.load() - before) / 100.0);
+    std::printf("heap allocations per steady frame: %.2f\n", static_cast<double>(gAllocs.load() - before) / 100.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 // OnDisable, OnDestroy.
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 
@@ -30,6 +31,7 @@ public:
     void SetEnabled(bool e);
     bool isActiveAndEnabled() const;
 
+    // A whole copy, for types not in the type registry (null if the type cannot be copied).
     virtual std::unique_ptr<Component> CloneComponent() const = 0;
     virtual const char* TypeName() const = 0;
 
@@ -44,6 +46,9 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Instantiate copies a registered component's registered fields; state a copy must keep
+    // that is not one of them is copied here (original is of the same type).
+    virtual void CopyUnregistered(const Component& original) { (void)original; }
 
 private:
     friend class World;
@@ -62,7 +67,10 @@ private:
 #define PD_COMPONENT(T)                                                     \
 public:                                                                     \
     std::unique_ptr<::pd::Component> CloneComponent() const override {      \
-        return std::make_unique<T>(*this);                                  \
+        if constexpr (std::is_copy_constructible_v<T>)                      \
+            return std::make_unique<T>(*this);                              \
+        else                                                                \
+            return nullptr;                                                 \
     }                                                                       \
     const char* TypeName() const override { return #T; }                    \
     static constexpr const char* kTypeName = #T;                            \

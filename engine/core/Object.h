@@ -1,6 +1,7 @@
 #pragma once
 // Base of everything that lives in the world: game objects and their components. Each one
 // owns a generation-checked slot, so weak handles can tell when it is gone.
+#include <cstddef>
 #include <cstdint>
 
 namespace pd {
@@ -12,6 +13,12 @@ struct ObjectId {
     uint32_t gen = 0;
     constexpr bool operator==(const ObjectId&) const = default;
     constexpr explicit operator bool() const { return index != 0; }
+};
+
+struct ObjectIdHash {
+    size_t operator()(ObjectId id) const noexcept {
+        return static_cast<size_t>((static_cast<uint64_t>(id.gen) << 32) | id.index);
+    }
 };
 
 class Object {

@@ -43,6 +43,8 @@ struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Int;
     std::function<void*(void*)> addr;  // instance -> field
+    // Copies the field's value from one instance's field to another's (Instantiate).
+    std::function<void(void* to, const void* from)> assign;
     // Int and Float: width and signedness, so narrow or wide fields are written right.
     unsigned char numBytes = 0;
     bool numSigned = true;
@@ -251,6 +253,7 @@ public:
         FieldInfo f;
         f.name = name;
         f.addr = [member](void* obj) -> void* { return &(static_cast<C*>(obj)->*member); };
+        f.assign = [](void* to, const void* from) { *static_cast<F*>(to) = *static_cast<const F*>(from); };
         reflect_detail::Describe<F>(f);
         info_->fields.push_back(std::move(f));
         return *this;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <typeindex>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -134,6 +135,21 @@ void World::EndConstruction() {
     }
 }
 
+std::unique_ptr<Component> World::CopyComponent(const Component& original) {
+    // A registered type is copied field by field, so a field that is added and registered
+    // cannot be left out of a copy; other types (tests' own) copy whole.
+    const TypeInfo* ti = TypeRegistry::Get().Find(std::type_index(typeid(original)));
+    if (!ti || !ti->makeComponent || !ti->fromComponent) return original.CloneComponent();
+    std::unique_ptr<Component> copy = ti->makeComponent();
+    copy->enabled_ = original.enabled_;
+    void* to = ti->fromComponent(copy.get());
+    void* from = ti->fromComponent(const_cast<Component*>(&original));
+    for (const FieldInfo& f : ti->fields)
+        if (f.assign) f.assign(f.addr(to), f.addr(from));
+    copy->CopyUnregistered(original);
+    return copy;
+}
+
 GameObject* World::CloneTree(const GameObject* src, Transform* parent,
                              std::unordered_map<uint64_t, ObjectId>& remap) {
     GameObject* go = CreateGameObject(src->name(), parent);
@@ -148,10 +164,14 @@ GameObject* World::CloneTree(const GameObject* src, Transform* parent,
     remap[Key(src->Id())] = go->Id();
     for (auto& c : src->components_) {
         if (!c->IsAlive()) continue;
-        std::unique_ptr<Component> copy = c->CloneComponent();
+        std::unique_ptr<Component> copy = CopyComponent(*c);
+        if (!copy) {
+            Log::Error(std::string("Instantiate: ") + c->TypeName() + " cannot be copied (not registered)");
+            continue;
+        }
         Component* raw = copy.get();
         go->AttachComponent(std::move(copy));
-        remap[Key(c->Id())] = raw->Id();
+        remap[Key(c->Id())] = raw->Id();  // ids are given on attach
     }
     for (Transform* ch : src->transform_.children())
         if (ch->gameObject()->IsAlive()) CloneTree(ch->gameObject(), &go->transform_, remap);
@@ -317,8 +337,9 @@ void World::ActivateComponent(Component* c) {
 void World::DeactivateComponent(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
-    if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(live_.size()) && live_[c->liveIndex_] == c)
-        live_[c->liveIndex_] = nullptr;
+    if (c->liveIndex_ >= 0 && c->liveIndex_ < static_cast<int>(live_.size()) &&
+        live_[static_cast<size_t>(c->liveIndex_)] == c)
+        live_[static_cast<size_t>(c->liveIndex_)] = nullptr;
     c->liveIndex_ = -1;
     c->OnDisable();
 }
@@ -371,7 +392,8 @@ bool World::BuildScene(int buildIndex, std::string* error) {
     auto scene = std::make_unique<Scene>();
     scene->handle = nextSceneHandle_++;
     scene->buildIndex = buildIndex;
-    if (buildIndex >= 0 && buildIndex < static_cast<int>(buildList_.size())) scene->path = buildList_[buildIndex];
+    if (buildIndex >= 0 && buildIndex < static_cast<int>(buildList_.size()))
+        scene->path = buildList_[static_cast<size_t>(buildIndex)];
     scene->name = scene->path.substr(scene->path.find_last_of('/') + 1);
     Scene* raw = scene.get();
     scenes_.push_back(std::move(scene));

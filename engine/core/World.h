@@ -140,6 +140,7 @@ private:
     void RunSceneSwitch();
     void UnloadNonPersistent();
     bool BuildScene(int buildIndex, std::string* error);
+    std::unique_ptr<Component> CopyComponent(const Component& original);
     GameObject* CloneTree(const GameObject* src, Transform* parent,
                           std::unordered_map<uint64_t, ObjectId>& remap);
     void RemapRefs(GameObject* root, const std::unordered_map<uint64_t, ObjectId>& remap);

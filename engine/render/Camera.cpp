@@ -10,18 +10,6 @@
 
 namespace pd {
 
-Camera::Camera(const Camera& o)
-    : Component(o),
-      orthographic_(o.orthographic_),
-      fieldOfView_(o.fieldOfView_),
-      orthographicSize_(o.orthographicSize_),
-      near_(o.near_),
-      far_(o.far_),
-      depth_(o.depth_),
-      cullingMask_(o.cullingMask_),
-      clearFlags_(o.clearFlags_),
-      backgroundColor_(o.backgroundColor_),
-      targetTexture_(o.targetTexture_) {}
 
 int Camera::pixelWidth() const {
     if (targetTexture_) return targetTexture_->Width();

@@ -25,7 +25,6 @@ class Camera : public Component {
     PD_COMPONENT(Camera)
 public:
     Camera() = default;
-    Camera(const Camera& other);
 
     bool orthographic() const { return orthographic_; }
     void SetOrthographic(bool v) { orthographic_ = v; }

@@ -12,16 +12,6 @@
 
 namespace pd {
 
-SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
-    : Component(o),
-      sprite_(o.sprite_),
-      color_(o.color_),
-      flipX_(o.flipX_),
-      flipY_(o.flipY_),
-      sortingLayer_(o.sortingLayer_),
-      order_(o.order_),
-      material_(o.material_),
-      ownsMaterial_(false) {}  // a copy makes its own instance when it first asks
 
 void SpriteRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     material_ = std::move(m);

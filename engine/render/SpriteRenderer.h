@@ -18,7 +18,6 @@ class SpriteRenderer : public Component {
     PD_COMPONENT(SpriteRenderer)
 public:
     SpriteRenderer() = default;
-    SpriteRenderer(const SpriteRenderer& other);
 
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
     void SetSprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }

@@ -1,5 +1,7 @@
 #include "engine/routine/RoutineScheduler.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -93,6 +95,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     e.wait = WaitKind::None;
     h.promise().scheduler = this;
     h.promise().slot = slot;
+    byOwner_[e.ownerId].push_back(slot);
     ++live_;
     const uint32_t gen = e.gen;
     if (!iterating_ && order_.size() == order_.capacity()) Compact();  // reuse before growing
@@ -110,9 +113,25 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 
 void RoutineScheduler::StopAll(Component* owner) {
     if (!owner || live_ == 0) return;
-    // Index loop: stopping destroys frames, whose destructors may start or stop others.
-    for (uint32_t i = 1; i < entries_.size(); ++i)
-        if (entries_[i].live && entries_[i].owner == owner) StopSlot(i);
+    const ObjectId id = owner->Id();
+    // Backwards with fresh lookups: a finished routine leaves the list, and stopping destroys
+    // frames whose destructors may start or stop others.
+    for (size_t i = SIZE_MAX;;) {
+        auto it = byOwner_.find(id);
+        if (it == byOwner_.end()) return;
+        if (i > it->second.size()) i = it->second.size();
+        if (i == 0) return;
+        const uint32_t slot = it->second[--i];
+        if (entries_[slot].live && entries_[slot].owner == owner) StopSlot(slot);
+    }
+}
+
+void RoutineScheduler::Unlist(ObjectId owner, uint32_t slot) {
+    auto it = byOwner_.find(owner);
+    if (it == byOwner_.end()) return;
+    std::vector<uint32_t>& v = it->second;
+    // The emptied list stays until its owner goes: restarting allocates nothing.
+    v.erase(std::remove(v.begin(), v.end(), slot), v.end());
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
@@ -154,6 +173,7 @@ void RoutineScheduler::Finish(uint32_t slot) {
     e.predCtx = nullptr;
     ++e.gen;
     --live_;
+    Unlist(ownerId, slot);
     // Destroying the chain runs the locals' destructors, which may call back in here.
     top.destroy();
     free_.push_back(slot);
@@ -292,7 +312,13 @@ void RoutineScheduler::OnPhase(FramePhase phase) {
     }
 }
 
-void RoutineScheduler::OnComponentDeactivated(Component* c) { StopAll(c); }
+void RoutineScheduler::OnComponentDeactivated(Component* c) {
+    StopAll(c);
+    if (c && !c->IsAlive()) {
+        auto it = byOwner_.find(c->Id());
+        if (it != byOwner_.end() && it->second.empty()) byOwner_.erase(it);
+    }
+}
 
 void RoutineScheduler::OnWorldClear() { StopEverything(); }
 

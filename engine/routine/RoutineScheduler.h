@@ -7,6 +7,7 @@
 //   RoutineHandle h = StartRoutine(component, component->Blink());
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -76,11 +77,14 @@ private:
     void StopEverything();
     bool OwnerAlive(const Entry& e) const;
     void Compact();
+    void Unlist(ObjectId owner, uint32_t slot);
 
     World& world_;
     std::vector<Entry> entries_;  // slot 0 is never used
     std::vector<uint32_t> free_;
     std::vector<Queued> order_;  // running routines in the order they started
+    // Live slots of each owner, so stopping one owner's routines does not walk them all.
+    std::unordered_map<ObjectId, std::vector<uint32_t>, ObjectIdHash> byOwner_;
     size_t live_ = 0;
     long long frame_ = 0;  // the frame running now, or the last one
     double gameClock_ = 0;

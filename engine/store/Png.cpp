@@ -129,7 +129,7 @@ std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t>
   }
   const std::size_t stride = static_cast<std::size_t>(width) * 4;
   if (rgba.size() != stride * static_cast<std::size_t>(height)) {
-    SetError(error, "PNG pixels: expected " + std::to_string(stride * height) + " bytes, got " +
+    SetError(error, "PNG pixels: expected " + std::to_string(stride * static_cast<std::size_t>(height)) + " bytes, got " +
                         std::to_string(rgba.size()));
     return std::nullopt;
   }
@@ -139,7 +139,7 @@ std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t>
   std::vector<png_bytep> rows(static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) {
     // libpng takes non-const rows but only reads them when no transform is set.
-    rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(rgba.data() + stride * y);
+    rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(rgba.data() + stride * static_cast<std::size_t>(y));
   }
   ctx.out = &out;
 

@@ -1,5 +1,6 @@
 #pragma once
 // Inside of a tween: shared by the manager and the helpers that build tweens. Not for game code.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -68,6 +69,7 @@ struct Tween {
     LinkBehaviour linkBehaviour = LinkBehaviour::KillOnDestroy;
     uint32_t parent = 0;  // sequence slot; 0 = top level
     std::string id;
+    unsigned long long serial = 0;  // order of making
 
     // time
     double duration = 0;
@@ -111,5 +113,25 @@ struct Tween {
         return duration * loops;
     }
 };
+
+struct LoopPoint {
+    long long loop = 0;
+    double fraction = 0;  // 0..1 into that loop
+    bool backward = false;
+};
+
+inline LoopPoint Locate(const Tween& t, double pos) {
+    LoopPoint lp;
+    const double full = t.Full();
+    if (t.duration <= 0 || (t.loops >= 0 && pos >= full)) {
+        lp.loop = t.loops > 0 ? t.loops - 1 : 0;
+        lp.fraction = 1;
+    } else {
+        lp.loop = static_cast<long long>(std::floor(pos / t.duration));
+        lp.fraction = std::clamp((pos - static_cast<double>(lp.loop) * t.duration) / t.duration, 0.0, 1.0);
+    }
+    lp.backward = t.loopType == LoopType::Yoyo && (lp.loop % 2) == 1;
+    return lp;
+}
 
 }  // namespace pd::tween_detail

@@ -10,6 +10,8 @@
 namespace pd {
 
 using tween_detail::Kind;
+using tween_detail::Locate;
+using tween_detail::LoopPoint;
 using tween_detail::SeqItem;
 using tween_detail::V4;
 
@@ -22,26 +24,6 @@ float Wrap180(float a) {
     if (a > 180) a -= 360;
     if (a < -180) a += 360;
     return a;
-}
-
-struct LoopPoint {
-    long long loop = 0;
-    double fraction = 0;  // 0..1 into that loop
-    bool backward = false;
-};
-
-LoopPoint Locate(const tween_detail::Tween& t, double pos) {
-    LoopPoint lp;
-    const double full = t.Full();
-    if (t.duration <= 0 || (t.loops >= 0 && pos >= full)) {
-        lp.loop = t.loops > 0 ? t.loops - 1 : 0;
-        lp.fraction = 1;
-    } else {
-        lp.loop = static_cast<long long>(std::floor(pos / t.duration));
-        lp.fraction = std::clamp((pos - static_cast<double>(lp.loop) * t.duration) / t.duration, 0.0, 1.0);
-    }
-    lp.backward = t.loopType == LoopType::Yoyo && (lp.loop % 2) == 1;
-    return lp;
 }
 
 float EaseAt(const tween_detail::Tween& t, double f) {
@@ -93,7 +75,9 @@ TweenHandle TweenManager::Create(Kind kind, ObjectId target, float duration, Twe
     t.duration = duration > 0 ? duration : 0;  // also catches NaN
     t.ease = kind == Kind::Sequence ? Ease::Linear : defaultEase_;
     t.skipFirstDt = inFrame_ && !tweensDone_;
+    t.serial = ++serial_;
     active_.push_back(slot);
+    if (target) byTarget_[target].push_back(slot);
     if (out) *out = &t;
     return TweenHandle(this, slot, t.gen);
 }
@@ -107,6 +91,7 @@ tween_detail::Tween* TweenManager::Find(uint32_t slot, uint32_t gen) const {
 void TweenManager::Free(uint32_t slot) {
     Tween& t = *slots_[slot];
     if (!t.inUse) return;
+    Unlist(t.target, slot);
     std::vector<SeqItem> items = std::move(t.items);
     const uint32_t gen = t.gen + (t.dead ? 0 : 1);
     t = Tween{};
@@ -132,6 +117,47 @@ void TweenManager::Compact() {
 }
 
 // ---------------------------------------------------------------- targets
+
+void TweenManager::Unlist(ObjectId target, uint32_t slot) {
+    if (!target) return;
+    auto it = byTarget_.find(target);
+    if (it == byTarget_.end()) return;
+    std::vector<uint32_t>& v = it->second;
+    v.erase(std::remove(v.begin(), v.end(), slot), v.end());
+    if (v.empty()) byTarget_.erase(it);
+}
+
+void TweenManager::Retarget(uint32_t slot, ObjectId target) {
+    Tween& t = *slots_[slot];
+    if (t.target == target) return;
+    Unlist(t.target, slot);
+    t.target = target;
+    if (!target) return;
+    // Kept in the order the tweens were made, like the top-level list.
+    std::vector<uint32_t>& v = byTarget_[target];
+    auto at = std::upper_bound(v.begin(), v.end(), t.serial,
+                               [this](unsigned long long serial, uint32_t s) { return serial < slots_[s]->serial; });
+    v.insert(at, slot);
+}
+
+template <class Fn> int TweenManager::EachTopLevel(ObjectId target, Fn&& fn) const {
+    int n = 0;
+    // Index loop with fresh lookups: callbacks may make new tweens, which join the pass.
+    for (size_t i = 0;; ++i) {
+        uint32_t s = 0;
+        if (target) {
+            auto it = byTarget_.find(target);
+            if (it == byTarget_.end() || i >= it->second.size()) break;
+            s = it->second[i];
+        } else {
+            if (i >= active_.size()) break;
+            s = active_[i];
+        }
+        Tween& t = *slots_[s];
+        if (t.inUse && !t.dead && t.parent == 0 && fn(t)) ++n;
+    }
+    return n;
+}
 
 bool TweenManager::Alive(const Tween& t) const {
     if (t.target && !world_.Lookup(t.target)) return false;
@@ -600,342 +626,55 @@ void TweenManager::Call(std::function<void()>& fn) {
 
 int TweenManager::Kill(const Object* target, bool complete) {
     if (!target) return 0;
-    const ObjectId id = target->Id();
-    int n = 0;
-    for (size_t i = 0; i < active_.size(); ++i) {
-        Tween& t = *slots_[active_[i]];
-        if (t.inUse && !t.dead && t.parent == 0 && t.target == id) {
-            KillTween(t, complete);
-            ++n;
-        }
-    }
-    return n;
+    return EachTopLevel(target->Id(), [&](Tween& t) {
+        KillTween(t, complete);
+        return true;
+    });
 }
 
 int TweenManager::KillById(std::string_view id, bool complete) {
-    int n = 0;
-    for (size_t i = 0; i < active_.size(); ++i) {
-        Tween& t = *slots_[active_[i]];
-        if (t.inUse && !t.dead && t.parent == 0 && !t.id.empty() && t.id == id) {
-            KillTween(t, complete);
-            ++n;
-        }
-    }
-    return n;
+    return EachTopLevel({}, [&](Tween& t) {
+        if (t.id.empty() || t.id != id) return false;
+        KillTween(t, complete);
+        return true;
+    });
 }
 
 int TweenManager::KillAll(bool complete) {
-    int n = 0;
-    for (size_t i = 0; i < active_.size(); ++i) {
-        Tween& t = *slots_[active_[i]];
-        if (t.inUse && !t.dead && t.parent == 0) {
-            KillTween(t, complete);
-            ++n;
-        }
-    }
-    return n;
+    return EachTopLevel({}, [&](Tween& t) {
+        KillTween(t, complete);
+        return true;
+    });
 }
 
 int TweenManager::Complete(const Object* target) {
     if (!target) return 0;
-    const ObjectId id = target->Id();
-    int n = 0;
-    for (size_t i = 0; i < active_.size(); ++i) {
-        Tween& t = *slots_[active_[i]];
-        if (t.inUse && !t.dead && t.parent == 0 && t.target == id && t.loops >= 0) {
-            KillTween(t, true);
-            ++n;
-        }
-    }
-    return n;
+    return EachTopLevel(target->Id(), [&](Tween& t) {
+        if (t.loops < 0) return false;
+        KillTween(t, true);
+        return true;
+    });
 }
 
-int TweenManager::Pause(const Object* target) {
-    if (!target) return 0;
-    int n = 0;
-    for (uint32_t s : active_) {
-        Tween& t = *slots_[s];
-        if (t.inUse && !t.dead && t.parent == 0 && t.target == target->Id()) {
-            t.paused = true;
-            ++n;
-        }
-    }
-    return n;
-}
+int TweenManager::Pause(const Object* target) { return target ? SetPaused(target->Id(), true) : 0; }
+int TweenManager::Play(const Object* target) { return target ? SetPaused(target->Id(), false) : 0; }
+int TweenManager::PauseAll() { return SetPaused({}, true); }
+int TweenManager::PlayAll() { return SetPaused({}, false); }
 
-int TweenManager::Play(const Object* target) {
-    if (!target) return 0;
-    int n = 0;
-    for (uint32_t s : active_) {
-        Tween& t = *slots_[s];
-        if (t.inUse && !t.dead && t.parent == 0 && t.target == target->Id()) {
-            t.paused = false;
-            ++n;
-        }
-    }
-    return n;
-}
-
-int TweenManager::PauseAll() {
-    int n = 0;
-    for (uint32_t s : active_) {
-        Tween& t = *slots_[s];
-        if (t.inUse && !t.dead && t.parent == 0) {
-            t.paused = true;
-            ++n;
-        }
-    }
-    return n;
-}
-
-int TweenManager::PlayAll() {
-    int n = 0;
-    for (uint32_t s : active_) {
-        Tween& t = *slots_[s];
-        if (t.inUse && !t.dead && t.parent == 0) {
-            t.paused = false;
-            ++n;
-        }
-    }
-    return n;
+int TweenManager::SetPaused(ObjectId target, bool paused) {
+    return EachTopLevel(target, [paused](Tween& t) {
+        t.paused = paused;
+        return true;
+    });
 }
 
 bool TweenManager::IsTweening(const Object* target) const {
     if (!target) return false;
-    for (uint32_t s : active_) {
-        const Tween& t = *slots_[s];
-        if (t.inUse && !t.dead && t.parent == 0 && t.target == target->Id() && Alive(t)) return true;
-    }
-    return false;
+    return EachTopLevel(target->Id(), [this](const Tween& t) { return Alive(t); }) > 0;
 }
 
 int TweenManager::ActiveCount() const {
-    int n = 0;
-    for (uint32_t s : active_) {
-        const Tween& t = *slots_[s];
-        if (t.inUse && !t.dead && t.parent == 0) ++n;
-    }
-    return n;
-}
-
-// ---------------------------------------------------------------- handle
-
-namespace {
-constexpr const char* kChildLocked = "tween: a tween inside a sequence keeps the timing it joined with";
-}
-
-TweenHandle& TweenHandle::SetEase(Ease ease) {
-    if (auto* t = m_ ? m_->Find(slot_, gen_) : nullptr) {
-        t->ease = ease;
-        t->curve.reset();
-        t->easeParam = std::numeric_limits<float>::quiet_NaN();
-        t->easePeriod = 0;
-    }
-    return *this;
-}
-
-TweenHandle& TweenHandle::SetEase(Ease ease, float overshootOrAmplitude, float period) {
-    if (auto* t = m_ ? m_->Find(slot_, gen_) : nullptr) {
-        t->ease = ease;
-        t->curve.reset();
-        t->easeParam = overshootOrAmplitude;
-        t->easePeriod = period;
-    }
-    return *this;
-}
-
-TweenHandle& TweenHandle::SetEase(const AnimationCurve& curve) {
-    if (auto* t = m_ ? m_->Find(slot_, gen_) : nullptr) {
-        if (curve.empty()) t->curve.reset();
-        else t->curve = std::make_shared<const AnimationCurve>(curve);
-    }
-    return *this;
-}
-
-TweenHandle& TweenHandle::SetDelay(float seconds) {
-    if (auto* t = m_ ? m_->Find(slot_, gen_) : nullptr) {
-        if (t->parent) Log::Warning(kChildLocked);
-        else if (!t->started) t->delay = t->delayLeft = seconds > 0 ? seconds : 0;
-    }
-    return *this;
-}
-
-TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
-    if (auto* t = m_ ? m_->Find(slot_, gen_) : nullptr) {
-        if (t->parent) {
-            Log::Warning(kChildLocked);
-        } else {
-            t->loops = loops < 0 ? -1 : (loops == 0 ? 1 : loops);
-            t->loopType = type;
-        }
-    }
-    return *this;
-}
-
-TweenHandle& TweenHandle::SetRelative(bool relative) {
-    if (auto* t = m_ ? m_->Find(slot_, gen_) : nullptr)
-        if (!t->valuesReady) t->relative = relative;
-    return *this;
-}
-
-TweenHandle& TweenHandle::From(bool relative) {
-    if (auto* t = m_ ? m_->Find(slot_, gen_) : nullptr) m_->MakeFrom(*t, relative);
-    return *this;
-}
-
-TweenHandle& TweenHandle::SetUpdate(bool realtime) {
-    if (auto* t = m_ ? m_->Find(slot_, gen_) : nullptr) t->realtime = realtime;
-    return *this;
-}
-
-TweenHandle& TweenHandle::SetId(std::string id) {
-    if (auto* t = m_ ? m_->Find(slot_, gen_) : nullptr) t->id = std::move(id);
-    return *this;
-}
-
-TweenHandle& TweenHandle::SetId(long long id) { return SetId(std::to_string(id)); }
-
-TweenHandle& TweenHandle::SetTarget(const Object* target) {
-    if (auto* t = m_ ? m_->Find(slot_, gen_) : nullptr) {
-        // Transform and value tweens read their target; only target-less ones take a new one.
-        if (t->kind == Kind::Sequence || t->kind == Kind::Interval || !t->target)
-            t->target = target ? target->Id() : ObjectId{};
-        else if (!target || target->Id() != t->target)
-            Log::Warning("tween: SetTarget ignored, this tween already animates its target");
-    }
-    return *this;
-}
-
-TweenHandle& TweenHandle::SetLink(const GameObject* object, LinkBehaviour behaviour) {
-    if (auto* t = m_ ? m_->Find(slot_, gen_) : nullptr) {
-        t->link = object ? object->Id() : ObjectId{};
-        t->linkBehaviour = behaviour;
-    }
-    return *this;
-}
-
-#define PD_TWEEN_CALLBACK(Name, field)                                   \
-    TweenHandle& TweenHandle::Name(std::function<void()> fn) {           \
-        if (auto* t = m_ ? m_->Find(slot_, gen_) : nullptr) t->field = std::move(fn); \
-        return *this;                                                    \
-    }
-PD_TWEEN_CALLBACK(OnStart, onStart)
-PD_TWEEN_CALLBACK(OnUpdate, onUpdate)
-PD_TWEEN_CALLBACK(OnStepComplete, onStepComplete)
-PD_TWEEN_CALLBACK(OnComplete, onComplete)
-PD_TWEEN_CALLBACK(OnKill, onKill)
-#undef PD_TWEEN_CALLBACK
-
-TweenHandle& TweenHandle::Append(TweenHandle tween) {
-    auto* s = m_ ? m_->Find(slot_, gen_) : nullptr;
-    auto* c = tween.m_ == m_ && m_ ? m_->Find(tween.slot_, tween.gen_) : nullptr;
-    if (!s || !c) return *this;
-    const double at = s->duration;
-    if (m_->AddToSequence(slot_, tween.slot_, at)) s->lastInsertAt = at;
-    return *this;
-}
-
-TweenHandle& TweenHandle::Join(TweenHandle tween) {
-    auto* s = m_ ? m_->Find(slot_, gen_) : nullptr;
-    auto* c = tween.m_ == m_ && m_ ? m_->Find(tween.slot_, tween.gen_) : nullptr;
-    if (!s || !c) return *this;
-    m_->AddToSequence(slot_, tween.slot_, s->lastInsertAt);
-    return *this;
-}
-
-TweenHandle& TweenHandle::Insert(float at, TweenHandle tween) {
-    auto* s = m_ ? m_->Find(slot_, gen_) : nullptr;
-    auto* c = tween.m_ == m_ && m_ ? m_->Find(tween.slot_, tween.gen_) : nullptr;
-    if (!s || !c) return *this;
-    const double pos = at > 0 ? at : 0;
-    if (m_->AddToSequence(slot_, tween.slot_, pos)) s->lastInsertAt = pos;
-    return *this;
-}
-
-TweenHandle& TweenHandle::AppendInterval(float seconds) {
-    auto* s = m_ ? m_->Find(slot_, gen_) : nullptr;
-    if (!s) return *this;
-    if (s->kind != Kind::Sequence || s->started) {
-        Log::Warning("tween: AppendInterval needs a sequence that has not started");
-        return *this;
-    }
-    if (seconds > 0) s->duration += seconds;
-    return *this;
-}
-
-TweenHandle& TweenHandle::AppendCallback(std::function<void()> fn) {
-    auto* s = m_ ? m_->Find(slot_, gen_) : nullptr;
-    if (!s) return *this;
-    return InsertCallback(static_cast<float>(s->duration), std::move(fn));
-}
-
-TweenHandle& TweenHandle::InsertCallback(float at, std::function<void()> fn) {
-    auto* s = m_ ? m_->Find(slot_, gen_) : nullptr;
-    if (!s) return *this;
-    if (s->kind != Kind::Sequence || s->started) {
-        Log::Warning("tween: callbacks join a sequence before it starts");
-        return *this;
-    }
-    const double pos = at > 0 ? at : 0;
-    if (!s->items.empty() && pos < s->items.back().at) s->itemsSorted = false;
-    SeqItem item;
-    item.at = pos;
-    item.callback = std::move(fn);
-    s->items.push_back(std::move(item));
-    s->duration = std::max(s->duration, pos);
-    return *this;
-}
-
-TweenHandle& TweenHandle::Pause() {
-    if (auto* t = m_ ? m_->Find(slot_, gen_) : nullptr)
-        if (!t->parent) t->paused = true;
-    return *this;
-}
-
-TweenHandle& TweenHandle::Play() {
-    if (auto* t = m_ ? m_->Find(slot_, gen_) : nullptr)
-        if (!t->parent) t->paused = false;
-    return *this;
-}
-
-TweenHandle& TweenHandle::TogglePause() {
-    if (auto* t = m_ ? m_->Find(slot_, gen_) : nullptr)
-        if (!t->parent) t->paused = !t->paused;
-    return *this;
-}
-
-void TweenHandle::Complete() {
-    if (auto* t = m_ ? m_->Find(slot_, gen_) : nullptr)
-        if (t->loops >= 0) m_->KillTween(*t, true);
-}
-
-void TweenHandle::Kill(bool complete) {
-    if (auto* t = m_ ? m_->Find(slot_, gen_) : nullptr) m_->KillTween(*t, complete);
-}
-
-bool TweenHandle::IsActive() const { return m_ && m_->Find(slot_, gen_); }
-
-bool TweenHandle::IsPlaying() const {
-    auto* t = m_ ? m_->Find(slot_, gen_) : nullptr;
-    return t && !m_->Root(*t).paused;
-}
-
-float TweenHandle::Duration(bool includeLoops) const {
-    auto* t = m_ ? m_->Find(slot_, gen_) : nullptr;
-    if (!t) return 0;
-    return static_cast<float>(includeLoops ? t->Full() : t->duration);
-}
-
-float TweenHandle::Elapsed(bool includeLoops) const {
-    auto* t = m_ ? m_->Find(slot_, gen_) : nullptr;
-    if (!t) return 0;
-    if (includeLoops || t->duration <= 0) return static_cast<float>(t->pos);
-    return static_cast<float>(t->pos - static_cast<double>(Locate(*t, t->pos).loop) * t->duration);
-}
-
-int TweenHandle::CompletedLoops() const {
-    auto* t = m_ ? m_->Find(slot_, gen_) : nullptr;
-    return t ? static_cast<int>(t->loopsDone) : 0;
+    return EachTopLevel({}, [](const Tween&) { return true; });
 }
 
 }  // namespace pd

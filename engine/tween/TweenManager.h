@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -85,11 +86,20 @@ private:
     bool AddToSequence(uint32_t seqSlot, uint32_t childSlot, double at);
     void Compact();
     void Free(uint32_t slot);
+    void Unlist(ObjectId target, uint32_t slot);
+    void Retarget(uint32_t slot, ObjectId target);
+    int SetPaused(ObjectId target, bool paused);
+    // Runs fn on each live top-level tween of one target (none: of all), in the order they
+    // were made; returns how many fn counted.
+    template <class Fn> int EachTopLevel(ObjectId target, Fn&& fn) const;
 
     World& world_;
     std::vector<std::unique_ptr<Tween>> slots_;  // slot 0 is never used; objects never move
     std::vector<uint32_t> free_;
     std::vector<uint32_t> active_;  // top-level tweens in the order they were made
+    // Slots by target, so one object's tweens are found without walking them all.
+    std::unordered_map<ObjectId, std::vector<uint32_t>, ObjectIdHash> byTarget_;
+    unsigned long long serial_ = 0;
     Ease defaultEase_ = Ease::OutQuad;
     bool inFrame_ = false;
     bool tweensDone_ = false;  // this frame's tweens step has run

@@ -125,23 +125,24 @@ TweenHandle ShakeRotation(Transform* t, float duration, Vec3 strength, int vibra
     TweenHandle h = OnTransform(t, Kind::ShakeRotation, Vec3{}, duration, 7, &tw);
     if (!tw) return h;
     const float d = static_cast<float>(tw->duration);
-    const int n = std::max(2, static_cast<int>(static_cast<float>(std::max(1, vibrato)) * d));
+    const size_t n = static_cast<size_t>(std::max(2, static_cast<int>(static_cast<float>(std::max(1, vibrato)) * d)));
+    const float nf = static_cast<float>(n);
     const float rnd = std::clamp(std::isfinite(randomness) ? randomness : 0.0f, 0.0f, 180.0f) / 180.0f;
     const Vec3 s{std::fabs(strength.x), std::fabs(strength.y), std::fabs(strength.z)};
     // Leg lengths: even, or growing so the swings slow down as they die out.
     std::vector<float> len(n);
     float sum = 0;
-    for (int i = 0; i < n; ++i) sum += len[i] = fadeOut ? static_cast<float>(i + 1) / n : 1.0f / n;
+    for (size_t i = 0; i < n; ++i) sum += len[i] = fadeOut ? static_cast<float>(i + 1) / nf : 1.0f / nf;
     tw->shakeEnds.resize(n);
     float acc = 0;
-    for (int i = 0; i < n; ++i) tw->shakeEnds[i] = (acc += len[i] / sum);
+    for (size_t i = 0; i < n; ++i) tw->shakeEnds[i] = (acc += len[i] / sum);
     tw->shakeEnds[n - 1] = 1;
     // Each axis swings to the other side every leg, by a random share of what is left.
     tw->shakeOffsets.resize(n);
     float sign[3] = {Random::Value() < 0.5f ? -1.0f : 1.0f, Random::Value() < 0.5f ? -1.0f : 1.0f,
                      Random::Value() < 0.5f ? -1.0f : 1.0f};
-    for (int i = 0; i < n - 1; ++i) {
-        const float fade = fadeOut ? 1.0f - static_cast<float>(i) / n : 1.0f;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const float fade = fadeOut ? 1.0f - static_cast<float>(i) / nf : 1.0f;
         float v[3];
         const float limit[3] = {s.x, s.y, s.z};
         for (int a = 0; a < 3; ++a) {

@@ -6,12 +6,12 @@
 // control then gets its release and no click.
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace pd {
 
-class GameObject;
 class UISystem;
 
 class EventSystem {

@@ -64,7 +64,7 @@ void LayoutGroup::SetLayout(int axis) {
     float padStart = static_cast<float>(axis == 0 ? padding_.left : padding_.top);
     float inner = size - static_cast<float>(axis == 0 ? padding_.horizontal() : padding_.vertical());
     int col = static_cast<int>(childAlignment_) % 3, row = static_cast<int>(childAlignment_) / 3;
-    float align = axis == 0 ? col * 0.5f : row * 0.5f;  // 0 at the left / top edge
+    float align = static_cast<float>(axis == 0 ? col : row) * 0.5f;  // 0 at the left / top edge
     bool control = axis == 0 ? childControlWidth_ : childControlHeight_;
     bool expand = axis == 0 ? childForceExpandWidth_ : childForceExpandHeight_;
     auto place = [axis](RectTransform* c, float pos, float s) {

@@ -15,20 +15,6 @@ namespace pd {
 Text::Text() { color_ = Color::FromRGBA8(50, 50, 50); }
 
 // Caches are not copied: the copy lays itself out when first drawn.
-Text::Text(const Text& o)
-    : Graphic(o),
-      ILayoutElement(o),
-      text_(o.text_),
-      font_(o.font_),
-      fontSize_(o.fontSize_),
-      lineSpacing_(o.lineSpacing_),
-      richText_(o.richText_),
-      alignment_(o.alignment_),
-      horizontalOverflow_(o.horizontalOverflow_),
-      verticalOverflow_(o.verticalOverflow_),
-      bestFit_(o.bestFit_),
-      minSize_(o.minSize_),
-      maxSize_(o.maxSize_) {}
 
 const Font* Text::resolvedFont() const {
     if (font_) return font_.get();
@@ -88,7 +74,8 @@ void Text::BuildQuads(const GraphicDrawContext& ctx, std::vector<UIQuadOut>& out
     gen_.Populate(text_, richText_, s);
     const TextLayoutResult& lay = gen_.layout();
     GlyphAtlas& atlas = ctx.ui->atlas();
-    int px = std::clamp(static_cast<int>(std::lround(lay.fontSize * ctx.pixelsPerUnit)), 1, GlyphAtlas::kMaxPixelSize);
+    int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(lay.fontSize) * ctx.pixelsPerUnit)), 1,
+                        GlyphAtlas::kMaxPixelSize);
 
     bool fresh = quadsValid_ && quadsGenVersion_ == gen_.version() && quadsPixelSize_ == px &&
                  quadsEpoch_ == atlas.epoch() && quadsRect_ == r && quadsColor_ == color_;
@@ -103,12 +90,12 @@ void Text::BuildQuads(const GraphicDrawContext& ctx, std::vector<UIQuadOut>& out
             if (c.a <= 0) continue;  // hidden: keeps its place, draws nothing
             AtlasGlyph a = atlas.Get(*s.font, g.glyph, px);
             if (a.page < 0) continue;
-            float x0 = r.x + g.x + a.left * unit;
-            float y1 = r.y + g.y + a.top * unit;
-            float x1 = x0 + a.width * unit;
-            float y0 = y1 - a.height * unit;
-            float u0 = a.x * inv, u1 = (a.x + a.width) * inv;
-            float vTop = 1 - a.y * inv, vBottom = 1 - (a.y + a.height) * inv;
+            float x0 = r.x + g.x + static_cast<float>(a.left) * unit;
+            float y1 = r.y + g.y + static_cast<float>(a.top) * unit;
+            float x1 = x0 + static_cast<float>(a.width) * unit;
+            float y0 = y1 - static_cast<float>(a.height) * unit;
+            float u0 = static_cast<float>(a.x) * inv, u1 = static_cast<float>(a.x + a.width) * inv;
+            float vTop = 1 - static_cast<float>(a.y) * inv, vBottom = 1 - static_cast<float>(a.y + a.height) * inv;
             UIQuadOut q;
             q.pos[0] = {x0, y0};
             q.pos[1] = {x0, y1};

@@ -18,7 +18,6 @@ class Text : public Graphic, public ILayoutElement {
     PD_COMPONENT(Text)
 public:
     Text();
-    Text(const Text& other);
 
     const std::string& text() const { return text_; }
     void SetText(std::string t) { text_ = std::move(t); }

@@ -129,15 +129,17 @@ TextureId UISystem::AtlasTexture(int page) {
         atlasTextures_.push_back(tex);
         atlasUploaded_.push_back(0);
     }
-    return atlasTextures_[page] ? atlasTextures_[page]->Id() : kNoTexture;
+    const auto& tex = atlasTextures_[static_cast<size_t>(page)];
+    return tex ? tex->Id() : kNoTexture;
 }
 
 void UISystem::UploadAtlas() {
     for (int p = 0; p < atlas_.pageCount() && p < static_cast<int>(atlasTextures_.size()); ++p) {
-        if (!atlasTextures_[p] || atlasUploaded_[p] == atlas_.pageVersion(p)) continue;
+        const size_t i = static_cast<size_t>(p);
+        if (!atlasTextures_[i] || atlasUploaded_[i] == atlas_.pageVersion(p)) continue;
         const auto& px = atlas_.pagePixels(p);
-        atlasTextures_[p]->SetPixels(atlas_.pageSize(), atlas_.pageSize(), px);
-        atlasUploaded_[p] = atlas_.pageVersion(p);
+        atlasTextures_[i]->SetPixels(atlas_.pageSize(), atlas_.pageSize(), px);
+        atlasUploaded_[i] = atlas_.pageVersion(p);
     }
 }
 
@@ -242,7 +244,8 @@ bool UISystem::ToPixels(const RenderView& view, Vec3 world, Vec2& px) const {
     }
     Vec4 c = view.viewProjection * Vec4(world, 1);
     if (c.w <= 1e-6f) return false;
-    px = {(c.x / c.w * 0.5f + 0.5f) * view.targetWidth, (c.y / c.w * 0.5f + 0.5f) * view.targetHeight};
+    px = {(c.x / c.w * 0.5f + 0.5f) * static_cast<float>(view.targetWidth),
+          (c.y / c.w * 0.5f + 0.5f) * static_cast<float>(view.targetHeight)};
     return true;
 }
 

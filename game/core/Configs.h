@@ -3,19 +3,22 @@
 // Enumeration values are stored and index authored lists: never renumber them.
 #include <cstdint>
 
+#include "game/core/Layers.h"
+
 namespace pd::game {
 
 struct Configs {
     Configs() = delete;
 
     // ---- shared values
-    static constexpr int LAYER_MODEL = 3;
+    // Render layers: tools/layers.json, shared with the template bakers.
+    static constexpr int LAYER_MODEL = layers::LAYER_MODEL;
     static constexpr int TOTAL_STORY = 10;
-    static constexpr int LAYER_2D = 8;
-    static constexpr int LAYER_3D = 7;
-    static constexpr int LAYER_3D_OVERLAY = 9;
-    static constexpr int LAYER_UI = 5;
-    static constexpr int LAYER_UI_OVERLAY = 11;
+    static constexpr int LAYER_2D = layers::LAYER_2D;
+    static constexpr int LAYER_3D = layers::LAYER_3D;
+    static constexpr int LAYER_3D_OVERLAY = layers::LAYER_3D_OVERLAY;
+    static constexpr int LAYER_UI = layers::LAYER_UI;
+    static constexpr int LAYER_UI_OVERLAY = layers::LAYER_UI_OVERLAY;
     static constexpr float TRANSITION_TIME = 0.75f;
     static constexpr float CAM_Z = -65.0f;
     static constexpr float CAM_Z_DAILY = -65.0f;
@@ -60,6 +63,9 @@ struct Configs {
     static constexpr const char* COUNT_OF_DOLL = "countOfDoll";
     static constexpr const char* LEVEL_UNLOCK_NEXT_ROOM = "levelUnlockNextRoom";
     static constexpr const char* FIRST_SKIP = "first_skip";
+    static constexpr const char* DOLLHOUSE_TAP = "Dollhouse_tap";    // also its analytics event
+    static constexpr const char* TUT_CLICK_HOUSE = "tutclickHouse";  // also its analytics event
+    static constexpr const char* PREFIX_SKIP_STORY = "Skip_story_";  // + level; an analytics event
 
     // ---- enumerations
     enum class SCENE_INDEX : int32_t { LOAD = 0, MAIN = 1, BATTLE = 2 };

@@ -12,14 +12,6 @@
 
 namespace pd::game {
 
-SFXManager::SFXManager(const SFXManager& o)
-    : Singleton<SFXManager>(o),
-      _soundIndex(o._soundIndex),
-      _musicLoop(o._musicLoop),
-      _listBg(o._listBg),
-      _listSound(o._listSound),
-      _listStarSFX(o._listStarSFX),
-      _volume(o._volume) {}
 
 SFXManager::~SFXManager() = default;
 

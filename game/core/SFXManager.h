@@ -24,7 +24,6 @@ class SFXManager : public Singleton<SFXManager> {
     PD_COMPONENT(SFXManager)
 public:
     SFXManager() = default;
-    SFXManager(const SFXManager& o);
     ~SFXManager() override;
 
     bool IsDialogPlaying() const;
@@ -64,6 +63,14 @@ public:
 
 protected:
     void Awake() override;
+    // The loaded clip lists and the volume are not template fields; a copy keeps them.
+    void CopyUnregistered(const Component& original) override {
+        const auto& o = static_cast<const SFXManager&>(original);
+        _listBg = o._listBg;
+        _listSound = o._listSound;
+        _listStarSFX = o._listStarSFX;
+        _volume = o._volume;
+    }
     void Start() override;
 
 private:

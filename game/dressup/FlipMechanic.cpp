@@ -44,8 +44,8 @@ void FlipMechanic::DoFlip(bool isNext, std::function<void()> callBack) {
         auto showFace = [self](float angle) {
             auto* me = self.Get();
             if (!me) return;
-            float a = std::fmod(std::fabs(angle), 360.0f);
-            bool back = a > 90.0f && a < 270.0f;
+            float turned = std::fmod(std::fabs(angle), 360.0f);
+            bool back = turned > 90.0f && turned < 270.0f;
             for (size_t i = 0; i < me->_faces.size(); ++i)
                 if (SpriteRenderer* f = me->_faces[i].Get()) f->gameObject()->SetActive((i == 1) == back);
         };

@@ -92,6 +92,15 @@ public:
 
 protected:
     void Awake() override;
+    // A copy on the doll starts from its shelf item's state (then marks itself a clone).
+    void CopyUnregistered(const Component& original) override {
+        const auto& o = static_cast<const ItemWearable&>(original);
+        IsLock = o.IsLock;
+        IsEquiped = o.IsEquiped;
+        IsClone = o.IsClone;
+        _attachmentOffsets = o._attachmentOffsets;
+        _restScale = o._restScale;
+    }
     void Start() override;
     void OnDisable() override;
 

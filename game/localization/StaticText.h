@@ -22,7 +22,6 @@ class StaticText : public Component {
     PD_COMPONENT(StaticText)
 public:
     StaticText() = default;
-    StaticText(const StaticText& o) : Component(o), _text(o._text), _textData(o._textData), _bold(o._bold) {}
     void ChangeLanguage();
     static void RegisterType();
 

@@ -20,8 +20,6 @@ class TagController : public Component {
     PD_COMPONENT(TagController)
 public:
     TagController() = default;
-    TagController(const TagController& o)
-        : Component(o), _icon(o._icon), _nameTag(o._nameTag), _isFirstLoad(o._isFirstLoad) {}
 
     void ChangeLanguage();
     void SetData(std::shared_ptr<Sprite> sprite, const std::string& text);

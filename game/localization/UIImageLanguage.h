@@ -24,9 +24,6 @@ class UIImageLanguage : public Component {
     PD_COMPONENT(UIImageLanguage)
 public:
     UIImageLanguage() = default;
-    UIImageLanguage(const UIImageLanguage& o)
-        : Component(o), _imageUI(o._imageUI), _isFirstLoad(o._isFirstLoad), _imageSpriteData(o._imageSpriteData),
-          _listChild(o._listChild), _listPos(o._listPos) {}
     void ChangeLanguage();
     static void RegisterType();
 

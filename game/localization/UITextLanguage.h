@@ -14,8 +14,6 @@ class UITextLanguage : public Component {
     PD_COMPONENT(UITextLanguage)
 public:
     UITextLanguage() = default;
-    UITextLanguage(const UITextLanguage& o)
-        : Component(o), _textId(o._textId), _isFirstLoad(o._isFirstLoad), _text(o._text), _bold(o._bold) {}
     void ChangeLanguage();
     int textId() const { return _textId; }
     void SetTextId(int id) { _textId = id; }

@@ -15,7 +15,6 @@ class AnimateButton : public Component {
     PD_COMPONENT(AnimateButton)
 public:
     AnimateButton() = default;
-    AnimateButton(const AnimateButton& o) : Component(o), _spamDuration(o._spamDuration) {}
     void EnableButton(bool isEnable);
     void ScaleIn();
     void ScaleOut();

@@ -17,7 +17,6 @@ class AnimateText : public Component {
 public:
     static constexpr float DURATION = 1.0f;
     AnimateText() = default;
-    AnimateText(const AnimateText& o) : Component(o), _text(o._text), _currentValue(o._currentValue) {}
 
     void SetText(int value, bool isAnimate);
     int currentValue() const { return _currentValue; }
@@ -27,6 +26,10 @@ public:
 
 protected:
     void Awake() override;
+    // The number shown is not a template field; a copy shows the same one.
+    void CopyUnregistered(const Component& original) override {
+        _currentValue = static_cast<const AnimateText&>(original)._currentValue;
+    }
     void OnDisable() override;
 
 private:

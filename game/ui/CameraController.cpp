@@ -10,9 +10,6 @@
 
 namespace pd::game {
 
-CameraController::CameraController(const CameraController& o)
-    : Singleton<CameraController>(o), MainCam(o.MainCam), Cam_DollHouse(o.Cam_DollHouse), Bounds(o.Bounds),
-      _uiCam(o._uiCam), _camera1(o._camera1), _camera2(o._camera2) {}
 
 Camera* CameraController::UICam() const { return _uiCam.Get(); }
 Camera* CameraController::Camera3D() const { return _camera1.Get(); }

@@ -19,7 +19,6 @@ class CameraController : public Singleton<CameraController> {
     PD_COMPONENT(CameraController)
 public:
     CameraController() = default;
-    CameraController(const CameraController& o);
 
     void MoveCamera(Vec3 position, float delay, bool isChangeZ, std::function<void()> action);
     void MoveToDailyBook();
@@ -41,6 +40,12 @@ public:
 
 protected:
     void Awake() override;
+    // Found and measured at run time, not template fields; a copy starts from the same.
+    void CopyUnregistered(const Component& original) override {
+        const auto& o = static_cast<const CameraController&>(original);
+        MainCam = o.MainCam;
+        Bounds = o.Bounds;
+    }
 
 private:
     Routine DelayedMrec();

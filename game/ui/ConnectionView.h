@@ -10,7 +10,6 @@ class ConnectionView : public Popup {
 public:
     static constexpr const char* kNoInternet = "No internet connection! Please try again";
     ConnectionView() = default;
-    ConnectionView(const ConnectionView& o) : Popup(o), _btnRetry(o._btnRetry) {}
     void OnShow() override;
     void OnClickHide(bool isFade) override;
     void OnClickRetry();

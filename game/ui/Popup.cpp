@@ -15,10 +15,6 @@
 
 namespace pd::game {
 
-Popup::Popup(const Popup& o)
-    : Component(o), IsAllowClick(true), IsSetting(o.IsSetting), _rectTransform(o._rectTransform), _mask(o._mask),
-      _panel(o._panel), _targetAlpha(o._targetAlpha), _targetScale(o._targetScale), _isPause(o._isPause),
-      _btnClose(o._btnClose) {}
 
 CanvasGroup* Popup::panel() const { return _panel.Get(); }
 Image* Popup::mask() const { return _mask.Get(); }

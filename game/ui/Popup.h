@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
 namespace pd {
@@ -21,7 +22,6 @@ class Popup : public Component {
 public:
     using Callback = std::function<void()>;
     Popup() = default;
-    Popup(const Popup& o);
 
     virtual void OnShow();
     virtual void OnFadeIn();

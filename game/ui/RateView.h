@@ -10,7 +10,6 @@ class RateView : public Popup {
     PD_COMPONENT(RateView)
 public:
     RateView() = default;
-    RateView(const RateView& o) : Popup(o), _stars(o._stars), _starButtons(o._starButtons) {}
     void UpdateStars(int curStarIndex);
     void OnClickStars(int star);
     void DirectStore();

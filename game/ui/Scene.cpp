@@ -10,9 +10,6 @@
 
 namespace pd::game {
 
-Scene::Scene(const Scene& o)
-    : Component(o), _backGround(o._backGround), _sceneContent(o._sceneContent), _isAllowClick(true),
-      _currentDirection(o._currentDirection) {}
 
 CanvasGroup* Scene::content() const { return _sceneContent.Get(); }
 

@@ -21,7 +21,6 @@ class Scene : public Component {
 public:
     using Callback = std::function<void()>;
     Scene() = default;
-    Scene(const Scene& o);
 
     void Reset();
     void SetColorBackGround(float alpha);

@@ -12,7 +12,6 @@ class SettingButton : public Component {
     PD_COMPONENT(SettingButton)
 public:
     SettingButton() = default;
-    SettingButton(const SettingButton& o) : Component(o), state(o.state), _listIcon(o._listIcon) {}
     void CheckState();
     void UpdateState(bool isOn);
     void OnClickBtn();

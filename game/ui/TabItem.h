@@ -17,7 +17,6 @@ class TabItem : public Component {
     PD_COMPONENT(TabItem)
 public:
     TabItem() = default;
-    TabItem(const TabItem& o) : Component(o), _imgPreviewTab(o._imgPreviewTab), _selected(o._selected) {}
     // The catalog by its name (the furniture folder) and its preview picture.
     void InitTab(const std::string& catalog, std::shared_ptr<Sprite> preview);
     void SelectedTab(bool isSelected);

@@ -44,13 +44,6 @@ void SetActive(GameObject* g, bool a) {
 template <class T> T* Find(const World& w) { return w.FindObjectOfType<T>(); }
 }  // namespace
 
-UIManager::UIManager(const UIManager& o)
-    : Singleton<UIManager>(o), UiHooks(), _popup(o._popup), _overLay(o._overLay), _toast(o._toast),
-      _splashScreen(o._splashScreen), _clickEffect(o._clickEffect), _cam(o._cam), _coinPanel(o._coinPanel),
-      _textCoin(o._textCoin), _iconCoin(o._iconCoin), _btnSetting(o._btnSetting), _btnDailyReward(o._btnDailyReward),
-      _tagController(o._tagController), _btnNextStory(o._btnNextStory), _btnBattle(o._btnBattle),
-      _btnBuild(o._btnBuild), _btnBack(o._btnBack), _btnSkip(o._btnSkip), btnSetting(o.btnSetting),
-      _btnCoin(o._btnCoin), _iconAds(o._iconAds), _txtTab(o._txtTab), _mask(o._mask), _handTut(o._handTut) {}
 
 GameObject* UIManager::btnNextStory() const { return ObjOf(_btnNextStory); }
 GameObject* UIManager::btnBattle() const { return ObjOf(_btnBattle); }
@@ -334,9 +327,9 @@ void UIManager::OnClickBaltte() {
 // ---- doll house
 
 void UIManager::OnCLickBuildHome() {
-    if (UserData::GetInt("Dollhouse_tap", 0) != 1) {
-        UiServices::LogEvent("Dollhouse_tap");
-        UserData::SetInt("Dollhouse_tap", 1);
+    if (UserData::GetInt(Configs::DOLLHOUSE_TAP, 0) != 1) {
+        UiServices::LogEvent(Configs::DOLLHOUSE_TAP);
+        UserData::SetInt(Configs::DOLLHOUSE_TAP, 1);
     }
     GameManager* gm = GameManager::Instance();
     if (gm) gm->IsShowDollHouse = true;
@@ -385,10 +378,10 @@ void UIManager::OnClickBack() {
 }
 
 void UIManager::CheckTutClickDollHouse() {
-    if (UserData::GetInt("tutclickHouse", 0) == 1 || UserData::CurrentLevel() != 3) return;
-    UiServices::LogEvent("tutclickHouse");
-    UserData::SetInt("tutclickHouse", 1);
-    if (UserData::GetInt("Dollhouse_tap", 0) != 1) {
+    if (UserData::GetInt(Configs::TUT_CLICK_HOUSE, 0) == 1 || UserData::CurrentLevel() != 3) return;
+    UiServices::LogEvent(Configs::TUT_CLICK_HOUSE);
+    UserData::SetInt(Configs::TUT_CLICK_HOUSE, 1);
+    if (UserData::GetInt(Configs::DOLLHOUSE_TAP, 0) != 1) {
         ShowMrec(false);
         SetActive(_mask.Get(), true);
         SetActive(_handTut.Get(), true);
@@ -407,7 +400,7 @@ void UIManager::SetDataDollInRoom() {
     auto* house = Find<DollHouseHooks>(world());
     GameManager* gm = GameManager::Instance();
     for (int room = 0; room < 6; ++room) {
-        int n = UserData::GetInt("doll_in_room" + std::to_string(room), 0);
+        int n = UserData::GetInt(Configs::DOLL_IN_ROOM + std::to_string(room), 0);
         if (n == -2) continue;
         // A photograph that failed to load leaves its room as it is.
         if (!house || !gm || n < 0 || static_cast<size_t>(n) >= gm->ListSpriteDoll.size()) continue;
@@ -445,7 +438,7 @@ void UIManager::OnCLickSkipStory() {
 void UIManager::Skip() {
     auto* story = Find<StoryUiHooks>(world());
     if (story) story->SetIsSkip(true);
-    std::string key = "Skip_story_" + std::to_string(UserData::CurrentLevel());
+    std::string key = Configs::PREFIX_SKIP_STORY + std::to_string(UserData::CurrentLevel());
     if (UserData::GetInt(key, 0) != 1) {
         UiServices::LogEvent(key);
         UserData::SetInt(key, 1);

@@ -38,7 +38,6 @@ public:
     static constexpr float TOAST_GATE = 0.6f;
 
     UIManager() = default;
-    UIManager(const UIManager& o);
 
     // ---- UiHooks
     void ShowSplash(bool isEnable, std::function<void()> callBack) override;

@@ -18,7 +18,6 @@ class UnlockView : public Popup {
 public:
     static constexpr float MAX_HEIGHT = 200;
     UnlockView() = default;
-    UnlockView(const UnlockView& o) : Popup(o), _preview(o._preview), _btnReward(o._btnReward) {}
     void SetupUnlock(std::shared_ptr<Sprite> preview, std::function<void()> callback);
     void OnClickReward();
     Image* preview() const { return _preview.Get(); }

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/Configs.h"
 #include "game/core/GameManager.h"
 #include "game/core/UserData.h"
 #include "game/core/Utils.h"
@@ -48,7 +49,7 @@ void RateView::UpdateStars(int curStarIndex) {
 
 void RateView::OnClickStars(int star) {
     UpdateStars(star);
-    UserData::SetInt("IsRated", 1);
+    UserData::SetInt(Configs::IS_RATED, 1);
     if (star < 4) {
         OnClickHide(false);
         return;

@@ -42,7 +42,7 @@ double RegionDifference(const pd::PngImage& a, const pd::PngImage& b, double x0,
     for (int y = static_cast<int>(y0 * a.height); y < static_cast<int>(y1 * a.height); ++y)
         for (int x = static_cast<int>(x0 * a.width); x < static_cast<int>(x1 * a.width); ++x)
             for (int c = 0; c < 3; ++c, ++n) {
-                size_t i = (static_cast<size_t>(y) * a.width + x) * 4 + c;
+                size_t i = static_cast<size_t>((y * a.width + x) * 4 + c);
                 sum += std::abs(int(a.rgba[i]) - int(b.rgba[i]));
             }
     return n ? sum / n : 0;
@@ -108,7 +108,7 @@ TEST(DressE2E, TapCarrySwipeAndTakeOffThroughTheRealGame) {
     EXPECT_EQ(photo->width, 720);
     EXPECT_EQ(photo->height, 1080);
     EXPECT_EQ(photo->rgba[3], 0);  // a corner is see-through
-    size_t mid = (static_cast<size_t>(photo->height / 2) * photo->width + photo->width / 2) * 4;
+    size_t mid = static_cast<size_t>((photo->height / 2 * photo->width + photo->width / 2) * 4);
     EXPECT_EQ(photo->rgba[mid + 3], 255);  // the skirt is not
 
     // The screenshots agree: the doll's hips change between the two, the wall above her does not.
@@ -128,7 +128,7 @@ TEST(DressE2E, TapCarrySwipeAndTakeOffThroughTheRealGame) {
     double sum = 0, sumSq = 0;
     for (int y = static_cast<int>(0.62 * kH); y < static_cast<int>(0.90 * kH); ++y)
         for (int x = static_cast<int>(0.60 * kW); x < static_cast<int>(0.90 * kW); ++x, ++n) {
-            const std::uint8_t* px = &turning->rgba[(static_cast<size_t>(y) * kW + x) * 4];
+            const std::uint8_t* px = &turning->rgba[static_cast<size_t>((y * kW + x) * 4)];
             opaque += px[3] == 255;
             double lum = 0.3 * px[0] + 0.59 * px[1] + 0.11 * px[2];
             sum += lum;
@@ -136,7 +136,7 @@ TEST(DressE2E, TapCarrySwipeAndTakeOffThroughTheRealGame) {
         }
     ASSERT_GT(n, 0u);
     EXPECT_EQ(opaque, n);
-    double mean = sum / n;
-    EXPECT_GT(std::sqrt(sumSq / n - mean * mean), 12.0);
+    double mean = sum / static_cast<double>(n);
+    EXPECT_GT(std::sqrt(sumSq / static_cast<double>(n) - mean * mean), 12.0);
     std::filesystem::remove_all(dir);
 }

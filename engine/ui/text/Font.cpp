@@ -139,14 +139,14 @@ bool Font::Rasterize(uint32_t glyph, int pixelSize, RasterGlyph& out) const {
     out.height = static_cast<int>(bm.rows);
     out.left = face_->glyph->bitmap_left;
     out.top = face_->glyph->bitmap_top;
-    out.coverage.resize(static_cast<size_t>(out.width) * out.height);
+    out.coverage.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
     for (int y = 0; y < out.height; ++y) {
         const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
         if (bm.pixel_mode == FT_PIXEL_MODE_GRAY) {
-            std::memcpy(out.coverage.data() + static_cast<size_t>(y) * out.width, row, out.width);
+            std::memcpy(out.coverage.data() + static_cast<size_t>(y) * bm.width, row, bm.width);
         } else if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
             for (int x = 0; x < out.width; ++x)
-                out.coverage[static_cast<size_t>(y) * out.width + x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+                out.coverage[static_cast<size_t>(y) * bm.width + static_cast<size_t>(x)] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
         }
     }
     return true;

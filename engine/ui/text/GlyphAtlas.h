@@ -31,9 +31,9 @@ public:
     int pageSize() const { return pageSize_; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
     // RGBA rows from the top, pageSize * pageSize * 4 bytes.
-    const std::vector<uint8_t>& pagePixels(int page) const { return pages_[page].pixels; }
+    const std::vector<uint8_t>& pagePixels(int page) const { return pages_[static_cast<size_t>(page)].pixels; }
     // Changes whenever the page's pixels change.
-    uint64_t pageVersion(int page) const { return pages_[page].version; }
+    uint64_t pageVersion(int page) const { return pages_[static_cast<size_t>(page)].version; }
     // Changes when the atlas starts over; positions taken before are void.
     uint32_t epoch() const { return epoch_; }
     size_t glyphCount() const { return map_.size(); }

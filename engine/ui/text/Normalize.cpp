@@ -66,8 +66,9 @@ void NormalizeNfc(std::vector<char32_t>& cps, std::vector<uint16_t>* attrs) {
         if (starter >= 0) {
             bool blocked = !(lastClass < cls || (lastClass == 0 && static_cast<size_t>(starter) + 1 == cps.size()));
             hb_codepoint_t ab = 0;
-            if (!blocked && oa[starter] == da[i] && hb_unicode_compose(uf, cps[starter], ch, &ab)) {
-                cps[starter] = ab;
+            const size_t at = static_cast<size_t>(starter);
+            if (!blocked && oa[at] == da[i] && hb_unicode_compose(uf, cps[at], ch, &ab)) {
+                cps[at] = ab;
                 continue;
             }
         }

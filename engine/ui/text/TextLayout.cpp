@@ -124,8 +124,8 @@ void ShapeText(const Font& font, const char32_t* text, size_t length, ShapedText
 float BlockHeight(const Font& font, int fontSize, float lineSpacing, int lines) {
     if (lines <= 0) return 0;
     float k = static_cast<float>(fontSize) / static_cast<float>(font.unitsPerEm());
-    float asc = font.ascender() * k, desc = -font.descender() * k;
-    float lh = font.lineHeight() * k * lineSpacing;
+    float asc = static_cast<float>(font.ascender()) * k, desc = -static_cast<float>(font.descender()) * k;
+    float lh = static_cast<float>(font.lineHeight()) * k * lineSpacing;
     return asc + desc + lh * static_cast<float>(lines - 1);
 }
 
@@ -193,8 +193,8 @@ void LayoutText(const ShapedText& sh, const TextLayoutSettings& s, TextLayoutRes
     out.totalLines = static_cast<int>(lines.size());
 
     float k = static_cast<float>(size) / static_cast<float>(f.unitsPerEm());
-    float asc = f.ascender() * k;
-    float lh = f.lineHeight() * k * s.lineSpacing;
+    float asc = static_cast<float>(f.ascender()) * k;
+    float lh = static_cast<float>(f.lineHeight()) * k * s.lineSpacing;
 
     int shown = static_cast<int>(lines.size());
     if (s.verticalOverflow == VerticalWrapMode::Truncate) {
@@ -212,7 +212,7 @@ void LayoutText(const ShapedText& sh, const TextLayoutSettings& s, TextLayoutRes
     float baseline = top - asc;
 
     for (int li = 0; li < shown; ++li) {
-        const LineSpan& span = lines[li];
+        const LineSpan& span = lines[static_cast<size_t>(li)];
         TextLine line;
         line.width = span.width;
         line.x = col == 0 ? 0.0f : col == 1 ? (s.width - span.width) * 0.5f : s.width - span.width;
@@ -227,10 +227,10 @@ void LayoutText(const ShapedText& sh, const TextLayoutSettings& s, TextLayoutRes
             LaidGlyph lg;
             lg.glyph = sg.glyph;
             lg.charIndex = sg.cluster;
-            lg.x = pen + sg.offsetX * k;
-            lg.y = baseline + sg.offsetY * k;
+            lg.x = pen + static_cast<float>(sg.offsetX) * k;
+            lg.y = baseline + static_cast<float>(sg.offsetY) * k;
             out.glyphs.push_back(lg);
-            pen += sg.advance * k;
+            pen += static_cast<float>(sg.advance) * k;
         }
         line.glyphEnd = static_cast<uint32_t>(out.glyphs.size());
         out.lines.push_back(line);

@@ -9,7 +9,7 @@ char32_t DecodeUtf8At(std::string_view s, size_t& pos) {
         ++pos;
         return c;
     }
-    int len;
+    size_t len;
     char32_t cp;
     char32_t min;
     if ((c & 0xE0) == 0xC0) { len = 2; cp = c & 0x1F; min = 0x80; }
@@ -23,7 +23,7 @@ char32_t DecodeUtf8At(std::string_view s, size_t& pos) {
         ++pos;
         return kReplacementChar;
     }
-    for (int i = 1; i < len; ++i) {
+    for (size_t i = 1; i < len; ++i) {
         unsigned char cc = byte(pos + i);
         if ((cc & 0xC0) != 0x80) {
             ++pos;  // resync on the next byte

@@ -20,7 +20,7 @@ void Put32(std::ofstream& out, std::uint32_t v) {
 }
 
 float Sample(long frame, int frequency) {
-    return 0.2f * static_cast<float>(std::sin(2.0 * M_PI * 440.0 * frame / frequency));
+    return 0.2f * static_cast<float>(std::sin(2.0 * M_PI * 440.0 * static_cast<double>(frame) / frequency));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Reflect.h"
@@ -40,6 +42,22 @@ private:
     }
 };
 
+// Holds a member no copy constructor can copy: a copy can only come through the registry.
+class Keeper : public Component {
+    PD_COMPONENT(Keeper)
+public:
+    int count = 0;                    // registered
+    std::vector<float> weights;       // registered
+    std::unique_ptr<int> scratch;     // not registered: a copy starts without it
+    int carried = 0;                  // not registered, carried by CopyUnregistered
+    int notCarried = 0;               // not registered: a copy starts at zero
+
+protected:
+    void CopyUnregistered(const Component& original) override {
+        carried = static_cast<const Keeper&>(original).carried;
+    }
+};
+
 struct CoreFixture : ::testing::Test {
     std::vector<std::string> log;
     World world;
@@ -49,6 +67,7 @@ struct CoreFixture : ::testing::Test {
         if (!registered) {
             registered = true;
             TypeBuilder<Probe>("Probe").Field("tag", &Probe::tag).Field("target", &Probe::target).Field("peer", &Probe::peer);
+            TypeBuilder<Keeper>("Keeper").Field("count", &Keeper::count).Field("weights", &Keeper::weights);
         }
     }
     void TearDown() override {
@@ -171,6 +190,26 @@ TEST_F(CoreFixture, InstantiateDeepCopiesAndRepointsInternalHandles) {
     EXPECT_EQ(cp->peer.Get(), copyArm->GetComponent<Probe>());
     EXPECT_EQ(copyArm->GetComponent<Probe>()->target.Get(), outside);
     EXPECT_NE(cp, rp);
+}
+
+TEST_F(CoreFixture, InstantiateCopiesRegisteredFieldsWithoutACopyConstructor) {
+    static_assert(!std::is_copy_constructible_v<Keeper>);
+    GameObject* root = world.CreateGameObject("Root");
+    auto* k = root->AddComponent<Keeper>();
+    k->count = 7;
+    k->weights = {0.5f, 2};
+    k->scratch = std::make_unique<int>(3);
+    k->carried = 4;
+    k->notCarried = 9;
+    k->SetEnabled(false);
+    auto* c = world.Instantiate(root)->GetComponent<Keeper>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->count, 7);
+    EXPECT_EQ(c->weights, (std::vector<float>{0.5f, 2}));
+    EXPECT_EQ(c->scratch, nullptr);
+    EXPECT_EQ(c->carried, 4);
+    EXPECT_EQ(c->notCarried, 0);
+    EXPECT_FALSE(c->enabled());
 }
 
 TEST_F(CoreFixture, PrototypesNeverRunAndCopiesWakeTogether) {

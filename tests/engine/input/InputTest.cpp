@@ -70,7 +70,7 @@ TEST_F(InputTest, HoldLastsAcrossFramesAndFollowsMoves) {
     std::vector<Frame> frames;
     for (int i = 0; i <= 19; ++i) frames.push_back(Next());
     EXPECT_EQ(frames[6], (Frame{true, true, false, 100, 200}));
-    for (int i = 7; i <= 11; ++i) EXPECT_EQ(frames[i], (Frame{false, true, false, 100, 200})) << i;
+    for (size_t i = 7; i <= 11; ++i) EXPECT_EQ(frames[i], (Frame{false, true, false, 100, 200})) << i;
     EXPECT_EQ(frames[12], (Frame{false, true, false, 160, 270})) << "moves of one frame: last wins";
     EXPECT_EQ(frames[17], (Frame{false, true, false, 160, 270}));
     EXPECT_EQ(frames[18], (Frame{false, false, true, 170, 280}));

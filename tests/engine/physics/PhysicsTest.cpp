@@ -193,7 +193,7 @@ TEST_F(PhysicsFixture, SphereCastStopsWhereTheSphereFirstTouchesTheBox) {
         auto hit = Physics::SphereCast(world, origin, r, dir);
         float lastFree = hit ? hit->distance : 12.0f;
         for (int k = 0; k < 200; ++k) {
-            float t = lastFree * k / 200.0f;
+            float t = lastFree * static_cast<float>(k) / 200.0f;
             EXPECT_GT(distanceToBox(origin + dir * t), r - 1e-3f) << "overlap before the hit, case " << n;
         }
         if (hit) {

@@ -382,7 +382,7 @@ TEST_F(GlScene, SpritesSharingTextureAndMaterialBatch) {
     res.WriteSolid("Art/a", 8, 8, 255, 0, 0);
     res.WriteSolid("Art/b", 8, 8, 0, 255, 0);
     MakeCamera();
-    for (int i = 0; i < 40; ++i) MakeSprite(i % 2 ? "Art/a" : "Art/b", {0.1f * i, 0, 0})->SetSortingOrder(i % 2);
+    for (int i = 0; i < 40; ++i) MakeSprite(i % 2 ? "Art/a" : "Art/b", {0.1f * static_cast<float>(i), 0, 0})->SetSortingOrder(i % 2);
     renderer->RenderFrame();
     EXPECT_EQ(renderer->Stats().quads, 40);
     EXPECT_EQ(renderer->Stats().batches, 2);

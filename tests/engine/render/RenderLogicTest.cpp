@@ -50,9 +50,9 @@ TEST(DrawListTest, BatchesRunsOfSameTextureMaterialAndClip) {
     std::vector<Case> cases = {
         {"one texture", [&](DrawList& l) { for (int i = 0; i < 50; ++i) Square(l, 1, &a, {0, i, 0}); }, 1},
         {"two textures interleaved by order",
-         [&](DrawList& l) { for (int i = 0; i < 6; ++i) Square(l, 1 + (i % 2), &a, {0, i, 0}); }, 6},
+         [&](DrawList& l) { for (int i = 0; i < 6; ++i) Square(l, static_cast<TextureId>(1 + i % 2), &a, {0, i, 0}); }, 6},
         {"two textures in separate layers",
-         [&](DrawList& l) { for (int i = 0; i < 6; ++i) Square(l, 1 + (i % 2), &a, {i % 2, 0, 0}); }, 2},
+         [&](DrawList& l) { for (int i = 0; i < 6; ++i) Square(l, static_cast<TextureId>(1 + i % 2), &a, {i % 2, 0, 0}); }, 2},
         {"material splits", [&](DrawList& l) { Square(l, 1, &a, {}); Square(l, 1, &b, {}); }, 2},
         {"null material is the default one", [&](DrawList& l) { Square(l, 1, nullptr, {}); Square(l, 1, &a, {}); }, 1},
         {"clip splits",

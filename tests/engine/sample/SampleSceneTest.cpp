@@ -73,14 +73,15 @@ protected:
     void Grab() { ASSERT_TRUE(h_->renderer().ReadScreen(pixels_)); }
     Rgba At(int x, int y) const {
         int w = h_->renderer().ScreenWidth();
-        size_t i = (static_cast<size_t>(y) * w + x) * 4;
+        size_t i = static_cast<size_t>((y * w + x) * 4);
         return {pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]};
     }
     // World point of the main camera (ortho size 10) to screen pixels, top-left origin.
     Rgba AtWorld(float x, float y) const {
-        float ppu = h_->renderer().ScreenHeight() / 20.0f;
-        return At(static_cast<int>(h_->renderer().ScreenWidth() / 2 + x * ppu),
-                  static_cast<int>(h_->renderer().ScreenHeight() / 2 - y * ppu));
+        const float w = static_cast<float>(h_->renderer().ScreenWidth());
+        const float h = static_cast<float>(h_->renderer().ScreenHeight());
+        const float ppu = h / 20.0f;
+        return At(static_cast<int>(w / 2 + x * ppu), static_cast<int>(h / 2 - y * ppu));
     }
     static bool Near(Rgba p, int r, int g, int b, int tol = 40) {
         return std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;

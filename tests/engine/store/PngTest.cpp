@@ -13,7 +13,7 @@
 namespace {
 
 pd::PngImage Pattern(int w, int h) {
-  pd::PngImage img{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4)};
+  pd::PngImage img{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4))};
   std::uint32_t x = 12345;
   for (auto& b : img.rgba) {  // noise, so the file is not tiny
     x = x * 1103515245u + 12345u;
@@ -32,7 +32,7 @@ std::uint32_t Crc32(const std::uint8_t* p, std::size_t n) {
 }
 
 void PutBE(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+  for (std::size_t i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
 }
 
 TEST(Png, RoundTripsExactPixelsThroughMemoryAndFiles) {
@@ -91,7 +91,7 @@ TEST(Png, DamagedFilesAreRefusedWithoutCrashing) {
   for (std::size_t cut : {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{20},
                           std::size_t{33}, std::size_t{60}, good.size() / 2, good.size() - 13,
                           good.size() - 1}) {
-    const std::vector<std::uint8_t> part(good.begin(), good.begin() + cut);
+    const std::vector<std::uint8_t> part(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
     error.clear();
     EXPECT_FALSE(pd::DecodePng(part, &error)) << "cut at " << cut;
     EXPECT_FALSE(error.empty());

@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RawDb raw(f);
                       raw.Exec("CREATE TABLE settings(name TEXT, data BLOB)");
                     }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SettingsStoreTest, AnImpossibleLocationFailsWithAClearError) {
   std::ofstream(dir_.path() / "file") << "x";

@@ -261,7 +261,7 @@ TEST_F(TweenTest, YoyoPlaysTheEaseBackwards) {
         xs.push_back(t->localPosition().x);
     }
     // The way back retraces the way out: frame 30+k mirrors frame 30-k.
-    for (int k = 1; k < 30; k += 7) EXPECT_NEAR(xs[29 + k], xs[29 - k], 1e-3f) << k;
+    for (size_t k = 1; k < 30; k += 7) EXPECT_NEAR(xs[29 + k], xs[29 - k], 1e-3f) << k;
 }
 
 TEST_F(TweenTest, RealTimeTweenRunsWhilePausedGameTimeTweenDoesNot) {
@@ -372,8 +372,8 @@ TEST_F(TweenTest, ShakeRotationStaysInsideItsStrengthAndSettlesBack) {
     EXPECT_GE(swings, 6);
     // Early swings are bigger than late ones when fading out.
     float early = 0, late = 0;
-    for (int i = 0; i < 20; ++i) early = std::max(early, std::fabs(a[i]));
-    for (int i = 45; i < 60; ++i) late = std::max(late, std::fabs(a[i]));
+    for (size_t i = 0; i < 20; ++i) early = std::max(early, std::fabs(a[i]));
+    for (size_t i = 45; i < 60; ++i) late = std::max(late, std::fabs(a[i]));
     EXPECT_GT(early, late);
     EXPECT_EQ(run(7), a) << "same seed, same shake";
 }
@@ -391,6 +391,30 @@ TEST_F(TweenTest, PauseHoldsAndPlayGoesOn) {
     EXPECT_TRUE(h.IsPlaying());
     Step(15);
     EXPECT_EQ(t->localPosition().x, 10.0f);
+}
+
+TEST_F(TweenTest, ByTargetCallsFindRetargetedTweensInTheOrderTheyWereMade) {
+    Transform* a = Make("A");
+    Transform* b = Make("B");
+    std::vector<std::string> kills;
+    auto note = [&kills](const char* n) { return [&kills, n] { kills.push_back(n); }; };
+    TweenHandle early = Tweens::DelayedCall(world_, 5, [] {}).OnKill(note("early"));
+    Tweens::LocalMoveX(a, 1, 1).OnKill(note("a"));
+    Tweens::LocalMoveX(b, 1, 1).OnKill(note("b"));
+    TweenHandle late = Tweens::DelayedCall(world_, 5, [] {}).OnKill(note("late"));
+    Tweens::DelayedCall(world_, 5, [] {}).SetTarget(a->gameObject()).SetTarget(b->gameObject()).OnKill(note("moved"));
+    Tweens::DelayedCall(world_, 5, [] {}).OnKill(note("untargeted"));
+    late.SetTarget(a->gameObject());
+    early.SetTarget(a->gameObject());  // targeted last, made first: killed first
+    Step();
+    EXPECT_EQ(Tweens::Pause(b->gameObject()), 2);
+    EXPECT_TRUE(Tweens::IsTweening(a->gameObject()));
+    EXPECT_EQ(Tweens::Kill(a->gameObject()), 3);
+    EXPECT_EQ(kills, (std::vector<std::string>{"early", "a", "late"}));
+    EXPECT_FALSE(Tweens::IsTweening(a->gameObject()));
+    EXPECT_EQ(Tweens::Kill(b->gameObject()), 2);
+    EXPECT_EQ(kills, (std::vector<std::string>{"early", "a", "late", "b", "moved"}));
+    EXPECT_EQ(tweens_.ActiveCount(), 1) << "only the untargeted call is left";
 }
 
 TEST_F(TweenTest, StaleHandleCannotReachTheTweenInItsSlot) {

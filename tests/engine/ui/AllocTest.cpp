@@ -48,7 +48,7 @@ TEST_F(AllocTest, SteadyFramesAllocateNothing) {
         RectTransform* cell = MakeRect(row->gameObject(), "Cell", {0, 0}, {150, 150});
         Image* img = cell->gameObject()->AddComponent<Image>();
         img->SetType(ImageType::Filled);
-        img->SetFillAmount(0.2f * i + 0.1f);
+        img->SetFillAmount(0.2f * static_cast<float>(i) + 0.1f);
         cell->gameObject()->AddComponent<Button>();
         RectTransform* lt = MakeRect(cell->gameObject(), "Label", {0, 0}, {150, 60});
         Text* t = lt->gameObject()->AddComponent<Text>();

@@ -245,7 +245,7 @@ TEST_F(ScrollTest, DragMovesContentCoastsAndStops) {
     es.Process(true, true, false, start);
     Step();
     for (int i = 1; i <= 10; ++i) {
-        es.Process(false, true, false, start + Vec2{-30.0f * i, 0});
+        es.Process(false, true, false, start + Vec2{-30.0f * static_cast<float>(i), 0});
         Step();
     }
     EXPECT_EQ(ups, 1);

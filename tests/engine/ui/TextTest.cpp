@@ -181,7 +181,7 @@ TEST(TextLayout, WrapsAtSpacesInsideTheBox) {
     std::vector<char32_t> sp{U' '};
     std::vector<ShapedGlyph> spg;
     font->Shape(sp.data(), 1, 0, 1, spg);
-    float space = spg[0].advance * 40.0f / font->unitsPerEm();
+    float space = static_cast<float>(spg[0].advance) * 40.0f / static_cast<float>(font->unitsPerEm());
     for (size_t i = 0; i + 1 < out.lines.size(); ++i) {
         const TextLine& next = out.lines[i + 1];
         float wordEnd = next.x + next.width;
@@ -236,13 +236,13 @@ TEST(TextLayout, AlignsLinesAndBlocks) {
             float expect = c.col == 0 ? 0 : c.col == 1 ? (W - l.width) / 2 : W - l.width;
             EXPECT_NEAR(l.x, expect, 1e-3);
         }
-        float k = 40.0f / font->unitsPerEm();
-        float top = out.lines[0].baseline + font->ascender() * k;
+        float k = 40.0f / static_cast<float>(font->unitsPerEm());
+        float top = out.lines[0].baseline + static_cast<float>(font->ascender()) * k;
         float bottom = top - out.textHeight;
         float expectTop = c.row == 0 ? H : c.row == 1 ? (H + out.textHeight) / 2 : out.textHeight;
         EXPECT_NEAR(top, expectTop, 1e-3);
         EXPECT_NEAR(bottom, expectTop - out.textHeight, 1e-3);
-        EXPECT_NEAR(out.lines[0].baseline - out.lines[1].baseline, font->lineHeight() * k, 1e-3);
+        EXPECT_NEAR(out.lines[0].baseline - out.lines[1].baseline, static_cast<float>(font->lineHeight()) * k, 1e-3);
     }
 }
 
@@ -417,7 +417,7 @@ TEST(GlyphAtlas, DrawsEachGlyphOncePerSize) {
         const auto& px = atlas.pagePixels(0);
         int sum = 0;
         for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x) sum += px[((a.y + y) * atlas.pageSize() + a.x + x) * 4 + 3];
+            for (int x = 0; x < a.width; ++x) sum += px[static_cast<size_t>(((a.y + y) * atlas.pageSize() + a.x + x) * 4 + 3)];
         EXPECT_GT(sum, 0);
     }
     EXPECT_EQ(atlas.rasterCount(), drawn);

@@ -81,7 +81,7 @@ protected:
         }
     }
     Px At(int x, int y) const {
-        size_t i = (static_cast<size_t>(y) * 270 + x) * 4;
+        size_t i = static_cast<size_t>((y * 270 + x) * 4);
         return {px_[i], px_[i + 1], px_[i + 2], px_[i + 3]};
     }
     // Pixels brighter than the black background inside a screen box.
@@ -137,7 +137,7 @@ TEST_F(UiGl, ImagesAndTextReachTheScreen) {
             Px q = At(x, y);
             if (q.r + q.g + q.b > 200) {
                 ++lit;
-                size_t i = (static_cast<size_t>(y) * 270 + x) * 4;
+                size_t i = static_cast<size_t>((y * 270 + x) * 4);
                 same += std::abs(before[i] - q.r) < 8;
             }
         }

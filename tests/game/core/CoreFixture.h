@@ -115,7 +115,7 @@ inline void WritePng(const std::filesystem::path& path, int w, int h) {
     PngImage img;
     img.width = w;
     img.height = h;
-    img.rgba.assign(static_cast<size_t>(w) * h * 4, 200);
+    img.rgba.assign(static_cast<size_t>(w * h * 4), 200);
     ASSERT_TRUE(SavePng(path, img));
 }
 

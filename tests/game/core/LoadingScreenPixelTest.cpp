@@ -24,7 +24,7 @@ struct Px {
 };
 
 Px At(const std::vector<uint8_t>& rgba, int width, int x, int y) {
-    size_t i = (static_cast<size_t>(y) * width + x) * 4;
+    size_t i = static_cast<size_t>((y * width + x) * 4);
     return {rgba[i], rgba[i + 1], rgba[i + 2]};
 }
 

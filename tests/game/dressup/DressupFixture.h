@@ -185,7 +185,7 @@ protected:
         h.Press(a.x, a.y);
         h.Step();
         for (int i = 1; i <= 10; ++i) {
-            float t = i / 10.0f;
+            float t = static_cast<float>(i) / 10.0f;
             h.Move(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
             h.Step();
         }

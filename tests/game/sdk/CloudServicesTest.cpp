@@ -28,7 +28,7 @@ TEST_F(CloudServicesTest, EventsQueuedBeforeReadyGoOutInOrderBeforeTheMilestones
     double ready = lines[0]["t"].get<double>();
     EXPECT_NEAR(ready, 0.25, 0.26);
     const int minutes[] = {2, 5, 10, 15, 20, 30};
-    for (int i = 0; i < 6; ++i) EXPECT_NEAR(lines[2 + i]["t"].get<double>() - ready, minutes[i] * 60.0, 0.3) << i;
+    for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(lines[2 + i]["t"].get<double>() - ready, minutes[i] * 60.0, 0.3) << i;
     EXPECT_DOUBLE_EQ(platform().analytics().sessionTimeout(), 1800);
 }
 

@@ -107,7 +107,7 @@ TEST_F(MediationTest, FailedLoadsRetryAfterDoublingDelaysCappedAt64s) {
     ASSERT_GE(t.size(), 8u);
     // Each retry waits 2^min(6, n) s, then the load takes its second to fail.
     const double waits[] = {2, 4, 8, 16, 32, 64, 64};
-    for (int i = 0; i < 7; ++i) EXPECT_NEAR(t[i + 1] - t[i], waits[i] + 1.0, 0.11) << i;
+    for (size_t i = 0; i < 7; ++i) EXPECT_NEAR(t[i + 1] - t[i], waits[i] + 1.0, 0.11) << i;
     int calls = 0;
     bool result = true;
     MediationManager::ShowInterstitials(true, [&](bool ok) {
