@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -159,7 +160,10 @@ void App::TakeTimedCaptures(bool final) {
         if (now >= it->time || final) {
             std::string err;
             if (!renderer_ || renderer_->IsNull()) Log::Warning("screenshot " + it->file + ": nothing is drawn with --no-render");
-            else if (!renderer_->SaveScreenshot(it->file, &err)) Log::Error("screenshot " + it->file + ": " + err);
+            else if (!renderer_->SaveScreenshot(it->file, &err)) {
+                Log::Error("screenshot " + it->file + ": " + err);
+                ++failedCaptures_;
+            }
             else Log::Info("screenshot written to " + it->file);
             it = options_.screenshots.erase(it);
         } else {
@@ -172,7 +176,11 @@ void App::TakeTimedCaptures(bool final) {
             std::string text = DumpScene(*world_, renderer_.get(), w, h);
             std::vector<std::uint8_t> bytes(text.begin(), text.end());
             std::string err;
-            if (!WriteFileAtomic(it->file, bytes, &err)) Log::Error("dump " + it->file + ": " + err);
+            const std::filesystem::path dumpDir = std::filesystem::path(it->file).parent_path();
+            if ((!dumpDir.empty() && !CreateDirectories(dumpDir, &err)) || !WriteFileAtomic(it->file, bytes, &err)) {
+                Log::Error("dump " + it->file + ": " + err);
+                ++failedCaptures_;
+            }
             it = options_.dumps.erase(it);
         } else {
             ++it;
@@ -242,11 +250,28 @@ int App::Run() {
         }
     }
     TakeTimedCaptures(true);
+    // Writes still waiting for another program's lock get a last, bounded chance.
+    if (settings_.PendingWrites() > 0) {
+        Log::Info("saving " + std::to_string(settings_.PendingWrites()) + " waiting changes before quitting");
+        settings_.Flush(std::chrono::seconds(5));
+    }
+    settings_.SetWriteFailedHandler(nullptr);
+    int status = 0;
+    if (int lost = settings_.FailedWrites(); lost > 0) {
+        Log::Error(std::to_string(lost) + " changes to the player's progress could not be saved in " +
+                   settings_.Path().string());
+        status = 1;
+    }
+    if (failedCaptures_ > 0) {
+        Log::Error(std::to_string(failedCaptures_) + " screenshots or dumps could not be written");
+        status = 1;
+    }
     Log::Info("paperdoll quit after " + std::to_string(world_->time().frameCount) + " frames");
-    return 0;
+    return status;
 }
 
 void App::Shutdown() {
+    settings_.SetWriteFailedHandler(nullptr);
     if (world_) world_->Clear();
     sdk_.reset();
     sdlInput_.reset();

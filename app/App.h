@@ -41,7 +41,7 @@ private:
     Options options_;
     std::string dataDir_;
     std::string resourcesDir_;
-    SettingsStore settings_;
+    SettingsStore settings_{SettingsStore::LevelLogger(&Log::Write)};
     std::unique_ptr<World> world_;
     std::unique_ptr<StoreService> store_;
     std::unique_ptr<DeviceService> device_;
@@ -55,6 +55,7 @@ private:
     std::unique_ptr<UISystem> ui_;
     std::unique_ptr<SdlInputSource> sdlInput_;
     std::unique_ptr<NimbrelSDK::Runtime> sdk_;
+    int failedCaptures_ = 0;
 };
 
 }  // namespace pd::app

@@ -73,8 +73,14 @@ void GameManager::Awake() {
         w->time().vSync = false;
     }
     if (Input* input = InputService::Current()) input->SetMultiTouchEnabled(false);
+    if (StoreService* store = StoreService::Current()) {
+        Ref<GameManager> self(this);
+        store->store().SetWriteFailedHandler([self] {
+            if (GameManager* gm = self.Get()) gm->OnProgressNotSaved();
+        });
+    }
 
-    if (UserData::CurrentLevel() == 1) {
+    if (UserData::IsFirstLevel()) {
         // A player who has not finished a chapter starts the tutorials over.
         UserData::SetBookTutStage(0);
         UserData::SetModelIndex(0);
@@ -96,6 +102,19 @@ void GameManager::Start() {
         if (UiHooks* ui = UI()) ui->SetEnable(true);
     });
     RunConsentStep();
+}
+
+void GameManager::OnDestroy() {
+    Singleton<GameManager>::OnDestroy();
+    if (StoreService* store = StoreService::Current()) store->store().SetWriteFailedHandler(nullptr);
+}
+
+void GameManager::OnProgressNotSaved() {
+    if (_saveNoticeShown) return;
+    UiHooks* ui = UI();
+    if (!ui) return;
+    _saveNoticeShown = true;
+    ui->ShowSaveFailedNotice();
 }
 
 // ---------------------------------------------------------------- finding the others

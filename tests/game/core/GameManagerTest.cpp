@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <filesystem>
@@ -180,6 +181,39 @@ TEST_F(GameManagerTest, ALaterLevelKeepsTheTutorialFlags) {
     Boot();
     EXPECT_EQ(s.settings().GetInt("IsTutMakeup", -1), 1);
     EXPECT_EQ(s.settings().GetInt("BookTutStage", -1), 3);
+}
+
+TEST_F(GameManagerTest, AnUnreadableLevelIsNotTakenForANewPlayer) {
+    s.settings().SetString("CurrentLevel", "three");
+    s.settings().SetInt("SelectedModelIndex", 2);
+    s.settings().SetInt("BookTutStage", 3);
+    s.settings().SetInt("IsTutMakeup", 1);
+    Boot();
+    EXPECT_EQ(s.settings().GetInt("SelectedModelIndex", -1), 2);
+    EXPECT_EQ(s.settings().GetInt("BookTutStage", -1), 3);
+    EXPECT_EQ(s.settings().GetInt("IsTutMakeup", -1), 1);
+    EXPECT_EQ(LogCount("'CurrentLevel'"), 1);
+}
+
+TEST_F(GameManagerTest, ProgressThatCannotBeSavedIsToldOnceAndLogged) {
+    Boot();
+    s.harness.Step();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(s.settings().Path().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER full BEFORE UPDATE ON settings BEGIN "
+                           "SELECT RAISE(FAIL, 'database or disk is full'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    s.settings().SetInt("Coin", 5);
+    const int before = ui->toasts;
+    EXPECT_FALSE(UserData::SetCoin(7));
+    EXPECT_FALSE(UserData::SetCoin(9));
+    EXPECT_EQ(UserData::Coin(), 5);
+    EXPECT_EQ(ui->toasts - before, 1);
+    EXPECT_EQ(s.settings().FailedWrites(), 2);
+    EXPECT_EQ(LogCount("could not save 'Coin'"), 2);
 }
 
 TEST_F(GameManagerTest, DoneLoadingTwiceHandsOverOnce) {
