@@ -88,6 +88,7 @@ void GameManager::Awake() {
         UserData::SetInt(Configs::IS_TUT_MAKEUP, 0);
         if (UiHooks* ui = UI()) ui->SetActiveBtnBuildHome(false);
     }
+    RemoveUnfinishedFiles();
     LoadSpriteSistantDataPath(nullptr);
     CheckNotiDollHouse();
     if (w) w->DontDestroyOnLoad(gameObject());
@@ -230,6 +231,16 @@ std::shared_ptr<Sprite> GameManager::LoadSprite(const std::filesystem::path& pat
         return nullptr;
     }
     return Sprite::Create(std::move(texture), {0.5f, 0.5f}, 1.0f, path.stem().string());
+}
+
+void GameManager::RemoveUnfinishedFiles() {
+    StoreService* store = StoreService::Current();
+    if (!store) return;
+    // Halves of files a killed run was writing; the files themselves are whole.
+    for (const std::filesystem::path& dir : {store->dataFolder(), store->dataFolder() / kPhotoFolder}) {
+        if (int n = RemoveStaleTemporaries(dir); n > 0)
+            Log::Info("GameManager: removed " + std::to_string(n) + " unfinished temporary files in " + dir.string());
+    }
 }
 
 void GameManager::LoadSpriteSistantDataPath(const Callback& callback) {

@@ -111,6 +111,7 @@ private:
     Routine DelayCheckShowMrect();
     void HandOver();
     void InstallSdkHooks();
+    void RemoveUnfinishedFiles();
     // Consent, then mediation and the app-open ad (the ad side).
     void RunConsentStep();
     void StartAdServices();

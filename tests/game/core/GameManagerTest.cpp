@@ -289,6 +289,22 @@ TEST_F(GameManagerTest, ResetDoesNothingAndCoinChangedRefreshesTheCounterWithout
     EXPECT_EQ(audio, 1);
 }
 
+TEST_F(GameManagerTest, TemporariesOfAKilledWriteAreRemovedAtStart) {
+    auto folder = s.harness.dataDir() / "CaptureImage";
+    pd::test::WritePng(folder / "CameraScreenShot0.png", 10, 20);
+    WriteText(folder / ".CameraScreenShot1.png.tmp-a1B2c3", "half a picture");
+    WriteText(s.harness.dataDir() / ".configItem.json.tmp-Zz9y8X", "{\"half");
+    WriteText(folder / "notes.tmp-a1B2c3", "not ours");
+    s.settings().SetInt("Unlock_", 1);
+    Boot();
+    EXPECT_FALSE(std::filesystem::exists(folder / ".CameraScreenShot1.png.tmp-a1B2c3"));
+    EXPECT_FALSE(std::filesystem::exists(s.harness.dataDir() / ".configItem.json.tmp-Zz9y8X"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "notes.tmp-a1B2c3"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "CameraScreenShot0.png"));
+    EXPECT_EQ(gm->ListSpriteDoll.size(), 1u);
+    EXPECT_EQ(LogCount("removed 1 unfinished temporary files"), 2);
+}
+
 TEST_F(GameManagerTest, PhotographsLoadInOrderSkippingMissingAndBrokenFiles) {
     auto folder = s.harness.dataDir() / "CaptureImage";
     pd::test::WritePng(folder / "CameraScreenShot0.png", 10, 20);
