@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -43,7 +44,25 @@ bool App::Init() {
     }
     dataDir_ = folder->string();
     std::string logPath = options_.logFile.empty() ? (*folder / "paperdoll.log").string() : options_.logFile;
-    if (!Log::OpenFile(logPath)) Log::Warning("cannot open the log file " + logPath);
+    if (!options_.logFile.empty()) {
+        // Like --screenshot: the folder named is made.
+        const std::filesystem::path logDir = std::filesystem::path(logPath).parent_path();
+        std::error_code ec;
+        if (std::filesystem::is_directory(logPath, ec)) {
+            std::fprintf(stderr, "paperdoll: --log %s is a folder, not a file\n", logPath.c_str());
+            return false;
+        }
+        if (!logDir.empty() && !CreateDirectories(logDir, &err)) {
+            std::fprintf(stderr, "paperdoll: --log %s: %s\n", logPath.c_str(), err.c_str());
+            return false;
+        }
+        if (!Log::OpenFile(logPath)) {
+            std::fprintf(stderr, "paperdoll: --log %s: the file cannot be opened for writing\n", logPath.c_str());
+            return false;
+        }
+    } else if (!Log::OpenFile(logPath)) {
+        Log::Warning("cannot open the log file " + logPath + "; logging to the terminal only");
+    }
 
     resourcesDir_ = options_.resourcesDir.empty() ? PD_DEFAULT_RESOURCES : options_.resourcesDir;
     if (!std::filesystem::is_directory(resourcesDir_)) {
@@ -79,10 +98,21 @@ bool App::Init() {
     dev.logger = logLine;
     device_ = std::make_unique<DeviceService>(*world_, dev);
     bool windowed = !options_.headless && !options_.noRender;
+    // The sound system speaks only of problems: a clip that will not load, no output.
+    auto warnLine = [](const std::string& line) { Log::Warning(line); };
     audio_ = std::make_unique<AudioService>(*world_, windowed ? AudioSystem::Mode::Device : AudioSystem::Mode::Silent,
-                                            logLine);
+                                            warnLine);
     input_ = std::make_unique<InputService>(*world_);
     if (!options_.inputFile.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(options_.inputFile, ec)) {
+            Log::Error("input script " + options_.inputFile + " is a folder, not a file of touches");
+            return false;
+        }
+        if (!std::filesystem::exists(options_.inputFile, ec)) {
+            Log::Error("input script " + options_.inputFile + " does not exist");
+            return false;
+        }
         auto script = std::make_unique<ScriptedInputSource>([](const std::string& l) { Log::Warning(l); });
         if (!script->LoadFile(options_.inputFile)) {
             Log::Error("input script " + options_.inputFile + " cannot be read");
@@ -155,7 +185,7 @@ bool App::PumpEvents() {
 
 void App::TakeTimedCaptures(bool final) {
     // Run time, not game time: a paused game (a consent form is up) still gets its captures.
-    float now = world_->time().unscaledTime + 1e-4f;
+    const double now = world_->time().unscaledTime + 1e-4;
     for (auto it = options_.screenshots.begin(); it != options_.screenshots.end();) {
         if (now >= it->time || final) {
             std::string err;
@@ -217,28 +247,34 @@ int App::Run() {
     if (!InitRendering()) return 1;
     if (!InitGame()) return 1;
     const bool fixed = options_.fixedDt > 0;
-    const float dt = fixed ? options_.fixedDt : 1.0f / 60.0f;
-    float runFor = options_.runFor;
+    const double dt = fixed ? options_.fixedDt : 1.0 / 60.0;
+    double runFor = options_.runFor;
     if (runFor < 0 && fixed) {
         // Headless without --run-for: run until the last capture asked for.
         runFor = 0;
         for (auto& s : options_.screenshots) runFor = std::max(runFor, s.time);
         for (auto& d : options_.dumps) runFor = std::max(runFor, d.time);
     }
+    const double fixedStep = std::min(dt, static_cast<double>(world_->time().maximumDeltaTime));
+    const long long lastFrame = fixed ? FixedFrames(runFor, fixedStep) : -1;
+    long long frames = 0;
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     bool open = true;
     while (open && !world_->quitRequested()) {
         open = PumpEvents();
-        float step = dt;
+        double step = dt;
         if (!fixed) {
             Uint64 nowTicks = SDL_GetPerformanceCounter();
-            step = static_cast<float>(static_cast<double>(nowTicks - last) / static_cast<double>(freq));
+            step = static_cast<double>(nowTicks - last) / static_cast<double>(freq);
             last = nowTicks;
         }
         world_->Frame(step);
+        ++frames;
         TakeTimedCaptures(false);
-        if (runFor >= 0 && world_->time().unscaledTime + dt * 0.5f >= runFor) break;
+        if (fixed ? (lastFrame >= 0 && frames >= lastFrame)
+                  : (runFor >= 0 && world_->time().unscaledTime + dt * 0.5 >= runFor))
+            break;
         if (!fixed) {
             // Cap the window's loop at the frame-rate target.
             int target = world_->time().targetFrameRate;
@@ -256,7 +292,7 @@ int App::Run() {
         settings_.Flush(std::chrono::seconds(5));
     }
     settings_.SetWriteFailedHandler(nullptr);
-    int status = 0;
+    int status = world_->exitStatus();
     if (int lost = settings_.FailedWrites(); lost > 0) {
         Log::Error(std::to_string(lost) + " changes to the player's progress could not be saved in " +
                    settings_.Path().string());

@@ -381,7 +381,9 @@ Routine GameManager::LoadSceneRoutine(std::shared_ptr<AsyncOperation> op, int sc
     const AsyncOperation* raw = op.get();
     co_await Until([raw] { return raw->isDone; });
     if (op->failed) {
-        Log::Error("GameManager: scene " + std::to_string(scene) + " did not load: " + op->error);
+        // The game has nothing to show without its scene: stop rather than leave a dead screen.
+        Log::Error("GameManager: cannot run without scene " + std::to_string(scene) + ": " + op->error);
+        if (World* w = World::Current()) w->RequestQuit(1);
         co_return;
     }
     co_await Wait(0.5f);

@@ -47,6 +47,14 @@ TEST(Scenes, FailedLoadLeavesNothingHalfBuilt) {
     EXPECT_FALSE(world.LoadScene(5, &err));
 }
 
+TEST(Time, TenGameHoursAtASixtiethAreExactlyTenHours) {
+    World world;
+    for (long long i = 0; i < 2'160'000; ++i) world.Frame(1.0 / 60.0);
+    EXPECT_EQ(world.time().frameCount, 2'160'000);
+    EXPECT_NEAR(world.time().time, 36000.0, 1e-6);
+    EXPECT_NEAR(world.time().unscaledTime, 36000.0, 1e-6);
+}
+
 TEST(Time, ScaleZeroPausesGameTimeOnly) {
     World world;
     world.Frame(0.25f);

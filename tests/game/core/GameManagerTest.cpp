@@ -378,9 +378,9 @@ TEST_F(GameManagerTest, SceneLoadCallsBackHalfASecondAfterTheSwitchAndStopsThePo
     gm->CheckConnection();
     EXPECT_TRUE(gm->IsCheckingConnection());
     float called = -1;
-    gm->LoadScene(Configs::SCENE_INDEX::BATTLE, [&] { called = s.world().time().time; });
+    gm->LoadScene(Configs::SCENE_INDEX::BATTLE, [&] { called = static_cast<float>(s.world().time().time); });
     EXPECT_FALSE(gm->IsCheckingConnection());
-    float start = s.world().time().time;
+    float start = static_cast<float>(s.world().time().time);
     ASSERT_TRUE(s.harness.StepUntil([&] { return called >= 0; }, 2.0f));
     EXPECT_EQ(s.world().activeScene()->name, "Battle");
     // The switch lands at the end of the next frame; the callback half a second later.
