@@ -740,8 +740,11 @@ void SettingsStore::AfterTransaction(std::function<void()> fn) {
 
 void SettingsStore::Pump() {
   if (!IsOpen()) return;
-  impl_->waited = std::chrono::microseconds(0);
+  // The queue only tries: a lock still held now costs the frame nothing. The next frame's
+  // own calls get their allowance back.
+  impl_->waited = impl_->allowance;
   impl_->Drain();
+  impl_->waited = std::chrono::microseconds(0);
 }
 
 bool SettingsStore::Flush(std::chrono::milliseconds maxWait) {

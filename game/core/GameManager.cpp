@@ -115,6 +115,7 @@ void GameManager::OnProgressNotSaved() {
     UiHooks* ui = UI();
     if (!ui) return;
     _saveNoticeShown = true;
+    Log::Info("GameManager: telling the player that progress could not be saved");
     ui->ShowSaveFailedNotice();
 }
 

@@ -315,7 +315,7 @@ std::shared_ptr<Texture> ModelController::CaptureImg() {
         // photo that is not there.
         if (!CreateDirectories(path.parent_path(), &err) ||
             !WriteFileAtomic(path, std::span<const std::uint8_t>(*png), &err)) {
-            Log::Error("Doll photo: " + path.string() + ": " + err);
+            Log::Error("Doll photo: " + err);  // names the file
         } else {
             UserData::SetCaptureDoll(level);
         }
