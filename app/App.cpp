@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -42,7 +44,25 @@ bool App::Init() {
     }
     dataDir_ = folder->string();
     std::string logPath = options_.logFile.empty() ? (*folder / "paperdoll.log").string() : options_.logFile;
-    if (!Log::OpenFile(logPath)) Log::Warning("cannot open the log file " + logPath);
+    if (!options_.logFile.empty()) {
+        // Like --screenshot: the folder named is made.
+        const std::filesystem::path logDir = std::filesystem::path(logPath).parent_path();
+        std::error_code ec;
+        if (std::filesystem::is_directory(logPath, ec)) {
+            std::fprintf(stderr, "paperdoll: --log %s is a folder, not a file\n", logPath.c_str());
+            return false;
+        }
+        if (!logDir.empty() && !CreateDirectories(logDir, &err)) {
+            std::fprintf(stderr, "paperdoll: --log %s: %s\n", logPath.c_str(), err.c_str());
+            return false;
+        }
+        if (!Log::OpenFile(logPath)) {
+            std::fprintf(stderr, "paperdoll: --log %s: the file cannot be opened for writing\n", logPath.c_str());
+            return false;
+        }
+    } else if (!Log::OpenFile(logPath)) {
+        Log::Warning("cannot open the log file " + logPath + "; logging to the terminal only");
+    }
 
     resourcesDir_ = options_.resourcesDir.empty() ? PD_DEFAULT_RESOURCES : options_.resourcesDir;
     if (!std::filesystem::is_directory(resourcesDir_)) {
@@ -78,10 +98,21 @@ bool App::Init() {
     dev.logger = logLine;
     device_ = std::make_unique<DeviceService>(*world_, dev);
     bool windowed = !options_.headless && !options_.noRender;
+    // The sound system speaks only of problems: a clip that will not load, no output.
+    auto warnLine = [](const std::string& line) { Log::Warning(line); };
     audio_ = std::make_unique<AudioService>(*world_, windowed ? AudioSystem::Mode::Device : AudioSystem::Mode::Silent,
-                                            logLine);
+                                            warnLine);
     input_ = std::make_unique<InputService>(*world_);
     if (!options_.inputFile.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(options_.inputFile, ec)) {
+            Log::Error("input script " + options_.inputFile + " is a folder, not a file of touches");
+            return false;
+        }
+        if (!std::filesystem::exists(options_.inputFile, ec)) {
+            Log::Error("input script " + options_.inputFile + " does not exist");
+            return false;
+        }
         auto script = std::make_unique<ScriptedInputSource>([](const std::string& l) { Log::Warning(l); });
         if (!script->LoadFile(options_.inputFile)) {
             Log::Error("input script " + options_.inputFile + " cannot be read");
@@ -154,12 +185,15 @@ bool App::PumpEvents() {
 
 void App::TakeTimedCaptures(bool final) {
     // Run time, not game time: a paused game (a consent form is up) still gets its captures.
-    float now = world_->time().unscaledTime + 1e-4f;
+    const double now = world_->time().unscaledTime + 1e-4;
     for (auto it = options_.screenshots.begin(); it != options_.screenshots.end();) {
         if (now >= it->time || final) {
             std::string err;
             if (!renderer_ || renderer_->IsNull()) Log::Warning("screenshot " + it->file + ": nothing is drawn with --no-render");
-            else if (!renderer_->SaveScreenshot(it->file, &err)) Log::Error("screenshot " + it->file + ": " + err);
+            else if (!renderer_->SaveScreenshot(it->file, &err)) {
+                Log::Error("screenshot " + it->file + ": " + err);
+                ++failedCaptures_;
+            }
             else Log::Info("screenshot written to " + it->file);
             it = options_.screenshots.erase(it);
         } else {
@@ -172,7 +206,11 @@ void App::TakeTimedCaptures(bool final) {
             std::string text = DumpScene(*world_, renderer_.get(), w, h);
             std::vector<std::uint8_t> bytes(text.begin(), text.end());
             std::string err;
-            if (!WriteFileAtomic(it->file, bytes, &err)) Log::Error("dump " + it->file + ": " + err);
+            const std::filesystem::path dumpDir = std::filesystem::path(it->file).parent_path();
+            if ((!dumpDir.empty() && !CreateDirectories(dumpDir, &err)) || !WriteFileAtomic(it->file, bytes, &err)) {
+                Log::Error("dump " + it->file + ": " + err);
+                ++failedCaptures_;
+            }
             it = options_.dumps.erase(it);
         } else {
             ++it;
@@ -210,28 +248,34 @@ int App::Run() {
     if (!InitRendering()) return 1;
     if (!InitGame()) return 1;
     const bool fixed = options_.fixedDt > 0;
-    const float dt = fixed ? options_.fixedDt : 1.0f / 60.0f;
-    float runFor = options_.runFor;
+    const double dt = fixed ? options_.fixedDt : 1.0 / 60.0;
+    double runFor = options_.runFor;
     if (runFor < 0 && fixed) {
         // Headless without --run-for: run until the last capture asked for.
         runFor = 0;
         for (auto& s : options_.screenshots) runFor = std::max(runFor, s.time);
         for (auto& d : options_.dumps) runFor = std::max(runFor, d.time);
     }
+    const double fixedStep = std::min(dt, static_cast<double>(world_->time().maximumDeltaTime));
+    const long long lastFrame = fixed ? FixedFrames(runFor, fixedStep) : -1;
+    long long frames = 0;
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     bool open = true;
     while (open && !world_->quitRequested()) {
         open = PumpEvents();
-        float step = dt;
+        double step = dt;
         if (!fixed) {
             Uint64 nowTicks = SDL_GetPerformanceCounter();
-            step = static_cast<float>(static_cast<double>(nowTicks - last) / static_cast<double>(freq));
+            step = static_cast<double>(nowTicks - last) / static_cast<double>(freq);
             last = nowTicks;
         }
         world_->Frame(step);
+        ++frames;
         TakeTimedCaptures(false);
-        if (runFor >= 0 && world_->time().unscaledTime + dt * 0.5f >= runFor) break;
+        if (fixed ? (lastFrame >= 0 && frames >= lastFrame)
+                  : (runFor >= 0 && world_->time().unscaledTime + dt * 0.5 >= runFor))
+            break;
         if (!fixed) {
             // Cap the window's loop at the frame-rate target.
             int target = world_->time().targetFrameRate;
@@ -243,11 +287,28 @@ int App::Run() {
         }
     }
     TakeTimedCaptures(true);
+    // Writes still waiting for another program's lock get a last, bounded chance.
+    if (settings_.PendingWrites() > 0) {
+        Log::Info("saving " + std::to_string(settings_.PendingWrites()) + " waiting changes before quitting");
+        settings_.Flush(std::chrono::seconds(5));
+    }
+    settings_.SetWriteFailedHandler(nullptr);
+    int status = world_->exitStatus();
+    if (int lost = settings_.FailedWrites(); lost > 0) {
+        Log::Error(std::to_string(lost) + " changes to the player's progress could not be saved in " +
+                   settings_.Path().string());
+        status = 1;
+    }
+    if (failedCaptures_ > 0) {
+        Log::Error(std::to_string(failedCaptures_) + " screenshots or dumps could not be written");
+        status = 1;
+    }
     Log::Info("paperdoll quit after " + std::to_string(world_->time().frameCount) + " frames");
-    return 0;
+    return status;
 }
 
 void App::Shutdown() {
+    settings_.SetWriteFailedHandler(nullptr);
     if (world_) world_->Clear();
     sdk_.reset();
     userData_.reset();

@@ -42,7 +42,7 @@ private:
     Options options_;
     std::string dataDir_;
     std::string resourcesDir_;
-    SettingsStore settings_;
+    SettingsStore settings_{SettingsStore::LevelLogger(&Log::Write)};
     std::unique_ptr<World> world_;
     std::unique_ptr<StoreService> store_;
     std::unique_ptr<DeviceService> device_;
@@ -57,6 +57,7 @@ private:
     std::unique_ptr<SdlInputSource> sdlInput_;
     std::unique_ptr<game::UserData::StoreBinding> userData_;
     std::unique_ptr<NimbrelSDK::Runtime> sdk_;
+    int failedCaptures_ = 0;
 };
 
 }  // namespace pd::app

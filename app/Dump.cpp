@@ -122,7 +122,7 @@ std::string DumpScene(World& world, const Renderer* renderer, int screenW, int s
     for (GameObject* r : world.persistentScene()->roots) walk(r, world.persistentScene()->name);
 
     ordered_json doc;
-    doc["time"] = Round2(world.time().time);
+    doc["time"] = std::round(world.time().time * 100.0) / 100.0;
     doc["screen"] = {screenW, screenH};
     doc["objects"] = std::move(objects);
     return doc.dump();

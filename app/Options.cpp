@@ -2,25 +2,26 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace pd::app {
 namespace {
 
-bool ParseFloat(const std::string& s, float& out) {
+bool ParseFloat(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     errno = 0;
     double v = std::strtod(s.c_str(), &end);
     if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
-    out = static_cast<float>(v);
+    out = v;
     return true;
 }
 
 bool ParseTimedFile(const std::string& s, TimedFile& out) {
     size_t colon = s.find(':');
     if (colon == std::string::npos || colon + 1 >= s.size()) return false;
-    if (!ParseFloat(s.substr(0, colon), out.time) || out.time < 0) return false;
+    if (!ParseFloat(s.substr(0, colon), out.time) || out.time < 0 || out.time > kMaxRunFor) return false;
     out.file = s.substr(colon + 1);
     return true;
 }
@@ -40,6 +41,11 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 }
 
 }  // namespace
+
+long long FixedFrames(double runFor, double step) {
+    if (!(runFor >= 0) || !(step > 0)) return -1;
+    return std::llround(runFor / step);
+}
 
 std::string HelpText() {
     return R"(Usage: paperdoll [options]
@@ -87,27 +93,40 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--headless") o.headless = true;
         else if (a == "--no-render") o.noRender = true;
         else if (a == "--offline") o.offline = true;
-        else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
+        else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+            if (o.dataDir.empty()) return bad("expected a folder, not an empty name");
+        }
         else if (a == "--resources") { if (!value(o.resourcesDir)) return std::nullopt; }
-        else if (a == "--input") { if (!value(o.inputFile)) return std::nullopt; }
+        else if (a == "--input") {
+            if (!value(o.inputFile)) return std::nullopt;
+            if (o.inputFile.empty()) return bad("expected a file of touches, not an empty name");
+        }
         else if (a == "--remote-config") { if (!value(o.remoteConfig)) return std::nullopt; }
-        else if (a == "--log") { if (!value(o.logFile)) return std::nullopt; }
+        else if (a == "--log") {
+            if (!value(o.logFile)) return std::nullopt;
+            if (o.logFile.empty()) return bad("expected a file, not an empty name");
+        }
         else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             if (!ParseSize(v, o.width, o.height)) return bad("expected WxH, e.g. 540x960");
         } else if (a == "--fixed-dt") {
             if (!value(v)) return std::nullopt;
-            if (!ParseFloat(v, o.fixedDt) || o.fixedDt <= 0 || o.fixedDt > 1) return bad("expected seconds in (0, 1]");
+            if (!ParseFloat(v, o.fixedDt) || o.fixedDt < kMinFixedDt || o.fixedDt > 1)
+                return bad("expected seconds from 0.0001 to 1");
         } else if (a == "--run-for") {
             if (!value(v)) return std::nullopt;
-            if (!ParseFloat(v, o.runFor) || o.runFor < 0) return bad("expected seconds");
+            if (!ParseFloat(v, o.runFor) || o.runFor < 0 || o.runFor > kMaxRunFor)
+                return bad("expected seconds from 0 to 604800 (a week)");
         } else if (a == "--ad-autoclose") {
             if (!value(v)) return std::nullopt;
-            if (!ParseFloat(v, o.adAutoclose) || o.adAutoclose < 0) return bad("expected seconds");
+            double seconds = 0;
+            if (!ParseFloat(v, seconds) || seconds < 0 || seconds > kMaxRunFor) return bad("expected seconds");
+            o.adAutoclose = static_cast<float>(seconds);
         } else if (a == "--screenshot" || a == "--dump") {
             if (!value(v)) return std::nullopt;
             TimedFile tf;
-            if (!ParseTimedFile(v, tf)) return bad("expected SEC:FILE");
+            if (!ParseTimedFile(v, tf)) return bad("expected SEC:FILE, SEC from 0 to 604800");
             (a == "--screenshot" ? o.screenshots : o.dumps).push_back(tf);
         } else if (a == "--lang") {
             if (!value(v)) return std::nullopt;
@@ -133,8 +152,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return std::nullopt;
         }
     }
-    if (o.headless && o.fixedDt == 0) o.fixedDt = 1.0f / 60.0f;
-    if (o.noRender && o.fixedDt == 0) o.fixedDt = 1.0f / 60.0f;
+    if (o.headless && o.fixedDt == 0) o.fixedDt = 1.0 / 60.0;
+    if (o.noRender && o.fixedDt == 0) o.fixedDt = 1.0 / 60.0;
+    if (o.fixedDt > 0 && o.runFor > 0 && o.runFor / o.fixedDt > kMaxFrames) {
+        char line[160];
+        std::snprintf(line, sizeof line, "--run-for %g at --fixed-dt %g would take more than %.0f frames", o.runFor,
+                      o.fixedDt, kMaxFrames);
+        error = line;
+        return std::nullopt;
+    }
     return o;
 }
 

@@ -28,7 +28,7 @@ PlatformServices::PlatformServices(World& world, Options options)
     if (options_.settings) {
         settings_ = options_.settings;
     } else {
-        ownSettings_ = std::make_unique<SettingsStore>();
+        ownSettings_ = std::make_unique<SettingsStore>(SettingsStore::LevelLogger(&Log::Write));
         if (!ownSettings_->OpenInFolder(dataDir_, &err)) Log::Error("platform: settings store: " + err);
         settings_ = ownSettings_.get();
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/assets/Loading.h"
+#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
 
 namespace pd::assets_detail {
@@ -324,6 +325,13 @@ bool ReadResource(ReadContext& ctx, const FieldInfo& f, void* addr, const Json& 
     if (!ctx.impl) return ctx.Fail(where, "no Resources for this world");
     std::string err;
     auto r = ctx.impl->LoadResource(f.refType, v.get<std::string>(), err);
+    if (!r && f.refType == "Sprite") {
+        // One damaged picture costs only itself: the rest of the object still draws. The
+        // picture's loader has already logged the error naming its file.
+        Log::Warning(ctx.file + ": " + where + ": " + err + "; drawn without it");
+        f.setResource(addr, nullptr);
+        return true;
+    }
     if (!r) return ctx.Fail(where, err);
     f.setResource(addr, std::move(r));
     return true;

@@ -3,9 +3,10 @@
 namespace pd {
 
 struct Time {
-    float time = 0;               // game seconds since start
+    // The clocks since start are doubles: a float loses whole frames over a long session.
+    double time = 0;              // game seconds since start
     float deltaTime = 0;          // game seconds this frame
-    float unscaledTime = 0;       // real seconds since start
+    double unscaledTime = 0;      // real seconds since start
     float unscaledDeltaTime = 0;  // real seconds this frame
     float timeScale = 1;
     long long frameCount = 0;

@@ -468,14 +468,15 @@ void World::Phase(FramePhase p) {
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->OnPhase(p);
 }
 
-void World::Frame(float realDt) {
-    if (realDt < 0) realDt = 0;
+void World::Frame(double realDt) {
+    if (!(realDt > 0)) realDt = 0;
     inFrame_ = true;
-    float rdt = std::min(realDt, time_.maximumDeltaTime);
-    time_.unscaledDeltaTime = rdt;
+    const double rdt = std::min(realDt, static_cast<double>(time_.maximumDeltaTime));
+    const double gdt = rdt * static_cast<double>(std::max(0.0f, time_.timeScale));
+    time_.unscaledDeltaTime = static_cast<float>(rdt);
     time_.unscaledTime += rdt;
-    time_.deltaTime = rdt * std::max(0.0f, time_.timeScale);
-    time_.time += time_.deltaTime;
+    time_.deltaTime = static_cast<float>(gdt);
+    time_.time += gdt;
 
     Phase(FramePhase::Input);
 

@@ -93,10 +93,15 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     // One whole frame; realDt is the real time since the last frame.
-    void Frame(float realDt);
+    void Frame(double realDt);
     // When set, the app should stop after this frame.
     bool quitRequested() const { return quit_; }
-    void RequestQuit() { quit_ = true; }
+    // Ends the run after this frame; a non-zero status says the run failed.
+    void RequestQuit(int status = 0) {
+        quit_ = true;
+        if (status != 0) exitStatus_ = status;
+    }
+    int exitStatus() const { return exitStatus_; }
 
     // ---- services
     void AddService(WorldService* s);
@@ -174,6 +179,7 @@ private:
     std::vector<WorldService*> services_;
     Time time_;
     bool quit_ = false;
+    int exitStatus_ = 0;
     bool inFrame_ = false;
 };
 

@@ -183,4 +183,22 @@ bool CreateDirectories(const std::filesystem::path& dir, std::string* error) {
   return false;
 }
 
+int RemoveStaleTemporaries(const std::filesystem::path& dir) {
+  std::error_code ec;
+  int removed = 0;
+  std::filesystem::directory_iterator it(dir, ec);
+  if (ec) return 0;
+  for (const auto& entry : it) {
+    const std::string name = entry.path().filename().string();
+    const std::size_t tag = name.rfind(".tmp-");
+    // The shape WriteFileAtomic makes: a leading dot, the name, ".tmp-" and six characters.
+    if (name.size() < 2 || name[0] != '.' || tag == std::string::npos || tag < 2 ||
+        name.size() - tag != 11 || !entry.is_regular_file(ec)) {
+      continue;
+    }
+    if (std::filesystem::remove(entry.path(), ec)) ++removed;
+  }
+  return removed;
+}
+
 }  // namespace pd

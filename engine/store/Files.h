@@ -36,6 +36,10 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& 
 std::optional<std::string> ReadText(const std::filesystem::path& path, std::string* error = nullptr,
                                     std::size_t maxBytes = kMaxReadBytes);
 
+// Removes the temporaries that WriteFileAtomic leaves in `dir` when the process dies
+// mid-write (".<name>.tmp-XXXXXX"); gives how many went. Call at start, before any write.
+int RemoveStaleTemporaries(const std::filesystem::path& dir);
+
 // Creates the folder and its parents; true if it exists afterwards.
 bool CreateDirectories(const std::filesystem::path& dir, std::string* error = nullptr);
 

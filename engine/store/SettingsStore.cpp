@@ -9,8 +9,13 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <iostream>
+#include <set>
 #include <system_error>
+#include <thread>
+#include <variant>
+#include <vector>
 
 #include "engine/store/Files.h"
 
@@ -31,8 +36,7 @@ constexpr const char* kSqlHas = "SELECT 1 FROM settings WHERE key = ?1";
 constexpr const char* kSqlDelete = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* kSqlDeleteAll = "DELETE FROM settings";
 
-// How long a write waits for a tester's sqlite3 session to let go of the lock.
-constexpr int kBusyTimeoutMs = 2000;
+constexpr std::chrono::milliseconds kCloseWait{3000};
 
 enum class StoredType { Int, Float, Text, Unknown };
 
@@ -130,6 +134,11 @@ void BindText(sqlite3_stmt* s, int index, std::string_view text) {
                     SQLITE_STATIC);
 }
 
+bool IsBusy(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 bool IsCorruption(int rc) {
   const int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -144,10 +153,25 @@ std::string TimeStamp() {
   return buf;
 }
 
+// One change waiting to be written: a set, a delete of one key, or a delete of all.
+struct Op {
+  enum class Kind { Set, Delete, DeleteAll } kind = Kind::Set;
+  std::string key;
+  const char* type = "int";
+  std::variant<std::int64_t, double, std::string> value;
+};
+
+struct Batch {
+  std::vector<Op> ops;
+  int attempts = 0;
+};
+
 }  // namespace
 
 struct SettingsStore::Impl {
   Logger log;
+  LevelLogger levelLog;
+  Options opts;
   std::filesystem::path path;
   sqlite3* db = nullptr;
   sqlite3_stmt* get = nullptr;
@@ -156,8 +180,24 @@ struct SettingsStore::Impl {
   sqlite3_stmt* del = nullptr;
   sqlite3_stmt* delAll = nullptr;
 
-  void Log(const std::string& line) const {
-    if (log) {
+  // The open transaction's writes, and batches waiting behind another program's lock.
+  int depth = 0;
+  bool aborted = false;
+  Batch open;
+  std::deque<Batch> queue;
+  std::vector<std::function<void()>> afterTransaction;
+  bool lockReported = false;
+  int failedWrites = 0;
+  std::function<void()> onWriteFailed;
+  // Lock waiting spent since the last Pump(), and how much is allowed.
+  std::chrono::microseconds waited{0};
+  std::chrono::microseconds allowance{20000};
+  mutable std::set<std::string, std::less<>> reportedUnreadable;
+
+  void Log(const std::string& line, LogLevel level = LogLevel::Error) const {
+    if (levelLog) {
+      levelLog(level, line);
+    } else if (log) {
       log(line);
     } else {
       std::clog << line << '\n';
@@ -171,7 +211,159 @@ struct SettingsStore::Impl {
     Log(line);
   }
 
+  // Waits a millisecond at a time while the frame's allowance lasts.
+  static int OnBusy(void* self, int /*count*/) {
+    auto* m = static_cast<Impl*>(self);
+    if (m->waited >= m->allowance) return 0;
+    constexpr std::chrono::microseconds kStep{1000};
+    std::this_thread::sleep_for(kStep);
+    m->waited += kStep;
+    return 1;
+  }
+
+  // The newest queued or open change touching `key`, if any.
+  const Op* Pending(std::string_view key) const {
+    auto scan = [&](const std::vector<Op>& ops) -> const Op* {
+      for (auto it = ops.rbegin(); it != ops.rend(); ++it) {
+        if (it->kind == Op::Kind::DeleteAll || it->key == key) return &*it;
+      }
+      return nullptr;
+    };
+    if (depth > 0) {
+      if (const Op* op = scan(open.ops)) return op;
+    }
+    for (auto it = queue.rbegin(); it != queue.rend(); ++it) {
+      if (const Op* op = scan(it->ops)) return op;
+    }
+    return nullptr;
+  }
+
+  int Step(const Op& op) {
+    sqlite3_stmt* s = op.kind == Op::Kind::Set ? set : op.kind == Op::Kind::Delete ? del : delAll;
+    Use u(s);
+    if (op.kind != Op::Kind::DeleteAll) BindText(s, 1, op.key);
+    if (op.kind == Op::Kind::Set) {
+      sqlite3_bind_text(s, 2, op.type, -1, SQLITE_STATIC);
+      if (const auto* i = std::get_if<std::int64_t>(&op.value)) {
+        sqlite3_bind_int64(s, 3, *i);
+      } else if (const auto* d = std::get_if<double>(&op.value)) {
+        sqlite3_bind_double(s, 3, *d);
+      } else {
+        BindText(s, 3, std::get<std::string>(op.value));
+      }
+    }
+    const int rc = sqlite3_step(s);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
+  // One commit for the whole batch; on any failure nothing of it is left.
+  int Apply(const Batch& batch, std::string* detail) {
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (std::size_t i = 0; rc == SQLITE_OK && i < batch.ops.size(); ++i) rc = Step(batch.ops[i]);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      *detail = sqlite3_errmsg(db);
+      if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return rc;
+  }
+
+  void GiveUp(const Batch& batch, const std::string& why) {
+    std::string keys;
+    for (std::size_t i = 0; i < batch.ops.size() && i < 4; ++i) {
+      const Op& op = batch.ops[i];
+      keys += (keys.empty() ? "" : ", ") +
+              (op.kind == Op::Kind::DeleteAll ? std::string("all keys") : "'" + op.key + "'");
+    }
+    if (batch.ops.size() > 4) keys += " and " + std::to_string(batch.ops.size() - 4) + " more";
+    ++failedWrites;
+    Log("settings: could not save " + keys + " in " + path.string() + " after " +
+        std::to_string(batch.attempts) + " attempts: " + why + "; the change is lost");
+    if (onWriteFailed) onWriteFailed();
+  }
+
+  // Writes the batch now, or queues it behind earlier ones or a lock.
+  bool Submit(Batch batch) {
+    if (batch.ops.empty()) return true;
+    if (!queue.empty()) {
+      queue.push_back(std::move(batch));
+      return true;
+    }
+    std::string why;
+    while (true) {
+      ++batch.attempts;
+      const int rc = Apply(batch, &why);
+      if (rc == SQLITE_OK) return true;
+      if (IsBusy(rc)) {
+        if (!lockReported) {
+          lockReported = true;
+          Log("settings: " + path.string() + " is locked by another program; writes wait in order",
+              LogLevel::Warning);
+        }
+        queue.push_back(std::move(batch));
+        return true;
+      }
+      if (batch.attempts >= opts.attempts) break;
+    }
+    GiveUp(batch, why);
+    return false;
+  }
+
+  // Lands what it can from the front of the queue; stops at a lock.
+  void Drain() {
+    while (!queue.empty() && db) {
+      Batch& front = queue.front();
+      ++front.attempts;
+      std::string why;
+      const int rc = Apply(front, &why);
+      if (rc == SQLITE_OK) {
+        queue.pop_front();
+        continue;
+      }
+      if (IsBusy(rc)) return;
+      if (front.attempts >= opts.attempts + 1) {
+        GiveUp(front, why);
+        queue.pop_front();
+      }
+      return;
+    }
+    if (queue.empty() && lockReported) {
+      lockReported = false;
+      Log("settings: " + path.string() + " is free again; the waiting writes are saved",
+          LogLevel::Info);
+    }
+  }
+
+  bool Write(Op op) {
+    if (depth > 0) {
+      open.ops.push_back(std::move(op));
+      return true;
+    }
+    Batch b;
+    b.ops.push_back(std::move(op));
+    return Submit(std::move(b));
+  }
+
+  bool Flush(std::chrono::milliseconds maxWait) {
+    const auto end = std::chrono::steady_clock::now() + maxWait;
+    while (!queue.empty() && db) {
+      waited = std::chrono::microseconds(0);
+      allowance = std::chrono::milliseconds(50);
+      Drain();
+      if (std::chrono::steady_clock::now() >= end) break;
+    }
+    allowance = opts.frameWait;
+    waited = std::chrono::microseconds(0);
+    const bool done = queue.empty();
+    while (!queue.empty()) {
+      GiveUp(queue.front(), db ? "the database stayed locked" : "the store was closed");
+      queue.pop_front();
+    }
+    return done;
+  }
+
   void Close() {
+    if (db && !queue.empty()) Flush(kCloseWait);
     for (sqlite3_stmt** s : {&get, &set, &has, &del, &delAll}) {
       sqlite3_finalize(*s);
       *s = nullptr;
@@ -220,7 +412,8 @@ struct SettingsStore::Impl {
       return code;
     };
     if (rc != SQLITE_OK) return failed(rc);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    allowance = options.frameWait;
+    sqlite3_busy_handler(db, &Impl::OnBusy, this);
 
     // Look before writing anything, so a file that is not ours is moved aside
     // exactly as it was found.
@@ -257,6 +450,9 @@ struct SettingsStore::Impl {
       if ((rc = Run(kCreateTable)) != SQLITE_OK) return failed(rc);
       if (!PrepareAll()) return failed(sqlite3_errcode(db));
     }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+      Log("settings: " + path.string() + " can only be read; nothing the player does will be saved");
+    }
     return SQLITE_OK;
   }
 
@@ -286,6 +482,10 @@ SettingsStore::SettingsStore(Logger logger) : impl_(std::make_unique<Impl>()) {
   impl_->log = std::move(logger);
 }
 
+SettingsStore::SettingsStore(LevelLogger logger) : impl_(std::make_unique<Impl>()) {
+  impl_->levelLog = std::move(logger);
+}
+
 SettingsStore::~SettingsStore() {
   if (impl_) impl_->Close();
 }
@@ -310,6 +510,7 @@ bool SettingsStore::Open(const std::filesystem::path& dbFile, const Options& opt
   Impl& m = *impl_;
   m.Close();
   m.path = dbFile;
+  m.opts = options;
   auto fail = [&](const std::string& why) {
     const std::string line = m.path.string() + ": " + why;
     m.Log("settings: cannot open " + line);
@@ -355,23 +556,86 @@ const std::filesystem::path& SettingsStore::Path() const {
   return impl_ ? impl_->path : kNone;
 }
 
+namespace {
+
+// A queued value read back the way the database would give it.
+Number NumberOf(const Op& op) {
+  Number n;
+  if (const auto* i = std::get_if<std::int64_t>(&op.value)) {
+    n.ok = n.isInt = true;
+    n.i = *i;
+  } else if (const auto* d = std::get_if<double>(&op.value)) {
+    n.ok = true;
+    n.d = *d;
+  }
+  return n;
+}
+
+}  // namespace
+
 int SettingsStore::GetInt(std::string_view key, int def) const {
-  if (!IsOpen()) return def;
+  return ReadInt(key, def, nullptr);
+}
+
+int SettingsStore::ReadInt(std::string_view key, int def, ReadState* state) const {
+  ReadState st = ReadState::Missing;
+  int out = def;
+  auto unreadable = [&](const char* what) {
+    st = ReadState::Unreadable;
+    // GetInt stays quiet for tools; the game's reads come through here with a state.
+    if (state && impl_->reportedUnreadable.emplace(key).second) {
+      impl_->Log("settings: '" + std::string(key) + "' in " + impl_->path.string() + " holds " + what +
+                     ", not a number; reading it as " + std::to_string(def),
+                 LogLevel::Warning);
+    }
+  };
+  if (!IsOpen()) {
+    if (state) *state = st;
+    return def;
+  }
+  if (const Op* op = impl_->Pending(key)) {
+    if (op->kind == Op::Kind::Set) {
+      const Number n = NumberOf(*op);
+      if (n.ok) {
+        st = ReadState::Value;
+        out = ToInt(n);
+      } else {
+        unreadable("text");
+      }
+    }
+    if (state) *state = st;
+    return out;
+  }
   Use u(impl_->get);
   BindText(u.get(), 1, key);
   const int rc = sqlite3_step(u.get());
   if (rc == SQLITE_ROW) {
     const StoredType t = TypeOf(u.get(), 0);
-    if (t != StoredType::Int && t != StoredType::Float) return def;
-    const Number n = NumberAt(u.get(), 1);
-    return n.ok ? ToInt(n) : def;
+    const int col = sqlite3_column_type(u.get(), 1);
+    const char* what = col == SQLITE_NULL ? "NULL" : col == SQLITE_BLOB ? "a blob" : "text";
+    if (t != StoredType::Int && t != StoredType::Float) {
+      unreadable(t == StoredType::Text ? "text" : what);
+    } else if (const Number n = NumberAt(u.get(), 1); n.ok) {
+      st = ReadState::Value;
+      out = ToInt(n);
+    } else {
+      unreadable(what);
+    }
+  } else if (rc != SQLITE_DONE) {
+    impl_->LogFailure("read", key);
+    st = ReadState::Unreadable;
   }
-  if (rc != SQLITE_DONE) impl_->LogFailure("read", key);
-  return def;
+  if (state) *state = st;
+  return out;
 }
 
 float SettingsStore::GetFloat(std::string_view key, float def) const {
   if (!IsOpen()) return def;
+  if (const Op* op = impl_->Pending(key)) {
+    if (op->kind != Op::Kind::Set) return def;
+    const Number n = NumberOf(*op);
+    return n.ok ? ToFloat(n) : def;
+  }
   Use u(impl_->get);
   BindText(u.get(), 1, key);
   const int rc = sqlite3_step(u.get());
@@ -387,6 +651,10 @@ float SettingsStore::GetFloat(std::string_view key, float def) const {
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view def) const {
   if (!IsOpen()) return std::string(def);
+  if (const Op* op = impl_->Pending(key)) {
+    const auto* text = std::get_if<std::string>(&op->value);
+    return op->kind == Op::Kind::Set && text ? *text : std::string(def);
+  }
   Use u(impl_->get);
   BindText(u.get(), 1, key);
   const int rc = sqlite3_step(u.get());
@@ -400,27 +668,9 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view def)
   return std::string(def);
 }
 
-namespace {
-
-template <class BindValue>
-bool Write(sqlite3_stmt* s, std::string_view key, const char* type, BindValue bindValue) {
-  BindText(s, 1, key);
-  sqlite3_bind_text(s, 2, type, -1, SQLITE_STATIC);
-  bindValue(s);
-  return sqlite3_step(s) == SQLITE_DONE;
-}
-
-}  // namespace
-
 bool SettingsStore::SetInt(std::string_view key, int value) {
   if (!IsOpen()) return false;
-  Use u(impl_->set);
-  if (Write(u.get(), key, "int",
-            [value](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, value); })) {
-    return true;
-  }
-  impl_->LogFailure("write", key);
-  return false;
+  return impl_->Write(Op{Op::Kind::Set, std::string(key), "int", std::int64_t{value}});
 }
 
 bool SettingsStore::SetFloat(std::string_view key, float value) {
@@ -430,29 +680,17 @@ bool SettingsStore::SetFloat(std::string_view key, float value) {
     impl_->Log("settings: refused to store NaN under '" + std::string(key) + "'");
     return false;
   }
-  Use u(impl_->set);
-  if (Write(u.get(), key, "float",
-            [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); })) {
-    return true;
-  }
-  impl_->LogFailure("write", key);
-  return false;
+  return impl_->Write(Op{Op::Kind::Set, std::string(key), "float", static_cast<double>(value)});
 }
 
 bool SettingsStore::SetString(std::string_view key, std::string_view value) {
   if (!IsOpen()) return false;
-  Use u(impl_->set);
-  if (Write(u.get(), key, "text", [value](sqlite3_stmt* s) {
-        BindText(s, 3, value);
-      })) {
-    return true;
-  }
-  impl_->LogFailure("write", key);
-  return false;
+  return impl_->Write(Op{Op::Kind::Set, std::string(key), "text", std::string(value)});
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {
   if (!IsOpen()) return false;
+  if (const Op* op = impl_->Pending(key)) return op->kind == Op::Kind::Set;
   Use u(impl_->has);
   BindText(u.get(), 1, key);
   const int rc = sqlite3_step(u.get());
@@ -462,19 +700,65 @@ bool SettingsStore::HasKey(std::string_view key) const {
 
 bool SettingsStore::DeleteKey(std::string_view key) {
   if (!IsOpen()) return false;
-  Use u(impl_->del);
-  BindText(u.get(), 1, key);
-  if (sqlite3_step(u.get()) == SQLITE_DONE) return true;
-  impl_->LogFailure("delete", key);
-  return false;
+  return impl_->Write(Op{Op::Kind::Delete, std::string(key), "int", std::int64_t{0}});
 }
 
 bool SettingsStore::DeleteAll() {
   if (!IsOpen()) return false;
-  Use u(impl_->delAll);
-  if (sqlite3_step(u.get()) == SQLITE_DONE) return true;
-  impl_->LogFailure("delete all keys", {});
-  return false;
+  return impl_->Write(Op{Op::Kind::DeleteAll, {}, "int", std::int64_t{0}});
+}
+
+bool SettingsStore::Transact(const std::function<bool()>& body) {
+  if (!IsOpen()) return false;
+  Impl& m = *impl_;
+  if (m.depth == 0) {
+    m.open = Batch{};
+    m.aborted = false;
+  }
+  ++m.depth;
+  const bool ok = body();
+  if (!ok) m.aborted = true;
+  if (--m.depth > 0) return ok;
+  Batch batch = std::move(m.open);
+  m.open = Batch{};
+  const bool stored = !m.aborted && m.Submit(std::move(batch));
+  std::vector<std::function<void()>> after;
+  after.swap(m.afterTransaction);
+  for (auto& fn : after) fn();
+  return stored;
+}
+
+bool SettingsStore::InTransaction() const { return impl_ && impl_->depth > 0; }
+
+void SettingsStore::AfterTransaction(std::function<void()> fn) {
+  if (InTransaction()) {
+    impl_->afterTransaction.push_back(std::move(fn));
+  } else if (fn) {
+    fn();
+  }
+}
+
+void SettingsStore::Pump() {
+  if (!IsOpen()) return;
+  // The queue only tries: a lock still held now costs the frame nothing. The next frame's
+  // own calls get their allowance back.
+  impl_->waited = impl_->allowance;
+  impl_->Drain();
+  impl_->waited = std::chrono::microseconds(0);
+}
+
+bool SettingsStore::Flush(std::chrono::milliseconds maxWait) {
+  if (!impl_) return true;
+  return impl_->Flush(maxWait);
+}
+
+std::size_t SettingsStore::PendingWrites() const { return impl_ ? impl_->queue.size() : 0; }
+
+int SettingsStore::FailedWrites() const { return impl_ ? impl_->failedWrites : 0; }
+
+void SettingsStore::SetWriteFailedHandler(std::function<void()> handler) {
+  if (!impl_) impl_ = std::make_unique<Impl>();
+  impl_->onWriteFailed = std::move(handler);
 }
 
 }  // namespace pd

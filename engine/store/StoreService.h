@@ -18,6 +18,11 @@ public:
     StoreService(const StoreService&) = delete;
     StoreService& operator=(const StoreService&) = delete;
 
+    // Writes that met another program's lock get another try each frame.
+    void OnPhase(FramePhase phase) override {
+        if (phase == FramePhase::EndOfFrame) store_.Pump();
+    }
+
     SettingsStore& store() { return store_; }
     const std::filesystem::path& dataFolder() const { return dataFolder_; }
 

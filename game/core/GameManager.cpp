@@ -70,8 +70,14 @@ void GameManager::Awake() {
     world().time().targetFrameRate = 60;
     world().time().vSync = false;
     if (Input* input = InputService::Of(world())) input->SetMultiTouchEnabled(false);
+    if (StoreService* store = StoreService::Of(world())) {
+        Ref<GameManager> self(this);
+        store->store().SetWriteFailedHandler([self] {
+            if (GameManager* gm = self.Get()) gm->OnProgressNotSaved();
+        });
+    }
 
-    if (UserData::CurrentLevel() == 1) {
+    if (UserData::IsFirstLevel()) {
         // A player who has not finished a chapter starts the tutorials over.
         UserData::SetBookTutStage(0);
         UserData::SetModelIndex(0);
@@ -79,6 +85,7 @@ void GameManager::Awake() {
         UserData::SetInt(Configs::IS_TUT_MAKEUP, 0);
         if (UiHooks* ui = UI()) ui->SetActiveBtnBuildHome(false);
     }
+    RemoveUnfinishedFiles();
     LoadSpriteSistantDataPath(nullptr);
     CheckNotiDollHouse();
     world().DontDestroyOnLoad(gameObject());
@@ -93,6 +100,20 @@ void GameManager::Start() {
         if (UiHooks* ui = UI()) ui->SetEnable(true);
     });
     RunConsentStep();
+}
+
+void GameManager::OnDestroy() {
+    Singleton<GameManager>::OnDestroy();
+    if (StoreService* store = StoreService::Of(world())) store->store().SetWriteFailedHandler(nullptr);
+}
+
+void GameManager::OnProgressNotSaved() {
+    if (_saveNoticeShown) return;
+    UiHooks* ui = UI();
+    if (!ui) return;
+    _saveNoticeShown = true;
+    Log::Info("GameManager: telling the player that progress could not be saved");
+    ui->ShowSaveFailedNotice();
 }
 
 // ---------------------------------------------------------------- finding the others
@@ -204,6 +225,16 @@ std::shared_ptr<Sprite> GameManager::LoadSprite(const std::filesystem::path& pat
         return nullptr;
     }
     return Sprite::Create(std::move(texture), {0.5f, 0.5f}, 1.0f, path.stem().string());
+}
+
+void GameManager::RemoveUnfinishedFiles() {
+    StoreService* store = StoreService::Of(world());
+    if (!store) return;
+    // Halves of files a killed run was writing; the files themselves are whole.
+    for (const std::filesystem::path& dir : {store->dataFolder(), store->dataFolder() / kPhotoFolder}) {
+        if (int n = RemoveStaleTemporaries(dir); n > 0)
+            Log::Info("GameManager: removed " + std::to_string(n) + " unfinished temporary files in " + dir.string());
+    }
 }
 
 void GameManager::LoadSpriteSistantDataPath(const Callback& callback) {
@@ -338,7 +369,9 @@ Routine GameManager::LoadSceneRoutine(std::shared_ptr<AsyncOperation> op, int sc
     const AsyncOperation* raw = op.get();
     co_await Until([raw] { return raw->isDone; });
     if (op->failed) {
-        Log::Error("GameManager: scene " + std::to_string(scene) + " did not load: " + op->error);
+        // The game has nothing to show without its scene: stop rather than leave a dead screen.
+        Log::Error("GameManager: cannot run without scene " + std::to_string(scene) + ": " + op->error);
+        world().RequestQuit(1);
         co_return;
     }
     co_await Wait(0.5f);

@@ -95,11 +95,15 @@ public:
     // The medium-rectangle request: shows only on the home screen with no view up.
     void ShowMrec(bool isShow);
 
+    // A write of the player's progress was given up on: the player hears of it once a run.
+    void OnProgressNotSaved();
+
     static void RegisterType();
 
 protected:
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     Routine LoadSceneRoutine(std::shared_ptr<AsyncOperation> op, int scene, Callback callback);
@@ -107,6 +111,7 @@ private:
     Routine DelayCheckShowMrect();
     void HandOver();
     void InstallSdkHooks();
+    void RemoveUnfinishedFiles();
     // Consent, then mediation and the app-open ad (the ad side).
     void RunConsentStep();
     void StartAdServices();
@@ -119,6 +124,7 @@ private:
     std::shared_ptr<Sprite> _spriteTemp;
     RoutineHandle _checkConnection;
     bool _warnedNoUi = false;
+    bool _saveNoticeShown = false;
 };
 
 }  // namespace pd::game

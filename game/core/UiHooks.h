@@ -36,6 +36,12 @@ public:
     // Tap feedback on (the boot turns it on once the main scene has loaded).
     virtual void SetEnable(bool isEnable) = 0;
     virtual void ShowToast(const std::string& message) = 0;
+    // The short notice that the player's progress could not be saved, in the player's
+    // language; shown even while ordinary toasts are held back.
+    virtual void ShowSaveFailedNotice() { ShowToast(kSaveFailedText); }
+    static constexpr const char* kSaveFailedText = "Progress could not be saved";
+    // Its row in the interface text table.
+    static constexpr int kSaveFailedTextId = 27;
     // A pop-up is open: touch handlers elsewhere ignore taps while it is.
     virtual bool IsPopupShowing() const = 0;
     // The unlock view with the item's picture; callback runs once its rewarded ad succeeds.

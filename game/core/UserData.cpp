@@ -40,17 +40,33 @@ UserData::StoreBinding::~StoreBinding() { store_ = previous_; }
 
 int UserData::GetInt(const std::string& key, int def) {
     SettingsStore* s = Store();
-    return s ? s->GetInt(key, def) : def;
+    SettingsStore::ReadState state = SettingsStore::ReadState::Missing;
+    return s ? s->ReadInt(key, def, &state) : def;
 }
 
-void UserData::SetInt(const std::string& key, int value) {
-    if (SettingsStore* s = Store()) s->SetInt(key, value);
+bool UserData::SetInt(const std::string& key, int value) {
+    SettingsStore* s = Store();
+    return s && s->SetInt(key, value);
+}
+
+bool UserData::Transact(const std::function<bool()>& body) {
+    SettingsStore* s = Store();
+    return s && s->Transact(body);
+}
+
+bool UserData::BuyWithCoins(const std::string& unlockKey, int price) {
+    if (price < 0) return false;
+    return Transact([&] {
+        const int coins = Coin();
+        if (coins < price) return false;
+        return SetCoin(coins - price) && SetUniqueKey(unlockKey);
+    });
 }
 
 bool UserData::GetFlag(const std::string& key, bool def) {
     SettingsStore* s = Store();
     if (!s || !s->HasKey(key)) return def;
-    return s->GetInt(key, 0) == 1;
+    return GetInt(key, 0) == 1;
 }
 
 void UserData::SetFlag(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
@@ -59,6 +75,14 @@ void UserData::SetFlag(const std::string& key, bool value) { SetInt(key, value ?
 
 int UserData::CurrentLevel() { return ReadInt(Configs::CURRENT_LEVEL, 1); }
 void UserData::SetCurrentLevel(int v) { WriteInt(Configs::CURRENT_LEVEL, v); }
+bool UserData::IsFirstLevel() {
+    SettingsStore* s = Store();
+    if (!s) return true;
+    SettingsStore::ReadState state = SettingsStore::ReadState::Missing;
+    const int level = s->ReadInt(Configs::CURRENT_LEVEL, 1, &state);
+    return state == SettingsStore::ReadState::Missing ||
+           (state == SettingsStore::ReadState::Value && level == 1);
+}
 int UserData::ModelIndex() { return ReadInt(Configs::SELECTED_MODEL_INDEX, 0); }
 void UserData::SetModelIndex(int v) { WriteInt(Configs::SELECTED_MODEL_INDEX, v); }
 int UserData::BookTutStage() { return ReadInt(Configs::BOOK_TUT_STAGE, 0); }
@@ -69,9 +93,15 @@ int UserData::BattleCount() { return ReadInt(Configs::BATTLE_COUNT, 0); }
 void UserData::SetBattleCount(int v) { WriteInt(Configs::BATTLE_COUNT, v); }
 
 int UserData::Coin() { return ReadInt(Configs::COIN, 0); }
-void UserData::SetCoin(int v) {
-    WriteInt(Configs::COIN, v);
-    if (GameManager* gm = GameManager::Instance()) gm->EmitEvent(Configs::EVEN_TYPE::COIN_CHANGED);
+bool UserData::SetCoin(int v) {
+    const bool ok = SetInt(Configs::COIN, v);
+    auto announce = [] {
+        if (GameManager* gm = GameManager::Instance()) gm->EmitEvent(Configs::EVEN_TYPE::COIN_CHANGED);
+    };
+    // Inside a transaction the counter waits for the outcome, so it shows what was stored.
+    if (SettingsStore* s = Store()) s->AfterTransaction(announce);
+    else announce();
+    return ok;
 }
 
 bool UserData::IsSound() { return ReadFlag(Configs::IS_SOUND, true); }
@@ -120,7 +150,7 @@ void UserData::SetCountOfDoll(int v) { WriteInt(Configs::COUNT_OF_DOLL, v); }
 // ---------------------------------------------------------------- flags and slots
 
 bool UserData::CheckUniqueKey(const std::string& name) { return GetInt(name, 0) == 1; }
-void UserData::SetUniqueKey(const std::string& name) { SetInt(name, 1); }
+bool UserData::SetUniqueKey(const std::string& name) { return SetInt(name, 1); }
 
 void UserData::SetCollectionData(int index, int value) {
     SetInt(std::string(Configs::COLLECTION_ITEM_DATA) + std::to_string(index), value);

@@ -3,6 +3,7 @@
 // call (nothing is cached, so every reader sees the last write). Yes/no values are stored
 // as 1 and 0 and read as yes only when exactly 1; a missing key reads as its default and
 // reading never creates a key.
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ public:
     // ---- properties (key, default)
     static int CurrentLevel();  // "CurrentLevel", 1
     static void SetCurrentLevel(int v);
+    // The level really is 1: stored as 1, or not stored yet. An unreadable value is not.
+    static bool IsFirstLevel();
     static int ModelIndex();  // "SelectedModelIndex", 0
     static void SetModelIndex(int v);
     static int BookTutStage();  // "BookTutStage", 0
@@ -36,9 +39,9 @@ public:
     static void SetLastRateLevel(int v);
     static int BattleCount();  // "BattleCount", 0
     static void SetBattleCount(int v);
-    // Every assignment raises COIN_CHANGED after storing.
+    // Every assignment raises COIN_CHANGED after storing (after the transaction, inside one).
     static int Coin();  // "Coin", 0
-    static void SetCoin(int v);
+    static bool SetCoin(int v);
     static bool IsSound();  // "IsSound", yes
     static void SetIsSound(bool v);
     static bool IsMusic();  // "IsMusic", yes
@@ -77,7 +80,15 @@ public:
 
     // ---- one-shot flags: yes exactly when the integer under name is 1
     static bool CheckUniqueKey(const std::string& name);
-    static void SetUniqueKey(const std::string& name);
+    static bool SetUniqueKey(const std::string& name);
+
+    // Runs body as one transaction of the settings store: every write in it is stored, or
+    // none is. True when stored; false when body gave false or the store failed. Changes
+    // that move coins and what they buy go through here, and are shown only when true.
+    static bool Transact(const std::function<bool()>& body);
+    // Coins for a permanent unlock under unlockKey: false (nothing charged or stored)
+    // with too few coins or when the store fails.
+    static bool BuyWithCoins(const std::string& unlockKey, int price);
 
     // ---- collection display slots 0..2 ("CollectionItemData" + index, default -1)
     static void SetCollectionData(int index, int value);
@@ -110,8 +121,9 @@ public:
         SettingsStore* previous_;
     };
     // Integer and flag access with the house rules, for keys other game modules keep directly.
+    // An unreadable value logs a warning naming the key and reads as def.
     static int GetInt(const std::string& key, int def);
-    static void SetInt(const std::string& key, int value);
+    static bool SetInt(const std::string& key, int value);
     static bool GetFlag(const std::string& key, bool def);
     static void SetFlag(const std::string& key, bool value);
 

@@ -117,27 +117,30 @@ void ItemWearable::CheckUnlockCondition() {
     if (UserData::Coin() < _costInCoin) {
         DressupServices::Get().showUnlockView(Preview(), [self] {
             auto* me = self.Get();
-            if (!me) return;
-            me->UnlockItem();
+            if (!me || !me->UnlockItem()) return;
             TrackOnce("Purchase_by_ads");
         });
         return;
     }
+    // The coins and the unlock are one write: both land or neither does.
+    if (!UserData::BuyWithCoins(gameObject()->name(), _costInCoin)) return;
     UnlockItem();
-    UserData::SetCoin(UserData::Coin() - _costInCoin);
     TrackOnce("Purchase_success");
 }
 
-void ItemWearable::UnlockItem() {
+bool ItemWearable::UnlockItem() {
+    const std::string key = gameObject()->name();
+    // Nothing is shown as owned that the store does not hold.
+    if (!UserData::CheckUniqueKey(key) && !UserData::SetUniqueKey(key)) return false;
     if (GameObject* lock = _iconLock.Get()) lock->SetActive(false);
     if (ItemSets* set = _itemSet.Get()) set->GenerateTexture();
     IsLock = false;
-    UserData::SetUniqueKey(gameObject()->name());
     if (ObjectsManager* om = ObjectsManager::Instance()) om->ShowDollEquip(transform()->position());
     auto& services = DressupServices::Get();
     if (ActiveSceneIndex(world()) == static_cast<int>(Configs::SCENE_INDEX::BATTLE))
         services.trackEvent("Buy_battle_" + std::to_string(UserData::BattleCount()));
     if (_itemSet) services.trackEvent("Buy_item_set_" + GetSetsName());
+    return true;
 }
 
 // ---- book, hand and doll

@@ -34,7 +34,8 @@ public:
 
     void CheckUnlock();
     void CheckUnlockCondition();
-    void UnlockItem();
+    // Stores the unlock, then shows it; false (the item stays locked) when it was not stored.
+    bool UnlockItem();
     void SetupEquiped(const SlotData& slotData);
     void OnEquipItem();
     void SetupMakeup(const SlotData& slotData, bool isFadeIn);

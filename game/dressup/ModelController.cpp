@@ -278,7 +278,9 @@ Routine ModelController::ScreenShotRoutine() {
 }
 
 std::filesystem::path ModelController::PhotoPath(const std::filesystem::path& dataFolder, int currentLevel) {
-    return dataFolder / "CaptureImage" / ("CameraScreenShot" + std::to_string(currentLevel - 1) + ".png");
+    // In 64 bits: a damaged level of INT_MIN must not wrap.
+    const long long number = static_cast<long long>(currentLevel) - 1;
+    return dataFolder / "CaptureImage" / ("CameraScreenShot" + std::to_string(number) + ".png");
 }
 
 std::shared_ptr<Texture> ModelController::CaptureImg() {
@@ -302,11 +304,22 @@ std::shared_ptr<Texture> ModelController::CaptureImg() {
         Log::Error("Doll photo: " + err);
         return texture;
     }
-    std::filesystem::path path = PhotoPath(store->dataFolder(), UserData::CurrentLevel());
-    CreateDirectories(path.parent_path(), &err);
-    UserData::SetCaptureDoll(UserData::CurrentLevel());
-    Log::Info(path.string());
-    if (!WriteFileAtomic(path, std::span<const std::uint8_t>(*png), &err)) Log::Error("Doll photo: " + path.string() + ": " + err);
+    const int level = UserData::CurrentLevel();
+    if (level < 1) {
+        // The chapter still shows its photo; only the file has no number to go by.
+        Log::Error("Doll photo: the stored level " + std::to_string(level) + " numbers no photograph; not saved");
+    } else {
+        std::filesystem::path path = PhotoPath(store->dataFolder(), level);
+        Log::Info(path.string());
+        // Counted only once the file is in place, so a kill in between never counts a
+        // photo that is not there.
+        if (!CreateDirectories(path.parent_path(), &err) ||
+            !WriteFileAtomic(path, std::span<const std::uint8_t>(*png), &err)) {
+            Log::Error("Doll photo: " + err);  // names the file
+        } else {
+            UserData::SetCaptureDoll(level);
+        }
+    }
     if (GameManager* gm = GameManager::Instance()) gm->ConvertTextureToSprite(texture);
     return texture;
 }

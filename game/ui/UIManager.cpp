@@ -20,6 +20,7 @@
 #include "game/core/SFXManager.h"
 #include "game/core/UserData.h"
 #include "game/core/Utils.h"
+#include "game/localization/Localization.h"
 #include "game/localization/TagController.h"
 #include "game/ui/AnimateText.h"
 #include "game/ui/CameraController.h"
@@ -302,6 +303,29 @@ void UIManager::ShowToast(const std::string& message) {
     if (Toast* t = go->GetComponent<Toast>()) t->ShowToast(message, 300, 3);
     _allowToast = false;
     StartRoutine(this, AllowToastLater());
+}
+
+void UIManager::ShowSaveFailedNotice() {
+    std::string err;
+    GameObject* go = Resources::Instantiate(world(), _toast, overLayLayer(), &err);
+    if (!go) {
+        Log::Warning("toast " + _toast + ": " + err + " (" + kSaveFailedText + ")");
+        return;
+    }
+    go->transform()->SetLocalPosition({0, 0, 0});
+    Toast* t = go->GetComponent<Toast>();
+    if (!t) return;
+    t->ShowToast(kSaveFailedText, 300, 3);
+    // Both labels say it, whichever language is on.
+    if (Localization* loc = Localization::Instance()) {
+        loc->EnsureTable();
+        const auto& rows = loc->langArr().languageData;
+        if (kSaveFailedTextId < static_cast<int>(rows.size())) {
+            const auto& texts = rows[static_cast<size_t>(kSaveFailedTextId)].stringData;
+            if (Text* en = t->text(); en && !texts.empty()) en->SetText(texts[0]);
+            if (Text* vn = t->textVN(); vn && texts.size() > 1) vn->SetText(texts[1]);
+        }
+    }
 }
 
 void UIManager::ShowMrec(bool isShow) { UiServices::ShowMrec(isShow); }

@@ -48,6 +48,7 @@ public:
     void SetActiveBtnBuildHome(bool isActive) override;
     void SetEnable(bool isEnable) override { IsEnable = isEnable; }
     void ShowToast(const std::string& message) override;
+    void ShowSaveFailedNotice() override;
     bool IsPopupShowing() const override { return IsShowPopup; }
 
     void SetBlockConnection(bool isBlock) { _isBlockConnection = isBlock; }

@@ -15,10 +15,10 @@ TEST(Options, ParsesTheWholeCommandLine) {
     ASSERT_TRUE(o) << err;
     EXPECT_EQ(o->width, 1080);
     EXPECT_EQ(o->height, 1920);
-    EXPECT_FLOAT_EQ(o->fixedDt, 1.0f / 60.0f);  // headless runs on the fixed clock
-    EXPECT_FLOAT_EQ(o->runFor, 2.5f);
+    EXPECT_DOUBLE_EQ(o->fixedDt, 1.0 / 60.0);  // headless runs on the fixed clock
+    EXPECT_DOUBLE_EQ(o->runFor, 2.5);
     ASSERT_EQ(o->screenshots.size(), 2u);
-    EXPECT_FLOAT_EQ(o->screenshots[0].time, 0.5f);
+    EXPECT_DOUBLE_EQ(o->screenshots[0].time, 0.5);
     EXPECT_EQ(o->screenshots[1].file, "b.png");
     EXPECT_EQ(o->dumps[0].file, "t.json");
     EXPECT_EQ(o->lang, "vi");
@@ -33,6 +33,8 @@ TEST(Options, RejectsBadValuesWithOneLineNamingTheOption) {
         {"--size", "big"},      {"--size", "10x10"},   {"--run-for", "-1"},     {"--fixed-dt", "0"},
         {"--lang", "fr"},       {"--ads", "maybe"},    {"--consent", "yes"},    {"--screenshot", "x.png"},
         {"--seed", "-3"},       {"--run-for", "nan"},  {"--data-dir"},          {"--bogus"},
+        {"--run-for", "1e30"},  {"--fixed-dt", "1e-9"}, {"--data-dir", ""},     {"--input", ""},
+        {"--log", ""},          {"--screenshot", "1e30:a.png"}, {"--run-for", "600000", "--fixed-dt", "0.001"},
     };
     for (const auto& args : bad) {
         std::string err;
@@ -40,4 +42,15 @@ TEST(Options, RejectsBadValuesWithOneLineNamingTheOption) {
         EXPECT_NE(err.find(args[0]), std::string::npos) << err;
         EXPECT_EQ(err.find('\n'), std::string::npos);
     }
+}
+
+TEST(Options, LongFixedRunsAreCountedInWholeFrames) {
+    EXPECT_EQ(pd::app::FixedFrames(36000, 1.0 / 60.0), 2'160'000);
+    EXPECT_EQ(pd::app::FixedFrames(2.5, 1.0 / 60.0), 150);
+    EXPECT_EQ(pd::app::FixedFrames(0, 1.0 / 60.0), 0);
+    EXPECT_EQ(pd::app::FixedFrames(-1, 1.0 / 60.0), -1);
+    std::string err;
+    auto o = ParseOptions({"--no-render", "--run-for", "36000"}, err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(pd::app::FixedFrames(o->runFor, o->fixedDt), 2'160'000);
 }

@@ -84,7 +84,7 @@ private:
     HarnessOptions options_;
     std::filesystem::path dataDir_;
     bool ownsDir_ = false;
-    SettingsStore settings_;
+    SettingsStore settings_{SettingsStore::LevelLogger(&Log::Write)};
     std::unique_ptr<World> world_;
     std::unique_ptr<StoreService> store_;
     std::unique_ptr<DeviceService> device_;

@@ -70,7 +70,7 @@ struct WorldFixture : ::testing::Test {
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world->Frame(kDt);
     }
-    float Now() const { return world->time().time; }
+    float Now() const { return static_cast<float>(world->time().time); }
 
     // A small picture at <res>/<path>.png.
     void WritePicture(const std::string& path, int w, int h) {

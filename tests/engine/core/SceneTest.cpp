@@ -47,13 +47,21 @@ TEST(Scenes, FailedLoadLeavesNothingHalfBuilt) {
     EXPECT_FALSE(world.LoadScene(5, &err));
 }
 
+TEST(Time, TenGameHoursAtASixtiethAreExactlyTenHours) {
+    World world;
+    for (long long i = 0; i < 2'160'000; ++i) world.Frame(1.0 / 60.0);
+    EXPECT_EQ(world.time().frameCount, 2'160'000);
+    EXPECT_NEAR(world.time().time, 36000.0, 1e-6);
+    EXPECT_NEAR(world.time().unscaledTime, 36000.0, 1e-6);
+}
+
 TEST(Time, ScaleZeroPausesGameTimeOnly) {
     World world;
     world.Frame(0.25f);
     world.time().timeScale = 0;
     world.Frame(0.125f);
-    EXPECT_FLOAT_EQ(world.time().time, 0.25f);
-    EXPECT_FLOAT_EQ(world.time().unscaledTime, 0.375f);
+    EXPECT_DOUBLE_EQ(world.time().time, 0.25);
+    EXPECT_DOUBLE_EQ(world.time().unscaledTime, 0.375);
     // A stall is capped so a resumed game never jumps a whole second.
     world.time().timeScale = 1;
     world.Frame(5.0f);

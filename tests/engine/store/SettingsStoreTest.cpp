@@ -249,6 +249,128 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(SettingsStoreTest, ATransactionStoresAllOfItsWritesOrNone) {
+  SettingsStore store = Open();
+  store.SetInt("Coin", 500);
+  // A body that changes its mind writes nothing, though it saw its own writes.
+  EXPECT_FALSE(store.Transact([&] {
+    store.SetInt("Coin", 380);
+    store.SetInt("Scarf", 1);
+    EXPECT_EQ(store.GetInt("Coin"), 380);
+    return false;
+  }));
+  EXPECT_EQ(store.GetInt("Coin"), 500);
+  EXPECT_FALSE(store.HasKey("Scarf"));
+
+  // A commit that fails half way leaves the first write out too, and says so as an error.
+  RawDb raw(DbFile());
+  ASSERT_TRUE(raw.Exec("CREATE TRIGGER full BEFORE INSERT ON settings WHEN NEW.key = 'Scarf' "
+                       "BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END"));
+  std::vector<std::pair<pd::LogLevel, std::string>> lines;
+  SettingsStore leveled([&](pd::LogLevel level, const std::string& line) { lines.emplace_back(level, line); });
+  ASSERT_TRUE(leveled.Open(DbFile()));
+  int failures = 0;
+  leveled.SetWriteFailedHandler([&] { ++failures; });
+  int announced = 0;
+  EXPECT_FALSE(leveled.Transact([&] {
+    leveled.SetInt("Coin", 380);
+    leveled.AfterTransaction([&] { ++announced; });
+    return leveled.SetInt("Scarf", 1);
+  }));
+  EXPECT_EQ(announced, 1);
+  EXPECT_EQ(raw.Text("SELECT value FROM settings WHERE key = 'Coin'"), "500");
+  EXPECT_EQ(leveled.GetInt("Coin"), 500);
+  EXPECT_EQ(failures, 1);
+  EXPECT_EQ(leveled.FailedWrites(), 1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].first, pd::LogLevel::Error);
+  EXPECT_NE(lines[0].second.find("'Coin', 'Scarf'"), std::string::npos) << lines[0].second;
+  EXPECT_NE(lines[0].second.find("disk is full"), std::string::npos) << lines[0].second;
+}
+
+TEST_F(SettingsStoreTest, WritesThatMeetALockWaitInOrderAndReadBackMeanwhile) {
+  SettingsStore store = Open();
+  store.SetInt("Coin", 10);
+  RawDb other(DbFile());
+  ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));  // another program holds the write lock
+
+  EXPECT_TRUE(store.SetInt("Coin", 20));
+  EXPECT_TRUE(store.Transact([&] { return store.SetInt("Coin", 30) && store.SetString("Name", "Mai"); }));
+  EXPECT_TRUE(store.DeleteKey("Gone"));
+  EXPECT_EQ(store.PendingWrites(), 3u);
+  EXPECT_EQ(store.GetInt("Coin"), 30);
+  EXPECT_EQ(store.GetString("Name"), "Mai");
+  store.Pump();  // still locked: nothing lands, nothing is lost
+  EXPECT_EQ(store.PendingWrites(), 3u);
+  EXPECT_EQ(store.FailedWrites(), 0);
+
+  ASSERT_TRUE(other.Exec("COMMIT"));
+  store.Pump();
+  EXPECT_EQ(store.PendingWrites(), 0u);
+  EXPECT_EQ(other.Text("SELECT value FROM settings WHERE key = 'Coin'"), "30");
+  EXPECT_EQ(other.Text("SELECT value FROM settings WHERE key = 'Name'"), "Mai");
+
+  // Quitting while the lock is still held: a bounded wait, then the loss is counted.
+  ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+  store.SetInt("Coin", 40);
+  EXPECT_FALSE(store.Flush(std::chrono::milliseconds(100)));
+  EXPECT_EQ(store.FailedWrites(), 1);
+  ASSERT_TRUE(other.Exec("ROLLBACK"));
+  EXPECT_EQ(store.GetInt("Coin"), 30);
+}
+
+TEST_F(SettingsStoreTest, HostileRowsReadAsTheDefaultWithOneWarningNamingTheKey) {
+  SettingsStore store = Open();
+  RawDb raw(DbFile());
+  struct Row {
+    const char* sql;  // the value, as SQL
+    const char* type;
+    SettingsStore::ReadState state;
+    int value;
+  };
+  const Row rows[] = {
+      {"'abc'", "int", SettingsStore::ReadState::Unreadable, 7},
+      {"NULL", "int", SettingsStore::ReadState::Unreadable, 7},
+      {"x'00ff'", "int", SettingsStore::ReadState::Unreadable, 7},
+      {"'2'", "text", SettingsStore::ReadState::Unreadable, 7},
+      {"''", "int", SettingsStore::ReadState::Unreadable, 7},
+      {"9e999", "float", SettingsStore::ReadState::Value, INT_MAX},
+      {"-9223372036854775808", "int", SettingsStore::ReadState::Value, INT_MIN},
+      {"' 3'", "int", SettingsStore::ReadState::Unreadable, 7},
+      {"'12'", "int", SettingsStore::ReadState::Value, 12},
+      {"1.0", "float", SettingsStore::ReadState::Value, 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.sql);
+    log_.clear();
+    ASSERT_TRUE(raw.Exec(std::string("DELETE FROM settings; INSERT INTO settings VALUES('CurrentLevel','") + r.type +
+                         "'," + r.sql + ")"));
+    SettingsStore::ReadState state = SettingsStore::ReadState::Missing;
+    EXPECT_EQ(store.ReadInt("CurrentLevel", 7, &state), r.value);
+    EXPECT_EQ(store.ReadInt("CurrentLevel", 7, &state), r.value);
+    EXPECT_EQ(state, r.state);
+    EXPECT_EQ(store.GetInt("CurrentLevel", 7), r.value);
+  }
+  // No row at all is told apart from a damaged one.
+  ASSERT_TRUE(raw.Exec("DELETE FROM settings"));
+  SettingsStore::ReadState state = SettingsStore::ReadState::Value;
+  EXPECT_EQ(store.ReadInt("CurrentLevel", 1, &state), 1);
+  EXPECT_EQ(state, SettingsStore::ReadState::Missing);
+}
+
+TEST_F(SettingsStoreTest, UnreadableValuesAreWarnedAboutOnceByName) {
+  std::vector<std::pair<pd::LogLevel, std::string>> lines;
+  SettingsStore store([&](pd::LogLevel level, const std::string& line) { lines.emplace_back(level, line); });
+  ASSERT_TRUE(store.Open(DbFile()));
+  store.SetString("CurrentLevel", "three");
+  SettingsStore::ReadState state{};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(store.ReadInt("CurrentLevel", 1, &state), 1);
+  EXPECT_EQ(store.GetInt("CurrentLevel", 1), 1);  // tools read quietly
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].first, pd::LogLevel::Warning);
+  EXPECT_NE(lines[0].second.find("'CurrentLevel'"), std::string::npos) << lines[0].second;
+}
+
 TEST_F(SettingsStoreTest, AnImpossibleLocationFailsWithAClearError) {
   std::ofstream(dir_.path() / "file") << "x";
   SettingsStore store([this](const std::string& line) { log_.push_back(line); });

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <filesystem>
@@ -182,6 +183,39 @@ TEST_F(GameManagerTest, ALaterLevelKeepsTheTutorialFlags) {
     EXPECT_EQ(s.settings().GetInt("BookTutStage", -1), 3);
 }
 
+TEST_F(GameManagerTest, AnUnreadableLevelIsNotTakenForANewPlayer) {
+    s.settings().SetString("CurrentLevel", "three");
+    s.settings().SetInt("SelectedModelIndex", 2);
+    s.settings().SetInt("BookTutStage", 3);
+    s.settings().SetInt("IsTutMakeup", 1);
+    Boot();
+    EXPECT_EQ(s.settings().GetInt("SelectedModelIndex", -1), 2);
+    EXPECT_EQ(s.settings().GetInt("BookTutStage", -1), 3);
+    EXPECT_EQ(s.settings().GetInt("IsTutMakeup", -1), 1);
+    EXPECT_EQ(LogCount("'CurrentLevel'"), 1);
+}
+
+TEST_F(GameManagerTest, ProgressThatCannotBeSavedIsToldOnceAndLogged) {
+    Boot();
+    s.harness.Step();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(s.settings().Path().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER full BEFORE UPDATE ON settings BEGIN "
+                           "SELECT RAISE(FAIL, 'database or disk is full'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    s.settings().SetInt("Coin", 5);
+    const int before = ui->toasts;
+    EXPECT_FALSE(UserData::SetCoin(7));
+    EXPECT_FALSE(UserData::SetCoin(9));
+    EXPECT_EQ(UserData::Coin(), 5);
+    EXPECT_EQ(ui->toasts - before, 1);
+    EXPECT_EQ(s.settings().FailedWrites(), 2);
+    EXPECT_EQ(LogCount("could not save 'Coin'"), 2);
+}
+
 TEST_F(GameManagerTest, DoneLoadingTwiceHandsOverOnce) {
     Boot();
     s.harness.StepSeconds(2.0f);
@@ -253,6 +287,22 @@ TEST_F(GameManagerTest, ResetDoesNothingAndCoinChangedRefreshesTheCounterWithout
     gm->EmitEvent(Configs::EVEN_TYPE::AUDIO_CHANGED);
     EXPECT_EQ(wins, 1);
     EXPECT_EQ(audio, 1);
+}
+
+TEST_F(GameManagerTest, TemporariesOfAKilledWriteAreRemovedAtStart) {
+    auto folder = s.harness.dataDir() / "CaptureImage";
+    pd::test::WritePng(folder / "CameraScreenShot0.png", 10, 20);
+    WriteText(folder / ".CameraScreenShot1.png.tmp-a1B2c3", "half a picture");
+    WriteText(s.harness.dataDir() / ".configItem.json.tmp-Zz9y8X", "{\"half");
+    WriteText(folder / "notes.tmp-a1B2c3", "not ours");
+    s.settings().SetInt("Unlock_", 1);
+    Boot();
+    EXPECT_FALSE(std::filesystem::exists(folder / ".CameraScreenShot1.png.tmp-a1B2c3"));
+    EXPECT_FALSE(std::filesystem::exists(s.harness.dataDir() / ".configItem.json.tmp-Zz9y8X"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "notes.tmp-a1B2c3"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "CameraScreenShot0.png"));
+    EXPECT_EQ(gm->ListSpriteDoll.size(), 1u);
+    EXPECT_EQ(LogCount("removed 1 unfinished temporary files"), 2);
 }
 
 TEST_F(GameManagerTest, PhotographsLoadInOrderSkippingMissingAndBrokenFiles) {
@@ -328,9 +378,9 @@ TEST_F(GameManagerTest, SceneLoadCallsBackHalfASecondAfterTheSwitchAndStopsThePo
     gm->CheckConnection();
     EXPECT_TRUE(gm->IsCheckingConnection());
     float called = -1;
-    gm->LoadScene(Configs::SCENE_INDEX::BATTLE, [&] { called = s.world().time().time; });
+    gm->LoadScene(Configs::SCENE_INDEX::BATTLE, [&] { called = static_cast<float>(s.world().time().time); });
     EXPECT_FALSE(gm->IsCheckingConnection());
-    float start = s.world().time().time;
+    float start = static_cast<float>(s.world().time().time);
     ASSERT_TRUE(s.harness.StepUntil([&] { return called >= 0; }, 2.0f));
     EXPECT_EQ(s.world().activeScene()->name, "Battle");
     // The switch lands at the end of the next frame; the callback half a second later.

@@ -1,4 +1,6 @@
 // The doll: slots, conflicts, copies, score, reach and the photograph.
+#include <climits>
+#include <fstream>
 #include <filesystem>
 
 #include "engine/store/Png.h"
@@ -140,6 +142,24 @@ TEST_F(ModelTest, PhotoIsWrittenUnderTheLevelBeforeAndCounted) {
         EXPECT_FALSE(model->photoCamera()->gameObject()->activeSelf());
         EXPECT_EQ(gc->lastScreenShot(), model->photoCamera()->targetTexture());
     }
+}
+
+TEST_F(ModelTest, APhotoIsCountedOnlyWhenItsFileIsInPlace) {
+    struct Case { int level; bool folderIsAFile; };
+    for (Case c : {Case{INT_MIN, false}, Case{0, false}, Case{4, true}}) {
+        SCOPED_TRACE(c.level);
+        std::filesystem::remove_all(h.dataDir() / "CaptureImage");
+        if (c.folderIsAFile) std::ofstream(h.dataDir() / "CaptureImage") << "x";
+        game::UserData::SetCaptureDoll(0);
+        game::UserData::SetCurrentLevel(c.level);
+        h.ClearLog();
+        model->GetScreenShot();
+        h.Step(4);
+        EXPECT_EQ(game::UserData::CaptureDoll(), 0);
+        EXPECT_TRUE(h.LogContains("Doll photo: "));
+        EXPECT_EQ(gc->lastScreenShot(), model->photoCamera()->targetTexture());  // the chapter goes on
+    }
+    std::filesystem::remove(h.dataDir() / "CaptureImage");
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ protected:
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
         sink_ = pd::Log::AddSink([this](pd::LogLevel level, const std::string& line) {
-            logs_.push_back({world_ ? world_->time().time : 0.0f, level, line});
+            logs_.push_back({world_ ? static_cast<float>(world_->time().time) : 0.0f, level, line});
         });
     }
     void TearDown() override {

@@ -1,0 +1,82 @@
+// The binary against bad command lines, files it cannot write and resources it cannot use:
+// each gets one clear line and an exit status that says so.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "RunGame.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A resources folder that is the build's own except for one file, replaced by `text`.
+std::string ResourcesWith(const std::string& root, const std::string& relative, const std::string& text) {
+    const fs::path src = PD_RESOURCES_DIR;
+    const fs::path dst = fs::path(root) / "res";
+    for (const auto& e : fs::recursive_directory_iterator(src)) {
+        const fs::path rel = fs::relative(e.path(), src);
+        if (e.is_directory()) {
+            fs::create_directories(dst / rel);
+        } else if (rel != fs::path(relative)) {
+            fs::create_symlink(e.path(), dst / rel);
+        }
+    }
+    std::ofstream(dst / relative) << text;
+    return dst.string();
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> args;  // "@" stands for a fresh folder of the case
+    int status;
+    const char* says;  // on stderr
+};
+
+}  // namespace
+
+TEST(HostileRun, EachFailureIsNamedAndTheExitStatusSaysSo) {
+    const std::vector<Case> cases = {
+        {"input is a folder", {"--no-render", "--run-for", "0.2", "--input", "@"}, 1, "is a folder"},
+        {"input is missing", {"--no-render", "--run-for", "0.2", "--input", "@/none.jsonl"}, 1, "does not exist"},
+        {"log is a folder", {"--no-render", "--run-for", "0.2", "--log", "@"}, 1, "is a folder"},
+        {"dump cannot be written", {"--no-render", "--run-for", "0.5", "--dump", "0.2:/proc/nowhere/x.json"}, 1,
+         "dump /proc/nowhere/x.json"},
+        {"broken main scene", {"--no-render", "--run-for", "3", "--consent", "accept", "--resources", "@res"}, 1,
+         "Scenes/Main.json: line 3, column"},
+        {"broken sound", {"--no-render", "--run-for", "1", "--consent", "accept", "--resources", "@sfx"}, 0,
+         "[warning] audio: cannot load clip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = MakeTempDir();
+        std::vector<std::string> args = {"--data-dir", dir + "/data"};
+        for (const std::string& a : c.args) {
+            if (a == "@res") {
+                args.push_back(ResourcesWith(dir, "Scenes/Main.json", "{\n  \"name\": \"Main\",\n  \"objects\": [,\n"));
+            } else if (a == "@sfx") {
+                args.push_back(ResourcesWith(dir, "Sounds/SFX/00_button.ogg", "OggS but not really"));
+            } else if (a[0] == '@') {
+                args.push_back(dir + a.substr(1));
+            } else {
+                args.push_back(a);
+            }
+        }
+        GameRun r = RunGame(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        fs::remove_all(dir);
+    }
+}
+
+TEST(HostileRun, ALogInAMissingFolderMakesTheFolder) {
+    const std::string dir = MakeTempDir();
+    GameRun r = RunGame({"--no-render", "--run-for", "0.2", "--data-dir", dir + "/data", "--log", dir + "/a/b/game.log"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::ifstream log(dir + "/a/b/game.log");
+    std::string first;
+    std::getline(log, first);
+    EXPECT_NE(first.find("paperdoll started"), std::string::npos) << first;
+    fs::remove_all(dir);
+}
