@@ -159,10 +159,14 @@ void UIManager::ShowSplash(bool isEnable, std::function<void()> callBack) {
         if (callBack) callBack();
         return;
     }
+    // A fade still running finishes at once, so its continuation (the boot hand-over, an
+    // ad's show step) still runs, exactly once, before this request takes over the cover.
+    // A continuation may itself ask for a fade; that one finishes too.
+    for (int i = 0; i < 8 && Tweens::Kill(group, true) > 0; ++i) {
+    }
     group->gameObject()->SetActive(true);
     group->transform()->SetAsLastSibling();
     group->SetAlpha(isEnable ? 0.0f : 1.0f);
-    Tweens::Kill(group);
     Ref<CanvasGroup> ref(group);
     auto done = [ref, isEnable, callBack = std::move(callBack)] {
         if (callBack) callBack();

@@ -99,6 +99,18 @@ TEST_F(BootSceneTest, ReturningPlayerGetsTheHomeHandOver) {
     EXPECT_EQ(LogCount("new player"), 0);
 }
 
+TEST_F(BootSceneTest, TheDollHouseNoticeDotFollowsTheLevel) {
+    BootGame();
+    Transform* t = gm->transform()->Find("UIManager/HUD/BtnBuild/Noti");
+    ASSERT_NE(t, nullptr);
+    GameObject* dot = t->gameObject();
+    gm->CheckNotiDollHouse();
+    EXPECT_FALSE(dot->activeSelf());
+    s.settings().SetInt("CurrentLevel", 2);
+    gm->CheckNotiDollHouse();
+    EXPECT_TRUE(dot->activeSelf());
+}
+
 TEST_F(BootSceneTest, SoundIndexFillsEveryList) {
     BootGame();
     SFXManager* sfx = SFXManager::Instance();

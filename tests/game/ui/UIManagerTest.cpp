@@ -217,5 +217,31 @@ TEST_F(UIManagerTest, SwitchingTheLanguageInSettingsChangesEveryVisibleTextAtOnc
     EXPECT_EQ(title->text(), "Settings");
 }
 
+TEST_F(UIManagerTest, EverySplashContinuationRunsOnceEvenWhenAFadeIsInterrupted) {
+    auto* hud = MakeHud();
+    int a = 0, b = 0, c = 0;
+    hud->ShowSplash(true, [&] { ++a; });
+    h->StepSeconds(0.2f);
+    hud->ShowSplash(false, [&] { ++b; });  // during the fade-in
+    EXPECT_EQ(a, 1);
+    hud->ShowSplash(true, [&] { ++c; });   // during the fade-out, at once
+    h->StepSeconds(1.0f);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(c, 1);
+    // A continuation that asks for the next fade, interrupted by a third request.
+    int d = 0, e = 0, f = 0;
+    hud->ShowSplash(true, [&] {
+        ++d;
+        hud->ShowSplash(false, [&] { ++e; });
+    });
+    h->StepSeconds(0.1f);
+    hud->ShowSplash(true, [&] { ++f; });
+    h->StepSeconds(1.0f);
+    EXPECT_EQ(d, 1);
+    EXPECT_EQ(e, 1);
+    EXPECT_EQ(f, 1);
+}
+
 }  // namespace
 }  // namespace pd::test
