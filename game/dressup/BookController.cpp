@@ -256,8 +256,14 @@ void BookController::OnClickItem(ItemWearable* item) {
 }
 
 void BookController::CheckUnlock(ItemWearable* item) {
-    if (item->IsLock) item->CheckUnlockCondition();
-    else if (HandController* hand = _hand.Get()) hand->PickItem(item);
+    HandController* hand = _hand.Get();
+    if (item->IsLock) {
+        // A press meant to carry on with the held item must not buy what lies under it.
+        if (hand && hand->ItemHold()) return;
+        item->CheckUnlockCondition();
+    } else if (hand) {
+        hand->PickItem(item);
+    }
 }
 
 void BookController::CheckDrag() {

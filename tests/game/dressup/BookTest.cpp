@@ -142,6 +142,21 @@ TEST_F(BookTest, LiftingAwayCancelsTheFetchLiftingOverTheItemDoesNot) {
     EXPECT_EQ(hand->ItemHold(), top);
 }
 
+TEST_F(BookTest, APressWhileTheHandHoldsAnItemBuysNothing) {
+    OpenBook(Sets(2));
+    game::UserData::SetCoin(1500);
+    auto *top = Item("Top0"), *locked = Item("Locked0");
+    hand->PickItem(top);
+    h.StepSeconds(0.4f);
+    ASSERT_EQ(hand->ItemHold(), top);
+    Vec2 p = ScreenOf(locked);
+    h.Tap(p.x, p.y);
+    h.Step();
+    EXPECT_TRUE(locked->IsLock);
+    EXPECT_EQ(game::UserData::Coin(), 1500);
+    EXPECT_EQ(unlockViews, 0);
+}
+
 TEST_F(BookTest, TappingAWornItemTakesItOffUnlessTheHandIsFull) {
     OpenBook(Sets(2));
     auto *top = Item("Top0"), *shoe = Item("Shoe0");
