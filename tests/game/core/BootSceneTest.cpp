@@ -12,6 +12,9 @@
 #include "game/core/InterfaceStandIn.h"
 #include "game/ui/UIManager.h"
 #include "game/core/Loading.h"
+#include "engine/audio/AudioSource.h"
+#include "game/core/SFXManager.h"
+#include "game/core/UserData.h"
 
 using namespace pd;
 using namespace pd::game;
@@ -109,6 +112,23 @@ TEST_F(BootSceneTest, TheDollHouseNoticeDotFollowsTheLevel) {
     s.settings().SetInt("CurrentLevel", 2);
     gm->CheckNotiDollHouse();
     EXPECT_TRUE(dot->activeSelf());
+}
+
+TEST_F(BootSceneTest, TheHomeMusicPlaysFromTheHandOverAndFollowsTheMusicSetting) {
+    if (!std::filesystem::exists(Resources::Root() / "Sounds/index.json")) GTEST_SKIP() << "sounds not baked";
+    s.settings().SetInt("CurrentLevel", 2);
+    BootGame();
+    SFXManager* sfx = SFXManager::Instance();
+    ASSERT_NE(sfx, nullptr);
+    ASSERT_TRUE(s.harness.StepUntil([&] { return LogCount("returning player") == 1; }, 12.0f));
+    ASSERT_NE(sfx->musicAudio(), nullptr);
+    EXPECT_TRUE(sfx->musicAudio()->IsPlaying());
+    UserData::SetIsMusic(false);
+    sfx->PlayMusic();
+    EXPECT_FALSE(sfx->musicAudio()->IsPlaying());
+    UserData::SetIsMusic(true);
+    sfx->PlayMusic();
+    EXPECT_TRUE(sfx->musicAudio()->IsPlaying());
 }
 
 TEST_F(BootSceneTest, SoundIndexFillsEveryList) {
