@@ -1,6 +1,9 @@
 #include "game/dressup/BookController.h"
 
+#include <cmath>
+
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -8,6 +11,7 @@
 #include "engine/input/InputService.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tweens.h"
@@ -115,7 +119,7 @@ void BookController::InitBookContent(const std::vector<ItemSets*>& orgSet, bool 
     LoadPage(0);
     LoadPage(1);
     for (int p = 0; p < 2; ++p)
-        if (ItemSets* s = currentPage(p)) SetNameTag(p, s->CatalogName());
+        if (ItemSets* s = currentPage(p)) SetNameTag(p, s->DisplayName(UserData::LanguageId()));
     CheckEnableContinue(0);
 }
 
@@ -236,9 +240,29 @@ ItemWearable* BookController::DetectItem() const {
     Camera* cam = _cam.Get();
     if (!cam) cam = Camera::main();
     if (!cam) return nullptr;
-    auto hit = Physics::SphereCast(cam->ScreenPointToRay(PointerPos()), TOUCH_RADIUS);
-    if (!hit || !hit->gameObject) return nullptr;
-    return hit->gameObject->GetComponent<ItemWearable>();
+    Ray ray = cam->ScreenPointToRay(PointerPos());
+    // Worn items overlap: the tap goes to the one drawn on top where the finger is, not to
+    // the first box the ray meets.
+    ItemWearable* best = nullptr;
+    int bestOrder = 0;
+    float bestDistance = 0;
+    for (const RaycastHit& hit : Physics::SphereCastAll(ray.origin, TOUCH_RADIUS, ray.direction)) {
+        ItemWearable* item = hit.gameObject ? hit.gameObject->GetComponent<ItemWearable>() : nullptr;
+        if (!item) continue;
+        // Where the ray crosses the picture's plane.
+        Vec3 p = hit.point;
+        float dz = ray.direction.z;
+        if (std::fabs(dz) > 1e-6f) p = ray.origin + ray.direction * ((item->transform()->position().z - ray.origin.z) / dz);
+        if (!item->CoversPoint(p, TOUCH_RADIUS)) continue;
+        SpriteRenderer* r = item->renderer();
+        int order = r ? r->sortingOrder() : 0;
+        if (!best || order > bestOrder || (order == bestOrder && hit.distance < bestDistance)) {
+            best = item;
+            bestOrder = order;
+            bestDistance = hit.distance;
+        }
+    }
+    return best;
 }
 
 void BookController::OnClickItem(ItemWearable* item) {
@@ -332,7 +356,7 @@ void BookController::ChangePage(bool isNext) {
         if (!tag) continue;
         Tweens::Kill(tag->transform());
         ItemSets* next = setAt(i == 0 ? left : right);
-        std::string name = next ? next->CatalogName() : std::string();
+        std::string name = next ? next->DisplayName(UserData::LanguageId()) : std::string();
         Ref<GameObject> tagRef = tag;
         Tweens::LocalRotate(tag->transform(), {90, 0, 0}, 0.5f).SetEase(Ease::InOutSine).OnComplete([self, tagRef, i, name] {
             if (!self || !tagRef) return;
@@ -341,8 +365,8 @@ void BookController::ChangePage(bool isNext) {
         });
     }
     if (_nameTag.empty()) {
-        if (ItemSets* s = setAt(left)) SetNameTag(0, s->CatalogName());
-        if (ItemSets* s = setAt(right)) SetNameTag(1, s->CatalogName());
+        if (ItemSets* s = setAt(left)) SetNameTag(0, s->DisplayName(UserData::LanguageId()));
+        if (ItemSets* s = setAt(right)) SetNameTag(1, s->DisplayName(UserData::LanguageId()));
     }
     TriggerTutorialStage(false);
     if (SFXManager* sfx = SFXManager::Instance()) sfx->PlaySound(Configs::SOUND_INDEX::FLIP);
@@ -366,12 +390,13 @@ void BookController::ShowChatBox() {
     box->transform()->SetLocalPosition(_chatBoxLocalPos);
     box->transform()->SetLocalScale({_chatBoxScale, _chatBoxScale, _chatBoxScale});
     _lastChatIndex = (_lastChatIndex + 1) % static_cast<int>(_emoteData.size());
-    const BookRemark& r = _emoteData[static_cast<size_t>(_lastChatIndex)];
-    int lang = UserData::LanguageId();
-    std::string text = lang >= 0 && lang < static_cast<int>(r.Text.size()) ? r.Text[static_cast<size_t>(lang)]
-                       : r.Text.empty() ? std::string() : r.Text[0];
-    // Voice clips join with the localized remark data; the line shows without one until then.
-    box->SetCustomData(text, nullptr);
+    const LocalizeSO* remark = _emoteData[static_cast<size_t>(_lastChatIndex)].get();
+    const LocalizeInfo* line = remark ? remark->GetLocalizeInfo(UserData::LanguageId()) : nullptr;
+    AudioClipPtr voice;
+    if (line && !line->AudioData.empty() && Resources::IsValidPath(line->AudioData))
+        if (AudioSystem* audio = AudioService::Current())
+            voice = audio->LoadClip((Resources::Root() / (line->AudioData + ".ogg")).string());
+    box->SetCustomData(line ? line->TextData : std::string(), std::move(voice));
     _chatBox = box;
 }
 
@@ -457,14 +482,8 @@ Routine BookController::Tut3Loop() {
     StartTut3();
 }
 
-void BookRemark::RegisterType() {
-    if (TypeRegistry::Get().Find("BookRemark")) return;
-    TypeBuilder<BookRemark>("BookRemark").Field("Text", &BookRemark::Text).Field("Voice", &BookRemark::Voice);
-}
-
 void BookController::RegisterType() {
     if (TypeRegistry::Get().Find("BookController")) return;
-    BookRemark::RegisterType();
     TypeBuilder<BookController>("BookController")
         .Field("_contents", &BookController::_contents)
         .Field("_flipMechanic", &BookController::_flipMechanic)

@@ -9,7 +9,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameBoot.h"
-#include "game/core/InterfaceStandIn.h"
 #include "game/ui/UIManager.h"
 #include "game/core/Loading.h"
 #include "engine/audio/AudioSource.h"

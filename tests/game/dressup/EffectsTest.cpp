@@ -22,6 +22,8 @@ TEST_F(EffectsTest, NewBattleFlagPicksTheSecondCloseUpList) {
     World& w = h.world();
     GameObject* holder = w.CreateGameObject("Inspectors");
     holder->SetActive(false);
+    om->_itemInspector.clear();
+    om->_newItemInspector.clear();
     for (const char* n : {"Old", "New"}) {
         auto* insp = w.CreateGameObject(n, holder->transform())->AddComponent<game::ItemInspector>();
         (std::string(n) == "Old" ? om->_itemInspector : om->_newItemInspector).push_back(insp);
@@ -67,18 +69,24 @@ TEST_F(EffectsTest, HandAndPointerWearTheSameSkin) {
     std::vector<std::uint8_t> px(16, 255);
     om->_listTextureHand.clear();
     om->_listTextureHandFront.clear();
+    om->_listTextureTut.clear();
     for (int i = 0; i < 4; ++i) {
         om->_listTextureHand.push_back(h.renderer().CreateTexture(2, 2, px, "back" + std::to_string(i)));
         om->_listTextureHandFront.push_back(h.renderer().CreateTexture(2, 2, px, "front" + std::to_string(i)));
+        om->_listTextureTut.push_back(h.renderer().CreateTexture(2, 2, px, "point" + std::to_string(i)));
     }
     auto* tut = book->_tutHand.Get();
     for (int round = 0; round < 5; ++round) {
         om->RandomizeHandTexture();
         auto skin = om->_handMaterial->GetTexture("_MainTex");
         ASSERT_NE(skin, nullptr);
-        EXPECT_EQ(om->_tutMaterial->GetTexture("_MainTex"), skin);
-        EXPECT_EQ(tut->_handMaterial[0]->GetTexture("_MainTex"), skin);
-        EXPECT_EQ(tut->_handMaterial[1]->GetTexture("_MainTex"), om->_handFrontMaterial->GetTexture("_MainTex"));
+        // The pointer is a pointing finger: the same skin, its own picture.
+        size_t i = 0;
+        while (i < 4 && om->_listTextureHand[i] != skin) ++i;
+        ASSERT_LT(i, 4u);
+        EXPECT_EQ(om->_handFrontMaterial->GetTexture("_MainTex"), om->_listTextureHandFront[i]);
+        EXPECT_EQ(om->_tutMaterial->GetTexture("_MainTex"), om->_listTextureTut[i]);
+        for (auto& m : tut->_handMaterial) EXPECT_EQ(m->GetTexture("_MainTex"), om->_listTextureTut[i]);
     }
     EXPECT_TRUE(h.LogContains("Randomize Hand "));
 }
