@@ -27,6 +27,7 @@
 #include "game/dressup/ItemWearable.h"
 #include "game/dressup/ModelController.h"
 #include "game/dressup/ObjectsManager.h"
+#include "game/localization/LanguageEvent.h"
 #include "game/story/ChatBox.h"
 #include "game/story/TutorialHand.h"
 
@@ -38,6 +39,24 @@ void BookController::Awake() {
     Interactable = false;
     if (GameObject* s = _tutSwipe.Get()) s->SetActive(false);
     if (GameObject* g = _goal.Get()) g->SetActive(false);
+}
+
+void BookController::OnEnable() {
+    // A language switch in the settings (open over the book) renames the pages at once.
+    World* w = World::Current();
+    if (_langListener == 0 && w && w->FindObjectOfType<LanguageEvent>()) {
+        Ref<BookController> self = this;
+        _langListener = LanguageEvent::StartListening(LanguageEvent::CHANGE_LANG, [self] {
+            if (!self) return;
+            for (int p = 0; p < 2; ++p)
+                if (ItemSets* s = self->currentPage(p)) self->SetNameTag(p, s->DisplayName(UserData::LanguageId()));
+        });
+    }
+}
+
+void BookController::OnDisable() {
+    if (_langListener != 0) LanguageEvent::StopListening(LanguageEvent::CHANGE_LANG, _langListener);
+    _langListener = 0;
 }
 
 void BookController::OnDestroy() {

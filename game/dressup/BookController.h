@@ -103,6 +103,8 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -122,6 +124,7 @@ private:
     std::array<Ref<ItemSets>, 2> _currentPage;
     bool _isEnableFlip = true;
     int _lastChatIndex = -1;
+    int _langListener = 0;
 };
 
 }  // namespace pd::game

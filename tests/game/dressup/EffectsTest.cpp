@@ -5,6 +5,7 @@
 #include "game/dressup/ItemCloseUp.h"
 #include "game/dressup/ItemRoller.h"
 #include "game/story/TutorialHand.h"
+#include "engine/assets/Resources.h"
 #include "tests/game/dressup/DressupFixture.h"
 
 namespace pd::test {
@@ -63,6 +64,45 @@ TEST_F(EffectsTest, StopEffInTheFirstTwoSecondsKeepsTheEmotesOff) {
     om->ActiveEffWhenDone(true);
     h.StepSeconds(2.2f);
     EXPECT_TRUE(om->_effHaha->isEmitting());
+}
+
+TEST_F(EffectsTest, TheScreenAuthorsEveryEffectAndTheSpawnedOnesRemoveThemselves) {
+    // The screen's own templates (the fixture swaps two of them for bare stand-ins).
+    GameObject* screen = Resources::LoadTemplate(game::DressingScreen::kTemplate);
+    ASSERT_NE(screen, nullptr);
+    auto* authored = screen->GetComponentInChildren<game::ObjectsManager>(true);
+    ASSERT_NE(authored, nullptr);
+    for (auto* fx : {authored->_dollSparkingBox.Get(), authored->_dollSparkingBoxSmall.Get(), authored->_dollEquip.Get(),
+                     authored->_sparkingTrail.Get(), authored->_effDollHouse.Get(), authored->_effHaha.Get(),
+                     authored->_effLove.Get()}) {
+        ASSERT_NE(fx, nullptr);
+        EXPECT_NE(fx->sprite, nullptr) << fx->gameObject()->name();
+    }
+    EXPECT_EQ(authored->_itemInspector.size(), 4u);
+    EXPECT_EQ(authored->_newItemInspector.size(), 4u);
+    for (auto& i : authored->_itemInspector) EXPECT_NE(i.Get(), nullptr);
+    ASSERT_NE(authored->_chatbox.Get(), nullptr);
+    EXPECT_NE(authored->_chatbox->DialogText(), nullptr);
+    // An equip burst and a doll sparkle show particles, then end and go.
+    om->_dollEquip = authored->_dollEquip;
+    om->_dollSparkingBox = authored->_dollSparkingBox;
+    om->ShowDollEquip({0, 10, 0});
+    om->ShowDollSparklingBox({0, 15, 0});
+    h.Step(3);
+    auto live = [&] {
+        int n = 0;
+        for (auto* ps : h.world().FindObjectsOfType<ParticleSystem>())
+            if (ps->transform()->parent() == om->transform() && ps->isPlaying()) n += ps->particleCount() > 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GE(live(), 2);
+    h.StepSeconds(3.0f);
+    int left = 0;
+    for (Transform* c : om->transform()->children()) {
+        const std::string& n = c->gameObject()->name();
+        left += c->gameObject()->IsAlive() && (n.rfind("DollEquip", 0) == 0 || n.rfind("DollSparkle", 0) == 0) ? 1 : 0;
+    }
+    EXPECT_EQ(left, 0) << "spawned effects remove themselves";
 }
 
 TEST_F(EffectsTest, HandAndPointerWearTheSameSkin) {
