@@ -158,6 +158,9 @@ bool App::InitRendering() {
         ui_->SetDefaultFont(font);
     else
         Log::Warning("default font: " + fontErr);
+    // Touches can only land on the screen; a script's stray points are dropped, said once.
+    input_->input().SetScreenSize(context_->Width(), context_->Height());
+    if (!options_.inputFile.empty()) input_->input().SetOnDropped([](const std::string& l) { Log::Warning(l); });
     if (SDL_Window* win = context_->NativeWindow()) {
         sdlInput_ = std::make_unique<SdlInputSource>(input_->input(), win);
     }
@@ -177,6 +180,7 @@ bool App::PumpEvents() {
             sdk_->platform->SetAppFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
         else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
             renderer_->SetScreenSize(context_->Width(), context_->Height());
+            input_->input().SetScreenSize(context_->Width(), context_->Height());
         }
         if (sdlInput_) sdlInput_->HandleEvent(e);
     }

@@ -69,13 +69,22 @@ void ConsentService::AnswerForm(bool accept) {
 }
 
 bool ConsentService::CanRequestAds() const {
+    // The player's answer is about personalisation, not about ads: once consent is settled,
+    // either way, ads may be requested (non-personalised after a decline).
+    const std::string& answer = services_.options().consent;
+    if (answer == "accept" || answer == "decline") return true;
+    if (answer == "error") return false;
+    if (status_ == ConsentStatus::NotRequired || status_ == ConsentStatus::Obtained) return true;
+    // Before this run's update: a remembered answer still counts.
+    return status_ == ConsentStatus::Unknown && StoredAnswer() >= 0;
+}
+
+bool ConsentService::CanShowPersonalizedAds() const {
     const std::string& answer = services_.options().consent;
     if (answer == "accept") return true;
-    if (answer == "decline") return false;
+    if (answer == "decline" || answer == "error") return false;
     if (status_ == ConsentStatus::NotRequired) return true;
-    if (status_ == ConsentStatus::Obtained) return StoredAnswer() == 1;
-    // Before this run's update: a remembered acceptance still counts.
-    return status_ == ConsentStatus::Unknown && StoredAnswer() == 1;
+    return StoredAnswer() == 1;
 }
 
 }  // namespace pd::platform

@@ -42,8 +42,11 @@ public:
     // Shows the form when consent is still required; done runs once it is answered (or at
     // once when no form is needed).
     void LoadAndShowConsentFormIfRequired(Done done);
-    // Ads may be requested: consent obtained and accepted, or not required.
+    // Ads may be requested: consent settled (accepted or declined), or not required. A
+    // decline only turns personalisation off.
     bool CanRequestAds() const;
+    // Ads may use the player's data: consent accepted, or not required.
+    bool CanShowPersonalizedAds() const;
     ConsentStatus status() const { return status_; }
 
     // ---- the form, for the game to draw and answer

@@ -20,7 +20,7 @@ MediationService::~MediationService() = default;
 void MediationService::ValidateIntegration() { Line("integration valid (local test network)"); }
 void MediationService::SetConsent(bool consent) {
     consent_ = consent;
-    Line(std::string("consent ") + (consent ? "given" : "not given"));
+    Line(std::string("consent ") + (consent ? "given" : "not given; ads are served without personalisation"));
 }
 void MediationService::SetMetaData(const std::string& key, const std::string& value) {
     Line("meta-data " + key + " = " + value);

@@ -4,7 +4,7 @@ art/data/wardrobe.json (slots, draw offsets, conflicts, offsets, prices, ad lock
 book places) and the pictures' sizes. Run from the repository root after the wardrobe changes:
     /usr/bin/python3 tools/make_itemsets.py
 """
-import json, os, re, sys
+import json, os, re, struct, subprocess, sys, tempfile, zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BASE = [100, 90, 86, 82, 84, 50, 60, 40, 20, 30, 80, 76, 78, 78]  # slot base draw orders
@@ -23,6 +23,60 @@ def picture_size(resource):
 
 def r(x):
     return round(x, 4)
+
+MASK_CELLS = 16  # the longer side of an item's hit mask
+
+def png_alpha(path):
+    """Alpha rows of an 8-bit RGBA PNG (what rsvg-convert writes)."""
+    data = open(path, "rb").read()
+    pos, idat, w, h = 8, b"", 0, 0
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w, h, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour != 6:
+                raise SystemExit("%s: expected 8-bit RGBA" % path)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw, stride, rows, prev = zlib.decompress(idat), w * 4, [], bytearray(w * 4)
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b, c = prev[i], prev[i - 4] if i >= 4 else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([line[x * 4 + 3] for x in range(w)])
+        prev = line
+    return rows
+
+def hit_mask(resource, w, h):
+    """Which cells of the picture are drawn, top row first: taps on the empty corners of a
+    picture's box (the space beside braids, under a hat's brim) go to what is drawn there."""
+    cols = max(1, round(MASK_CELLS * min(1.0, w / h)))
+    rows = max(1, round(MASK_CELLS * min(1.0, h / w)))
+    svg = os.path.join(ROOT, "art", resource[len("Art/"):] + ".svg")
+    with tempfile.TemporaryDirectory() as tmp:
+        png = os.path.join(tmp, "m.png")
+        # Rendered larger than the grid, then a cell counts when a fair share of it is drawn.
+        k = 4
+        subprocess.run(["rsvg-convert", "-w", str(cols * k), "-h", str(rows * k), "-o", png, svg], check=True)
+        alpha = png_alpha(png)
+    out = []
+    for y in range(rows):
+        line = ""
+        for x in range(cols):
+            drawn = sum(1 for yy in range(k) for xx in range(k) if alpha[y * k + yy][x * k + xx] > 96)
+            line += "1" if drawn * 4 >= k * k else "0"
+        out.append(line)
+    return out
 
 def item_node(item):
     slot = item["slot"]
@@ -57,7 +111,8 @@ def item_node(item):
              "_isDefault": False,
              "_position": [r(lp[0]), r(lp[1]), 0],
              "_costInCoin": item["price"],
-             "_isRequireAds": item["ads"]}],
+             "_isRequireAds": item["ads"],
+             "_hitMask": hit_mask(item["picture"], w, h)}],
         "children": children}
 
 def set_template(st):
@@ -66,7 +121,8 @@ def set_template(st):
         "components": [{"type": "ItemSets", "_catalogName": st["display"]["en"],
                         "_content": {"ref": "Content"},
                         "_camera": {"ref": "CaptureCamera", "component": "Camera"},
-                        "_isHalfSet": st["isHalfSet"], "_otherSets": st["otherSet"]}],
+                        "_isHalfSet": st["isHalfSet"], "_otherSets": st["otherSet"],
+                        "_displayName": [st["display"]["en"], st["display"]["vi"]]}],
         "children": [
             {"name": "Content", "layer": LAYER_2D, "children": [item_node(i) for i in st["items"]]},
             # A page is 16 x 26 units around its centre; the camera frames it at 1252 x 1868.

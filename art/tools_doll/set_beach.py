@@ -128,5 +128,6 @@ def hair():
 
 
 def build():
-    items = [sunhat(), hair(), swimsuit(), shells(), sandals(), icecream(), pail()]
+    # The free hair first: the first chapter's tutorial points at this page's first item.
+    items = [hair(), sunhat(), swimsuit(), shells(), sandals(), icecream(), pail()]
     return ItemSet("beach", "Summer Beach", "Summer Beach", "Biển mùa hè", items)

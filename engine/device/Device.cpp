@@ -115,6 +115,12 @@ std::string Device::DeviceLanguage() const {
                          std::getenv("LANG"));
 }
 
+std::string Device::GroupSeparator() const {
+  const char* numeric = std::getenv("LC_NUMERIC");
+  return ResolveLanguage(options_.language, std::getenv("LC_ALL"), numeric, std::getenv("LANG")) == "vi" ? "."
+                                                                                                    : ",";
+}
+
 bool Device::IsAllowedUrl(std::string_view url) {
   if (url.empty() || url.size() > kMaxUrlLength) return false;
   for (char c : url) {

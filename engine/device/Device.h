@@ -48,6 +48,9 @@ class Device {
 
   // "vi" or "en".
   std::string DeviceLanguage() const;
+  // The digit-group separator of the device's number format: "." for Vietnamese, ","
+  // otherwise (the language override, else LC_ALL, LC_NUMERIC, LANG decide, as above).
+  std::string GroupSeparator() const;
 
   // Opens an http, https or market link. Anything else, or a link carrying
   // spaces or control characters, is refused and logged. No shell is involved.

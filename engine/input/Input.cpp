@@ -24,8 +24,9 @@ bool Input::Apply(const PointerEvent& e) {
     // reports where the press was and the release frame where it ended.
     if (down_ || up_) return false;
 
+    const bool onScreen = OnScreen(e);
     if (primary_ && e.pointer == *primary_) {
-        position_ = {e.x, e.y};
+        if (onScreen) position_ = {e.x, e.y};
         if (e.type == PointerEventType::Up) {
             primary_.reset();
             up_ = true;
@@ -41,6 +42,11 @@ bool Input::Apply(const PointerEvent& e) {
         return true;
     }
     if (e.type == PointerEventType::Down) {
+        if (!onScreen) {
+            ReportDropped(e);
+            ignored_.insert(e.pointer);
+            return true;
+        }
         if (!primary_) {
             primary_ = e.pointer;
             position_ = {e.x, e.y};
@@ -53,8 +59,26 @@ bool Input::Apply(const PointerEvent& e) {
         return true;
     }
     // A hovering mouse still moves the pointer; stray releases are dropped.
-    if (e.type == PointerEventType::Move && !primary_) position_ = {e.x, e.y};
+    if (e.type == PointerEventType::Move && !primary_ && onScreen) position_ = {e.x, e.y};
     return true;
+}
+
+void Input::SetScreenSize(int width, int height) {
+    screenW_ = width;
+    screenH_ = height;
+}
+
+bool Input::OnScreen(const PointerEvent& e) const {
+    if (screenW_ <= 0 || screenH_ <= 0) return true;
+    return e.x >= 0 && e.y >= 0 && e.x < static_cast<float>(screenW_) && e.y < static_cast<float>(screenH_);
+}
+
+void Input::ReportDropped(const PointerEvent& e) {
+    if (reportedDrop_ || !onDropped_) return;
+    reportedDrop_ = true;
+    onDropped_("input: touch at (" + std::to_string(static_cast<int>(e.x)) + ", " +
+               std::to_string(static_cast<int>(e.y)) + ") lies outside the " + std::to_string(screenW_) + "x" +
+               std::to_string(screenH_) + " screen and is dropped (said once; later ones are dropped quietly)");
 }
 
 void Input::SetMultiTouchEnabled(bool enabled) {

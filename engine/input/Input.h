@@ -1,7 +1,9 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
+#include <string>
 #include <optional>
 #include <set>
 #include <vector>
@@ -43,12 +45,19 @@ public:
     void SetMultiTouchEnabled(bool enabled);
 
     bool HasPendingEvents() const { return !queue_.empty(); }
+    // Presses outside 0..width x 0..height are dropped (the finger stays ignored until it
+    // lifts), and moves out there leave the pointer where it was. Zero: no bounds.
+    void SetScreenSize(int width, int height);
+    // Told once, the first time a touch is dropped for lying outside the screen.
+    void SetOnDropped(std::function<void(const std::string&)> fn) { onDropped_ = std::move(fn); }
     // Forgets held contacts and queued events (the pointer reads as released).
     void Reset();
 
 private:
     // False when the event must wait for the next frame.
     bool Apply(const PointerEvent& e);
+    bool OnScreen(const PointerEvent& e) const;
+    void ReportDropped(const PointerEvent& e);
 
     std::vector<std::unique_ptr<InputSource>> sources_;
     std::deque<PointerEvent> queue_;
@@ -59,6 +68,9 @@ private:
     bool down_ = false;
     bool up_ = false;
     bool multiTouchEnabled_ = true;
+    int screenW_ = 0, screenH_ = 0;
+    std::function<void(const std::string&)> onDropped_;
+    bool reportedDrop_ = false;
 };
 
 }  // namespace pd

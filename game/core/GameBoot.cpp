@@ -10,7 +10,6 @@
 #include "game/core/Configs.h"
 #include "game/core/GameDesign.h"
 #include "game/core/GameManager.h"
-#include "game/core/InterfaceStandIn.h"
 #include "game/core/Loading.h"
 #include "game/core/SFXManager.h"
 #include "game/core/UserData.h"
@@ -32,7 +31,6 @@ void RegisterTypes() {
     SFXManager::RegisterType();
     Loading::RegisterType();
     GameDesign::RegisterType();
-    InterfaceStandIn::RegisterType();
     GameManager::RegisterType();
     RegisterLocalizationTypes();
     RegisterUiTypes();

@@ -342,6 +342,8 @@ void GameManager::DoneLoading() {
 }
 
 void GameManager::HandOver() {
+    // The home track plays from the hand-over on (or waits, silent, while music is off).
+    if (SFXManager* sfx = _SFXManager.Get()) sfx->SetUpMusicBg(0);
     if (UserData::CurrentLevel() != 1) {
         Log::Info("GameManager: returning player, showing the banner and the medium rectangle");
         ShowBanner(true);

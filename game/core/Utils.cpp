@@ -168,13 +168,15 @@ bool Utils::CheckValidDailyBonus(const LocalDateTime& now, int count, const std:
         if (auto parsed = ParseTimeStamp(stamp)) {
             last = *parsed;
         } else {
-            // Counted as no claim yet rather than blocking the reward for good.
+            // Counted as no claim yet: falling back to now would make every later day
+            // compare today with today and block the reward for good.
             static std::string reported;
             if (reported != stamp) {
                 reported = stamp;
                 Log::Warning("Utils: stored daily-reward time \"" + stamp +
                              "\" (TimeDailyReward in settings.db) does not parse; counting it as no claim yet");
             }
+            return true;
         }
     }
     if (last.year < now.year) return true;

@@ -1,6 +1,9 @@
 #include "game/dressup/BookController.h"
 
+#include <cmath>
+
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -8,6 +11,7 @@
 #include "engine/input/InputService.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tweens.h"
@@ -23,6 +27,7 @@
 #include "game/dressup/ItemWearable.h"
 #include "game/dressup/ModelController.h"
 #include "game/dressup/ObjectsManager.h"
+#include "game/localization/LanguageEvent.h"
 #include "game/story/ChatBox.h"
 #include "game/story/TutorialHand.h"
 
@@ -34,6 +39,24 @@ void BookController::Awake() {
     Interactable = false;
     if (GameObject* s = _tutSwipe.Get()) s->SetActive(false);
     if (GameObject* g = _goal.Get()) g->SetActive(false);
+}
+
+void BookController::OnEnable() {
+    // A language switch in the settings (open over the book) renames the pages at once.
+    if (_langListener == 0 && world().FindObjectOfType<LanguageEvent>()) {
+        Ref<BookController> self = this;
+        _langListener = LanguageEvent::StartListening(LanguageEvent::CHANGE_LANG, [self] {
+            BookController* me = self.Get();
+            if (!me) return;
+            for (int p = 0; p < 2; ++p)
+                if (ItemSets* s = me->currentPage(p)) me->SetNameTag(p, s->DisplayName(UserData::LanguageId()));
+        });
+    }
+}
+
+void BookController::OnDisable() {
+    if (_langListener != 0) LanguageEvent::StopListening(LanguageEvent::CHANGE_LANG, _langListener);
+    _langListener = 0;
 }
 
 void BookController::OnDestroy() {
@@ -115,7 +138,7 @@ void BookController::InitBookContent(const std::vector<ItemSets*>& orgSet, bool 
     LoadPage(0);
     LoadPage(1);
     for (int p = 0; p < 2; ++p)
-        if (ItemSets* s = currentPage(p)) SetNameTag(p, s->CatalogName());
+        if (ItemSets* s = currentPage(p)) SetNameTag(p, s->DisplayName(UserData::LanguageId()));
     CheckEnableContinue(0);
 }
 
@@ -238,9 +261,29 @@ ItemWearable* BookController::DetectItem() const {
     Camera* cam = _cam.Get();
     if (!cam) cam = Camera::main(world());
     if (!cam) return nullptr;
-    auto hit = Physics::SphereCast(world(), cam->ScreenPointToRay(PointerPos()), TOUCH_RADIUS);
-    if (!hit || !hit->gameObject) return nullptr;
-    return hit->gameObject->GetComponent<ItemWearable>();
+    Ray ray = cam->ScreenPointToRay(PointerPos());
+    // Worn items overlap: the tap goes to the one drawn on top where the finger is, not to
+    // the first box the ray meets.
+    ItemWearable* best = nullptr;
+    int bestOrder = 0;
+    float bestDistance = 0;
+    for (const RaycastHit& hit : Physics::SphereCastAll(world(), ray.origin, TOUCH_RADIUS, ray.direction)) {
+        ItemWearable* item = hit.gameObject ? hit.gameObject->GetComponent<ItemWearable>() : nullptr;
+        if (!item) continue;
+        // Where the ray crosses the picture's plane.
+        Vec3 p = hit.point;
+        float dz = ray.direction.z;
+        if (std::fabs(dz) > 1e-6f) p = ray.origin + ray.direction * ((item->transform()->position().z - ray.origin.z) / dz);
+        if (!item->CoversPoint(p, TOUCH_RADIUS)) continue;
+        SpriteRenderer* r = item->renderer();
+        int order = r ? r->sortingOrder() : 0;
+        if (!best || order > bestOrder || (order == bestOrder && hit.distance < bestDistance)) {
+            best = item;
+            bestOrder = order;
+            bestDistance = hit.distance;
+        }
+    }
+    return best;
 }
 
 void BookController::OnClickItem(ItemWearable* item) {
@@ -258,8 +301,14 @@ void BookController::OnClickItem(ItemWearable* item) {
 }
 
 void BookController::CheckUnlock(ItemWearable* item) {
-    if (item->IsLock) item->CheckUnlockCondition();
-    else if (HandController* hand = _hand.Get()) hand->PickItem(item);
+    HandController* hand = _hand.Get();
+    if (item->IsLock) {
+        // A press meant to carry on with the held item must not buy what lies under it.
+        if (hand && hand->ItemHold()) return;
+        item->CheckUnlockCondition();
+    } else if (hand) {
+        hand->PickItem(item);
+    }
 }
 
 void BookController::CheckDrag() {
@@ -330,7 +379,7 @@ void BookController::ChangePage(bool isNext) {
         if (!tag) continue;
         Tweens::Kill(tag->transform());
         ItemSets* next = setAt(i == 0 ? left : right);
-        std::string name = next ? next->CatalogName() : std::string();
+        std::string name = next ? next->DisplayName(UserData::LanguageId()) : std::string();
         Ref<GameObject> tagRef = tag;
         Tweens::LocalRotate(tag->transform(), {90, 0, 0}, 0.5f).SetEase(Ease::InOutSine).OnComplete([self, tagRef, i, name] {
             auto* me = self.Get();
@@ -341,8 +390,8 @@ void BookController::ChangePage(bool isNext) {
         });
     }
     if (_nameTag.empty()) {
-        if (ItemSets* s = setAt(left)) SetNameTag(0, s->CatalogName());
-        if (ItemSets* s = setAt(right)) SetNameTag(1, s->CatalogName());
+        if (ItemSets* s = setAt(left)) SetNameTag(0, s->DisplayName(UserData::LanguageId()));
+        if (ItemSets* s = setAt(right)) SetNameTag(1, s->DisplayName(UserData::LanguageId()));
     }
     TriggerTutorialStage(false);
     if (SFXManager* sfx = SFXManager::Instance()) sfx->PlaySound(Configs::SOUND_INDEX::FLIP);
@@ -366,12 +415,13 @@ void BookController::ShowChatBox() {
     box->transform()->SetLocalPosition(_chatBoxLocalPos);
     box->transform()->SetLocalScale({_chatBoxScale, _chatBoxScale, _chatBoxScale});
     _lastChatIndex = (_lastChatIndex + 1) % static_cast<int>(_emoteData.size());
-    const BookRemark& r = _emoteData[static_cast<size_t>(_lastChatIndex)];
-    int lang = UserData::LanguageId();
-    std::string text = lang >= 0 && lang < static_cast<int>(r.Text.size()) ? r.Text[static_cast<size_t>(lang)]
-                       : r.Text.empty() ? std::string() : r.Text[0];
-    // Voice clips join with the localized remark data; the line shows without one until then.
-    box->SetCustomData(text, nullptr);
+    const LocalizeSO* remark = _emoteData[static_cast<size_t>(_lastChatIndex)].get();
+    const LocalizeInfo* line = remark ? remark->GetLocalizeInfo(UserData::LanguageId()) : nullptr;
+    AudioClipPtr voice;
+    if (line && !line->AudioData.empty() && Resources::IsValidPath(line->AudioData))
+        if (AudioSystem* audio = AudioService::Of(world()))
+            voice = audio->LoadClip((Resources::Root(world()) / (line->AudioData + ".ogg")).string());
+    box->SetCustomData(line ? line->TextData : std::string(), std::move(voice));
     _chatBox = box;
 }
 
@@ -457,14 +507,8 @@ Routine BookController::Tut3Loop() {
     StartTut3();
 }
 
-void BookRemark::RegisterType() {
-    if (TypeRegistry::Get().Find("BookRemark")) return;
-    TypeBuilder<BookRemark>("BookRemark").Field("Text", &BookRemark::Text).Field("Voice", &BookRemark::Voice);
-}
-
 void BookController::RegisterType() {
     if (TypeRegistry::Get().Find("BookController")) return;
-    BookRemark::RegisterType();
     TypeBuilder<BookController>("BookController")
         .Field("_contents", &BookController::_contents)
         .Field("_flipMechanic", &BookController::_flipMechanic)

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "game/dressup/FlipMechanic.h"
 #include "game/dressup/ItemSets.h"
+#include "game/localization/Localization.h"
 #include "game/story/ChatBox.h"
 #include "game/story/TutorialHand.h"
 #include <array>
@@ -35,13 +36,6 @@ class ItemSets;
 class ItemWearable;
 class ModelController;
 class TutorialHand;
-
-// One remark of the doll: its text and voice clip path per language (LanguageId order).
-struct BookRemark {
-    std::vector<std::string> Text;
-    std::vector<std::string> Voice;
-    static void RegisterType();
-};
 
 class BookController : public Component {
     PD_COMPONENT(BookController)
@@ -100,7 +94,8 @@ public:
     Ref<GameObject> _tutSwipe;
     Ref<GameObject> _tutDrag;
     Ref<GameObject> _goal;
-    std::vector<BookRemark> _emoteData;
+    // The doll's remarks, each a line and its voice per language.
+    std::vector<std::shared_ptr<LocalizeSO>> _emoteData;
     // Where a remark bubble sits on the book, and its scale.
     Vec3 _chatBoxLocalPos{29, 7, 0};
     float _chatBoxScale = 2.0f;
@@ -108,6 +103,8 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
@@ -127,6 +124,7 @@ private:
     std::array<Ref<ItemSets>, 2> _currentPage;
     bool _isEnableFlip = true;
     int _lastChatIndex = -1;
+    int _langListener = 0;
 };
 
 }  // namespace pd::game

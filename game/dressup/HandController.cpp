@@ -1,5 +1,7 @@
 #include "game/dressup/HandController.h"
 
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
@@ -129,7 +131,14 @@ void HandController::DropItem() {
     ItemWearable* item = ItemHold();
     if (!item) return;
     Interactable = false;
-    Tweens::Scale(item->transform(), 1.0f, 0.25f);
+    // Shrink to the size it rests at on its page, so handing it back to the book is seamless.
+    Vec3 target{1, 1, 1};
+    if (GameObject* s = item->silhouette()) {
+        Vec3 rest = s->transform()->lossyScale(), here = transform()->lossyScale();
+        auto ratio = [](float a, float b) { return std::fabs(b) > 1e-5f ? a / b : 1.0f; };
+        target = {ratio(rest.x, here.x), ratio(rest.y, here.y), ratio(rest.z, here.z)};
+    }
+    Tweens::Scale(item->transform(), target, 0.25f);
     PlayState(STATE_RELEASE);
     Ref<HandController> self = this;
     Tweens::Move(transform(), item->OriginPos(), 0.25f).OnComplete([self] {

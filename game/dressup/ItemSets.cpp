@@ -69,6 +69,13 @@ void ItemSets::GenerateData() {
     }
 }
 
+const std::string& ItemSets::DisplayName(int languageId) const {
+    if (languageId >= 0 && static_cast<size_t>(languageId) < _displayName.size() &&
+        !_displayName[static_cast<size_t>(languageId)].empty())
+        return _displayName[static_cast<size_t>(languageId)];
+    return _catalogName;
+}
+
 void ItemSets::RegisterType() {
     if (TypeRegistry::Get().Find("ItemSets")) return;
     TypeBuilder<ItemSets>("ItemSets")
@@ -76,7 +83,8 @@ void ItemSets::RegisterType() {
         .Field("_content", &ItemSets::_content)
         .Field("_camera", &ItemSets::_camera)
         .Field("_isHalfSet", &ItemSets::_isHalfSet)
-        .Field("_otherSets", &ItemSets::_otherSets);
+        .Field("_otherSets", &ItemSets::_otherSets)
+        .Field("_displayName", &ItemSets::_displayName);
 }
 
 }  // namespace pd::game

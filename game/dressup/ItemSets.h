@@ -35,6 +35,8 @@ public:
     void GenerateData();
 
     const std::string& CatalogName() const { return _catalogName; }
+    // The title shown on the page's name tag in that language (LanguageId order).
+    const std::string& DisplayName(int languageId) const;
     bool IsHalfSet() const { return _isHalfSet; }
     const std::string& OtherSet() const { return _otherSets; }
     const std::shared_ptr<RenderTexture>& Texture() const { return _texture; }
@@ -50,6 +52,7 @@ public:
     Ref<Camera> _camera;
     bool _isHalfSet = false;
     std::string _otherSets;
+    std::vector<std::string> _displayName;
 
 private:
     Routine GenerateTextureRoutine();

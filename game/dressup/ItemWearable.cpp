@@ -1,5 +1,8 @@
 #include "game/dressup/ItemWearable.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -87,6 +90,34 @@ std::string ItemWearable::SetsNameOf(const std::string& name) {
 std::string ItemWearable::GetSetsName() const {
     ItemSets* set = _itemSet.Get();
     return set ? SetsNameOf(set->gameObject()->name()) : std::string();
+}
+
+bool ItemWearable::CoversPoint(Vec3 worldPoint, float radius) const {
+    SpriteRenderer* r = _renderer.Get();
+    const Sprite* sprite = r ? r->sprite().get() : nullptr;
+    if (_hitMask.empty() || !sprite) return true;
+    Vec3 local = transform()->InverseTransformPoint(worldPoint);
+    Vec2 mn = sprite->BoundsMin(), mx = sprite->BoundsMax();
+    float w = mx.x - mn.x, h = mx.y - mn.y;
+    if (w <= 0 || h <= 0) return true;
+    int rows = static_cast<int>(_hitMask.size());
+    int cols = static_cast<int>(_hitMask[0].size());
+    if (cols == 0) return true;
+    // The radius in local units, as cells around the point.
+    Vec3 s = transform()->lossyScale();
+    float scale = std::max(1e-4f, std::max(std::fabs(s.x), std::fabs(s.y)));
+    float rl = radius / scale;
+    auto cell = [&](float x, float y) {
+        float u = (x - mn.x) / w, v = (mx.y - y) / h;
+        if (u < 0 || u >= 1 || v < 0 || v >= 1) return false;
+        auto row = static_cast<size_t>(v * static_cast<float>(rows));
+        auto col = static_cast<size_t>(u * static_cast<float>(cols));
+        return col < _hitMask[row].size() && _hitMask[row][col] == '1';
+    };
+    for (float dy : {0.0f, -rl, rl})
+        for (float dx : {0.0f, -rl, rl})
+            if (cell(local.x + dx, local.y + dy)) return true;
+    return false;
 }
 
 // ---- locks and purchase
@@ -300,6 +331,7 @@ void ItemWearable::RegisterType() {
         .Field("_position", &ItemWearable::_position)
         .Field("_costInCoin", &ItemWearable::_costInCoin)
         .Field("_isRequireAds", &ItemWearable::_isRequireAds)
+        .Field("_hitMask", &ItemWearable::_hitMask)
         .Field("_iconLock", &ItemWearable::_iconLock)
         .Field("_collider", &ItemWearable::_collider)
         .Field("_renderer", &ItemWearable::_renderer)

@@ -67,6 +67,10 @@ public:
     int costInCoin() const { return _costInCoin; }
     bool isRequireAds() const { return _isRequireAds; }
 
+    // Whether the drawn picture covers the world point (within `radius` world units): the
+    // box collider is the picture's rectangle, the mask says which parts of it are drawn.
+    bool CoversPoint(Vec3 worldPoint, float radius) const;
+
     bool IsLock = false;
     bool IsEquiped = false;
     bool IsClone = false;
@@ -83,6 +87,8 @@ public:
     Vec3 _position;
     int _costInCoin = 0;
     bool _isRequireAds = false;
+    // Coarse picture mask, top row first: '1' where the picture is drawn. Empty: the whole box.
+    std::vector<std::string> _hitMask;
 
     // ---- made at run time
     Ref<GameObject> _iconLock;

@@ -6,7 +6,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -46,10 +50,30 @@ SpriteRenderer* ObjectsManager::CreateSilhouette(Transform* parent) {
     return go ? go->GetComponent<SpriteRenderer>() : nullptr;
 }
 
+void ObjectsManager::PlaceMarker(GameObject* marker, const GameObject* original, Transform* parent) const {
+    Transform* t = marker->transform();
+    Vec3 size = original->transform()->localScale();
+    Vec3 local = original->transform()->localPosition();
+    if (!parent) {
+        t->SetLocalPosition(local);
+        return;
+    }
+    // Undo the item's scale so every tag reads the same, and sit on the picture's lower edge
+    // so the item itself stays in view.
+    Vec3 ps = parent->lossyScale();
+    auto inv = [](float v) { return std::fabs(v) > 1e-5f ? 1.0f / v : 1.0f; };
+    t->SetLocalScale({size.x * inv(ps.x), size.y * inv(ps.y), size.z});
+    float y = 0;
+    if (auto* r = parent->gameObject()->GetComponent<SpriteRenderer>())
+        if (const Sprite* s = r->sprite().get()) y = s->BoundsMin().y + 0.3f * inv(ps.y);
+    t->SetLocalPosition({0, std::min(0.0f, y), local.z * inv(ps.z)});
+}
+
 GameObject* ObjectsManager::ShowPriceTag(int value, Transform* parent) {
-    GameObject* go = Copy(_priceTag.Get(), parent);
+    PriceTag* original = _priceTag.Get();
+    GameObject* go = Copy(original, parent);
     if (!go) return nullptr;
-    go->transform()->SetLocalPosition({0, 0, 0});
+    PlaceMarker(go, original->gameObject(), parent);
     if (PriceTag* tag = go->GetComponent<PriceTag>()) tag->SetPrice(value);
     return go;
 }
@@ -57,7 +81,7 @@ GameObject* ObjectsManager::ShowPriceTag(int value, Transform* parent) {
 GameObject* ObjectsManager::ShowIconAds(Transform* parent) {
     if (!_iconAds) return nullptr;
     GameObject* go = world().Instantiate(_iconAds.Get(), parent);
-    if (go) go->transform()->SetLocalPosition({0, 0, 0});
+    if (go) PlaceMarker(go, _iconAds.Get(), parent);
     return go;
 }
 
@@ -110,7 +134,10 @@ void ObjectsManager::RandomizeHandTexture() {
     Log::Info("Randomize Hand " + std::to_string(i));
     auto& skin = _listTextureHand[static_cast<size_t>(i)];
     if (_handMaterial) _handMaterial->SetTexture("_MainTex", skin);
-    if (_tutMaterial) _tutMaterial->SetTexture("_MainTex", skin);
+    if (_tutMaterial)
+        _tutMaterial->SetTexture("_MainTex", i < static_cast<int>(_listTextureTut.size())
+                                                 ? _listTextureTut[static_cast<size_t>(i)]
+                                                 : skin);
     if (i < static_cast<int>(_listTextureHandFront.size())) {
         auto& front = _listTextureHandFront[static_cast<size_t>(i)];
         if (_handFrontMaterial) _handFrontMaterial->SetTexture("_MainTex", front);
@@ -168,6 +195,7 @@ void ObjectsManager::RegisterType() {
         .Field("_handFrontMaterial", &ObjectsManager::_handFrontMaterial)
         .Field("_tutFrontMaterial", &ObjectsManager::_tutFrontMaterial)
         .Field("_listTextureHandFront", &ObjectsManager::_listTextureHandFront)
+        .Field("_listTextureTut", &ObjectsManager::_listTextureTut)
         .Field("_collectionData", &ObjectsManager::_collectionData)
         .Field("_effHaha", &ObjectsManager::_effHaha)
         .Field("_effLove", &ObjectsManager::_effLove);

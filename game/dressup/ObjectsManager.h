@@ -78,6 +78,8 @@ public:
     std::shared_ptr<Material> _handFrontMaterial;
     std::shared_ptr<Material> _tutFrontMaterial;
     std::vector<std::shared_ptr<Texture>> _listTextureHandFront;
+    // The tutorial pointer is a pointing finger: its pictures in the same skins, same order.
+    std::vector<std::shared_ptr<Texture>> _listTextureTut;
     std::vector<AudioClipPtr> _emoteAudio;
     std::vector<std::shared_ptr<CollectionDataSO>> _collectionData;
     Ref<ParticleSystem> _effHaha;
@@ -85,6 +87,8 @@ public:
 
 private:
     GameObject* Spawn(const Object* original, Vec3 pos);
+    // A lock marker at one size on screen whatever the item's scale, on the item's lower edge.
+    void PlaceMarker(GameObject* marker, const GameObject* original, Transform* parent) const;
     Routine EmoteSequence();
     RoutineHandle _emoteRoutine;
 };

@@ -87,8 +87,9 @@ void MediationManager::InitializeMediation() {
     auto& m = p->mediation();
     NB_Utils::Log("Initialize Mediation");
     m.ValidateIntegration();
-    // Consent as the player gave it: the consent step can finish without an answer.
-    m.SetConsent(p->consent().CanRequestAds());
+    // Consent to personalisation as the player gave it: after a decline (or without an
+    // answer) the ads served are non-personalised.
+    m.SetConsent(p->consent().CanShowPersonalizedAds());
     m.SetMetaData("do_not_sell", "false");
     m.SetMetaData("is_child_directed", "false");
     NB_Utils::Log("Mediation plug-in version " + m.PluginVersion());
@@ -111,8 +112,14 @@ void MediationManager::ShowInterstitials(bool isResume, std::function<void(bool)
 
 void MediationManager::ShowRewarded(std::function<void(bool)> callBack) {
     auto* self = Instance();
-    if (!self) return;
-    if (auto* r = self->_rewardAd.Get()) r->ShowRewarded(std::move(callBack));
+    Rewarded* r = self ? self->_rewardAd.Get() : nullptr;
+    if (!r) {
+        // No ad can come: say so rather than letting the tap do nothing.
+        Hooks().ShowToast("No Ads Available!");
+        if (callBack) callBack(false);
+        return;
+    }
+    r->ShowRewarded(std::move(callBack));
 }
 
 void MediationManager::ShowBanner(bool isEnable) {

@@ -53,7 +53,13 @@ void Rewarded::OnDestroy() {
 }
 
 void Rewarded::ShowRewarded(CallBack callBack) {
-    if (!_isInit) return;
+    if (!_isInit) {
+        // Mediation never started (offline consent, a failed start): no ad can come.
+        NB_Utils::Log("Rewarded Ad not initialised");
+        Hooks().ShowToast("No Ads Available!");
+        if (callBack) callBack(false);
+        return;
+    }
     _callBack = std::move(callBack);
     SDKManager::PushAttributionEvent("af_rewarded_ad_eligible");
     auto* m = PlatformServices::MediationOf(world());

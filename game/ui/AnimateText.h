@@ -20,8 +20,8 @@ public:
 
     void SetText(int value, bool isAnimate);
     int currentValue() const { return _currentValue; }
-    // 0 as "0", anything else grouped by threes with ","  ("#,#").
-    static std::string Format(int value);
+    // 0 as "0", anything else grouped by threes with `separator` ("#,#").
+    static std::string Format(int value, const std::string& separator = ",");
     static void RegisterType();
 
 protected:

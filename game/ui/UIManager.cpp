@@ -1,5 +1,7 @@
 #include "game/ui/UIManager.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/assets/Resources.h"
@@ -110,7 +112,24 @@ void UIManager::Start() {
 
 void UIManager::OnDestroy() { Singleton<UIManager>::OnDestroy(); }
 
+void UIManager::FitHudToPlayArea() {
+    UISystem* ui = UISystem::Of(world());
+    GameObject* coins = _coinPanel.Get();
+    Transform* hudT = coins ? coins->transform()->parent() : nullptr;
+    RectTransform* hud = hudT ? RectTransform::Of(hudT->gameObject()) : nullptr;
+    if (!ui || !hud) return;
+    Vec2 screen = ui->screenSize();
+    if (screen.x <= 0 || screen.y <= 0 || (screen.x == _hudScreen.x && screen.y == _hudScreen.y)) return;
+    _hudScreen = screen;
+    // The scene is framed for a portrait phone; on a wider screen the HUD keeps to the same
+    // 9:16 column so its corners stay with the room instead of the window's edges.
+    float column = std::min(1.0f, (9.0f / 16.0f) * screen.y / screen.x);
+    hud->SetAnchorMin({0.5f - column / 2, 0});
+    hud->SetAnchorMax({0.5f + column / 2, 1});
+}
+
 void UIManager::Update() {
+    FitHudToPlayArea();
     if (!IsEnable) return;
     Input* in = InputService::Of(world());
     if (!in) return;
@@ -149,10 +168,14 @@ void UIManager::ShowSplash(bool isEnable, std::function<void()> callBack) {
         if (callBack) callBack();
         return;
     }
+    // A fade still running finishes at once, so its continuation (the boot hand-over, an
+    // ad's show step) still runs, exactly once, before this request takes over the cover.
+    // A continuation may itself ask for a fade; that one finishes too.
+    for (int i = 0; i < 8 && Tweens::Kill(group, true) > 0; ++i) {
+    }
     group->gameObject()->SetActive(true);
     group->transform()->SetAsLastSibling();
     group->SetAlpha(isEnable ? 0.0f : 1.0f);
-    Tweens::Kill(group);
     Ref<CanvasGroup> ref(group);
     auto done = [ref, isEnable, callBack = std::move(callBack)] {
         if (callBack) callBack();

@@ -133,6 +133,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void FitHudToPlayArea();
+    Vec2 _hudScreen{0, 0};
     // Loads "Views/<name>" under the pop-up layer the first time; the kept view after.
     template <class T> T* MakeView(Ref<T>& field, const char* path);
     void BindButtons();

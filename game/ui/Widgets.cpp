@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "engine/device/DeviceService.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tweens.h"
@@ -92,9 +93,18 @@ void AnimateButton::Awake() {
     _button = GetComponent<Button>();
     if (Button* b = _button.Get()) {
         Ref<AnimateButton> self(this);
-        // The bounce and the lock-out follow each click the button lets through.
-        b->onClick().AddListener([self] {
+        // Squash under the finger, swell on release; the lock-out starts with the click the
+        // button lets through (starting it on the press would swallow that very click).
+        b->onPointerDown().AddListener([self] {
             if (AnimateButton* a = self.Get()) a->ScaleIn();
+        });
+        b->onPointerUp().AddListener([self] {
+            if (AnimateButton* a = self.Get()) a->ScaleOut();
+        });
+        b->onClick().AddListener([self] {
+            AnimateButton* a = self.Get();
+            if (a && a->_enable && a->gameObject()->activeInHierarchy())
+                StartRoutine(a, a->LockOut());
         });
     }
 }
@@ -127,7 +137,6 @@ void AnimateButton::Bounce(float peak) {
     // A click that closed the button's own pop-up leaves nothing to bounce; showing it again
     // re-enables the button anyway.
     if (!_enable || !gameObject()->activeInHierarchy()) return;
-    StartRoutine(this, LockOut());
     Tweens::Kill(transform());
     TweenHandle seq = Tweens::Sequence(world());
     seq.Append(Tweens::Scale(transform(), peak, 0.05f).SetEase(Ease::OutSine))
@@ -144,7 +153,7 @@ void AnimateButton::RegisterType() {
 
 // ---- AnimateText
 
-std::string AnimateText::Format(int value) {
+std::string AnimateText::Format(int value, const std::string& separator) {
     if (value == 0) return "0";
     long long v = value;
     bool neg = v < 0;
@@ -155,7 +164,7 @@ std::string AnimateText::Format(int value) {
     for (int i = 0; i < n; ++i) {
         out += digits[static_cast<size_t>(i)];
         int left = n - 1 - i;
-        if (left > 0 && left % 3 == 0) out += ',';
+        if (left > 0 && left % 3 == 0) out += separator;
     }
     return neg ? "-" + out : out;
 }
@@ -165,7 +174,9 @@ void AnimateText::Awake() {
 }
 
 void AnimateText::Show(int value) {
-    if (Text* t = _text.Get()) t->SetText(Format(value));
+    // Grouped as the device writes numbers (1.234 on a Vietnamese phone).
+    Device* d = DeviceService::Of(world());
+    if (Text* t = _text.Get()) t->SetText(Format(value, d ? d->GroupSeparator() : std::string(",")));
 }
 
 void AnimateText::SetText(int value, bool isAnimate) {

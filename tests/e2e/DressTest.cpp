@@ -83,20 +83,20 @@ TEST(DressE2E, TapCarrySwipeAndTakeOffThroughTheRealGame) {
     ASSERT_FALSE(before.paths.empty()) << r.err;
 
     // Before: the first spread, nothing worn, no continue button.
-    EXPECT_TRUE(before.Has("Main/FashionBook/PageLeft/School Uniform"));
+    EXPECT_TRUE(before.Has("Main/DressingScreen/FashionBook/PageLeft/School Uniform"));
     EXPECT_FALSE(before.Has(skirtWorn));
-    EXPECT_FALSE(before.Has("Main/FashionBook/BtnNext"));
+    EXPECT_FALSE(before.Has("Main/DressingScreen/FashionBook/BtnNext"));
     // Delivered: the skirt hangs in the doll's lower slot and the continue button shows.
     EXPECT_TRUE(worn.Has(skirtWorn));
-    EXPECT_TRUE(worn.Has("Main/FashionBook/BtnNext"));
+    EXPECT_TRUE(worn.Has("Main/DressingScreen/FashionBook/BtnNext"));
     // Swiped: the second spread is open, the first put away; the skirt stays on.
-    EXPECT_TRUE(turned.Has("Main/FashionBook/PageLeft/Princess Gala"));
-    EXPECT_TRUE(turned.Has("Main/FashionBook/PageRight/Winter Cozy"));
-    EXPECT_TRUE(turned.Has("Main/FashionBook/Contents/School Uniform"));
+    EXPECT_TRUE(turned.Has("Main/DressingScreen/FashionBook/PageLeft/Princess Gala"));
+    EXPECT_TRUE(turned.Has("Main/DressingScreen/FashionBook/PageRight/Winter Cozy"));
+    EXPECT_TRUE(turned.Has("Main/DressingScreen/FashionBook/Contents/School Uniform"));
     EXPECT_TRUE(turned.Has(skirtWorn));
     // Taken off: back in its set, and with nothing worn the continue button hides again.
     EXPECT_FALSE(off.Has(skirtWorn));
-    EXPECT_FALSE(off.Has("Main/FashionBook/BtnNext"));
+    EXPECT_FALSE(off.Has("Main/DressingScreen/FashionBook/BtnNext"));
     // A coin item tapped with no coins opens the interface manager's unlock view.
     const std::string unlockView = "DontDestroyOnLoad/GameManager/UIManager/Popup/UnlockView";
     EXPECT_FALSE(off.Has(unlockView));

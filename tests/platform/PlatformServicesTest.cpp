@@ -167,7 +167,8 @@ TEST_F(ConsentTest, TheFormAsksOnceAndTheAnswerIsRemembered) {
         EXPECT_FALSE(formDone);
         p.consent().AnswerForm(accept);
         ASSERT_TRUE(formDone && !*formDone);
-        EXPECT_EQ(p.consent().CanRequestAds(), accept);
+        EXPECT_TRUE(p.consent().CanRequestAds());
+        EXPECT_EQ(p.consent().CanShowPersonalizedAds(), accept);
 
         // Next launch: no form.
         auto& again = Start();
@@ -175,7 +176,8 @@ TEST_F(ConsentTest, TheFormAsksOnceAndTheAnswerIsRemembered) {
         again.consent().Update({}, [&](std::optional<FormError> e) { updated = e; });
         Step(0.5);
         EXPECT_EQ(again.consent().status(), ConsentStatus::Obtained);
-        EXPECT_EQ(again.consent().CanRequestAds(), accept);
+        EXPECT_TRUE(again.consent().CanRequestAds());
+        EXPECT_EQ(again.consent().CanShowPersonalizedAds(), accept);
         services_.reset();
     }
 }
@@ -183,9 +185,10 @@ TEST_F(ConsentTest, TheFormAsksOnceAndTheAnswerIsRemembered) {
 TEST_F(ConsentTest, CommandLineAnswersWithoutTheForm) {
     struct Case {
         const char* answer;
-        bool error, canRequest;
+        bool error, canRequest, personalised;
     };
-    for (Case c : {Case{"accept", false, true}, Case{"decline", false, false}, Case{"error", true, false}}) {
+    for (Case c : {Case{"accept", false, true, true}, Case{"decline", false, true, false},
+                   Case{"error", true, false, false}}) {
         SCOPED_TRACE(c.answer);
         std::filesystem::remove(dir_ / "settings.db");
         Options o;
@@ -198,6 +201,7 @@ TEST_F(ConsentTest, CommandLineAnswersWithoutTheForm) {
         EXPECT_EQ(updated->has_value(), c.error);
         EXPECT_FALSE(p.consent().IsFormShowing());
         EXPECT_EQ(p.consent().CanRequestAds(), c.canRequest);
+        EXPECT_EQ(p.consent().CanShowPersonalizedAds(), c.personalised);
         services_.reset();
     }
 }

@@ -52,6 +52,28 @@ protected:
     std::vector<std::string> log_;
 };
 
+TEST_F(InputTest, TouchesOutsideTheScreenAreDroppedAndSaidOnce) {
+    input_.SetScreenSize(1080, 1920);
+    std::vector<std::string> said;
+    input_.SetOnDropped([&](const std::string& l) { said.push_back(l); });
+    Push(PointerEventType::Down, 1654, 7458);
+    Push(PointerEventType::Up, 1654, 7458);
+    EXPECT_EQ(Next(), (Frame{false, false, false, 0, 0}));
+    EXPECT_EQ(Next(), (Frame{false, false, false, 0, 0}));
+    Push(PointerEventType::Down, -1, 100, 1);
+    Push(PointerEventType::Up, -1, 100, 1);
+    EXPECT_EQ(Next(), (Frame{false, false, false, 0, 0}));
+    // On the screen: taken; a move off the edge leaves the pointer where it was.
+    Push(PointerEventType::Down, 1079, 1919, 2);
+    EXPECT_EQ(Next(), (Frame{true, true, false, 1079, 1919}));
+    Push(PointerEventType::Move, 1200, 1919, 2);
+    EXPECT_EQ(Next(), (Frame{false, true, false, 1079, 1919}));
+    Push(PointerEventType::Up, 1200, 1919, 2);
+    EXPECT_EQ(Next(), (Frame{false, false, true, 1079, 1919}));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("(1654, 7458)"), std::string::npos) << said[0];
+}
+
 TEST_F(InputTest, TapIsADownFrameThenAnUpFrame) {
     Script(R"({"t":0.5,"type":"tap","x":540,"y":1500})");
     for (int i = 0; i < 30; ++i) ASSERT_EQ(Next(), (Frame{false, false, false, 0, 0})) << i;

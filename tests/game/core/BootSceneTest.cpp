@@ -9,9 +9,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameBoot.h"
-#include "game/core/InterfaceStandIn.h"
 #include "game/ui/UIManager.h"
 #include "game/core/Loading.h"
+#include "engine/audio/AudioSource.h"
+#include "game/core/SFXManager.h"
+#include "game/core/UserData.h"
 
 using namespace pd;
 using namespace pd::game;
@@ -97,6 +99,35 @@ TEST_F(BootSceneTest, ReturningPlayerGetsTheHomeHandOver) {
     EXPECT_TRUE(gm->IsHome);
     EXPECT_EQ(s.settings().GetInt("doll_in_room2", 99), 0);
     EXPECT_EQ(LogCount("new player"), 0);
+}
+
+TEST_F(BootSceneTest, TheDollHouseNoticeDotFollowsTheLevel) {
+    BootGame();
+    Transform* t = gm->transform()->Find("UIManager/HUD/BtnBuild/Noti");
+    ASSERT_NE(t, nullptr);
+    GameObject* dot = t->gameObject();
+    gm->CheckNotiDollHouse();
+    EXPECT_FALSE(dot->activeSelf());
+    s.settings().SetInt("CurrentLevel", 2);
+    gm->CheckNotiDollHouse();
+    EXPECT_TRUE(dot->activeSelf());
+}
+
+TEST_F(BootSceneTest, TheHomeMusicPlaysFromTheHandOverAndFollowsTheMusicSetting) {
+    if (!std::filesystem::exists(Resources::Root(s.world()) / "Sounds/index.json")) GTEST_SKIP() << "sounds not baked";
+    s.settings().SetInt("CurrentLevel", 2);
+    BootGame();
+    SFXManager* sfx = SFXManager::Instance();
+    ASSERT_NE(sfx, nullptr);
+    ASSERT_TRUE(s.harness.StepUntil([&] { return LogCount("returning player") == 1; }, 12.0f));
+    ASSERT_NE(sfx->musicAudio(), nullptr);
+    EXPECT_TRUE(sfx->musicAudio()->IsPlaying());
+    UserData::SetIsMusic(false);
+    sfx->PlayMusic();
+    EXPECT_FALSE(sfx->musicAudio()->IsPlaying());
+    UserData::SetIsMusic(true);
+    sfx->PlayMusic();
+    EXPECT_TRUE(sfx->musicAudio()->IsPlaying());
 }
 
 TEST_F(BootSceneTest, SoundIndexFillsEveryList) {

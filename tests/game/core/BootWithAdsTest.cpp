@@ -79,7 +79,7 @@ TEST_F(BootWithAdsTest, ReturningPlayerAsksForTheBannerAndTheMediumRectangle) {
     EXPECT_EQ(LogCount("AOA: Showing app open ad."), 1) << Log();
 }
 
-TEST_F(BootWithAdsTest, DeclinedConsentKeepsTheAdsOffAndStillBoots) {
+TEST_F(BootWithAdsTest, DeclinedConsentStillBootsWithNonPersonalisedAds) {
     Start("decline");
     s.harness.Step();
     EXPECT_TRUE(gm->IsLoading);
@@ -88,7 +88,8 @@ TEST_F(BootWithAdsTest, DeclinedConsentKeepsTheAdsOffAndStillBoots) {
     // before the bar does.
     EXPECT_LT(s.world().time().time, 10.0f);
     ASSERT_TRUE(s.harness.StepUntil([&] { return LogCount("opening doll selection") > 0; }, 2.0f)) << Log();
-    EXPECT_EQ(LogCount("AOA: Initializing"), 0) << Log();
+    EXPECT_EQ(LogCount("AOA: Initializing"), 1) << Log();
+    EXPECT_GE(LogCount("mediation: consent not given"), 1) << Log();
     EXPECT_EQ(s.world().time().timeScale, 1.0f);
 }
 

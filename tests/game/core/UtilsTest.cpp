@@ -130,7 +130,7 @@ TEST(DailyRule, CalendarDaysInLocalTime) {
         {"clock behind, later year", At(2026, 5, 18), 1, "05/17/2030 08:00:00", true},
         {"clock behind, same day later year", At(2026, 5, 17), 1, "05/17/2030 08:00:00", false},
         {"unparsable counts as no claim yet", At(2026, 5, 17), 0, "yesterday", true},
-        {"unparsable with claims", At(2026, 5, 17), 2, "13/45/2026 99:00:00", false},
+        {"unparsable with claims", At(2026, 5, 17), 2, "13/45/2026 99:00:00", true},
         {"12-hour form parses", At(2026, 5, 18), 1, "5/17/2026 2:03:09 PM", true},
     };
     for (const Row& r : rows) EXPECT_EQ(Utils::CheckValidDailyBonus(r.now, r.count, r.stamp), r.valid) << r.what;

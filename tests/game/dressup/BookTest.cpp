@@ -1,5 +1,11 @@
 // The fashion book: building, the page ring, swipes, taps and the tutorial.
+#include <filesystem>
+
+#include "engine/assets/Resources.h"
+#include "engine/ui/Text.h"
+#include "game/story/ChatBox.h"
 #include "game/story/TutorialHand.h"
+#include "game/ui/CameraController.h"
 #include "tests/game/dressup/DressupFixture.h"
 
 namespace pd::test {
@@ -142,6 +148,21 @@ TEST_F(BookTest, LiftingAwayCancelsTheFetchLiftingOverTheItemDoesNot) {
     EXPECT_EQ(hand->ItemHold(), top);
 }
 
+TEST_F(BookTest, APressWhileTheHandHoldsAnItemBuysNothing) {
+    OpenBook(Sets(2));
+    game::UserData::SetCoin(1500);
+    auto *top = Item("Top0"), *locked = Item("Locked0");
+    hand->PickItem(top);
+    h.StepSeconds(0.4f);
+    ASSERT_EQ(hand->ItemHold(), top);
+    Vec2 p = ScreenOf(locked);
+    h.Tap(p.x, p.y);
+    h.Step();
+    EXPECT_TRUE(locked->IsLock);
+    EXPECT_EQ(game::UserData::Coin(), 1500);
+    EXPECT_EQ(unlockViews, 0);
+}
+
 TEST_F(BookTest, TappingAWornItemTakesItOffUnlessTheHandIsFull) {
     OpenBook(Sets(2));
     auto *top = Item("Top0"), *shoe = Item("Shoe0");
@@ -193,6 +214,167 @@ TEST_F(BookTest, ContinueButtonAfterABacktrackShowsOnceTheBookIsIn) {
     EXPECT_FALSE(book->_btnNext.Get()->gameObject()->activeSelf());
     h.StepSeconds(1.8f);
     EXPECT_TRUE(book->_btnNext.Get()->gameObject()->activeSelf());
+}
+
+// ---- the screen as the player sees it: the page turn, remarks, name tags, the tutorial
+
+class ScreenTest : public BookTest {
+protected:
+    // World x of the centre of the turning page's face that is showing.
+    float ShowingFaceX() {
+        game::FlipMechanic* flip = book->GetFlipMechanic();
+        for (auto& f : flip->_faces)
+            if (SpriteRenderer* r = f.Get(); r && r->gameObject()->activeInHierarchy())
+                return r->transform()->TransformPoint({8, 0, 0}).x;
+        ADD_FAILURE() << "no face showing";
+        return 0;
+    }
+    void OpenReal() {
+        book->InitBookContent(std::vector<std::string>{"ItemSets/School", "ItemSets/Beach", "ItemSets/Princess"}, true, false);
+        ASSERT_TRUE(h.StepUntil([&] { return book->Interactable; }, 3.0f));
+    }
+    std::string TagText(int i) { return book->_nameTagText[static_cast<size_t>(i)].Get()->text(); }
+};
+
+TEST_F(ScreenTest, ATurnCarriesThePageFromOneHalfToTheOther) {
+    OpenBook(Sets(4));
+    float x = book->transform()->position().x;
+    for (bool next : {true, false}) {
+        SCOPED_TRACE(next ? "forward" : "back");
+        book->ChangePage(next);
+        h.StepSeconds(0.1f);
+        EXPECT_EQ(ShowingFaceX() > x, next) << "starts on the half it leaves";
+        h.StepSeconds(0.8f);
+        EXPECT_EQ(ShowingFaceX() < x, next) << "ends on the other half";
+        h.StepSeconds(0.3f);
+        ASSERT_TRUE(book->Interactable);
+    }
+}
+
+TEST_F(ScreenTest, ARemarkComesFromTheRemarkDataBesideTheBook) {
+    OpenBook(Sets(2));
+    for (int lang : {0, 1}) {
+        game::UserData::SetLanguageId(lang);
+        book->ShowChatBox();
+        game::ChatBox* box = book->chatBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->transform()->parent(), book->transform());
+        EXPECT_EQ(box->endPos(), (Vec3{29, 7, 0}));
+        EXPECT_EQ(box->restScale(), (Vec3{2, 2, 2}));
+        ASSERT_NE(box->DialogText(), nullptr);
+        // Remarks come in authored order: the first, then the second.
+        EXPECT_EQ(box->DialogText()->text(), lang == 0 ? "I love it!" : "Đẹp quá đi!");
+        if (std::filesystem::exists(Resources::Root(h.world()) / "Voices/en/emote01.ogg")) {
+            EXPECT_NE(box->_audio, nullptr);
+        }
+        h.StepSeconds(3.5f);
+        EXPECT_EQ(book->chatBox(), nullptr) << "the bubble goes away after its line";
+    }
+}
+
+TEST_F(ScreenTest, NameTagsShowEachSetsTitleInTheChosenLanguage) {
+    OpenReal();
+    EXPECT_EQ(TagText(0), "School Uniform");
+    EXPECT_EQ(TagText(1), "Summer Beach");
+    game::UserData::SetLanguageId(1);
+    Turn(true);  // {2, 0}
+    EXPECT_EQ(TagText(0), "Dạ tiệc công chúa");
+    EXPECT_EQ(TagText(1), "Đồng phục học sinh");
+}
+
+TEST_F(ScreenTest, TheFirstChapterPointerRestsOnAFreeItemAndTheHintsHavePictures) {
+    game::UserData::SetCurrentLevel(1);
+    game::UserData::SetBookTutStage(0);
+    OpenReal();
+    game::TutorialHand* tut = book->_tutHand.Get();
+    ASSERT_TRUE(tut->gameObject()->activeSelf());
+    auto* finger = tut->gameObject()->GetComponentInChildren<SpriteRenderer>();
+    ASSERT_NE(finger, nullptr);
+    ASSERT_NE(finger->sprite(), nullptr);
+    EXPECT_NE(finger->sprite()->Name().find("point"), std::string::npos) << finger->sprite()->Name();
+    // What a tap at the fingertip would take.
+    Vec2 tip = Screen(finger->transform()->position());
+    h.Press(tip.x, tip.y);
+    h.Step();
+    game::ItemWearable* under = book->DetectItem();
+    h.Release(tip.x, tip.y);
+    h.Step();
+    ASSERT_NE(under, nullptr);
+    EXPECT_FALSE(under->IsLock);
+    EXPECT_EQ(under->costInCoin(), 0);
+    EXPECT_FALSE(under->isRequireAds());
+    for (GameObject* hint : {book->_tutDrag.Get(), book->_tutSwipe.Get()}) {
+        auto* r = hint->GetComponent<SpriteRenderer>();
+        ASSERT_NE(r, nullptr) << hint->name();
+        EXPECT_NE(r->sprite(), nullptr) << hint->name();
+    }
+}
+
+TEST_F(ScreenTest, LockMarkersHaveOneSizeOnScreenWhateverTheItemsScale) {
+    game::UserData::SetCoin(0);
+    OpenReal();
+    // The sun hat rests at about half size on its page, the ice cream at full size.
+    auto *hat = Item("Beach_SunHat"), *ice = Item("Beach_IceCream");
+    ASSERT_TRUE(hat && ice);
+    ASSERT_LT(hat->transform()->lossyScale().x, 0.6f);
+    GameObject *a = hat->iconLock(), *b = ice->iconLock();
+    ASSERT_TRUE(a && b);
+    EXPECT_NEAR(a->transform()->lossyScale().x, b->transform()->lossyScale().x, 1e-3f);
+    // And they sit low on the item, leaving its middle in view.
+    EXPECT_LT(a->transform()->position().y, hat->transform()->position().y);
+    EXPECT_LT(b->transform()->position().y, ice->transform()->position().y);
+}
+
+TEST_F(ScreenTest, ATapOnTheDollTakesTheItemDrawnOnTopUnderTheFinger) {
+    OpenReal();
+    auto *braids = Item("School_Braids"), *blouse = Item("School_Blouse");
+    ASSERT_TRUE(braids && blouse);
+    model->EquipItem(blouse);
+    model->EquipItem(braids);
+    h.Step();
+    // Points inside both boxes: where the braids are drawn they win (drawn over the blouse),
+    // where the box is empty between them the blouse is taken.
+    Vec3 mn, mx;
+    ASSERT_TRUE(blouse->renderer()->GetWorldBounds(&mn, &mx));
+    int braidsHits = 0, blouseHits = 0;
+    const float r = game::BookController::TOUCH_RADIUS;
+    for (int i = 1; i < 20; ++i)
+        for (int j = 1; j < 20; ++j) {
+            Vec3 p{mn.x + (mx.x - mn.x) * static_cast<float>(i) / 20.0f, mn.y + (mx.y - mn.y) * static_cast<float>(j) / 20.0f, mn.z};
+            Vec3 bmn, bmx;
+            braids->renderer()->GetWorldBounds(&bmn, &bmx);
+            if (p.x < bmn.x || p.x > bmx.x || p.y < bmn.y || p.y > bmx.y) continue;
+            // The probe alone, so nothing is taken off meanwhile.
+            Vec2 s = Screen(p);
+            h.Move(s.x, s.y);
+            h.Step();
+            game::ItemWearable* hit = book->DetectItem();
+            game::ItemWearable* want = braids->CoversPoint(p, r) ? braids : blouse->CoversPoint(p, r) ? blouse : nullptr;
+            EXPECT_EQ(hit, want) << i << "," << j;
+            braidsHits += want == braids;
+            blouseHits += want == blouse;
+        }
+    EXPECT_GT(braidsHits, 0);
+    EXPECT_GT(blouseHits, 0) << "the blouse can be taken off where the braids' box covers it";
+}
+
+TEST(DressingScreenSize, ANarrowPhoneGetsTheWiderViewOnEveryCamera) {
+    game::RegisterTypes();
+    game::RegisterDressupTypes();
+    HarnessOptions o;
+    o.screenWidth = 432;
+    o.screenHeight = 960;
+    GameHarness h(o);
+    h.world().CreateGameObject("UserData")->AddComponent<game::UserData>();
+    auto* gc = h.world().CreateGameObject("GameController")->AddComponent<game::GameController>();
+    game::DressingScreen::Ensure(*gc);
+    h.Step();
+    auto* cc = game::CameraController::Instance();
+    ASSERT_NE(cc, nullptr);
+    ASSERT_NE(cc->MainCam.Get(), nullptr);
+    EXPECT_FLOAT_EQ(cc->MainCam.Get()->fieldOfView(), 60.0f);
+    ASSERT_NE(cc->Camera3D(), nullptr);
+    EXPECT_FLOAT_EQ(cc->Camera3D()->fieldOfView(), 60.0f);
 }
 
 }  // namespace

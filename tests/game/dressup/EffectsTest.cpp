@@ -5,6 +5,7 @@
 #include "game/dressup/ItemCloseUp.h"
 #include "game/dressup/ItemRoller.h"
 #include "game/story/TutorialHand.h"
+#include "engine/assets/Resources.h"
 #include "tests/game/dressup/DressupFixture.h"
 
 namespace pd::test {
@@ -22,6 +23,8 @@ TEST_F(EffectsTest, NewBattleFlagPicksTheSecondCloseUpList) {
     World& w = h.world();
     GameObject* holder = w.CreateGameObject("Inspectors");
     holder->SetActive(false);
+    om->_itemInspector.clear();
+    om->_newItemInspector.clear();
     for (const char* n : {"Old", "New"}) {
         auto* insp = w.CreateGameObject(n, holder->transform())->AddComponent<game::ItemInspector>();
         (std::string(n) == "Old" ? om->_itemInspector : om->_newItemInspector).push_back(insp);
@@ -63,22 +66,67 @@ TEST_F(EffectsTest, StopEffInTheFirstTwoSecondsKeepsTheEmotesOff) {
     EXPECT_TRUE(om->_effHaha.Get()->isEmitting());
 }
 
+TEST_F(EffectsTest, TheScreenAuthorsEveryEffectAndTheSpawnedOnesRemoveThemselves) {
+    // The screen's own templates (the fixture swaps two of them for bare stand-ins).
+    GameObject* screen = Resources::LoadTemplate(h.world(), game::DressingScreen::kTemplate);
+    ASSERT_NE(screen, nullptr);
+    auto* authored = screen->GetComponentInChildren<game::ObjectsManager>(true);
+    ASSERT_NE(authored, nullptr);
+    for (auto* fx : {authored->_dollSparkingBox.Get(), authored->_dollSparkingBoxSmall.Get(), authored->_dollEquip.Get(),
+                     authored->_sparkingTrail.Get(), authored->_effDollHouse.Get(), authored->_effHaha.Get(),
+                     authored->_effLove.Get()}) {
+        ASSERT_NE(fx, nullptr);
+        EXPECT_NE(fx->sprite, nullptr) << fx->gameObject()->name();
+    }
+    EXPECT_EQ(authored->_itemInspector.size(), 4u);
+    EXPECT_EQ(authored->_newItemInspector.size(), 4u);
+    for (auto& i : authored->_itemInspector) EXPECT_NE(i.Get(), nullptr);
+    ASSERT_NE(authored->_chatbox.Get(), nullptr);
+    EXPECT_NE(authored->_chatbox.Get()->DialogText(), nullptr);
+    // An equip burst and a doll sparkle show particles, then end and go.
+    om->_dollEquip = authored->_dollEquip;
+    om->_dollSparkingBox = authored->_dollSparkingBox;
+    om->ShowDollEquip({0, 10, 0});
+    om->ShowDollSparklingBox({0, 15, 0});
+    h.Step(3);
+    auto live = [&] {
+        int n = 0;
+        for (auto* ps : h.world().FindObjectsOfType<ParticleSystem>())
+            if (ps->transform()->parent() == om->transform() && ps->isPlaying()) n += ps->particleCount() > 0 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GE(live(), 2);
+    h.StepSeconds(3.0f);
+    int left = 0;
+    for (Transform* c : om->transform()->children()) {
+        const std::string& n = c->gameObject()->name();
+        left += c->gameObject()->IsAlive() && (n.rfind("DollEquip", 0) == 0 || n.rfind("DollSparkle", 0) == 0) ? 1 : 0;
+    }
+    EXPECT_EQ(left, 0) << "spawned effects remove themselves";
+}
+
 TEST_F(EffectsTest, HandAndPointerWearTheSameSkin) {
     std::vector<std::uint8_t> px(16, 255);
     om->_listTextureHand.clear();
     om->_listTextureHandFront.clear();
+    om->_listTextureTut.clear();
     for (int i = 0; i < 4; ++i) {
         om->_listTextureHand.push_back(h.renderer().CreateTexture(2, 2, px, "back" + std::to_string(i)));
         om->_listTextureHandFront.push_back(h.renderer().CreateTexture(2, 2, px, "front" + std::to_string(i)));
+        om->_listTextureTut.push_back(h.renderer().CreateTexture(2, 2, px, "point" + std::to_string(i)));
     }
     auto* tut = book->_tutHand.Get();
     for (int round = 0; round < 5; ++round) {
         om->RandomizeHandTexture();
         auto skin = om->_handMaterial->GetTexture("_MainTex");
         ASSERT_NE(skin, nullptr);
-        EXPECT_EQ(om->_tutMaterial->GetTexture("_MainTex"), skin);
-        EXPECT_EQ(tut->_handMaterial[0]->GetTexture("_MainTex"), skin);
-        EXPECT_EQ(tut->_handMaterial[1]->GetTexture("_MainTex"), om->_handFrontMaterial->GetTexture("_MainTex"));
+        // The pointer is a pointing finger: the same skin, its own picture.
+        size_t i = 0;
+        while (i < 4 && om->_listTextureHand[i] != skin) ++i;
+        ASSERT_LT(i, 4u);
+        EXPECT_EQ(om->_handFrontMaterial->GetTexture("_MainTex"), om->_listTextureHandFront[i]);
+        EXPECT_EQ(om->_tutMaterial->GetTexture("_MainTex"), om->_listTextureTut[i]);
+        for (auto& m : tut->_handMaterial) EXPECT_EQ(m->GetTexture("_MainTex"), om->_listTextureTut[i]);
     }
     EXPECT_TRUE(h.LogContains("Randomize Hand "));
 }

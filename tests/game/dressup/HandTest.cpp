@@ -66,6 +66,26 @@ TEST_F(HandTest, ReleaseNearHomePutsItBackEvenAfterALongDrag) {
     EXPECT_TRUE(hand->Interactable);
 }
 
+TEST_F(HandTest, APutBackEndsAtThePageSizeWithoutASnapAndTheMarkerIsOnThePagePicture) {
+    game::ItemSets* set = MakeSet("Small", {{"Bow", SLOT::HEAD, {-4, 6, 0}}});
+    set->transform()->Find("Content/Bow")->SetLocalScale({0.5f, 0.5f, 1});
+    OpenBook({set});
+    game::ItemWearable* bow = Item("Bow");
+    ASSERT_NE(bow, nullptr);
+    Vec3 rest = bow->transform()->lossyScale();
+    hand->PickItem(bow);
+    h.StepSeconds(0.6f);
+    // The grey marker left on the page is drawn by the page camera too.
+    ASSERT_NE(bow->silhouette(), nullptr);
+    EXPECT_EQ(bow->silhouette()->layer(), Configs::LAYER_2D);
+    hand->DropItem();
+    h.StepSeconds(0.24f);
+    EXPECT_NEAR(bow->transform()->lossyScale().x, rest.x, 0.03f) << "shrunk to its page size in the hand";
+    h.StepSeconds(0.1f);
+    EXPECT_EQ(bow->transform()->parent(), bow->silhouette()->transform()->parent());
+    EXPECT_NEAR(bow->transform()->lossyScale().x, rest.x, 1e-3f);
+}
+
 TEST_F(HandTest, ReleaseFarFromHomeAndDollKeepsTheItem) {
     DragItemTo(hat, {8, -25, 0}, 1.5f);
     h.StepSeconds(1.0f);

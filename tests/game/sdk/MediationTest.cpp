@@ -130,6 +130,14 @@ TEST_F(MediationTest, RewardedWithoutFillToastsAndReportsFalseAtOnce) {
     EXPECT_FALSE(MediationManager::IsShowingAds());
 }
 
+TEST_F(MediationTest, RewardedBeforeTheMediationStartsToastsToo) {
+    Boot();  // the consent step has not finished: nothing is initialised yet
+    std::vector<bool> results;
+    MediationManager::ShowRewarded([&](bool ok) { results.push_back(ok); });
+    EXPECT_EQ(results, (std::vector<bool>{false}));
+    EXPECT_EQ(hooks_->toasts, (std::vector<std::string>{"No Ads Available!"}));
+}
+
 TEST_F(MediationTest, RewardedClosedEarlyGrantsNothingButALateRewardStillArrives) {
     BootReady();
     std::vector<bool> results;
@@ -209,12 +217,12 @@ TEST_F(MediationTest, ReturningToTheAppShowsAResumeInterstitialFromLevelTwo) {
     }
 }
 
-TEST_F(MediationTest, ConsentDeclinedKeepsTheMediationOff) {
+TEST_F(MediationTest, ConsentDeclinedServesAdsWithoutPersonalisation) {
     pd::platform::Options o;
     o.consent = "decline";
     Boot(o);
     Step(3);
-    EXPECT_FALSE(platform().mediation().IsInitialized());
-    EXPECT_TRUE(Logged("Mediation waits for the consent step"));
+    EXPECT_TRUE(platform().mediation().IsInitialized());
+    EXPECT_TRUE(Logged("mediation: consent not given"));
     EXPECT_FALSE(Logged("local-mediation-app-7f3c91d2")) << "the app key never appears in the clear";
 }

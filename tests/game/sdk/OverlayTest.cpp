@@ -85,5 +85,7 @@ TEST_F(OverlayTest, TheConsentFormIsAnsweredByTapping) {
     Tap(overlay().declineButton());
     EXPECT_FALSE(overlay().consentVisible());
     EXPECT_EQ(store().GetInt(pd::platform::ConsentService::kStoreKey, -1), 0);
-    EXPECT_FALSE(platform().consent().CanRequestAds());
+    // A decline turns personalisation off, not the ads.
+    EXPECT_TRUE(platform().consent().CanRequestAds());
+    EXPECT_FALSE(platform().consent().CanShowPersonalizedAds());
 }

@@ -1,6 +1,8 @@
 // The HUD: tap feedback, toasts, the chapter skip, view guards and the doll house.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/core/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
@@ -215,6 +217,47 @@ TEST_F(UIManagerTest, SwitchingTheLanguageInSettingsChangesEveryVisibleTextAtOnc
     EXPECT_TRUE(v->transform()->Find("Panel/Language/Switch/Off")->gameObject()->activeSelf());
     Click(language);
     EXPECT_EQ(title->text(), "Settings");
+}
+
+TEST_F(UIManagerTest, OnAWideWindowTheHudKeepsToThePortraitColumn) {
+    for (auto [w, ht, column] : {std::tuple{1080, 1000, 0.5625f * 1000 / 1080}, std::tuple{432, 960, 1.0f}}) {
+        HarnessOptions o;
+        o.screenWidth = w;
+        o.screenHeight = ht;
+        Boot(o);
+        auto* hud = MakeHud();
+        h->Step();
+        GameObject* coins = hud->transform()->Find("HUD/CoinPanel")->gameObject();
+        RectTransform* rt = RectTransform::Of(coins->transform()->parent()->gameObject());
+        EXPECT_NEAR(rt->anchorMin().x, 0.5f - column / 2, 1e-4f) << w << "x" << ht;
+        EXPECT_NEAR(rt->anchorMax().x, 0.5f + column / 2, 1e-4f) << w << "x" << ht;
+    }
+}
+
+TEST_F(UIManagerTest, EverySplashContinuationRunsOnceEvenWhenAFadeIsInterrupted) {
+    auto* hud = MakeHud();
+    int a = 0, b = 0, c = 0;
+    hud->ShowSplash(true, [&] { ++a; });
+    h->StepSeconds(0.2f);
+    hud->ShowSplash(false, [&] { ++b; });  // during the fade-in
+    EXPECT_EQ(a, 1);
+    hud->ShowSplash(true, [&] { ++c; });   // during the fade-out, at once
+    h->StepSeconds(1.0f);
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(c, 1);
+    // A continuation that asks for the next fade, interrupted by a third request.
+    int d = 0, e = 0, f = 0;
+    hud->ShowSplash(true, [&] {
+        ++d;
+        hud->ShowSplash(false, [&] { ++e; });
+    });
+    h->StepSeconds(0.1f);
+    hud->ShowSplash(true, [&] { ++f; });
+    h->StepSeconds(1.0f);
+    EXPECT_EQ(d, 1);
+    EXPECT_EQ(e, 1);
+    EXPECT_EQ(f, 1);
 }
 
 }  // namespace

@@ -25,6 +25,35 @@ TEST(AnimateTextFormat, GroupsByThousandsAndShowsZero) {
     EXPECT_EQ(AnimateText::Format(1234), "1,234");
     EXPECT_EQ(AnimateText::Format(1000000), "1,000,000");
     EXPECT_EQ(AnimateText::Format(-4500), "-4,500");
+    EXPECT_EQ(AnimateText::Format(1234567, "."), "1.234.567");
+}
+
+TEST_F(WidgetsTest, TheCoinNumberUsesTheDevicesDigitSeparator) {
+    HarnessOptions o;
+    o.lang = "vi";
+    Boot(o);
+    auto* hud = MakeHud();
+    hud->EnableTextCoin(true);
+    hud->textCoin()->SetText(12500, false);
+    EXPECT_EQ(hud->textCoin()->GetComponent<Text>()->text(), "12.500");
+}
+
+TEST_F(WidgetsTest, AButtonSquashesUnderTheFingerAndSwellsOnRelease) {
+    auto* hud = MakeHud();
+    hud->SetActiveButtonDaily(true);
+    h->Step();
+    GameObject* button = hud->btnNextStory();
+    float rest = button->transform()->localScale().x;
+    Vec2 p = ScreenCentre(button);
+    h->Press(p.x, p.y);
+    h->StepSeconds(0.05f);
+    EXPECT_LT(button->transform()->localScale().x, rest - 0.1f);
+    h->StepSeconds(0.3f);
+    h->Release(p.x, p.y);
+    h->StepSeconds(0.05f);
+    EXPECT_GT(button->transform()->localScale().x, rest + 0.1f);
+    h->StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(button->transform()->localScale().x, rest);
 }
 
 TEST_F(WidgetsTest, CountingEndsOnTheTargetAndNeverPassesIt) {
