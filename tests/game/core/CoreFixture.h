@@ -122,14 +122,14 @@ inline void WritePng(const std::filesystem::path& path, int w, int h) {
 // The harness's real services with the game's types registered.
 class CoreServices {
 public:
-    explicit CoreServices(HarnessOptions o = {}) : harness(std::move(o)) { game::RegisterTypes(); }
+    explicit CoreServices(HarnessOptions o = {}) : harness(std::move(o)) {}
 
     World& world() { return harness.world(); }
     SettingsStore& settings() { return harness.settings(); }
     Renderer& renderer() { return harness.renderer(); }
 
     GameHarness harness;
-    game::UserData::StoreBinding store{harness.settings()};
+    game::Session session{harness.host()};
 };
 
 }  // namespace pd::test

@@ -48,7 +48,6 @@ struct ItemDef {
 class DressupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::RegisterTypes();
         game::RegisterDressupTypes();
         game::DressupServices::ResetToDefaults();
         auto& s = game::DressupServices::Get();
@@ -195,7 +194,7 @@ protected:
     }
 
     GameHarness h;
-    game::UserData::StoreBinding store{h.settings()};
+    game::Session session{h.host()};
     game::GameController* gc = nullptr;
     game::ObjectsManager* om = nullptr;
     game::BookController* book = nullptr;

@@ -26,8 +26,7 @@ protected:
     void Boot(HarnessOptions o) {
         Shutdown();
         h = std::make_unique<GameHarness>(o);
-        store = std::make_unique<game::UserData::StoreBinding>(h->settings());
-        game::RegisterTypes();
+        session = std::make_unique<game::Session>(h->host());
         game::RegisterUiTypes();
         ui = std::make_unique<UISystem>(h->world());
         ui->SetRenderer(&h->renderer());
@@ -39,7 +38,7 @@ protected:
         game::UiServices::ResetHooks();
         if (h) h->world().Clear();
         ui.reset();
-        store.reset();
+        session.reset();
         h.reset();
     }
     game::UIManager* MakeHud() {
@@ -64,7 +63,7 @@ protected:
     static void Click(GameObject* go) { go->GetComponent<Button>()->onClick().Invoke(); }
 
     std::unique_ptr<GameHarness> h;
-    std::unique_ptr<game::UserData::StoreBinding> store;
+    std::unique_ptr<game::Session> session;
     std::unique_ptr<UISystem> ui;
     bool remoteSkip = true;
 };
