@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/World.h"
 #include "game/core/UiHooks.h"
 
 namespace pd {
@@ -38,6 +39,12 @@ public:
     bool isEnable() const { return _isEnable; }
     // The player closed the connection view.
     void CloseConnectionView() { _isBlockConnection = false; }
+
+protected:
+    void Awake() override { world().services().Provide<UiHooks>(this); }
+    void OnDestroy() override { world().services().Withdraw<UiHooks>(this); }
+
+public:
     CanvasGroup* cover() const;
 
     static void RegisterType();

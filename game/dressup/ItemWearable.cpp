@@ -1,3 +1,5 @@
+#include "game/core/AdsHooks.h"
+#include "game/core/UiHooks.h"
 #include "game/dressup/ItemWearable.h"
 
 #include "engine/core/GameObject.h"
@@ -108,24 +110,30 @@ void ItemWearable::CheckUnlockCondition() {
     Ref<ItemWearable> self = this;
     if (_isRequireAds) {
         // Ads and coins are kept exclusive: an ad item never charges coins.
-        DressupServices::Get().showRewarded([self](bool ok) {
-            if (ItemWearable* me = self.Get(); ok && me) me->UnlockItem();
-        });
+        if (AdsHooks* ads = world().services().Find<AdsHooks>())
+            ads->ShowRewarded([self](bool ok) {
+                if (ItemWearable* me = self.Get(); ok && me) me->UnlockItem();
+            });
         return;
     }
     if (_costInCoin <= 0) return;
     if (UserData::Coin() < _costInCoin) {
-        DressupServices::Get().showUnlockView(Preview(), [self] {
+        UiHooks* ui = world().services().Find<UiHooks>();
+        if (!ui) {
+            Log::Warning("unlock view: no interface manager in the loaded scenes");
+            return;
+        }
+        ui->ShowUnlockView(Preview(), [self] {
             auto* me = self.Get();
             if (!me) return;
             me->UnlockItem();
-            TrackOnce("Purchase_by_ads");
+            TrackOnce(me->world(), "Purchase_by_ads");
         });
         return;
     }
     UnlockItem();
     UserData::SetCoin(UserData::Coin() - _costInCoin);
-    TrackOnce("Purchase_success");
+    TrackOnce(world(), "Purchase_success");
 }
 
 void ItemWearable::UnlockItem() {
@@ -134,10 +142,11 @@ void ItemWearable::UnlockItem() {
     IsLock = false;
     UserData::SetUniqueKey(gameObject()->name());
     if (ObjectsManager* om = ObjectsManager::Instance()) om->ShowDollEquip(transform()->position());
-    auto& services = DressupServices::Get();
+    AdsHooks* ads = world().services().Find<AdsHooks>();
+    if (!ads) return;
     if (ActiveSceneIndex(world()) == static_cast<int>(Configs::SCENE_INDEX::BATTLE))
-        services.trackEvent("Buy_battle_" + std::to_string(UserData::BattleCount()));
-    if (_itemSet) services.trackEvent("Buy_item_set_" + GetSetsName());
+        ads->LogEvent("Buy_battle_" + std::to_string(UserData::BattleCount()));
+    if (_itemSet) ads->LogEvent("Buy_item_set_" + GetSetsName());
 }
 
 // ---- book, hand and doll
@@ -173,7 +182,7 @@ void ItemWearable::OnPickUpItem() {
     if (auto* colliderPtr = _collider.Get()) colliderPtr->SetEnabled(false);
     Tweens::Scale(transform(), 1.2f, 0.25f);
     SFXManager::Play(Configs::SOUND_INDEX::ITEM_PICK_UP);
-    TrackOnce("Step_Choose_item");
+    TrackOnce(world(), "Step_Choose_item");
 }
 
 void ItemWearable::CreateOutline(std::shared_ptr<Sprite> sprite) {
@@ -201,7 +210,7 @@ void ItemWearable::SetupEquiped(const SlotData& slotData) {
     SetItemLayer(Configs::LAYER_MODEL);
     CheckAttachment(true, Configs::LAYER_MODEL);
     if (GameObject* lock = _iconLock.Get()) lock->SetActive(false);
-    TrackOnce("Step_Wear_item");
+    TrackOnce(world(), "Step_Wear_item");
 }
 
 void ItemWearable::OnEquipItem() {

@@ -63,7 +63,7 @@ void Rewarded::ShowRewarded(CallBack callBack) {
         return;
     }
     NB_Utils::Log("Rewarded Ad not ready");
-    Hooks().ShowToast("No Ads Available!");
+    Hooks(world()).ShowToast("No Ads Available!");
     InvokeCallBack(false);
 }
 

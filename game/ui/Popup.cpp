@@ -11,6 +11,7 @@
 #include "game/core/UserData.h"
 #include "game/core/Utils.h"
 #include "game/ui/UIManager.h"
+#include "game/core/AdsHooks.h"
 #include "game/ui/UiServices.h"
 
 namespace pd::game {
@@ -211,7 +212,8 @@ void Popup::OnFadeOut(Callback callBack) {
 
 void Popup::ActiveMrec() {
     GameManager* gm = GameManager::Instance();
-    if (UserData::CurrentLevel() != 1 && gm && gm->IsShowMrec) UiServices::ShowMrec(true);
+    if (UserData::CurrentLevel() != 1 && gm && gm->IsShowMrec)
+        if (auto* ads = world().services().Find<AdsHooks>()) ads->ShowMrec(true);
 }
 
 void Popup::RegisterType() {

@@ -28,6 +28,7 @@
 #include "game/ui/Popup.h"
 #include "game/ui/Scene.h"
 #include "game/ui/Toast.h"
+#include "game/core/AdsHooks.h"
 #include "game/ui/UiServices.h"
 #include "game/ui/UnlockView.h"
 
@@ -41,7 +42,7 @@ GameObject* ObjOf(const Ref<Button>& b) {
 void SetActive(GameObject* g, bool a) {
     if (g) g->SetActive(a);
 }
-template <class T> T* Find(const World& w) { return w.FindObjectOfType<T>(); }
+template <class T> T* Find(const World& w) { return w.services().Find<T>(); }
 }  // namespace
 
 UIManager::UIManager(const UIManager& o)
@@ -85,6 +86,7 @@ UIManager* UIManager::Create(World& world, Transform* parent, std::string* error
 
 void UIManager::Awake() {
     Singleton<UIManager>::Awake();
+    world().services().Provide<UiHooks>(this);
     BindButtons();
 }
 
@@ -114,7 +116,10 @@ void UIManager::Start() {
     SetActive(_btnDailyReward.Get(), false);
 }
 
-void UIManager::OnDestroy() { Singleton<UIManager>::OnDestroy(); }
+void UIManager::OnDestroy() {
+    world().services().Withdraw<UiHooks>(this);
+    Singleton<UIManager>::OnDestroy();
+}
 
 void UIManager::Update() {
     if (!IsEnable) return;
@@ -311,7 +316,9 @@ void UIManager::ShowToast(const std::string& message) {
     StartRoutine(this, AllowToastLater());
 }
 
-void UIManager::ShowMrec(bool isShow) { UiServices::ShowMrec(isShow); }
+void UIManager::ShowMrec(bool isShow) {
+    if (auto* ads = world().services().Find<AdsHooks>()) ads->ShowMrec(isShow);
+}
 
 // ---- play buttons
 
@@ -335,7 +342,7 @@ void UIManager::OnClickBaltte() {
 
 void UIManager::OnCLickBuildHome() {
     if (UserData::GetInt("Dollhouse_tap", 0) != 1) {
-        UiServices::LogEvent("Dollhouse_tap");
+        if (auto* ads = world().services().Find<AdsHooks>()) ads->LogEvent("Dollhouse_tap");
         UserData::SetInt("Dollhouse_tap", 1);
     }
     GameManager* gm = GameManager::Instance();
@@ -386,7 +393,7 @@ void UIManager::OnClickBack() {
 
 void UIManager::CheckTutClickDollHouse() {
     if (UserData::GetInt("tutclickHouse", 0) == 1 || UserData::CurrentLevel() != 3) return;
-    UiServices::LogEvent("tutclickHouse");
+    if (auto* ads = world().services().Find<AdsHooks>()) ads->LogEvent("tutclickHouse");
     UserData::SetInt("tutclickHouse", 1);
     if (UserData::GetInt("Dollhouse_tap", 0) != 1) {
         ShowMrec(false);
@@ -419,7 +426,8 @@ void UIManager::SetDataDollInRoom() {
 
 void UIManager::ActiveButtonSkipStory(bool isActive) {
     GameObject* skip = ObjOf(_btnSkip);
-    if (!UiServices::RemoteBool("enable_skip")) {
+    AdsHooks* ads = world().services().Find<AdsHooks>();
+    if (!ads || !ads->RemoteBool("enable_skip")) {
         SetActive(skip, false);
         return;
     }
@@ -430,7 +438,9 @@ void UIManager::ActiveButtonSkipStory(bool isActive) {
 void UIManager::OnCLickSkipStory() {
     if (UserData::FirstClickSkip()) {
         Ref<UIManager> self(this);
-        UiServices::ShowRewarded([self](bool success) {
+        AdsHooks* ads = world().services().Find<AdsHooks>();
+        if (!ads) return;
+        ads->ShowRewarded([self](bool success) {
             UIManager* u = self.Get();
             if (!success || !u) return;
             if (!UserData::FirstClickSkip()) UserData::SetFirstClickSkip(true);
@@ -447,7 +457,7 @@ void UIManager::Skip() {
     if (story) story->SetIsSkip(true);
     std::string key = "Skip_story_" + std::to_string(UserData::CurrentLevel());
     if (UserData::GetInt(key, 0) != 1) {
-        UiServices::LogEvent(key);
+        if (auto* ads = world().services().Find<AdsHooks>()) ads->LogEvent(key);
         UserData::SetInt(key, 1);
     }
     if (auto* fx = Find<EffectsHooks>(world())) fx->StopEff();

@@ -1,8 +1,6 @@
 #pragma once
-// The outside services the interface asks for (rewarded ads, the medium rectangle,
-// analytics, remote flags, pausing), in one place so tests can stand in for them.
-// Each hook is empty by default and then goes to the real service.
-#include <functional>
+// Small helpers of the interface: pausing and opening the store page. What the interface
+// asks of the ads and analytics side goes through AdsHooks in the world's services.
 #include <string>
 
 namespace pd {
@@ -15,31 +13,12 @@ class UiServices {
 public:
     UiServices() = delete;
 
-    // Rewarded ad; the callback reports success. Without any ad service it never answers.
-    static void ShowRewarded(std::function<void(bool)> callBack);
-    // AppOpenAdManager::ShowMrec on the game manager's ad manager.
-    static void ShowMrec(bool isShow);
-    static void LogEvent(const std::string& name);
-    static bool RemoteBool(const std::string& key);
     // Time scale 0 or 1 through the game manager (the world's clock without one).
     static void PauseGame(World& world, bool isPause);
     // market://details?id=<package>
     static std::string StoreLink();
+    // Through the device, which refuses anything but plain web and store links.
     static bool OpenURL(const World& world, const std::string& url);
-
-    // ---- stand-ins (tests, tools)
-    inline static std::function<void(std::function<void(bool)>)> rewardedHook;
-    inline static std::function<void(bool)> mrecHook;
-    inline static std::function<void(const std::string&)> analyticsHook;
-    inline static std::function<bool(const std::string&)> remoteBoolHook;
-    inline static std::function<bool(const std::string&)> urlHook;
-    static void ResetHooks() {
-        urlHook = nullptr;
-        rewardedHook = nullptr;
-        mrecHook = nullptr;
-        analyticsHook = nullptr;
-        remoteBoolHook = nullptr;
-    }
 };
 
 }  // namespace pd::game

@@ -292,10 +292,10 @@ void TabItem::SelectedTab(bool isSelected) {
 
 void TabItem::OnClickTab() {
     if (UIManager* ui = UIManager::Instance()) ui->SetCameraForPopup();
-    if (auto* house = world().FindObjectOfType<DollHouseHooks>()) house->ScaleItemWWhenClick(_catalog);
+    if (auto* house = world().services().Find<DollHouseHooks>()) house->ScaleItemWWhenClick(_catalog);
     if (SFXManager* s = SFXManager::Instance()) s->PlaySound(Configs::SOUND_INDEX::BUTTON, 1);
     SelectedTab(true);
-    if (auto* scene = world().FindObjectOfType<DollHouseSceneHooks>()) scene->OnSelectCatalog(this);
+    if (auto* scene = world().services().Find<DollHouseSceneHooks>()) scene->OnSelectCatalog(this);
 }
 
 void TabItem::RegisterType() {
