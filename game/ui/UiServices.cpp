@@ -29,38 +29,37 @@ bool UiServices::OpenURL(const World& world, const std::string& url) {
     return d && d->OpenURL(url);
 }
 
+namespace {
+// An alpha tween read and written through the handle, so it ends quietly with its target.
+template <class T, class Get, class Set>
+TweenHandle FadeOf(T* target, Get get, Set set, float to, float duration) {
+    if (!target) return {};
+    Ref<T> ref(target);
+    auto read = [ref, get] {
+        T* t = ref.Get();
+        return t ? get(*t) : 0.0f;
+    };
+    auto write = [ref, set](float a) {
+        if (T* t = ref.Get()) set(*t, a);
+    };
+    return Tweens::To<float>(target, read, write, to, duration);
+}
+}  // namespace
+
 TweenHandle UiServices::FadeImage(Image* image, float to, float duration) {
-    if (!image) return {};
-    Ref<Image> ref(image);
-    return Tweens::To<float>(
-        image,
-        [ref] {
-            Image* i = ref.Get();
-            return i ? i->color().a : 0.0f;
-        },
-        [ref](float a) {
-            if (Image* i = ref.Get()) {
-                Color c = i->color();
-                c.a = a;
-                i->SetColor(c);
-            }
-        },
-        to, duration);
+    auto alpha = [](Image& i) { return i.color().a; };
+    auto setAlpha = [](Image& i, float a) {
+        Color c = i.color();
+        c.a = a;
+        i.SetColor(c);
+    };
+    return FadeOf(image, alpha, setAlpha, to, duration);
 }
 
 TweenHandle UiServices::FadeGroup(CanvasGroup* group, float to, float duration) {
-    if (!group) return {};
-    Ref<CanvasGroup> ref(group);
-    return Tweens::To<float>(
-        group,
-        [ref] {
-            CanvasGroup* g = ref.Get();
-            return g ? g->alpha() : 0.0f;
-        },
-        [ref](float a) {
-            if (CanvasGroup* g = ref.Get()) g->SetAlpha(a);
-        },
-        to, duration);
+    auto alpha = [](CanvasGroup& g) { return g.alpha(); };
+    auto setAlpha = [](CanvasGroup& g, float a) { g.SetAlpha(a); };
+    return FadeOf(group, alpha, setAlpha, to, duration);
 }
 
 }  // namespace pd::game

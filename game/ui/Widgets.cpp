@@ -28,6 +28,7 @@
 #include "game/ui/TabItem.h"
 #include "game/ui/Toast.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UiServices.h"
 
 namespace pd::game {
 
@@ -43,20 +44,7 @@ void Toast::ShowToast(const std::string& mess, float height, float time) {
     transform()->SetLocalScale({1, 1, 1});
     _duration = time;
 
-    if (CanvasGroup* g = _canvasGroup.Get()) {
-        Ref<CanvasGroup> ref(g);
-        Tweens::To<float>(
-            g, [ref] {
-                auto* p = ref.Get();
-                return p ? p->alpha() : 0.0f;
-            },
-            [ref](float a) {
-                if (CanvasGroup* c = ref.Get()) c->SetAlpha(a);
-            },
-            0.0f, 0.5f)
-            .SetDelay(std::max(0.0f, time - 1.0f))
-            .SetUpdate(true);
-    }
+    UiServices::FadeGroup(_canvasGroup.Get(), 0.0f, 0.5f).SetDelay(std::max(0.0f, time - 1.0f)).SetUpdate(true);
     TweenHandle seq = Tweens::Sequence(world());
     seq.Append(Tweens::Scale(transform(), 1.3f, 0.25f).SetEase(Ease::OutSine))
         .Append(Tweens::Scale(transform(), 1.0f, std::max(0.0f, time - 1.0f)).SetEase(Ease::InOutSine))
