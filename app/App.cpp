@@ -14,16 +14,10 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/store/Files.h"
-#include "engine/ui/text/Font.h"
 #include "game/ads/AdsBoot.h"
 #include "game/core/GameBoot.h"
 #include "platform/Options.h"
 #include "platform/PlatformServices.h"
-#include "engine/physics/Collider.h"
-#include "engine/tween/TweenTypes.h"
-#include "engine/anim/AnimatorController.h"
-#include "engine/anim/Animator.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/store/DataFolder.h"
 
 #ifndef PD_DEFAULT_RESOURCES
@@ -33,7 +27,16 @@
 namespace pd::app {
 
 App::App(Options options) : options_(std::move(options)) {}
-App::~App() { Shutdown(); }
+
+App::~App() {
+    // The game's objects go while the SDK and every engine service still answer.
+    if (host_) host_->world().Clear();
+    sdk_.reset();
+    game_.reset();
+    sdlInput_.reset();
+    host_.reset();
+    Log::CloseFile();
+}
 
 bool App::Init() {
     std::string err;
@@ -71,38 +74,26 @@ bool App::Init() {
     }
     if (options_.seed) Random::Seed(*options_.seed);
 
-    if (!settings_.OpenInFolder(*folder, &err)) {
-        Log::Error("settings store: " + err);
+    const bool windowed = !options_.headless && !options_.noRender;
+    EngineOptions eo;
+    eo.dataDir = *folder;
+    eo.resourcesDir = resourcesDir_;
+    ContextOptions co;
+    co.mode = options_.noRender ? RenderMode::None : (options_.headless ? RenderMode::Headless : RenderMode::Window);
+    co.width = options_.width;
+    co.height = options_.height;
+    eo.graphics = co;
+    eo.audio = windowed ? AudioSystem::Mode::Device : AudioSystem::Mode::Silent;
+    eo.device.offline = options_.offline;
+    eo.device.language = options_.lang;
+    eo.device.useHaptics = windowed;
+    // Labels made in code (test ads, the consent form) draw with the game's main font.
+    eo.defaultFont = "Fonts/Main";
+    host_ = std::make_unique<EngineHost>(eo);
+    if (!host_->ok()) {
+        Log::Error(host_->error());
         return false;
     }
-    RegisterPhysicsTypes();
-    RegisterTweenTypes();
-    RegisterRenderTypes();
-    RegisterAnimTypes();
-    RegisterUiTypes();
-    world_ = std::make_unique<World>();
-    routines_ = std::make_unique<RoutineScheduler>(*world_);
-    tweens_ = std::make_unique<TweenManager>(*world_);
-    resources_ = std::make_unique<Resources>(*world_, resourcesDir_);
-    world_->SetSceneLoader(Resources::SceneLoader());
-    Resources::RegisterLoader(*world_, "AnimatorController", [w = world_.get()](const std::string& p, std::string& e) -> std::shared_ptr<void> {
-        auto j = Resources::LoadJson(*w, p, &e);
-        return j ? AnimatorController::FromJson(*j, e, p + ".json") : nullptr;
-    });
-    auto logLine = [](const std::string& line) { Log::Info(line); };
-    store_ = std::make_unique<StoreService>(*world_, settings_, *folder);
-    Device::Options dev;
-    dev.offline = options_.offline;
-    dev.language = options_.lang;
-    dev.useHaptics = !options_.headless && !options_.noRender;
-    dev.logger = logLine;
-    device_ = std::make_unique<DeviceService>(*world_, dev);
-    bool windowed = !options_.headless && !options_.noRender;
-    // The sound system speaks only of problems: a clip that will not load, no output.
-    auto warnLine = [](const std::string& line) { Log::Warning(line); };
-    audio_ = std::make_unique<AudioService>(*world_, windowed ? AudioSystem::Mode::Device : AudioSystem::Mode::Silent,
-                                            warnLine);
-    input_ = std::make_unique<InputService>(*world_);
     if (!options_.inputFile.empty()) {
         std::error_code ec;
         if (std::filesystem::is_directory(options_.inputFile, ec)) {
@@ -118,59 +109,23 @@ bool App::Init() {
             Log::Error("input script " + options_.inputFile + " cannot be read");
             return false;
         }
-        input_->input().AddSource(std::move(script));
+        host_->input().AddSource(std::move(script));
     }
-    Log::Info("paperdoll started; data folder " + dataDir_);
-    return true;
-}
-
-bool App::InitRendering() {
-    ContextOptions co;
-    co.mode = options_.noRender ? RenderMode::None : (options_.headless ? RenderMode::Headless : RenderMode::Window);
-    co.width = options_.width;
-    co.height = options_.height;
-    std::string err;
-    context_ = GraphicsContext::Create(co, &err);
-    if (!context_) {
-        Log::Error("graphics: " + err);
-        return false;
-    }
-    renderer_ = std::make_unique<Renderer>(*context_, resourcesDir_);
-    renderer_->Attach(*world_);
-    for (const char* kind : {"Sprite", "Texture", "Material", "RenderTexture", "Shader"}) {
-        std::string k = kind;
-        Renderer* r = renderer_.get();
-        Resources::RegisterLoader(*world_, k, [r, k](const std::string& path, std::string& e) {
-            return r->LoadResource(k, path, &e);
-        });
-    }
-    // After the input service, so controls read this frame's pointer.
-    ui_ = std::make_unique<UISystem>(*world_);
-    ui_->SetRenderer(renderer_.get());
-    ui_->SetInput(&input_->input());
-    UISystem* ui = ui_.get();
-    Resources::RegisterLoader(*world_, "Font", [ui](const std::string& path, std::string& e) {
-        return ui->LoadResource("Font", path, &e);
-    });
-    // Labels made in code (test ads, the consent form) draw with the game's main font.
-    std::string fontErr;
-    if (auto font = std::static_pointer_cast<Font>(ui_->LoadResource("Font", "Fonts/Main", &fontErr)))
-        ui_->SetDefaultFont(font);
-    else
-        Log::Warning("default font: " + fontErr);
+    GraphicsContext* context = host_->graphics();
     // Touches can only land on the screen; a script's stray points are dropped, said once.
-    input_->input().SetScreenSize(context_->Width(), context_->Height());
-    if (!options_.inputFile.empty()) input_->input().SetOnDropped([](const std::string& l) { Log::Warning(l); });
-    if (SDL_Window* win = context_->NativeWindow()) {
-        sdlInput_ = std::make_unique<SdlInputSource>(input_->input(), win);
-    }
-    Log::Info("graphics: " + context_->Description() + " " + std::to_string(context_->Width()) + "x" +
-              std::to_string(context_->Height()));
+    host_->input().SetScreenSize(context->Width(), context->Height());
+    if (!options_.inputFile.empty()) host_->input().SetOnDropped([](const std::string& l) { Log::Warning(l); });
+    if (SDL_Window* win = context->NativeWindow())
+        sdlInput_ = std::make_unique<SdlInputSource>(host_->input(), win);
+    Log::Info("paperdoll started; data folder " + dataDir_);
+    Log::Info("graphics: " + context->Description() + " " + std::to_string(context->Width()) + "x" +
+              std::to_string(context->Height()));
     return true;
 }
 
 bool App::PumpEvents() {
-    if (!context_ || context_->Mode() != RenderMode::Window) return true;
+    GraphicsContext* context = host_->graphics();
+    if (!context || context->Mode() != RenderMode::Window) return true;
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
@@ -179,8 +134,8 @@ bool App::PumpEvents() {
                  (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
             sdk_->platform->SetAppFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
         else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
-            renderer_->SetScreenSize(context_->Width(), context_->Height());
-            input_->input().SetScreenSize(context_->Width(), context_->Height());
+            host_->renderer().SetScreenSize(context->Width(), context->Height());
+            host_->input().SetScreenSize(context->Width(), context->Height());
         }
         if (sdlInput_) sdlInput_->HandleEvent(e);
     }
@@ -189,12 +144,13 @@ bool App::PumpEvents() {
 
 void App::TakeTimedCaptures(bool final) {
     // Run time, not game time: a paused game (a consent form is up) still gets its captures.
-    const double now = world_->time().unscaledTime + 1e-4;
+    const double now = host_->world().time().unscaledTime + 1e-4;
+    Renderer& renderer = host_->renderer();
     for (auto it = options_.screenshots.begin(); it != options_.screenshots.end();) {
         if (now >= it->time || final) {
             std::string err;
-            if (!renderer_ || renderer_->IsNull()) Log::Warning("screenshot " + it->file + ": nothing is drawn with --no-render");
-            else if (!renderer_->SaveScreenshot(it->file, &err)) {
+            if (renderer.IsNull()) Log::Warning("screenshot " + it->file + ": nothing is drawn with --no-render");
+            else if (!renderer.SaveScreenshot(it->file, &err)) {
                 Log::Error("screenshot " + it->file + ": " + err);
                 ++failedCaptures_;
             }
@@ -206,8 +162,7 @@ void App::TakeTimedCaptures(bool final) {
     }
     for (auto it = options_.dumps.begin(); it != options_.dumps.end();) {
         if (now >= it->time || final) {
-            int w = renderer_ ? renderer_->ScreenWidth() : 0, h = renderer_ ? renderer_->ScreenHeight() : 0;
-            std::string text = DumpScene(*world_, renderer_.get(), w, h);
+            std::string text = DumpScene(host_->world(), &renderer, renderer.ScreenWidth(), renderer.ScreenHeight());
             std::vector<std::uint8_t> bytes(text.begin(), text.end());
             std::string err;
             const std::filesystem::path dumpDir = std::filesystem::path(it->file).parent_path();
@@ -231,26 +186,26 @@ bool App::InitGame() {
     po.dataDir = dataDir_;
     po.offline = options_.offline;
     po.resourcesDir = resourcesDir_;
-    po.settings = &settings_;
-    po.device = &device_->device();
+    po.settings = &host_->settings();
+    po.device = &host_->device();
     std::string err;
-    game::RegisterTypes();
-    userData_ = std::make_unique<game::UserData::StoreBinding>(settings_);
-    if (!game::Boot(*world_, &err)) {
+    game_ = std::make_unique<game::Session>(*host_);
+    World& world = host_->world();
+    if (!game::Boot(world, &err)) {
         std::fprintf(stderr, "paperdoll: %s\n", err.c_str());
         Log::Error(err);
         return false;
     }
     // Into the boot scene, before its first frame; they keep themselves across scene loads.
-    sdk_ = NimbrelSDK::Install(*world_, po);
-    game::InstallAdControllers(*world_);
+    sdk_ = NimbrelSDK::Install(world, po);
+    game::InstallAdControllers(world);
     return true;
 }
 
 int App::Run() {
     if (!Init()) return 1;
-    if (!InitRendering()) return 1;
     if (!InitGame()) return 1;
+    World& world = host_->world();
     const bool fixed = options_.fixedDt > 0;
     const double dt = fixed ? options_.fixedDt : 1.0 / 60.0;
     double runFor = options_.runFor;
@@ -260,13 +215,13 @@ int App::Run() {
         for (auto& s : options_.screenshots) runFor = std::max(runFor, s.time);
         for (auto& d : options_.dumps) runFor = std::max(runFor, d.time);
     }
-    const double fixedStep = std::min(dt, static_cast<double>(world_->time().maximumDeltaTime));
+    const double fixedStep = std::min(dt, static_cast<double>(world.time().maximumDeltaTime));
     const long long lastFrame = fixed ? FixedFrames(runFor, fixedStep) : -1;
     long long frames = 0;
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     bool open = true;
-    while (open && !world_->quitRequested()) {
+    while (open && !world.quitRequested()) {
         open = PumpEvents();
         double step = dt;
         if (!fixed) {
@@ -274,15 +229,15 @@ int App::Run() {
             step = static_cast<double>(nowTicks - last) / static_cast<double>(freq);
             last = nowTicks;
         }
-        world_->Frame(step);
+        world.Frame(step);
         ++frames;
         TakeTimedCaptures(false);
         if (fixed ? (lastFrame >= 0 && frames >= lastFrame)
-                  : (runFor >= 0 && world_->time().unscaledTime + dt * 0.5 >= runFor))
+                  : (runFor >= 0 && world.time().unscaledTime + dt * 0.5 >= runFor))
             break;
         if (!fixed) {
             // Cap the window's loop at the frame-rate target.
-            int target = world_->time().targetFrameRate;
+            int target = world.time().targetFrameRate;
             if (target > 0) {
                 double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / static_cast<double>(freq);
                 double budget = 1.0 / target;
@@ -291,46 +246,25 @@ int App::Run() {
         }
     }
     TakeTimedCaptures(true);
+    SettingsStore& settings = host_->settings();
     // Writes still waiting for another program's lock get a last, bounded chance.
-    if (settings_.PendingWrites() > 0) {
-        Log::Info("saving " + std::to_string(settings_.PendingWrites()) + " waiting changes before quitting");
-        settings_.Flush(std::chrono::seconds(5));
+    if (settings.PendingWrites() > 0) {
+        Log::Info("saving " + std::to_string(settings.PendingWrites()) + " waiting changes before quitting");
+        settings.Flush(std::chrono::seconds(5));
     }
-    settings_.SetWriteFailedHandler(nullptr);
-    int status = world_->exitStatus();
-    if (int lost = settings_.FailedWrites(); lost > 0) {
+    settings.SetWriteFailedHandler(nullptr);
+    int status = world.exitStatus();
+    if (int lost = settings.FailedWrites(); lost > 0) {
         Log::Error(std::to_string(lost) + " changes to the player's progress could not be saved in " +
-                   settings_.Path().string());
+                   settings.Path().string());
         status = 1;
     }
     if (failedCaptures_ > 0) {
         Log::Error(std::to_string(failedCaptures_) + " screenshots or dumps could not be written");
         status = 1;
     }
-    Log::Info("paperdoll quit after " + std::to_string(world_->time().frameCount) + " frames");
+    Log::Info("paperdoll quit after " + std::to_string(world.time().frameCount) + " frames");
     return status;
-}
-
-void App::Shutdown() {
-    settings_.SetWriteFailedHandler(nullptr);
-    if (world_) world_->Clear();
-    sdk_.reset();
-    userData_.reset();
-    sdlInput_.reset();
-    resources_.reset();
-    ui_.reset();
-    if (renderer_) renderer_->Detach();
-    renderer_.reset();
-    context_.reset();
-    tweens_.reset();
-    routines_.reset();
-    input_.reset();
-    audio_.reset();
-    device_.reset();
-    store_.reset();
-    world_.reset();
-    settings_.Close();
-    Log::CloseFile();
 }
 
 }  // namespace pd::app

@@ -171,20 +171,18 @@ void AdOverlay::BuildConsent(GameObject* root) {
     AddText(panel, "Body", 15, kInk, static_cast<int>(TextAnchor::MiddleCenter))
         ->SetText("We and our partners use your device's identifier to show you ads and to see how the game is "
                   "played. You can accept or decline; the game plays the same either way.");
-    GameObject* accept = Node(panel, "Accept");
-    Button* acceptButton = AddButton(accept, AddImage(accept, kAccent));
-    accept_ = acceptButton;
-    AddText(accept, "Label", 18, kWhite, static_cast<int>(TextAnchor::MiddleCenter))->SetText("Accept");
-    acceptButton->onClick().AddListener([w = &world()] {
-        if (auto* p = PlatformServices::Of(*w)) p->consent().AnswerForm(true);
+    accept_ = AddAnswer(panel, "Accept", kAccent, kWhite, true);
+    decline_ = AddAnswer(panel, "Decline", kAccentSoft, kAccent, false);
+}
+
+Button* AdOverlay::AddAnswer(GameObject* panel, const char* label, Color face, Color ink, bool accept) {
+    GameObject* g = Node(panel, label);
+    Button* b = AddButton(g, AddImage(g, face));
+    AddText(g, "Label", 18, ink, static_cast<int>(TextAnchor::MiddleCenter))->SetText(label);
+    b->onClick().AddListener([w = &world(), accept] {
+        if (auto* p = PlatformServices::Of(*w)) p->consent().AnswerForm(accept);
     });
-    GameObject* decline = Node(panel, "Decline");
-    Button* declineButton = AddButton(decline, AddImage(decline, kAccentSoft));
-    decline_ = declineButton;
-    AddText(decline, "Label", 18, kAccent, static_cast<int>(TextAnchor::MiddleCenter))->SetText("Decline");
-    declineButton->onClick().AddListener([w = &world()] {
-        if (auto* p = PlatformServices::Of(*w)) p->consent().AnswerForm(false);
-    });
+    return b;
 }
 
 void AdOverlay::Layout(int w, int h) {

@@ -50,6 +50,8 @@ private:
     void BuildFullScreen(GameObject* root);
     void BuildBanner(GameObject* root);
     void BuildConsent(GameObject* root);
+    // One answer of the consent form: its button, labelled, answering accept or decline.
+    Button* AddAnswer(GameObject* panel, const char* label, Color face, Color ink, bool accept);
     GameObject* MakeMrecBox(GameObject* root);
     void Layout(int width, int height);
     void Sync();

@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Services.h"
 #include "engine/core/Time.h"
 
 namespace pd {
@@ -113,6 +114,10 @@ public:
         return nullptr;
     }
 
+    // What the game's subsystems offer each other (see Services.h).
+    Services& services() { return directory_; }
+    const Services& services() const { return directory_; }
+
     // Forgets every object and scene (OnDisable/OnDestroy run). The world stays usable.
     void Clear();
 
@@ -177,6 +182,7 @@ private:
     SceneLoader loader_;
 
     std::vector<WorldService*> services_;
+    Services directory_;
     Time time_;
     bool quit_ = false;
     int exitStatus_ = 0;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct _SDL_Haptic;
 
@@ -45,6 +46,8 @@ class Device {
 
   bool IsInternetReachable() const { return !offline_; }
   void SetOffline(bool offline) { offline_ = offline; }
+  // Where links go instead of the system browser (tests, tools).
+  void SetUrlOpener(UrlOpener opener) { options_.urlOpener = std::move(opener); }
 
   // "vi" or "en".
   std::string DeviceLanguage() const;

@@ -29,7 +29,8 @@ void RunConsentStep(const AdControllers& controllers) {
             if (auto* m = NimbrelSDK::MediationManager::Instance()) m->InitializeMediation();
             if (auto* a = aoa.Get()) a->InitAOA();
         },
-        [] { NimbrelSDK::Hooks().PauseGame(true); }, [] { NimbrelSDK::Hooks().PauseGame(false); });
+        [w = &consent->world()] { NimbrelSDK::Hooks(*w).PauseGame(true); },
+        [w = &consent->world()] { NimbrelSDK::Hooks(*w).PauseGame(false); });
 }
 
 }  // namespace pd::game

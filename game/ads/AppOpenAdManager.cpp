@@ -87,7 +87,7 @@ void AppOpenAdManager::LoadAppOpenAd() {
         if (error || !ad) {
             Log::Info("app open ad failed to load an ad with error : " +
                       (error ? error->ToString() : std::string("no ad")));
-            Hooks().DoneLoading();
+            Hooks(s->world()).DoneLoading();
             return;
         }
         Log::Info("!===> AOA: App open ad loaded with response : " + ad->GetResponseInfo().ToString());
@@ -111,12 +111,12 @@ bool AppOpenAdManager::CheckCanShow() {
 
 void AppOpenAdManager::ShowAppOpenAd() {
     if (!CheckCanShow()) {
-        Hooks().DoneLoading();
+        Hooks(world()).DoneLoading();
         return;
     }
     if (IsAdAvailable() && IsAdTimeValid()) {
         Log::Info(" AOA: Showing app open ad.");
-        if (Hooks().IsLoading()) _appOpenAd->Show();
+        if (Hooks(world()).IsLoading()) _appOpenAd->Show();
         else Log::Info(" AOA: Loading done, cancel AOA");
     } else if (IsAdTimeValid()) {
         Log::Info("!===> AOA: App open ad is not ready yet.");
@@ -138,11 +138,11 @@ void AppOpenAdManager::RegisterEventHandlers(platform::AppOpenAd& ad) {
         Log::Info(" AOA: App open ad full screen content opened.");
         if (auto* s = self.Get()) s->_isDisplayed = true;
     });
-    ad.onAdFullScreenContentClosed.Add([] {
+    ad.onAdFullScreenContentClosed.Add([w = &world()] {
         MediationManager::SetSkipResumeAds(true);
         Log::Info(" AOA: App open ad full screen content closed.");
         MediationManager::ToggleIsShowingAds(false);
-        Hooks().DoneLoading();
+        Hooks(*w).DoneLoading();
     });
     ad.onAdFullScreenContentFailed.Add([self](const platform::AdError& e) {
         Log::Info("!===> AOA: App open ad failed to open full screen content with error : " + e.ToString());
@@ -165,7 +165,7 @@ void AppOpenAdManager::OnAdPaid(const platform::AdValue& value) {
 void AppOpenAdManager::ShowMrec(bool isShow) {
     auto* mrec = _mrecAdController.Get();
     if (!mrec) return;
-    NimbrelSDK::IGameHooks& h = Hooks();
+    NimbrelSDK::IGameHooks& h = Hooks(world());
     mrec->ShowMrec(isShow && h.IsHome() && h.IsShowMrec() && !h.IsShowDollHouse());
 }
 

@@ -4,9 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/tween/TweenTypes.h"
-#include "engine/ui/UISystem.h"
+#include "engine/host/EngineHost.h"
 #include "game/core/Configs.h"
 #include "game/core/GameDesign.h"
 #include "game/core/GameManager.h"
@@ -23,9 +21,7 @@ namespace pd::game {
 void RegisterTypes() {
     if (TypeRegistry::Get().Find("GameManager")) return;
     // Engine types first: the game's fields name them.
-    RegisterTweenTypes();
-    RegisterRenderTypes();
-    RegisterUiTypes();
+    RegisterEngineTypes();
     Configs::RegisterEnums();
     UserData::RegisterType();
     SFXManager::RegisterType();
@@ -36,6 +32,8 @@ void RegisterTypes() {
     RegisterUiTypes();
     RegisterDressupTypes();
 }
+
+Session::Session(EngineHost& host) : store_(host.settings()) { RegisterTypes(); }
 
 bool Boot(World& world, std::string* error) {
     RegisterTypes();

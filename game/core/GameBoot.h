@@ -1,13 +1,17 @@
 #pragma once
-// The game's entry for the app: registers every component type the game's scenes use and
-// starts the boot scene.
+// The game's entry for the app and the tests: the game on top of an engine host (its types,
+// its settings accessors) and the boot scene.
 //
-//   game::RegisterTypes();
-//   if (!game::Boot(world, &error)) { print error; exit non-zero; }
+//   EngineHost host(options);
+//   game::Session game(host);
+//   if (!game::Boot(host.world(), &error)) { print error; exit non-zero; }
 #include <string>
 #include <vector>
 
+#include "game/core/UserData.h"
+
 namespace pd {
+class EngineHost;
 class World;
 }
 
@@ -18,6 +22,19 @@ inline const std::vector<std::string> kBuildList = {"Scenes/Boot", "Scenes/Main"
 
 // Engine and game types with the field registry; calling again does nothing.
 void RegisterTypes();
+
+// The game on an engine host while it lives: registers every type and points the game's
+// static settings accessors (UserData) at the host's store. Made after the host, gone
+// before it.
+class Session {
+public:
+    explicit Session(EngineHost& host);
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+private:
+    UserData::StoreBinding store_;
+};
 
 // Sets the build list and the scene loader (the world's Resources must be installed) and
 // loads the boot scene now. False, with one line naming the file and the problem, when the

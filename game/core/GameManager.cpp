@@ -89,22 +89,18 @@ void GameManager::Awake() {
     LoadSpriteSistantDataPath(nullptr);
     CheckNotiDollHouse();
     world().DontDestroyOnLoad(gameObject());
-    InstallSdkHooks();
+    ProvideHooks();
 }
 
 void GameManager::Start() {
-    // The SDK may have joined the world after the boot scene was built.
-    InstallSdkHooks();
+    // An interface manager below this object wakes after it: it hears about level 1 now.
+    if (UserData::CurrentLevel() == 1)
+        if (UiHooks* ui = UI()) ui->SetActiveBtnBuildHome(false);
     StartLoading();
     LoadScene(Configs::SCENE_INDEX::MAIN, [this] {
         if (UiHooks* ui = UI()) ui->SetEnable(true);
     });
     RunConsentStep();
-}
-
-void GameManager::OnDestroy() {
-    Singleton<GameManager>::OnDestroy();
-    if (StoreService* store = StoreService::Of(world())) store->store().SetWriteFailedHandler(nullptr);
 }
 
 void GameManager::OnProgressNotSaved() {
@@ -118,19 +114,9 @@ void GameManager::OnProgressNotSaved() {
 
 // ---------------------------------------------------------------- finding the others
 
-UiHooks* GameManager::UI() const {
-    if (UiHooks* ui = gameObject()->GetComponentInChildren<UiHooks>(true)) return ui;
-    return world().FindObjectOfType<UiHooks>();
-}
+UiHooks* GameManager::UI() const { return world().services().Find<UiHooks>(); }
 
-UiHooks* GameManager::FindUI() {
-    GameManager* gm = Instance();
-    return gm ? gm->UI() : nullptr;
-}
-
-StoryHooks* GameManager::Story() const {
-    return world().FindObjectOfType<StoryHooks>();
-}
+StoryHooks* GameManager::Story() const { return world().services().Find<StoryHooks>(); }
 
 Loading* GameManager::loading() const { return _loading.Get(); }
 

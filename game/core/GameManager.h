@@ -11,6 +11,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "game/core/AdsHooks.h"
 #include "game/core/Configs.h"
 #include "game/core/Singleton.h"
 
@@ -20,6 +21,10 @@ class Texture;
 struct AsyncOperation;
 }  // namespace pd
 
+namespace NimbrelSDK {
+class IGameHooks;
+}
+
 namespace pd::game {
 
 class AppOpenAdManager;
@@ -28,7 +33,9 @@ class SFXManager;
 class StoryHooks;
 class UiHooks;
 
-class GameManager : public Singleton<GameManager> {
+// Provides to its world the ads side (AdsHooks) for the game's modules and the game's side
+// (IGameHooks) for the SDK.
+class GameManager : public Singleton<GameManager>, public AdsHooks {
     PD_COMPONENT(GameManager)
 public:
     using Callback = std::function<void()>;
@@ -82,8 +89,6 @@ public:
 
     // The interface manager, the story controller and the loading screen, when present.
     UiHooks* UI() const;
-    // The same from anywhere: the game manager's, else any in the loaded scenes.
-    static UiHooks* FindUI();
     StoryHooks* Story() const;
     Loading* loading() const;
     SFXManager* sfx() const;
@@ -92,8 +97,14 @@ public:
     AppOpenAdManager* GetAOA() const;
     // Whether an app-open ad may still show over the loading screen.
     bool AoaCheckCanShow();
+    // ---- AdsHooks
     // The medium-rectangle request: shows only on the home screen with no view up.
-    void ShowMrec(bool isShow);
+    void ShowMrec(bool isShow) override;
+    void ShowRewarded(std::function<void(bool)> callBack) override;
+    void ShowInterstitialOnFlip() override;
+    bool IsShowingAds() override;
+    void LogEvent(const std::string& name) override;
+    bool RemoteBool(const std::string& key) override;
 
     // A write of the player's progress was given up on: the player hears of it once a run.
     void OnProgressNotSaved();
@@ -104,13 +115,13 @@ protected:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void ProvideHooks();
 
 private:
     Routine LoadSceneRoutine(std::shared_ptr<AsyncOperation> op, int scene, Callback callback);
     Routine ConnectionPass();
     Routine DelayCheckShowMrect();
     void HandOver();
-    void InstallSdkHooks();
     void RemoveUnfinishedFiles();
     // Consent, then mediation and the app-open ad (the ad side).
     void RunConsentStep();
@@ -125,6 +136,8 @@ private:
     RoutineHandle _checkConnection;
     bool _warnedNoUi = false;
     bool _saveNoticeShown = false;
+    // Made in Awake, so a copy never answers for the original.
+    std::shared_ptr<NimbrelSDK::IGameHooks> sdkHooks_;
 };
 
 }  // namespace pd::game

@@ -5,68 +5,75 @@
 #include "game/ads/AppOpenAdManager.h"
 #include "game/ads/ConsentManager.h"
 #include "game/core/GameManager.h"
+
+#include "engine/store/StoreService.h"
 #include "game/core/UiHooks.h"
 #include "game/sdk/GameHooks.h"
 #include "game/sdk/Install.h"
+#include "game/sdk/CloudServicesManager.h"
 #include "game/sdk/MediationManager.h"
+#include "game/sdk/NB_Data.h"
 
 namespace pd::game {
 
 namespace {
 
-// What the SDK and the ad controllers ask of the game, answered by whichever game manager
-// is running (the SDK's defaults when there is none).
+// What the SDK and the ad controllers ask of the game, answered by its game manager.
 class CoreGameHooks : public NimbrelSDK::IGameHooks {
 public:
-    bool IsLoading() override {
-        GameManager* gm = GameManager::Instance();
-        return gm && gm->IsLoading;
-    }
-    void DoneLoading() override {
-        if (GameManager* gm = GameManager::Instance()) gm->DoneLoading();
-    }
-    bool IsHome() override {
-        GameManager* gm = GameManager::Instance();
-        return gm ? gm->IsHome : IGameHooks::IsHome();
-    }
-    bool IsShowMrec() override {
-        GameManager* gm = GameManager::Instance();
-        return gm ? gm->IsShowMrec : IGameHooks::IsShowMrec();
-    }
-    bool IsShowDollHouse() override {
-        GameManager* gm = GameManager::Instance();
-        return gm ? gm->IsShowDollHouse : IGameHooks::IsShowDollHouse();
-    }
-    void PauseGame(bool isPause) override {
-        if (GameManager* gm = GameManager::Instance()) gm->PauseGame(isPause);
-        else IGameHooks::PauseGame(isPause);
-    }
-    void OnRemoteFetched() override {
-        if (GameManager* gm = GameManager::Instance()) gm->EmitEvent(Configs::EVEN_TYPE::REMOTE_FETCHED);
-    }
+    explicit CoreGameHooks(GameManager& gm) : gm_(gm) {}
+    bool IsLoading() override { return gm_.IsLoading; }
+    void DoneLoading() override { gm_.DoneLoading(); }
+    bool IsHome() override { return gm_.IsHome; }
+    bool IsShowMrec() override { return gm_.IsShowMrec; }
+    bool IsShowDollHouse() override { return gm_.IsShowDollHouse; }
+    void PauseGame(bool isPause) override { gm_.PauseGame(isPause); }
+    void OnRemoteFetched() override { gm_.EmitEvent(Configs::EVEN_TYPE::REMOTE_FETCHED); }
     void ShowToast(const std::string& message) override {
-        if (UiHooks* ui = Ui()) ui->ShowToast(message);
+        if (UiHooks* ui = gm_.UI()) ui->ShowToast(message);
         else IGameHooks::ShowToast(message);
     }
     void ShowSplash(bool isEnable, std::function<void()> callBack) override {
-        if (UiHooks* ui = Ui()) ui->ShowSplash(isEnable, std::move(callBack));
+        if (UiHooks* ui = gm_.UI()) ui->ShowSplash(isEnable, std::move(callBack));
         else IGameHooks::ShowSplash(isEnable, std::move(callBack));
     }
     bool IsShowSplash() override {
-        UiHooks* ui = Ui();
+        UiHooks* ui = gm_.UI();
         return ui ? ui->IsShowSplash() : IGameHooks::IsShowSplash();
     }
 
 private:
-    static UiHooks* Ui() {
-        GameManager* gm = GameManager::Instance();
-        return gm ? gm->UI() : nullptr;
-    }
+    GameManager& gm_;
 };
 
 }  // namespace
 
-void GameManager::InstallSdkHooks() { NimbrelSDK::SetGameHooks(std::make_shared<CoreGameHooks>()); }
+void GameManager::ProvideHooks() {
+    sdkHooks_ = std::make_shared<CoreGameHooks>(*this);
+    world().services().Provide<NimbrelSDK::IGameHooks>(sdkHooks_.get());
+    world().services().Provide<AdsHooks>(this);
+}
+
+void GameManager::OnDestroy() {
+    if (StoreService* store = StoreService::Of(world())) store->store().SetWriteFailedHandler(nullptr);
+    world().services().Withdraw<AdsHooks>(this);
+    world().services().Withdraw<NimbrelSDK::IGameHooks>(sdkHooks_.get());
+    Singleton<GameManager>::OnDestroy();
+}
+
+void GameManager::ShowRewarded(std::function<void(bool)> callBack) {
+    if (!NimbrelSDK::MediationManager::Instance()) {
+        // No mediation at all (it never started): say so rather than letting the tap do nothing.
+        if (UiHooks* ui = UI()) ui->ShowToast("No Ads Available!");
+        if (callBack) callBack(false);
+        return;
+    }
+    NimbrelSDK::MediationManager::ShowRewarded(std::move(callBack));
+}
+void GameManager::ShowInterstitialOnFlip() { NimbrelSDK::MediationManager::ShowInterstitials(false, nullptr, true); }
+bool GameManager::IsShowingAds() { return NimbrelSDK::MediationManager::IsShowingAds(); }
+void GameManager::LogEvent(const std::string& name) { NimbrelSDK::CloudServicesManager::LogEvent(name); }
+bool GameManager::RemoteBool(const std::string& key) { return NimbrelSDK::NB_Data::GetBoolData(key); }
 
 AppOpenAdManager* GameManager::GetAOA() const {
     if (AppOpenAdManager* a = _appOpenAdManager.Get()) return a;

@@ -1,3 +1,5 @@
+#include "game/core/AdsHooks.h"
+#include "game/core/UiHooks.h"
 #include "game/dressup/BookController.h"
 
 #include <cmath>
@@ -73,8 +75,7 @@ ModelController* BookController::GetModel() const {
 }
 
 bool BookController::Blocked() const {
-    auto& s = DressupServices::Get();
-    return s.isShowPopup() || s.isOverUI();
+    return PointerBlocked(world());
 }
 
 Vec2 BookController::PointerPos() const {
@@ -187,7 +188,7 @@ void BookController::SetNameTag(int i, const std::string& text) {
 void BookController::ShowBook(bool isBackTrack) {
     gameObject()->SetActive(true);
     _isDrag = false;
-    DressupServices::Get().enableSetting(true);
+    if (UiHooks* ui = world().services().Find<UiHooks>()) ui->EnableSetting(true);
     if (HandController* h = _hand.Get()) h->EnableHand();
     Ref<BookController> self = this;
     Tweens::MoveY(transform(), kShownY, 0.75f).SetDelay(1.0f).SetEase(Ease::InOutSine).OnComplete([self, isBackTrack] {
@@ -197,7 +198,7 @@ void BookController::ShowBook(bool isBackTrack) {
         me->Interactable = true;
         me->_isEnableFlip = true;
         me->TriggerTutorialStage(false);
-        DressupServices::Get().enableTextCoin(true);
+        if (UiHooks* ui = me->world().services().Find<UiHooks>()) ui->EnableTextCoin(true);
         if (isBackTrack)
             if (CanvasGroup* b = me->_btnNext.Get()) b->gameObject()->SetActive(true);
     });
@@ -213,7 +214,7 @@ void BookController::HideBook() {
     Tweens::MoveY(transform(), ORG_POSITION.y, 0.75f).SetEase(Ease::InOutSine).OnComplete([self] {
         if (auto* me = self.Get()) me->gameObject()->SetActive(false);
     });
-    DressupServices::Get().enableTextCoin(false);
+    if (UiHooks* ui = world().services().Find<UiHooks>()) ui->EnableTextCoin(false);
     StopAllRoutines(this);
     EnableGoal(false);
 }
@@ -222,7 +223,7 @@ void BookController::EnableGoal(bool isEnable) {
     // The goal tag's picture and text come from the chapter: the chapter flow fills the tag
     // and shows it. The dressing room on its own has no goal, and an empty tag is worse than none.
     if (isEnable) return;
-    DressupServices::Get().setActiveTag(false);
+    if (UiHooks* ui = world().services().Find<UiHooks>()) ui->SetActiveTag(false);
 }
 
 // ---- touches
@@ -251,7 +252,8 @@ void BookController::Update() {
 }
 
 void BookController::CheckTouch() {
-    if (!Interactable || Blocked() || DressupServices::Get().isShowingAds()) return;
+    AdsHooks* ads = world().services().Find<AdsHooks>();
+    if (!Interactable || Blocked() || (ads && ads->IsShowingAds())) return;
     _lastTouchPos = PointerPos();
     _isDrag = true;
     if (ItemWearable* item = DetectItem()) OnClickItem(item);
@@ -287,7 +289,7 @@ ItemWearable* BookController::DetectItem() const {
 }
 
 void BookController::OnClickItem(ItemWearable* item) {
-    if (!item || DressupServices::Get().isOverUI()) return;
+    if (!item || Utils::IsOverUI(world())) return;
     _isDrag = false;
     HandController* hand = _hand.Get();
     if (!item->IsEquiped) {
@@ -334,7 +336,7 @@ void BookController::ChangePage(bool isNext) {
     FlipMechanic* flip = _flipMechanic.Get();
     HandController* hand = _hand.Get();
     if (!Interactable || (flip && flip->IsFlipping) || (hand && hand->ItemHold())) return;
-    DressupServices::Get().showInterstitialOnFlip();
+    if (AdsHooks* ads = world().services().Find<AdsHooks>()) ads->ShowInterstitialOnFlip();
     Interactable = false;
     ItemSets* oldLeft = currentPage(0);
     ItemSets* oldRight = currentPage(1);
@@ -395,7 +397,7 @@ void BookController::ChangePage(bool isNext) {
     }
     TriggerTutorialStage(false);
     if (SFXManager* sfx = SFXManager::Instance()) sfx->PlaySound(Configs::SOUND_INDEX::FLIP);
-    TrackOnce("Step_Flip_Page");
+    TrackOnce(world(), "Step_Flip_Page");
 }
 
 // ---- continue button and remarks

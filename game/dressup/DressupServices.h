@@ -1,13 +1,9 @@
 #pragma once
-// What dressing needs from the interface manager, the ad side and analytics, in one place.
-// The defaults reach the real services (the interface manager when the boot scene has one,
-// the SDK); tests replace entries to watch the calls.
-#include <functional>
-#include <memory>
+// What dressing shares with the rest of the game: it reaches the interface manager (UiHooks)
+// and the ads side (AdsHooks) through its world's services, with these shorthands.
 #include <string>
 
 namespace pd {
-class Sprite;
 class World;
 }
 
@@ -15,30 +11,11 @@ namespace pd::game {
 
 class ModelController;
 
-struct DressupServices {
-    // ---- interface manager
-    std::function<bool()> isShowPopup;
-    std::function<bool()> isOverUI;
-    // The unlock view: shows the item's picture; onReward runs when its rewarded ad succeeds.
-    std::function<void(std::shared_ptr<Sprite> picture, std::function<void()> onReward)> showUnlockView;
-    std::function<void(bool)> enableSetting;
-    std::function<void(bool)> enableTextCoin;
-    std::function<void(bool)> setActiveTag;
-    // ---- ads and analytics
-    std::function<void(std::function<void(bool)>)> showRewarded;
-    std::function<void()> showInterstitialOnFlip;
-    std::function<bool()> isShowingAds;
-    std::function<void(const std::string&)> trackEvent;
-    std::function<bool(const std::string&)> remoteBool;
-
-    // The services in use (the defaults until something replaces them).
-    static DressupServices& Get();
-    // Puts every entry back to its default.
-    static void ResetToDefaults();
-};
+// A popup is up or the pointer is over the interface: touches are not for the book or hand.
+bool PointerBlocked(const World& world);
 
 // Logs an analytics event once per install: the unique key of the same name guards it.
-void TrackOnce(const std::string& eventName);
+void TrackOnce(const World& world, const std::string& eventName);
 
 // The doll being dressed in a scene: the story controller and the battle controller each
 // carry one next to their component base; the hand and the book find it through this.

@@ -39,8 +39,7 @@ void HandController::SetBg(bool on) {
 }
 
 bool HandController::Blocked() const {
-    auto& s = DressupServices::Get();
-    return s.isShowPopup() || s.isOverUI();
+    return PointerBlocked(world());
 }
 
 void HandController::Update() {

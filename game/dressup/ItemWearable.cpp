@@ -1,3 +1,5 @@
+#include "game/core/AdsHooks.h"
+#include "game/core/UiHooks.h"
 #include "game/dressup/ItemWearable.h"
 
 #include <algorithm>
@@ -139,24 +141,30 @@ void ItemWearable::CheckUnlockCondition() {
     Ref<ItemWearable> self = this;
     if (_isRequireAds) {
         // Ads and coins are kept exclusive: an ad item never charges coins.
-        DressupServices::Get().showRewarded([self](bool ok) {
-            if (ItemWearable* me = self.Get(); ok && me) me->UnlockItem();
-        });
+        if (AdsHooks* ads = world().services().Find<AdsHooks>())
+            ads->ShowRewarded([self](bool ok) {
+                if (ItemWearable* me = self.Get(); ok && me) me->UnlockItem();
+            });
         return;
     }
     if (_costInCoin <= 0) return;
     if (UserData::Coin() < _costInCoin) {
-        DressupServices::Get().showUnlockView(Preview(), [self] {
+        UiHooks* ui = world().services().Find<UiHooks>();
+        if (!ui) {
+            Log::Warning("unlock view: no interface manager in the loaded scenes");
+            return;
+        }
+        ui->ShowUnlockView(Preview(), [self] {
             auto* me = self.Get();
             if (!me || !me->UnlockItem()) return;
-            TrackOnce("Purchase_by_ads");
+            TrackOnce(me->world(), "Purchase_by_ads");
         });
         return;
     }
     // The coins and the unlock are one write: both land or neither does.
     if (!UserData::BuyWithCoins(gameObject()->name(), _costInCoin)) return;
     UnlockItem();
-    TrackOnce("Purchase_success");
+    TrackOnce(world(), "Purchase_success");
 }
 
 bool ItemWearable::UnlockItem() {
@@ -167,10 +175,11 @@ bool ItemWearable::UnlockItem() {
     if (ItemSets* set = _itemSet.Get()) set->GenerateTexture();
     IsLock = false;
     if (ObjectsManager* om = ObjectsManager::Instance()) om->ShowDollEquip(transform()->position());
-    auto& services = DressupServices::Get();
+    AdsHooks* ads = world().services().Find<AdsHooks>();
+    if (!ads) return true;
     if (ActiveSceneIndex(world()) == static_cast<int>(Configs::SCENE_INDEX::BATTLE))
-        services.trackEvent("Buy_battle_" + std::to_string(UserData::BattleCount()));
-    if (_itemSet) services.trackEvent("Buy_item_set_" + GetSetsName());
+        ads->LogEvent("Buy_battle_" + std::to_string(UserData::BattleCount()));
+    if (_itemSet) ads->LogEvent("Buy_item_set_" + GetSetsName());
     return true;
 }
 
@@ -207,7 +216,7 @@ void ItemWearable::OnPickUpItem() {
     if (auto* colliderPtr = _collider.Get()) colliderPtr->SetEnabled(false);
     Tweens::Scale(transform(), 1.2f, 0.25f);
     SFXManager::Play(Configs::SOUND_INDEX::ITEM_PICK_UP);
-    TrackOnce("Step_Choose_item");
+    TrackOnce(world(), "Step_Choose_item");
 }
 
 void ItemWearable::CreateOutline(std::shared_ptr<Sprite> sprite) {
@@ -235,7 +244,7 @@ void ItemWearable::SetupEquiped(const SlotData& slotData) {
     SetItemLayer(Configs::LAYER_MODEL);
     CheckAttachment(true, Configs::LAYER_MODEL);
     if (GameObject* lock = _iconLock.Get()) lock->SetActive(false);
-    TrackOnce("Step_Wear_item");
+    TrackOnce(world(), "Step_Wear_item");
 }
 
 void ItemWearable::OnEquipItem() {

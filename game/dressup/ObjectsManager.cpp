@@ -1,3 +1,5 @@
+#include "game/core/AdsHooks.h"
+#include "game/core/UiHooks.h"
 #include "game/dressup/ObjectsManager.h"
 
 #include "engine/anim/ParticleSystem.h"
@@ -122,7 +124,8 @@ void ObjectsManager::ShowScoreEffect(Vec3 startPos, Vec3 endPos, Callback callBa
 }
 
 ItemInspector* ObjectsManager::CreateItemInspection(int index) {
-    auto& list = DressupServices::Get().remoteBool("is_new_battle") ? _newItemInspector : _itemInspector;
+    AdsHooks* ads = world().services().Find<AdsHooks>();
+    auto& list = ads && ads->RemoteBool("is_new_battle") ? _newItemInspector : _itemInspector;
     if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
     GameObject* go = Copy(list[static_cast<size_t>(index)].Get(), transform());
     return go ? go->GetComponent<ItemInspector>() : nullptr;

@@ -148,7 +148,7 @@ void CloudServicesManager::StoreFetchedValues() {
             }
         }
     }
-    Hooks().OnRemoteFetched();
+    Hooks(world()).OnRemoteFetched();
 }
 
 void CloudServicesManager::StartMilestones() {

@@ -16,9 +16,9 @@ void IGameHooks::ShowSplash(bool, std::function<void()> callBack) {
     if (callBack) callBack();
 }
 
-IGameHooks& Hooks() {
+IGameHooks& Hooks(const pd::World& world) {
     static IGameHooks fallback;  // stateless: safe to share
-    if (auto* ctx = SDKContext::Running(); ctx && ctx->hooks()) return *ctx->hooks();
+    if (IGameHooks* h = world.services().Find<IGameHooks>()) return *h;
     return fallback;
 }
 

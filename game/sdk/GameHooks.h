@@ -1,10 +1,14 @@
 #pragma once
 // The few calls the SDK and the ad controllers make into the game (the game manager and
-// the interface manager). The game sets its hooks once at boot; until then a harmless
-// default answers (home screen, no loading screen, splash fades complete at once).
+// the interface manager). The game manager provides them to its world; without it a
+// harmless default answers (home screen, no loading screen, splash fades complete at once).
 #include <functional>
 #include <memory>
 #include <string>
+
+namespace pd {
+class World;
+}
 
 namespace NimbrelSDK {
 
@@ -33,7 +37,8 @@ public:
     virtual bool IsShowSplash() { return false; }
 };
 
-// The hooks of the installed SDK, or the default ones.
-IGameHooks& Hooks();
+// The game's hooks as provided to the world (the game manager provides them), or the
+// default ones.
+IGameHooks& Hooks(const pd::World& world);
 
 }  // namespace NimbrelSDK

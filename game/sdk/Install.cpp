@@ -21,6 +21,7 @@ Runtime::Runtime() = default;
 
 Runtime::~Runtime() {
     // Services leave the world before the world goes; the world must still exist here.
+    if (world && hooks) world->services().Withdraw<IGameHooks>(hooks.get());
     context.reset();
     platform.reset();
     routines.reset();
@@ -38,7 +39,9 @@ std::unique_ptr<Runtime> Install(pd::World& world, const pd::platform::Options& 
     if (opts.resourcesDir.empty()) opts.resourcesDir = PD_SDK_DEFAULT_RESOURCES;
     rt->platform = std::make_unique<pd::platform::PlatformServices>(world, opts);
     rt->context = std::make_unique<SDKContext>(world, *rt->platform, opts.resourcesDir);
-    rt->context->SetHooks(std::move(hooks));
+    rt->world = &world;
+    rt->hooks = std::move(hooks);
+    if (rt->hooks) world.services().Provide<IGameHooks>(rt->hooks.get());
 
     // Each manager wakes with its siblings already built (the mediation finds its formats).
     world.BeginConstruction();
@@ -56,10 +59,6 @@ std::unique_ptr<Runtime> Install(pd::World& world, const pd::platform::Options& 
     world.DontDestroyOnLoad(rt->cloudServices->gameObject());
     world.DontDestroyOnLoad(rt->overlay->gameObject());
     return rt;
-}
-
-void SetGameHooks(std::shared_ptr<IGameHooks> hooks) {
-    if (auto* ctx = SDKContext::Running()) ctx->SetHooks(std::move(hooks));
 }
 
 }  // namespace NimbrelSDK

@@ -35,6 +35,9 @@ struct Runtime {
     SDKManager* sdkManager = nullptr;
     CloudServicesManager* cloudServices = nullptr;
     pd::platform::AdOverlay* overlay = nullptr;
+    // Hooks a caller handed to Install (tests); provided to the world while this lives.
+    std::shared_ptr<IGameHooks> hooks;
+    pd::World* world = nullptr;
 
     Runtime();
     ~Runtime();
@@ -45,8 +48,5 @@ struct Runtime {
 // Options::resourcesDir names the resources folder; empty means the build's own.
 std::unique_ptr<Runtime> Install(pd::World& world, const pd::platform::Options& options,
                                  std::shared_ptr<IGameHooks> hooks = nullptr);
-
-// The game's hooks, set once at boot (the game manager is made after the SDK).
-void SetGameHooks(std::shared_ptr<IGameHooks> hooks);
 
 }  // namespace NimbrelSDK

@@ -85,7 +85,7 @@ void Interstitials::ShowInterstitial(bool isResume, CallBack callBack, bool isSp
         NB_Utils::Log("Interstitial Ad not ready");
         return;
     }
-    if (isResume || !isSplash || Hooks().IsShowSplash()) {
+    if (isResume || !isSplash || Hooks(world()).IsShowSplash()) {
         ShowNow();
         return;
     }
@@ -96,7 +96,7 @@ void Interstitials::ShowInterstitial(bool isResume, CallBack callBack, bool isSp
     }
     _isShowSplash = true;
     pd::Ref<Interstitials> self(this);
-    Hooks().ShowSplash(true, [self] {
+    Hooks(world()).ShowSplash(true, [self] {
         if (auto* s = self.Get()) s->ShowNow();
     });
 }
@@ -114,7 +114,7 @@ void Interstitials::CallAndForget(bool result) {
 
 void Interstitials::HideSplashIfShown() {
     if (!_isShowSplash) return;
-    Hooks().ShowSplash(false, nullptr);
+    Hooks(world()).ShowSplash(false, nullptr);
     _isShowSplash = false;
 }
 

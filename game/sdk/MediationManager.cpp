@@ -115,7 +115,7 @@ void MediationManager::ShowRewarded(std::function<void(bool)> callBack) {
     Rewarded* r = self ? self->_rewardAd.Get() : nullptr;
     if (!r) {
         // No ad can come: say so rather than letting the tap do nothing.
-        Hooks().ShowToast("No Ads Available!");
+        if (self) Hooks(self->world()).ShowToast("No Ads Available!");
         if (callBack) callBack(false);
         return;
     }

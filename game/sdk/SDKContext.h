@@ -1,6 +1,6 @@
 #pragma once
-// What the SDK's managers share in one world: the platform services, the game's hooks,
-// the SDK's settings and the authored remote rows.
+// What the SDK's managers share in one world: the platform services, the SDK's settings
+// and the authored remote rows.
 #include <filesystem>
 #include <memory>
 
@@ -30,8 +30,6 @@ public:
 
     pd::World& world() { return world_; }
     pd::platform::PlatformServices& platform() { return platform_; }
-    IGameHooks* hooks() const { return hooks_.get(); }
-    void SetHooks(std::shared_ptr<IGameHooks> hooks) { hooks_ = std::move(hooks); }
     const SDKSettings& settings() const { return settings_; }
     SDKSettings& mutableSettings() { return settings_; }
     const std::filesystem::path& resourcesDir() const { return resourcesDir_; }
@@ -46,7 +44,6 @@ private:
     pd::World& world_;
     pd::platform::PlatformServices& platform_;
     std::filesystem::path resourcesDir_;
-    std::shared_ptr<IGameHooks> hooks_;
     SDKSettings settings_;
     std::shared_ptr<NB_RemoteConfig> remoteConfig_;
     bool remoteConfigTried_ = false;

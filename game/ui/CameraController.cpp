@@ -6,6 +6,7 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/Configs.h"
+#include "game/core/AdsHooks.h"
 #include "game/ui/UiServices.h"
 
 namespace pd::game {
@@ -54,7 +55,7 @@ void CameraController::MoveCamera(Vec3 position, float delay, bool isChangeZ, st
 
 Routine CameraController::DelayedMrec() {
     co_await Wait(1.0f);
-    UiServices::ShowMrec(true);
+    if (auto* ads = world().services().Find<AdsHooks>()) ads->ShowMrec(true);
 }
 
 void CameraController::MoveToDailyBook() {

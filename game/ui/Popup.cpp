@@ -11,6 +11,7 @@
 #include "game/core/UserData.h"
 #include "game/core/Utils.h"
 #include "game/ui/UIManager.h"
+#include "game/core/AdsHooks.h"
 #include "game/ui/UiServices.h"
 
 namespace pd::game {
@@ -74,39 +75,9 @@ void Popup::Reset() {
 }
 
 namespace {
-TweenHandle TweenMask(Image* m, float to, float d) {
-    if (!m) return {};
-    Ref<Image> ref(m);
-    return Tweens::To<float>(
-               m, [ref] {
-                   auto* p = ref.Get();
-                   return p ? p->color().a : 0.0f;
-               },
-               [ref](float a) {
-                   if (Image* i = ref.Get()) {
-                       Color c = i->color();
-                       c.a = a;
-                       i->SetColor(c);
-                   }
-               },
-               to, d)
-        .SetUpdate(true);
-}
-
-TweenHandle TweenGroup(CanvasGroup* g, float to, float d) {
-    if (!g) return {};
-    Ref<CanvasGroup> ref(g);
-    return Tweens::To<float>(
-               g, [ref] {
-                   auto* p = ref.Get();
-                   return p ? p->alpha() : 0.0f;
-               },
-               [ref](float a) {
-                   if (CanvasGroup* c = ref.Get()) c->SetAlpha(a);
-               },
-               to, d)
-        .SetUpdate(true);
-}
+// The pop-ups fade on real time: they come and go while the game is paused.
+TweenHandle TweenMask(Image* m, float to, float d) { return UiServices::FadeImage(m, to, d).SetUpdate(true); }
+TweenHandle TweenGroup(CanvasGroup* g, float to, float d) { return UiServices::FadeGroup(g, to, d).SetUpdate(true); }
 }  // namespace
 
 void Popup::OnShow() {
@@ -207,7 +178,8 @@ void Popup::OnFadeOut(Callback callBack) {
 
 void Popup::ActiveMrec() {
     GameManager* gm = GameManager::Instance();
-    if (UserData::CurrentLevel() != 1 && gm && gm->IsShowMrec) UiServices::ShowMrec(true);
+    if (UserData::CurrentLevel() != 1 && gm && gm->IsShowMrec)
+        if (auto* ads = world().services().Find<AdsHooks>()) ads->ShowMrec(true);
 }
 
 void Popup::RegisterType() {

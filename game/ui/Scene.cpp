@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/UiServices.h"
 
 namespace pd::game {
 
@@ -27,39 +28,9 @@ void Scene::SetContentAlpha(float a) {
 
 void Scene::SetColorBackGround(float alpha) { SetBackAlpha(alpha); }
 
-TweenHandle Scene::FadeBack(float to, float d) {
-    Image* b = _backGround.Get();
-    if (!b) return {};
-    Ref<Image> ref(b);
-    return Tweens::To<float>(
-        b, [ref] {
-            auto* p = ref.Get();
-            return p ? p->color().a : 0.0f;
-        },
-        [ref](float a) {
-            if (Image* i = ref.Get()) {
-                Color c = i->color();
-                c.a = a;
-                i->SetColor(c);
-            }
-        },
-        to, d);
-}
+TweenHandle Scene::FadeBack(float to, float d) { return UiServices::FadeImage(_backGround.Get(), to, d); }
 
-TweenHandle Scene::FadeContent(float to, float d) {
-    CanvasGroup* g = _sceneContent.Get();
-    if (!g) return {};
-    Ref<CanvasGroup> ref(g);
-    return Tweens::To<float>(
-        g, [ref] {
-            auto* p = ref.Get();
-            return p ? p->alpha() : 0.0f;
-        },
-        [ref](float a) {
-            if (CanvasGroup* c = ref.Get()) c->SetAlpha(a);
-        },
-        to, d);
-}
+TweenHandle Scene::FadeContent(float to, float d) { return UiServices::FadeGroup(_sceneContent.Get(), to, d); }
 
 void Scene::Reset() {
     _sequence.Kill();

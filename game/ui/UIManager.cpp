@@ -31,6 +31,7 @@
 #include "game/ui/Popup.h"
 #include "game/ui/Scene.h"
 #include "game/ui/Toast.h"
+#include "game/core/AdsHooks.h"
 #include "game/ui/UiServices.h"
 #include "game/ui/UnlockView.h"
 
@@ -44,7 +45,7 @@ GameObject* ObjOf(const Ref<Button>& b) {
 void SetActive(GameObject* g, bool a) {
     if (g) g->SetActive(a);
 }
-template <class T> T* Find(const World& w) { return w.FindObjectOfType<T>(); }
+template <class T> T* Find(const World& w) { return w.services().Find<T>(); }
 }  // namespace
 
 
@@ -81,6 +82,7 @@ UIManager* UIManager::Create(World& world, Transform* parent, std::string* error
 
 void UIManager::Awake() {
     Singleton<UIManager>::Awake();
+    world().services().Provide<UiHooks>(this);
     BindButtons();
 }
 
@@ -110,7 +112,10 @@ void UIManager::Start() {
     SetActive(_btnDailyReward.Get(), false);
 }
 
-void UIManager::OnDestroy() { Singleton<UIManager>::OnDestroy(); }
+void UIManager::OnDestroy() {
+    world().services().Withdraw<UiHooks>(this);
+    Singleton<UIManager>::OnDestroy();
+}
 
 void UIManager::FitHudToPlayArea() {
     UISystem* ui = UISystem::Of(world());
@@ -351,7 +356,9 @@ void UIManager::ShowSaveFailedNotice() {
     }
 }
 
-void UIManager::ShowMrec(bool isShow) { UiServices::ShowMrec(isShow); }
+void UIManager::ShowMrec(bool isShow) {
+    if (auto* ads = world().services().Find<AdsHooks>()) ads->ShowMrec(isShow);
+}
 
 // ---- play buttons
 
@@ -375,7 +382,7 @@ void UIManager::OnClickBaltte() {
 
 void UIManager::OnCLickBuildHome() {
     if (UserData::GetInt(Configs::DOLLHOUSE_TAP, 0) != 1) {
-        UiServices::LogEvent(Configs::DOLLHOUSE_TAP);
+        if (auto* ads = world().services().Find<AdsHooks>()) ads->LogEvent(Configs::DOLLHOUSE_TAP);
         UserData::SetInt(Configs::DOLLHOUSE_TAP, 1);
     }
     GameManager* gm = GameManager::Instance();
@@ -426,7 +433,7 @@ void UIManager::OnClickBack() {
 
 void UIManager::CheckTutClickDollHouse() {
     if (UserData::GetInt(Configs::TUT_CLICK_HOUSE, 0) == 1 || UserData::CurrentLevel() != 3) return;
-    UiServices::LogEvent(Configs::TUT_CLICK_HOUSE);
+    if (auto* ads = world().services().Find<AdsHooks>()) ads->LogEvent(Configs::TUT_CLICK_HOUSE);
     UserData::SetInt(Configs::TUT_CLICK_HOUSE, 1);
     if (UserData::GetInt(Configs::DOLLHOUSE_TAP, 0) != 1) {
         ShowMrec(false);
@@ -459,7 +466,8 @@ void UIManager::SetDataDollInRoom() {
 
 void UIManager::ActiveButtonSkipStory(bool isActive) {
     GameObject* skip = ObjOf(_btnSkip);
-    if (!UiServices::RemoteBool("enable_skip")) {
+    AdsHooks* ads = world().services().Find<AdsHooks>();
+    if (!ads || !ads->RemoteBool("enable_skip")) {
         SetActive(skip, false);
         return;
     }
@@ -470,7 +478,9 @@ void UIManager::ActiveButtonSkipStory(bool isActive) {
 void UIManager::OnCLickSkipStory() {
     if (UserData::FirstClickSkip()) {
         Ref<UIManager> self(this);
-        UiServices::ShowRewarded([self](bool success) {
+        AdsHooks* ads = world().services().Find<AdsHooks>();
+        if (!ads) return;
+        ads->ShowRewarded([self](bool success) {
             UIManager* u = self.Get();
             if (!success || !u) return;
             if (!UserData::FirstClickSkip()) UserData::SetFirstClickSkip(true);
@@ -487,7 +497,7 @@ void UIManager::Skip() {
     if (story) story->SetIsSkip(true);
     std::string key = Configs::PREFIX_SKIP_STORY + std::to_string(UserData::CurrentLevel());
     if (UserData::GetInt(key, 0) != 1) {
-        UiServices::LogEvent(key);
+        if (auto* ads = world().services().Find<AdsHooks>()) ads->LogEvent(key);
         UserData::SetInt(key, 1);
     }
     if (auto* fx = Find<EffectsHooks>(world())) fx->StopEff();

@@ -1,48 +1,18 @@
 #include "game/ui/UiServices.h"
 
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/device/DeviceService.h"
-#include "game/ads/AppOpenAdManager.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
-#include "game/sdk/CloudServicesManager.h"
-#include "game/sdk/MediationManager.h"
-#include "game/sdk/NB_Data.h"
 
 #ifndef PD_PACKAGE_ID
 #define PD_PACKAGE_ID "com.nimbrel.paperdolltales"
 #endif
 
 namespace pd::game {
-
-void UiServices::ShowRewarded(std::function<void(bool)> callBack) {
-    if (rewardedHook) {
-        rewardedHook(std::move(callBack));
-        return;
-    }
-    NimbrelSDK::MediationManager::ShowRewarded(std::move(callBack));
-}
-
-void UiServices::ShowMrec(bool isShow) {
-    if (mrecHook) {
-        mrecHook(isShow);
-        return;
-    }
-    if (GameManager* gm = GameManager::Instance())
-        if (AppOpenAdManager* aoa = gm->GetAOA()) aoa->ShowMrec(isShow);
-}
-
-void UiServices::LogEvent(const std::string& name) {
-    if (analyticsHook) {
-        analyticsHook(name);
-        return;
-    }
-    NimbrelSDK::CloudServicesManager::LogEvent(name);
-}
-
-bool UiServices::RemoteBool(const std::string& key) {
-    if (remoteBoolHook) return remoteBoolHook(key);
-    return NimbrelSDK::NB_Data::GetBoolData(key);
-}
 
 void UiServices::PauseGame(World& world, bool isPause) {
     if (GameManager* gm = GameManager::Instance()) {
@@ -55,9 +25,41 @@ void UiServices::PauseGame(World& world, bool isPause) {
 std::string UiServices::StoreLink() { return std::string("market://details?id=") + PD_PACKAGE_ID; }
 
 bool UiServices::OpenURL(const World& world, const std::string& url) {
-    if (urlHook) return urlHook(url);
     Device* d = DeviceService::Of(world);
     return d && d->OpenURL(url);
+}
+
+namespace {
+// An alpha tween read and written through the handle, so it ends quietly with its target.
+template <class T, class Get, class Set>
+TweenHandle FadeOf(T* target, Get get, Set set, float to, float duration) {
+    if (!target) return {};
+    Ref<T> ref(target);
+    auto read = [ref, get] {
+        T* t = ref.Get();
+        return t ? get(*t) : 0.0f;
+    };
+    auto write = [ref, set](float a) {
+        if (T* t = ref.Get()) set(*t, a);
+    };
+    return Tweens::To<float>(target, read, write, to, duration);
+}
+}  // namespace
+
+TweenHandle UiServices::FadeImage(Image* image, float to, float duration) {
+    auto alpha = [](Image& i) { return i.color().a; };
+    auto setAlpha = [](Image& i, float a) {
+        Color c = i.color();
+        c.a = a;
+        i.SetColor(c);
+    };
+    return FadeOf(image, alpha, setAlpha, to, duration);
+}
+
+TweenHandle UiServices::FadeGroup(CanvasGroup* group, float to, float duration) {
+    auto alpha = [](CanvasGroup& g) { return g.alpha(); };
+    auto setAlpha = [](CanvasGroup& g, float a) { g.SetAlpha(a); };
+    return FadeOf(group, alpha, setAlpha, to, duration);
 }
 
 }  // namespace pd::game

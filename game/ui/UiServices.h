@@ -1,11 +1,13 @@
 #pragma once
-// The outside services the interface asks for (rewarded ads, the medium rectangle,
-// analytics, remote flags, pausing), in one place so tests can stand in for them.
-// Each hook is empty by default and then goes to the real service.
-#include <functional>
+// Small helpers of the interface: pausing, opening the store page, fading. What the
+// interface asks of the ads and analytics side goes through AdsHooks in the world's services.
 #include <string>
 
+#include "engine/tween/TweenHandle.h"
+
 namespace pd {
+class CanvasGroup;
+class Image;
 class World;
 }
 
@@ -15,31 +17,15 @@ class UiServices {
 public:
     UiServices() = delete;
 
-    // Rewarded ad; the callback reports success. Without any ad service it never answers.
-    static void ShowRewarded(std::function<void(bool)> callBack);
-    // AppOpenAdManager::ShowMrec on the game manager's ad manager.
-    static void ShowMrec(bool isShow);
-    static void LogEvent(const std::string& name);
-    static bool RemoteBool(const std::string& key);
     // Time scale 0 or 1 through the game manager (the world's clock without one).
     static void PauseGame(World& world, bool isPause);
     // market://details?id=<package>
     static std::string StoreLink();
+    // Through the device, which refuses anything but plain web and store links.
     static bool OpenURL(const World& world, const std::string& url);
-
-    // ---- stand-ins (tests, tools)
-    inline static std::function<void(std::function<void(bool)>)> rewardedHook;
-    inline static std::function<void(bool)> mrecHook;
-    inline static std::function<void(const std::string&)> analyticsHook;
-    inline static std::function<bool(const std::string&)> remoteBoolHook;
-    inline static std::function<bool(const std::string&)> urlHook;
-    static void ResetHooks() {
-        urlHook = nullptr;
-        rewardedHook = nullptr;
-        mrecHook = nullptr;
-        analyticsHook = nullptr;
-        remoteBoolHook = nullptr;
-    }
+    // Alpha tweens on game time that end quietly with their target; empty without one.
+    static TweenHandle FadeImage(Image* image, float to, float duration);
+    static TweenHandle FadeGroup(CanvasGroup* group, float to, float duration);
 };
 
 }  // namespace pd::game

@@ -13,6 +13,7 @@
 #include "game/ui/ConnectionView.h"
 #include "game/ui/RateView.h"
 #include "game/ui/UIManager.h"
+#include "game/core/AdsHooks.h"
 #include "game/ui/UiServices.h"
 #include "game/ui/UnlockView.h"
 
@@ -68,7 +69,7 @@ void RateView::DirectStore() {
 void RateView::OnClickClose() {
     UserData::SetLastRateLevel(UserData::CurrentLevel());
     if (GameManager* gm = GameManager::Instance()) gm->IsShowMrec = true;
-    UiServices::ShowMrec(true);
+    if (auto* ads = world().services().Find<AdsHooks>()) ads->ShowMrec(true);
     OnClickHide(false);
 }
 
@@ -104,7 +105,9 @@ void UnlockView::SetupUnlock(std::shared_ptr<Sprite> preview, std::function<void
 void UnlockView::OnClickReward() {
     if (!_callback) return;
     Ref<UnlockView> self(this);
-    UiServices::ShowRewarded([self](bool success) {
+    AdsHooks* ads = world().services().Find<AdsHooks>();
+    if (!ads) return;
+    ads->ShowRewarded([self](bool success) {
         UnlockView* v = self.Get();
         if (!success || !v) return;
         if (v->_callback) v->_callback();

@@ -29,6 +29,7 @@
 #include "game/ui/TabItem.h"
 #include "game/ui/Toast.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UiServices.h"
 
 namespace pd::game {
 
@@ -44,20 +45,7 @@ void Toast::ShowToast(const std::string& mess, float height, float time) {
     transform()->SetLocalScale({1, 1, 1});
     _duration = time;
 
-    if (CanvasGroup* g = _canvasGroup.Get()) {
-        Ref<CanvasGroup> ref(g);
-        Tweens::To<float>(
-            g, [ref] {
-                auto* p = ref.Get();
-                return p ? p->alpha() : 0.0f;
-            },
-            [ref](float a) {
-                if (CanvasGroup* c = ref.Get()) c->SetAlpha(a);
-            },
-            0.0f, 0.5f)
-            .SetDelay(std::max(0.0f, time - 1.0f))
-            .SetUpdate(true);
-    }
+    UiServices::FadeGroup(_canvasGroup.Get(), 0.0f, 0.5f).SetDelay(std::max(0.0f, time - 1.0f)).SetUpdate(true);
     TweenHandle seq = Tweens::Sequence(world());
     seq.Append(Tweens::Scale(transform(), 1.3f, 0.25f).SetEase(Ease::OutSine))
         .Append(Tweens::Scale(transform(), 1.0f, std::max(0.0f, time - 1.0f)).SetEase(Ease::InOutSine))
@@ -303,10 +291,10 @@ void TabItem::SelectedTab(bool isSelected) {
 
 void TabItem::OnClickTab() {
     if (UIManager* ui = UIManager::Instance()) ui->SetCameraForPopup();
-    if (auto* house = world().FindObjectOfType<DollHouseHooks>()) house->ScaleItemWWhenClick(_catalog);
+    if (auto* house = world().services().Find<DollHouseHooks>()) house->ScaleItemWWhenClick(_catalog);
     if (SFXManager* s = SFXManager::Instance()) s->PlaySound(Configs::SOUND_INDEX::BUTTON, 1);
     SelectedTab(true);
-    if (auto* scene = world().FindObjectOfType<DollHouseSceneHooks>()) scene->OnSelectCatalog(this);
+    if (auto* scene = world().services().Find<DollHouseSceneHooks>()) scene->OnSelectCatalog(this);
 }
 
 void TabItem::RegisterType() {

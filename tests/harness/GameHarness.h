@@ -6,19 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Resources.h"
-#include "engine/audio/AudioService.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/device/DeviceService.h"
-#include "engine/input/InputService.h"
-#include "engine/render/GraphicsContext.h"
-#include "engine/render/Renderer.h"
-#include "engine/routine/RoutineScheduler.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/ui/UISystem.h"
-#include "engine/store/SettingsStore.h"
-#include "engine/store/StoreService.h"
+#include "engine/host/EngineHost.h"
 
 namespace pd::test {
 
@@ -39,15 +28,16 @@ public:
     GameHarness(const GameHarness&) = delete;
     GameHarness& operator=(const GameHarness&) = delete;
 
-    World& world() { return *world_; }
-    SettingsStore& settings() { return settings_; }
-    Input& input() { return input_->input(); }
-    AudioSystem& audio() { return audio_->audio(); }
-    Device& device() { return device_->device(); }
-    Renderer& renderer() { return *renderer_; }
-    UISystem& ui() { return *ui_; }
+    EngineHost& host() { return *host_; }
+    World& world() { return host_->world(); }
+    SettingsStore& settings() { return host_->settings(); }
+    Input& input() { return host_->input(); }
+    AudioSystem& audio() { return host_->audio(); }
+    Device& device() { return host_->device(); }
+    Renderer& renderer() { return host_->renderer(); }
+    UISystem& ui() { return host_->ui(); }
     // False when a gpu harness could not start EGL (the test should skip).
-    bool hasGpu() const { return context_ != nullptr; }
+    bool hasGpu() const { return host_->graphics() != nullptr; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
     float dt() const { return options_.fixedDt; }
 
@@ -84,20 +74,9 @@ private:
     HarnessOptions options_;
     std::filesystem::path dataDir_;
     bool ownsDir_ = false;
-    SettingsStore settings_{SettingsStore::LevelLogger(&Log::Write)};
-    std::unique_ptr<World> world_;
-    std::unique_ptr<StoreService> store_;
-    std::unique_ptr<DeviceService> device_;
-    std::unique_ptr<AudioService> audio_;
-    std::unique_ptr<InputService> input_;
-    std::unique_ptr<RoutineScheduler> routines_;
-    std::unique_ptr<TweenManager> tweens_;
-    std::unique_ptr<Resources> resources_;
-    std::unique_ptr<GraphicsContext> context_;
-    std::unique_ptr<Renderer> renderer_;
-    std::unique_ptr<UISystem> ui_;
     std::vector<std::string> log_;
     int sink_ = 0;
+    std::unique_ptr<EngineHost> host_;
 };
 
 }  // namespace pd::test

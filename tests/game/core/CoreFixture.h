@@ -1,6 +1,6 @@
 #pragma once
 // The game's tests run on the harness (store, device, silent sound, input, routines, tweens,
-// resources, renderer, interface, captured log); here are the stand-ins they share.
+// resources, renderer, interface, captured log) with the game's session on it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,75 +15,11 @@
 #include "game/core/GameBoot.h"
 #include "game/core/GameManager.h"
 #include "game/core/SFXManager.h"
-#include "game/core/StoryHooks.h"
-#include "game/core/UiHooks.h"
 #include "game/core/UserData.h"
+#include "tests/game/core/GameFakes.h"
 #include "tests/harness/GameHarness.h"
 
 namespace pd::test {
-
-// Records what the core asked of the interface manager; the splash fades take `fade`
-// seconds of game time (0: at once).
-class FakeUi : public Component, public game::UiHooks {
-    PD_COMPONENT(FakeUi)
-public:
-    float fade = 0.5f;
-    int splashIn = 0, splashOut = 0, connectionViews = 0, coinUpdates = 0, toasts = 0;
-    bool enabled = false, buildHome = true, showSplash = false, blockConnection = false;
-
-    void ShowSplash(bool isEnable, std::function<void()> callBack) override {
-        showSplash = isEnable;
-        (isEnable ? splashIn : splashOut)++;
-        pending_.push_back({fade, std::move(callBack)});
-    }
-    bool IsShowSplash() const override { return showSplash; }
-    void ShowConnectionView() override {
-        ++connectionViews;
-        blockConnection = true;
-    }
-    bool IsBlockConnection() const override { return blockConnection; }
-    void UpdateCoin() override { ++coinUpdates; }
-    void SetActiveBtnBuildHome(bool isActive) override { buildHome = isActive; }
-    void SetActiveButtonDaily(bool) override {}
-    void EnableSetting(bool) override {}
-    void EnableTextCoin(bool) override {}
-    void SetEnable(bool isEnable) override { enabled = isEnable; }
-    void ShowToast(const std::string&) override { ++toasts; }
-    bool IsPopupShowing() const override { return false; }
-    void ShowUnlockView(std::shared_ptr<Sprite>, std::function<void()>) override {}
-    void SetActiveTag(bool) override {}
-
-protected:
-    void Update() override {
-        float dt = world().time().deltaTime;
-        std::vector<std::function<void()>> due;
-        for (auto it = pending_.begin(); it != pending_.end();) {
-            it->left -= dt;
-            if (it->left <= 1e-4f) {
-                due.push_back(std::move(it->fn));
-                it = pending_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        for (auto& fn : due)
-            if (fn) fn();
-    }
-
-private:
-    struct Pending {
-        float left;
-        std::function<void()> fn;
-    };
-    std::vector<Pending> pending_;
-};
-
-class FakeStory : public Component, public game::StoryHooks {
-    PD_COMPONENT(FakeStory)
-public:
-    int selectModel = 0;
-    void ShowSelectModel() override { ++selectModel; }
-};
 
 // Writes a 16-bit mono PCM WAV of silence lasting exactly `seconds`.
 inline void WriteWav(const std::filesystem::path& path, double seconds, int rate = 22050) {
@@ -122,14 +58,14 @@ inline void WritePng(const std::filesystem::path& path, int w, int h) {
 // The harness's real services with the game's types registered.
 class CoreServices {
 public:
-    explicit CoreServices(HarnessOptions o = {}) : harness(std::move(o)) { game::RegisterTypes(); }
+    explicit CoreServices(HarnessOptions o = {}) : harness(std::move(o)) {}
 
     World& world() { return harness.world(); }
     SettingsStore& settings() { return harness.settings(); }
     Renderer& renderer() { return harness.renderer(); }
 
     GameHarness harness;
-    game::UserData::StoreBinding store{harness.settings()};
+    game::Session session{harness.host()};
 };
 
 }  // namespace pd::test

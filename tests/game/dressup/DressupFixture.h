@@ -29,6 +29,7 @@
 #include "game/dressup/ItemWearable.h"
 #include "game/dressup/ModelController.h"
 #include "game/dressup/ObjectsManager.h"
+#include "tests/game/core/GameFakes.h"
 #include "tests/harness/GameHarness.h"
 
 namespace pd::test {
@@ -48,25 +49,22 @@ struct ItemDef {
 class DressupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::RegisterTypes();
         game::RegisterDressupTypes();
-        game::DressupServices::ResetToDefaults();
-        auto& s = game::DressupServices::Get();
-        s.isOverUI = [] { return false; };
-        s.isShowingAds = [] { return false; };
-        s.showInterstitialOnFlip = [] {};
-        s.trackEvent = [this](const std::string& e) { events.push_back(e); };
-        s.showRewarded = [this](std::function<void(bool)> cb) {
+        World& w = h.world();
+        GameObject* stand = w.CreateGameObject("StandIns");
+        auto* ads = stand->AddComponent<test::FakeAds>();
+        ads->analytics = [this](const std::string& e) { events.push_back(e); };
+        ads->rewarded = [this](std::function<void(bool)> cb) {
             ++rewardedRequests;
             cb(rewardedResult);
         };
-        s.showUnlockView = [this](std::shared_ptr<Sprite>, std::function<void()> onReward) {
+        ads->remoteBool = [this](const std::string& key) { return key == "is_new_battle" && newBattle; };
+        auto* ui = stand->AddComponent<test::FakeUi>();
+        ui->onUnlockView = [this](std::shared_ptr<Sprite>, std::function<void()> onReward) {
             ++unlockViews;
             lastUnlockReward = std::move(onReward);
         };
-        s.remoteBool = [this](const std::string& key) { return key == "is_new_battle" && newBattle; };
 
-        World& w = h.world();
         w.CreateGameObject("UserData")->AddComponent<game::UserData>();
         gc = w.CreateGameObject("GameController")->AddComponent<game::GameController>();
         game::DressingScreen::Ensure(*gc);
@@ -79,8 +77,6 @@ protected:
         model->SetupBook(book);
         h.Step();
     }
-    void TearDown() override { game::DressupServices::ResetToDefaults(); }
-
     std::shared_ptr<Sprite> Square(float units) {
         std::vector<std::uint8_t> px(4 * 4 * 4, 200);
         auto tex = h.renderer().CreateTexture(4, 4, px, "sq");
@@ -195,7 +191,7 @@ protected:
     }
 
     GameHarness h;
-    game::UserData::StoreBinding store{h.settings()};
+    game::Session session{h.host()};
     game::GameController* gc = nullptr;
     game::ObjectsManager* om = nullptr;
     game::BookController* book = nullptr;

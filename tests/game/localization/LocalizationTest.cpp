@@ -30,20 +30,19 @@ protected:
     void TearDown() override {
         if (h) h->world().Clear();
         ui.reset();
-        store.reset();
+        session.reset();
         h.reset();
     }
     void Boot(const std::string& lang, std::filesystem::path dataDir = {}) {
         if (h) h->world().Clear();
         ui.reset();
-        store.reset();
+        session.reset();
         h.reset();
         HarnessOptions o;
         o.lang = lang;
         o.dataDir = dataDir;
         h = std::make_unique<GameHarness>(o);
-        store = std::make_unique<UserData::StoreBinding>(h->settings());
-        game::RegisterTypes();
+        session = std::make_unique<game::Session>(h->host());
         game::RegisterUiTypes();
         ui = std::make_unique<UISystem>(h->world());
         game::InstallUiResources(*ui);
@@ -56,7 +55,7 @@ protected:
         return l;
     }
     std::unique_ptr<GameHarness> h;
-    std::unique_ptr<UserData::StoreBinding> store;
+    std::unique_ptr<game::Session> session;
     std::unique_ptr<UISystem> ui;
 };
 

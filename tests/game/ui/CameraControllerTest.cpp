@@ -63,7 +63,7 @@ TEST_F(CameraTest, ZIsIgnoredUnlessAsked) {
 TEST_F(CameraTest, ClosingTheRewardViewSoonAfterLeavingTheDollHouseCancelsTheRequest) {
     CameraController* cc = MakeCamera();
     std::vector<bool> requests;
-    game::UiServices::mrecHook = [&](bool s) { requests.push_back(s); };
+    ads()->mrec = [&](bool s) { requests.push_back(s); };
     cc->MoveToDailyBook();
     h->StepSeconds(0.5f);
     cc->DisableMrec();

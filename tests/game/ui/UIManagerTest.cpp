@@ -35,6 +35,16 @@ public:
     void ScaleItemWWhenClick(const std::string&) override {}
     int selected = 0, diary = 0, tut = 0, unlockRoom = 0;
     bool isSkip = false;
+
+protected:
+    void Awake() override {
+        world().services().Provide<game::StoryUiHooks>(this);
+        world().services().Provide<game::DollHouseHooks>(this);
+    }
+    void OnDestroy() override {
+        world().services().Withdraw<game::StoryUiHooks>(this);
+        world().services().Withdraw<game::DollHouseHooks>(this);
+    }
 };
 
 class UIManagerTest : public UiFixture {
@@ -123,7 +133,7 @@ TEST_F(UIManagerTest, SkipRules) {
     GameObject* g = h->world().CreateGameObject("Story");
     auto* story = g->AddComponent<FakeStory>();
     std::vector<std::string> events;
-    game::UiServices::analyticsHook = [&](const std::string& e) { events.push_back(e); };
+    ads()->analytics = [&](const std::string& e) { events.push_back(e); };
 
     remoteSkip = false;
     hud->ActiveButtonSkipStory(true);
@@ -145,7 +155,7 @@ TEST_F(UIManagerTest, SkipRules) {
     hud->ActiveButtonSkipStory(true);
     EXPECT_TRUE(hud->iconAds()->activeSelf());
     bool answer = false;
-    game::UiServices::rewardedHook = [&](std::function<void(bool)> cb) { cb(answer); };
+    ads()->rewarded = [&](std::function<void(bool)> cb) { cb(answer); };
     hud->OnCLickSkipStory();
     EXPECT_EQ(story->diary, 1);
     EXPECT_TRUE(hud->btnSkip()->activeSelf());
@@ -165,7 +175,7 @@ TEST_F(UIManagerTest, ASecondDollHouseEntryStartsNoTutorialAndLogsNothing) {
     auto* house = g->AddComponent<FakeStory>();
     h->Step();
     std::vector<std::string> events;
-    game::UiServices::analyticsHook = [&](const std::string& e) { events.push_back(e); };
+    ads()->analytics = [&](const std::string& e) { events.push_back(e); };
 
     hud->OnCLickBuildHome();
     EXPECT_TRUE(hud->btnBack()->activeSelf());

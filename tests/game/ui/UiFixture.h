@@ -14,6 +14,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UiServices.h"
 #include "game/ui/UiTypes.h"
+#include "tests/game/core/GameFakes.h"
 #include "tests/harness/GameHarness.h"
 
 namespace pd::test {
@@ -26,20 +27,21 @@ protected:
     void Boot(HarnessOptions o) {
         Shutdown();
         h = std::make_unique<GameHarness>(o);
-        store = std::make_unique<game::UserData::StoreBinding>(h->settings());
-        game::RegisterTypes();
+        session = std::make_unique<game::Session>(h->host());
         game::RegisterUiTypes();
         ui = std::make_unique<UISystem>(h->world());
         ui->SetRenderer(&h->renderer());
         game::InstallUiResources(*ui);
-        game::UiServices::ResetHooks();
-        game::UiServices::remoteBoolHook = [this](const std::string&) { return remoteSkip; };
+        FakeAds* a = h->world().CreateGameObject("AdsStandIn")->AddComponent<FakeAds>();
+        a->remoteBool = [this](const std::string&) { return remoteSkip; };
+        ads_ = a;
     }
     void Shutdown() {
-        game::UiServices::ResetHooks();
+        // The answers may hold a finished test's locals: none after the test.
+        if (FakeAds* a = ads_.Get()) a->Reset();
         if (h) h->world().Clear();
         ui.reset();
-        store.reset();
+        session.reset();
         h.reset();
     }
     game::UIManager* MakeHud() {
@@ -64,8 +66,11 @@ protected:
     static void Click(GameObject* go) { go->GetComponent<Button>()->onClick().Invoke(); }
 
     std::unique_ptr<GameHarness> h;
-    std::unique_ptr<game::UserData::StoreBinding> store;
+    std::unique_ptr<game::Session> session;
     std::unique_ptr<UISystem> ui;
+    // The ads side; gone with the world.
+    FakeAds* ads() { return ads_.Get(); }
+    Ref<FakeAds> ads_;
     bool remoteSkip = true;
 };
 

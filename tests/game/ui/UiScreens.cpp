@@ -5,18 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/device/DeviceService.h"
-#include "engine/input/InputService.h"
-#include "engine/render/GraphicsContext.h"
-#include "engine/render/Renderer.h"
-#include "engine/routine/RoutineScheduler.h"
-#include "engine/store/SettingsStore.h"
-#include "engine/store/StoreService.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/ui/UISystem.h"
+#include "engine/host/EngineHost.h"
 #include "game/core/GameBoot.h"
 #include "game/core/UserData.h"
 #include "game/localization/Localization.h"
@@ -24,6 +14,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UiServices.h"
 #include "game/ui/UiTypes.h"
+#include "tests/game/core/GameFakes.h"
 
 using namespace pd;
 
@@ -40,43 +31,27 @@ int main(int argc, char** argv) {
     auto data = std::filesystem::temp_directory_path() / ("pd-ui-screens-" + std::to_string(::getpid()));
     std::filesystem::create_directories(data);
 
-    SettingsStore settings;
-    std::string err;
-    if (!settings.OpenInFolder(data, &err)) {
-        std::fprintf(stderr, "settings: %s\n", err.c_str());
-        return 1;
-    }
-    game::RegisterTypes();
-    game::RegisterUiTypes();
-    auto world = std::make_unique<World>();
-    RoutineScheduler routines(*world);
-    TweenManager tweens(*world);
-    auto resources = std::make_unique<Resources>(*world, res);
-    StoreService store(*world, settings, data);
-    Device::Options dopt;
-    dopt.useHaptics = false;
-    dopt.logger = [](const std::string&) {};
-    DeviceService device(*world, dopt);
-    InputService input(*world);
+    EngineOptions eo;
+    eo.dataDir = data;
+    eo.resourcesDir = res;
     ContextOptions co;
     co.mode = RenderMode::Headless;
     co.width = w;
     co.height = hgt;
-    auto context = GraphicsContext::Create(co, &err);
-    if (!context) {
-        std::fprintf(stderr, "graphics: %s\n", err.c_str());
+    eo.graphics = co;
+    eo.device.useHaptics = false;
+    eo.device.logger = [](const std::string&) {};
+    auto host = std::make_unique<EngineHost>(eo);
+    if (!host->ok()) {
+        std::fprintf(stderr, "%s\n", host->error().c_str());
         return 1;
     }
-    auto renderer = std::make_unique<Renderer>(*context, res);
-    renderer->Attach(*world);
-    for (const char* kind : {"Sprite", "Texture", "Material", "RenderTexture", "Shader"}) {
-        std::string k = kind;
-        Renderer* r = renderer.get();
-        Resources::RegisterLoader(*world, k, [r, k](const std::string& p, std::string& e) { return r->LoadResource(k, p, &e); });
-    }
-    auto ui = std::make_unique<UISystem>(*world);
-    ui->SetRenderer(renderer.get());
-    game::InstallUiResources(*ui);
+    auto session = std::make_unique<game::Session>(*host);
+    game::RegisterUiTypes();
+    World* world = &host->world();
+    Renderer* renderer = &host->renderer();
+    game::InstallUiResources(host->ui());
+    std::string err;
 
     // A stand-in for the home screen behind the HUD.
     GameObject* back = world->CreateGameObject("Backdrop");
@@ -94,7 +69,9 @@ int main(int argc, char** argv) {
     };
     step(0.1f);
     game::UserData::SetCoin(12500);
-    game::UiServices::remoteBoolHook = [](const std::string&) { return true; };
+    world->CreateGameObject("AdsStandIn")->AddComponent<test::FakeAds>()->remoteBool = [](const std::string&) {
+        return true;
+    };
     auto shot = [&](const std::string& name) {
         std::string e;
         auto file = out / (name + ".png");
@@ -152,14 +129,8 @@ int main(int argc, char** argv) {
         shot("toast" + suffix);
         step(3.0f);
     }
-    world->Clear();
-    ui.reset();
-    resources.reset();
-    renderer->Detach();
-    renderer.reset();
-    context.reset();
-    world.reset();
-    settings.Close();
+    session.reset();
+    host.reset();
     std::filesystem::remove_all(data);
     return 0;
 }

@@ -115,10 +115,10 @@ TEST_F(WidgetsTest, InTheSecondLanguageAToastShowsItsOwnLabel) {
 TEST_F(WidgetsTest, ThreeStarsCloseFiveStarsOpenTheStore) {
     auto* hud = MakeHud();
     std::string url;
-    game::UiServices::urlHook = [&](const std::string& u) {
+    h->device().SetUrlOpener([&](const std::string& u) {
         url = u;
         return true;
-    };
+    });
     for (int star : {2, 4}) {
         url.clear();
         hud->ShowRateView();
@@ -141,7 +141,7 @@ TEST_F(WidgetsTest, ThreeStarsCloseFiveStarsOpenTheStore) {
 TEST_F(WidgetsTest, AFailedRewardedAdKeepsTheUnlockViewOpen) {
     auto* hud = MakeHud();
     bool answer = false;
-    game::UiServices::rewardedHook = [&](std::function<void(bool)> cb) { cb(answer); };
+    ads()->rewarded = [&](std::function<void(bool)> cb) { cb(answer); };
     int unlocked = 0;
     hud->ShowUnlockView(nullptr, [&] { ++unlocked; });
     auto* view = dynamic_cast<game::UnlockView*>(hud->UnlockView.Get());

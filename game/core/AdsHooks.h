@@ -1,0 +1,25 @@
+#pragma once
+// What the interface and the dressing ask of the ads and analytics side. The game manager
+// provides it to its world (forwarding to the SDK and the ad controllers); tests provide
+// stand-ins. Without a provider nothing is shown, logged or answered.
+#include <functional>
+#include <string>
+
+namespace pd::game {
+
+class AdsHooks {
+public:
+    virtual ~AdsHooks() = default;
+
+    // Rewarded ad; the callback reports success. Without any ad service it never answers.
+    virtual void ShowRewarded(std::function<void(bool)> callBack) = 0;
+    // The interstitial a page flip may bring.
+    virtual void ShowInterstitialOnFlip() = 0;
+    virtual bool IsShowingAds() = 0;
+    // The medium rectangle of the app-open ad manager.
+    virtual void ShowMrec(bool isShow) = 0;
+    virtual void LogEvent(const std::string& name) = 0;
+    virtual bool RemoteBool(const std::string& key) = 0;
+};
+
+}  // namespace pd::game
