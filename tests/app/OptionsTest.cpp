@@ -15,10 +15,10 @@ TEST(Options, ParsesTheWholeCommandLine) {
     ASSERT_TRUE(o) << err;
     EXPECT_EQ(o->width, 1080);
     EXPECT_EQ(o->height, 1920);
-    EXPECT_FLOAT_EQ(o->fixedDt, 1.0f / 60.0f);  // headless runs on the fixed clock
-    EXPECT_FLOAT_EQ(o->runFor, 2.5f);
+    EXPECT_DOUBLE_EQ(o->fixedDt, 1.0 / 60.0);  // headless runs on the fixed clock
+    EXPECT_DOUBLE_EQ(o->runFor, 2.5);
     ASSERT_EQ(o->screenshots.size(), 2u);
-    EXPECT_FLOAT_EQ(o->screenshots[0].time, 0.5f);
+    EXPECT_DOUBLE_EQ(o->screenshots[0].time, 0.5);
     EXPECT_EQ(o->screenshots[1].file, "b.png");
     EXPECT_EQ(o->dumps[0].file, "t.json");
     EXPECT_EQ(o->lang, "vi");

@@ -60,8 +60,8 @@ TEST(Time, ScaleZeroPausesGameTimeOnly) {
     world.Frame(0.25f);
     world.time().timeScale = 0;
     world.Frame(0.125f);
-    EXPECT_FLOAT_EQ(world.time().time, 0.25f);
-    EXPECT_FLOAT_EQ(world.time().unscaledTime, 0.375f);
+    EXPECT_DOUBLE_EQ(world.time().time, 0.25);
+    EXPECT_DOUBLE_EQ(world.time().unscaledTime, 0.375);
     // A stall is capped so a resumed game never jumps a whole second.
     world.time().timeScale = 1;
     world.Frame(5.0f);
