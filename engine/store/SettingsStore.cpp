@@ -440,7 +440,8 @@ struct SettingsStore::Impl {
     if ((rc = Run("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return failed(rc);
     if (mode != "wal") {
       Log("settings: " + path.string() + " runs in journal mode '" + mode +
-          "', not WAL; writes stay safe but slower");
+          "', not WAL; writes stay safe but slower",
+          LogLevel::Warning);
     }
     if ((rc = Run(options.syncEveryCommit ? "PRAGMA synchronous=FULL"
                                           : "PRAGMA synchronous=NORMAL")) != SQLITE_OK) {

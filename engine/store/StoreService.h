@@ -14,7 +14,11 @@ public:
         : world_(world), store_(store), dataFolder_(std::move(dataFolder)) {
         world_.AddService(this);
     }
-    ~StoreService() override { world_.RemoveService(this); }
+    ~StoreService() override {
+        // The handler belongs to the game in this world; the store may outlive both.
+        store_.SetWriteFailedHandler(nullptr);
+        world_.RemoveService(this);
+    }
     StoreService(const StoreService&) = delete;
     StoreService& operator=(const StoreService&) = delete;
 
