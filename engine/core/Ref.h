@@ -1,7 +1,8 @@
 #pragma once
 // Weak handle to a game object or component. Reads as none once its target is destroyed,
 // so components can keep them across frames safely. There is no arrow: a call goes through
-// Get(), which the caller checks, so a dead handle can never be dereferenced.
+// Get(), which the caller checks, so a dead handle can never be dereferenced. A handle names
+// its target's world and must not outlive that world.
 //
 //   if (Image* img = _icon.Get()) img->SetColor(c);
 #include <type_traits>

@@ -1,6 +1,6 @@
 #pragma once
 // Puts the pointer state into the world's frame: sources are read in the input phase, and
-// game code finds the state through the running world.
+// game code finds the state through its world (InputService::Of(world())).
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 

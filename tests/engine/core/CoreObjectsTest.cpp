@@ -242,3 +242,50 @@ TEST_F(CoreFixture, LayersClampToThirtyTwo) {
     go->SetLayer(40);
     EXPECT_EQ(go->layer(), 31);
 }
+
+// Two worlds side by side: each object knows its own, and a handle reads only in the world
+// of its target, even where the other world has an object in the same slot.
+TEST_F(CoreFixture, ObjectsAndHandlesBelongToTheirWorld) {
+    World other;
+    GameObject* here = world.CreateGameObject("Here");
+    GameObject* there = other.CreateGameObject("There");
+    Probe* p = here->AddComponent<Probe>();
+    EXPECT_EQ(&p->world(), &world);
+    EXPECT_EQ(&there->world(), &other);
+    Ref<GameObject> toThere = there;
+    Ref<GameObject> toHere = here;
+    EXPECT_EQ(toThere.Get(), there);
+    EXPECT_EQ(toHere.Get(), here);
+    EXPECT_FALSE(toThere == toHere);
+    other.DestroyImmediate(there);
+    EXPECT_EQ(toThere.Get(), nullptr);
+    EXPECT_EQ(toHere.Get(), here);
+}
+
+namespace {
+struct Greeter {
+    virtual ~Greeter() = default;
+    virtual std::string Hello() const = 0;
+};
+struct Named : Greeter {
+    explicit Named(std::string n) : name(std::move(n)) {}
+    std::string Hello() const override { return name; }
+    std::string name;
+};
+}  // namespace
+
+// The later provider answers until it withdraws; withdrawing one that is not in front
+// leaves the answer alone.
+TEST_F(CoreFixture, ServicesAnswerWithTheLatestProvider) {
+    Named first("first"), second("second");
+    Services& s = world.services();
+    EXPECT_EQ(s.Find<Greeter>(), nullptr);
+    s.Provide<Greeter>(&first);
+    s.Provide<Greeter>(&second);
+    EXPECT_EQ(s.Find<Greeter>()->Hello(), "second");
+    s.Withdraw<Greeter>(&first);
+    EXPECT_EQ(s.Find<Greeter>()->Hello(), "second");
+    s.Withdraw<Greeter>(&second);
+    EXPECT_EQ(s.Find<Greeter>(), nullptr);
+    s.Withdraw<Greeter>(&second);  // twice is harmless
+}

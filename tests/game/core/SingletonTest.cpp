@@ -68,6 +68,24 @@ TEST_F(SingletonTest, ADestroyedInstanceReadsAsNoneAndTheNextAskSearchesAgain) {
     EXPECT_EQ(Panel::Instance(), nullptr);
 }
 
+// A miss is not remembered: what wakes, turns active or comes with a scene later is found.
+TEST_F(SingletonTest, AMissIsAskedAgainAfterActivationAndAdds) {
+    Panel* hidden = MakePanel(1, false);
+    EXPECT_EQ(Panel::Instance(), nullptr);
+    hidden->gameObject()->SetActive(true);
+    EXPECT_EQ(Panel::Instance(), hidden);
+    s.world().Destroy(hidden->gameObject());
+    s.harness.Step();
+    EXPECT_EQ(Panel::Instance(), nullptr);
+    Panel* later = MakePanel(2);
+    EXPECT_EQ(Panel::Instance(), later);
+    // Of two live ones the first in the scene is handed out, as a search would find it.
+    s.world().Destroy(later->gameObject());
+    Panel* a = MakePanel(3);
+    MakePanel(4);
+    EXPECT_EQ(Panel::Instance(), a);
+}
+
 TEST_F(SingletonTest, OwnCreationStepFillsTheInstanceLazily) {
     GameObject* go = s.world().CreateGameObject("Board");
     Board* board = go->AddComponent<Board>();

@@ -39,6 +39,7 @@ protected:
     void Shutdown() {
         // The answers may hold a finished test's locals: none after the test.
         if (FakeAds* a = ads_.Get()) a->Reset();
+        ads_ = nullptr;
         if (h) h->world().Clear();
         ui.reset();
         session.reset();
