@@ -107,8 +107,15 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         TextureId id = next_++;
-        textures_[id] = {gl, width, height};
+        // Pictures drawn smaller than they are authored read a level sized for the screen
+        // (fewer cache misses, no shimmer); blank ones are targets or atlases filled later.
+        const bool mips = rgba && (width > 1 || height > 1);
+        textures_[id] = {gl, width, height, mips};
         Upload(gl, width, height, rgba);
+        if (mips) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        }
         return id;
     }
 
@@ -119,6 +126,7 @@ public:
         Upload(it->second.gl, width, height, rgba);
         it->second.w = width;
         it->second.h = height;
+        if (it->second.mips) glGenerateMipmap(GL_TEXTURE_2D);
         return true;
     }
 
@@ -133,6 +141,12 @@ public:
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, it->second.h - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
                         scratch_.data());
+        if (it->second.mips) {
+            // Patched a piece at a time (atlases): rebuilding the levels each time costs more
+            // than they save, so it reads the full-size level only from now on.
+            it->second.mips = false;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, it->second.point ? GL_NEAREST : GL_LINEAR);
+        }
         return true;
     }
 
@@ -142,7 +156,9 @@ public:
         glBindTexture(GL_TEXTURE_2D, it->second.gl);
         GLint f = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
         GLint w = wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        it->second.point = filter == FilterMode::Point;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        it->second.mips && !it->second.point ? GL_LINEAR_MIPMAP_LINEAR : f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
@@ -284,11 +300,13 @@ public:
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // Depth is cleared only on targets that have it (the 2D ones do not).
+        const GLbitfield depth = it->second.depth ? GL_DEPTH_BUFFER_BIT : 0;
         if (clear == ClearFlags::SolidColor) {
             glClearColor(c.r, c.g, c.b, c.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else if (clear == ClearFlags::DepthOnly) {
-            glClear(GL_DEPTH_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT | depth);
+        } else if (clear == ClearFlags::DepthOnly && depth) {
+            glClear(depth);
         }
     }
 
@@ -392,6 +410,7 @@ private:
     struct Tex {
         GLuint gl = 0;
         int w = 0, h = 0;
+        bool mips = false, point = false;
     };
     struct Target {
         GLuint fbo = 0, depth = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -157,13 +158,14 @@ void Renderer::Detach() {
 
 void Renderer::ResizeScreenTarget() {
     TextureId color = kNoTexture;
-    RenderTargetId t = backend_->CreateRenderTarget(screenW_, screenH_, 24, &color);
+    // Colour only: every pass draws in sorted order and none tests depth.
+    RenderTargetId t = backend_->CreateRenderTarget(screenW_, screenH_, 0, &color);
     if (t == 0) {
         Log::Error("renderer: cannot make a " + std::to_string(screenW_) + "x" +
                    std::to_string(screenH_) + " screen buffer");
         return;
     }
-    screen_ = std::make_shared<RenderTexture>(backend_, t, color, screenW_, screenH_, 24, "Screen");
+    screen_ = std::make_shared<RenderTexture>(backend_, t, color, screenW_, screenH_, 0, "Screen");
 }
 
 void Renderer::SetScreenSize(int w, int h) {
@@ -693,6 +695,27 @@ void Renderer::Present() {
     if (context_->Mode() == RenderMode::Window)
         backend_->BlitToDefault(screen_->Target(), screenW_, screenH_, context_->Width(), context_->Height());
     context_->Present();
+}
+
+std::shared_ptr<Sprite> Renderer::BakeSprite(const Sprite& sprite, const Material& material, Color clear,
+                                             std::string name) {
+    const PixelRect& r = sprite.Rect();
+    const int w = static_cast<int>(std::ceil(r.width)), h = static_cast<int>(std::ceil(r.height));
+    if (!sprite.GetTexture() || w <= 0 || h <= 0) return nullptr;
+    auto rt = CreateRenderTexture(w, h, 0, name.empty() ? sprite.Name() + " baked" : name);
+    if (!rt) return nullptr;
+    // One quad covering the target texel for texel, in the target's own pixels.
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const Vec3 corners[4] = {{0, 0, 0}, {0, fh, 0}, {fw, fh, 0}, {fw, 0, 0}};
+    Vec2 uvs[4];
+    sprite.Uvs(uvs);
+    pd::DrawList list;
+    list.SubmitQuad(sprite.GetTexture()->Id(), &material, corners, uvs, Color::White(), SortKey{});
+    list.Build(defaultMaterial_.get());
+    backend_->BeginPass(rt->Target(), w, h, ClearFlags::SolidColor, clear);
+    backend_->DrawList(list, PixelProjection(w, h));
+    return std::make_shared<Sprite>(rt, PixelRect{0, 0, fw, fh}, sprite.Pivot(), sprite.PixelsPerUnit(),
+                                    rt->Name());
 }
 
 bool Renderer::ScreenRect(const SpriteRenderer& s, float rect[4]) const {

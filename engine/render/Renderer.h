@@ -118,6 +118,13 @@ public:
     void RenderCamera(Camera& camera);
     // Shows the screen in the window (headless: finishes the frame).
     void Present();
+    // The sprite drawn once through `material` into a picture of the sprite's own size,
+    // cleared to `clear` first (a colour with alpha 0 keeps blended edges that colour), as
+    // a sprite of the same size, pivot and pixels per unit. A look that never changes (an
+    // outline) is baked once this way and then drawn with the plain sprite shader. Null if
+    // the target cannot be made.
+    std::shared_ptr<Sprite> BakeSprite(const Sprite& sprite, const Material& material, Color clear,
+                                       std::string name = {});
 
     // Quad sources (interface, particles): called in every camera pass or in the overlay
     // pass. Remove before the source is destroyed.

@@ -63,6 +63,8 @@ void ItemWearable::CheckAttachment(bool isEnableOutline, int layer) {
             GameObject* outline = t->GetChild(0)->gameObject();
             outline->SetLayer(layer);
             outline->SetActive(isEnableOutline);
+            if (isEnableOutline)
+                if (ObjectsManager* om = ObjectsManager::Instance()) om->BakeOutline(outline->GetComponent<SpriteRenderer>());
         }
     }
 }
@@ -178,6 +180,7 @@ void ItemWearable::CreateOutline(std::shared_ptr<Sprite> sprite) {
     SpriteRenderer* o = om ? om->CreateOutline(transform()) : nullptr;
     if (!o) return;
     o->SetSprite(std::move(sprite));
+    om->BakeOutline(o);
     if (_renderer) o->SetSortingOrder(_renderer->sortingOrder() - 1);
     _outLine = o->gameObject();
 }

@@ -7,6 +7,8 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -39,6 +41,29 @@ SpriteRenderer* ObjectsManager::CreateOutline(Transform* parent) {
     go->transform()->SetLocalPosition({0, 0, 0});
     go->transform()->SetLocalScale({1, 1, 1});
     return go->GetComponent<SpriteRenderer>();
+}
+
+void ObjectsManager::BakeOutline(SpriteRenderer* outline) {
+    if (!outline || !outline->sprite()) return;
+    std::shared_ptr<Material> mat = outline->sharedMaterial();
+    if (!mat || !mat->GetShader() || mat->GetShader()->Name() != "S_Outline") return;
+    Renderer* r = Renderer::Of();
+    if (!r) return;
+    const std::shared_ptr<Sprite>& source = outline->sprite();
+    std::shared_ptr<Sprite> baked;
+    std::erase_if(_bakedOutlines, [](const BakedOutline& b) { return b.source.expired() || b.material.expired(); });
+    for (const BakedOutline& b : _bakedOutlines)
+        if (b.source.lock() == source && b.material.lock() == mat) baked = b.baked;
+    if (!baked) {
+        // Blended edges keep the outline's colour: the picture starts as that colour, clear.
+        Color c = mat->GetColor("_OutlineColor");
+        c.a = 0;
+        baked = r->BakeSprite(*source, *mat, c, source->Name() + " outline");
+        if (!baked) return;  // keeps drawing through the outline shader
+        _bakedOutlines.push_back({source, mat, baked});
+    }
+    outline->SetSprite(baked);
+    outline->SetSharedMaterial(nullptr);
 }
 
 SpriteRenderer* ObjectsManager::CreateSilhouette(Transform* parent) {

@@ -39,6 +39,10 @@ public:
     using Callback = std::function<void()>;
 
     SpriteRenderer* CreateOutline(Transform* parent);
+    // Makes an outline a plain picture: its sprite drawn once through its outline material
+    // (kept per sprite and material while the sprite lives), then drawn with the default
+    // sprite material. Anything else, or an outline already baked, is left as it is.
+    void BakeOutline(SpriteRenderer* outline);
     SpriteRenderer* CreateSilhouette(Transform* parent);
     GameObject* ShowPriceTag(int value, Transform* parent);
     GameObject* ShowIconAds(Transform* parent);
@@ -87,6 +91,12 @@ private:
     GameObject* Spawn(const Object* original, Vec3 pos);
     Routine EmoteSequence();
     RoutineHandle _emoteRoutine;
+    struct BakedOutline {
+        std::weak_ptr<Sprite> source;
+        std::weak_ptr<Material> material;
+        std::shared_ptr<Sprite> baked;
+    };
+    std::vector<BakedOutline> _bakedOutlines;
 };
 
 }  // namespace pd::game
