@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -699,23 +700,53 @@ void Renderer::Present() {
 
 std::shared_ptr<Sprite> Renderer::BakeSprite(const Sprite& sprite, const Material& material, Color clear,
                                              std::string name) {
-    const PixelRect& r = sprite.Rect();
+    // Borrowed, not owned: the bake ends before this returns.
+    auto bake = StartBake(std::shared_ptr<const Sprite>(&sprite, [](const Sprite*) {}),
+                          std::shared_ptr<const Material>(&material, [](const Material*) {}), clear,
+                          std::move(name));
+    if (!bake) return nullptr;
+    ContinueBake(*bake, std::numeric_limits<long long>::max());
+    return bake->result;
+}
+
+std::shared_ptr<SpriteBake> Renderer::StartBake(std::shared_ptr<const Sprite> sprite,
+                                                std::shared_ptr<const Material> material, Color clear,
+                                                std::string name) {
+    if (!sprite || !material || !sprite->GetTexture()) return nullptr;
+    const PixelRect& r = sprite->Rect();
     const int w = static_cast<int>(std::ceil(r.width)), h = static_cast<int>(std::ceil(r.height));
-    if (!sprite.GetTexture() || w <= 0 || h <= 0) return nullptr;
-    auto rt = CreateRenderTexture(w, h, 0, name.empty() ? sprite.Name() + " baked" : name);
-    if (!rt) return nullptr;
-    // One quad covering the target texel for texel, in the target's own pixels.
+    if (w <= 0 || h <= 0) return nullptr;
+    auto target = CreateRenderTexture(w, h, 0, name.empty() ? sprite->Name() + " baked" : std::move(name));
+    if (!target) return nullptr;
+    auto bake = std::make_shared<SpriteBake>();
+    bake->result = std::make_shared<Sprite>(target, PixelRect{0, 0, static_cast<float>(w), static_cast<float>(h)},
+                                            sprite->Pivot(), sprite->PixelsPerUnit(), target->Name());
+    bake->source = std::move(sprite);
+    bake->material = std::move(material);
+    bake->target = std::move(target);
+    bake->clear = clear;
+    return bake;
+}
+
+bool Renderer::ContinueBake(SpriteBake& bake, long long maxPixels) {
+    if (!bake.target || bake.Done()) return bake.Done();
+    const int w = bake.target->Width(), h = bake.target->Height();
+    const long long rows = std::clamp<long long>(maxPixels / w, 1, h - bake.nextRow);
+    // One quad covering the target texel for texel, in the target's own pixels, cut to
+    // the band of rows this step draws.
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     const Vec3 corners[4] = {{0, 0, 0}, {0, fh, 0}, {fw, fh, 0}, {fw, 0, 0}};
     Vec2 uvs[4];
-    sprite.Uvs(uvs);
+    bake.source->Uvs(uvs);
     pd::DrawList list;
-    list.SubmitQuad(sprite.GetTexture()->Id(), &material, corners, uvs, Color::White(), SortKey{});
+    list.SetClip({0, bake.nextRow, w, static_cast<int>(rows)});
+    list.SubmitQuad(bake.source->GetTexture()->Id(), bake.material.get(), corners, uvs, Color::White(), SortKey{});
     list.Build(defaultMaterial_.get());
-    backend_->BeginPass(rt->Target(), w, h, ClearFlags::SolidColor, clear);
+    backend_->BeginPass(bake.target->Target(), w, h,
+                        bake.nextRow == 0 ? ClearFlags::SolidColor : ClearFlags::Nothing, bake.clear);
     backend_->DrawList(list, PixelProjection(w, h));
-    return std::make_shared<Sprite>(rt, PixelRect{0, 0, fw, fh}, sprite.Pivot(), sprite.PixelsPerUnit(),
-                                    rt->Name());
+    bake.nextRow += static_cast<int>(rows);
+    return bake.Done();
 }
 
 bool Renderer::ScreenRect(const SpriteRenderer& s, float rect[4]) const {

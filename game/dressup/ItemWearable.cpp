@@ -162,6 +162,14 @@ void ItemWearable::UpdateSilhouette(bool isEnable) {
 void ItemWearable::OnPickUpItem() {
     CreateSilhouette();
     UpdateSilhouette(true);
+    // The outline pictures it will wear are drawn a share a frame while the hand carries it.
+    if (ObjectsManager* om = ObjectsManager::Instance()) {
+        if (SpriteRenderer* t = om->_outline.Get()) om->PrepareOutline(Preview(), t->sharedMaterial());
+        for (auto& ref : _attatchment)
+            if (SpriteRenderer* a = ref.Get(); a && a->transform()->childCount() > 0)
+                if (auto* o = a->transform()->GetChild(0)->gameObject()->GetComponent<SpriteRenderer>())
+                    om->PrepareOutline(o->sprite(), o->sharedMaterial());
+    }
     Tweens::Kill(transform());
     SetItemLayer(Configs::LAYER_3D_OVERLAY);
     CheckAttachment(false, Configs::LAYER_3D_OVERLAY);

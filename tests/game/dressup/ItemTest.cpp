@@ -87,11 +87,13 @@ TEST_F(ItemTest, BuyingInTheBattleSceneLogsTheBattleCount) {
 TEST_F(ItemTest, WornOutlineIsBakedOnceAndDrawnAsAPlainPicture) {
     auto* b = Item("Beanie");
     model->EquipItem(b);
-    h.Step();
     ASSERT_NE(b->outline(), nullptr);
     auto* sr = b->outline()->GetComponent<SpriteRenderer>();
     ASSERT_NE(sr->sprite(), nullptr);
-    EXPECT_EQ(sr->sharedMaterial(), nullptr);  // the default sprite material
+    // Drawn a share a frame; meanwhile the outline shader draws it.
+    EXPECT_NE(sr->sharedMaterial(), nullptr);
+    EXPECT_EQ(sr->sprite(), b->Preview());
+    ASSERT_TRUE(h.StepUntil([&] { return sr->sharedMaterial() == nullptr; }, 2.0f));  // the default sprite material
     EXPECT_NE(sr->sprite(), b->Preview());
     EXPECT_EQ(sr->sprite()->Size().x, b->Preview()->Size().x);
     EXPECT_EQ(sr->sprite()->Pivot().y, b->Preview()->Pivot().y);
