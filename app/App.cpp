@@ -254,6 +254,8 @@ void App::Shutdown() {
     ui_.reset();
     if (renderer_) renderer_->Detach();
     renderer_.reset();
+    // The process ends right after this; tearing the GL context down would only wait.
+    if (context_) context_->LeaveToProcessExit();
     context_.reset();
     tweens_.reset();
     routines_.reset();
