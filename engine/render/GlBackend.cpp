@@ -110,7 +110,7 @@ public:
         // Pictures drawn smaller than they are authored read a level sized for the screen
         // (fewer cache misses, no shimmer); blank ones are targets or atlases filled later.
         const bool mips = rgba && (width > 1 || height > 1);
-        textures_[id] = {gl, width, height, mips};
+        textures_[id] = {gl, width, height, mips, false, rgba && AllOpaque(rgba, width, height)};
         Upload(gl, width, height, rgba);
         if (mips) {
             glGenerateMipmap(GL_TEXTURE_2D);
@@ -126,6 +126,7 @@ public:
         Upload(it->second.gl, width, height, rgba);
         it->second.w = width;
         it->second.h = height;
+        it->second.opaque = rgba && AllOpaque(rgba, width, height);
         if (it->second.mips) glGenerateMipmap(GL_TEXTURE_2D);
         return true;
     }
@@ -135,6 +136,7 @@ public:
         if (it == textures_.end() || !rgba || x < 0 || y < 0 || w <= 0 || h <= 0 ||
             x + w > it->second.w || y + h > it->second.h)
             return false;
+        it->second.opaque = it->second.opaque && AllOpaque(rgba, w, h);
         scratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
         FlipRows(rgba, scratch_.data(), w, h);
         glBindTexture(GL_TEXTURE_2D, it->second.gl);
@@ -329,6 +331,7 @@ public:
 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        bool blending = true;
 
         // Uniform uploads are skipped when the same material draws again in this list.
         ProgramId lastProgram = 0;
@@ -360,6 +363,14 @@ public:
                 BindMain(prog, b.texture);
                 lastMain = b.texture;
             }
+            // An opaque picture drawn plainly covers what is behind it whole: blending it
+            // gives the same pixels for the cost of reading the target.
+            const bool blend = !IsOpaqueDraw(b, shader, verts);
+            if (blend != blending) {
+                if (blend) glEnable(GL_BLEND);
+                else glDisable(GL_BLEND);
+                blending = blend;
+            }
             if (b.clipped) {
                 if (!scissorOn) glEnable(GL_SCISSOR_TEST);
                 scissorOn = true;
@@ -375,6 +386,7 @@ public:
         }
         stats_.quads += static_cast<int>(quads);
         if (scissorOn) glDisable(GL_SCISSOR_TEST);
+        if (!blending) glEnable(GL_BLEND);
         glBindVertexArray(0);
     }
 
@@ -411,6 +423,7 @@ private:
         GLuint gl = 0;
         int w = 0, h = 0;
         bool mips = false, point = false;
+        bool opaque = false;  // every pixel's alpha is 255
     };
     struct Target {
         GLuint fbo = 0, depth = 0;
@@ -456,6 +469,24 @@ private:
                      idx.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
         indexQuads_ = n;
+    }
+
+    static bool AllOpaque(const std::uint8_t* rgba, int w, int h) {
+        const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        for (std::size_t i = 3; i < n; i += 4)
+            if (rgba[i] != 255) return false;
+        return true;
+    }
+
+    // The plain sprite look of an opaque picture with every corner's alpha whole.
+    bool IsOpaqueDraw(const pd::DrawList::Batch& b, const Shader& shader, const std::vector<QuadVertex>& verts) const {
+        auto it = textures_.find(b.texture);
+        if (it == textures_.end() || !it->second.opaque || shader.Name() != "Sprite") return false;
+        if (b.material->FindProperty("_MainTex") || b.material->GetColor("_Color").a < 1.0f) return false;
+        const std::size_t end = (static_cast<std::size_t>(b.firstQuad) + b.quadCount) * 4;
+        for (std::size_t v = static_cast<std::size_t>(b.firstQuad) * 4; v < end && v < verts.size(); ++v)
+            if ((verts[v].color >> 24) != 0xFFu) return false;
+        return true;
     }
 
     GLuint GlTexture(TextureId id) const {

@@ -58,6 +58,13 @@ TEST_F(GlScene, SpriteLandsWhereTheCameraPutsIt) {
     // Colour with alpha blends over what is behind.
     sr->SetColor({1, 1, 1, 0.5f});
     EXPECT_TRUE(Near(DrawAndPixel(61, 48), Rgba{128, 0, 127, 255}, 2)) << ScreenPixel(61, 48);
+    // So does the material's colour with alpha, over the same opaque picture.
+    sr->SetColor(Color::White());
+    auto tinted = renderer->CreateMaterial("Sprite");
+    tinted->SetColor("_Color", {1, 1, 1, 0.5f});
+    sr->SetSharedMaterial(tinted);
+    EXPECT_TRUE(Near(DrawAndPixel(61, 48), Rgba{128, 0, 127, 255}, 2)) << ScreenPixel(61, 48);
+    sr->SetSharedMaterial(nullptr);
     // Flips mirror the picture: the left half of a left-red/right-green picture.
     pd::PngImage half;
     half.width = 32;
