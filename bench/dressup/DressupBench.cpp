@@ -209,15 +209,11 @@ bool SmallScreen() {
         if (it->IsLock || it->IsEquiped || worst.size() >= 8) continue;
         Vec2 a = d.ScreenOf(it);
         double frameWorst = 0;
-        int frameNo = 0;
         auto timed = [&](const std::function<void()>& fn) {
             double t0 = pd::bench::WallMs();
             fn();
             d.Frame();
-            double ms = pd::bench::WallMs() - t0;
-            if (getenv("PD_BENCH_TRACE") && ms > 25) std::printf("    slow frame %d: %.1f ms (%s)\n", frameNo, ms, it->gameObject()->name().c_str());
-            ++frameNo;
-            frameWorst = std::max(frameWorst, ms);
+            frameWorst = std::max(frameWorst, pd::bench::WallMs() - t0);
         };
         timed([&] { h.Press(a.x, a.y); });
         for (int i = 1; i <= 10; ++i) {

@@ -107,14 +107,15 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         TextureId id = next_++;
-        // Pictures drawn smaller than they are authored read a level sized for the screen
-        // (fewer cache misses, no shimmer); blank ones are targets or atlases filled later.
+        // Pictures drawn smaller than they are authored read the one level nearest the size
+        // they are shown at (fewer cache misses, no shimmer; blending two levels costs twice
+        // the reads on a software rasteriser). Blank ones are targets or atlases filled later.
         const bool mips = rgba && (width > 1 || height > 1);
         textures_[id] = {gl, width, height, mips, false, rgba && AllOpaque(rgba, width, height)};
         Upload(gl, width, height, rgba);
         if (mips) {
             glGenerateMipmap(GL_TEXTURE_2D);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         }
         return id;
     }
@@ -160,7 +161,7 @@ public:
         GLint w = wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         it->second.point = filter == FilterMode::Point;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        it->second.mips && !it->second.point ? GL_LINEAR_MIPMAP_LINEAR : f);
+                        it->second.mips && !it->second.point ? GL_LINEAR_MIPMAP_NEAREST : f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
