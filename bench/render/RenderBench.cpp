@@ -171,7 +171,9 @@ void HandWrittenGl(benchmark::State& state) {
         }
         glBindTexture(GL_TEXTURE_2D, texGl[static_cast<std::size_t>(l)]);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        // Drawn smaller than authored, like the engine's pictures: the nearest level only.
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -183,17 +185,13 @@ void HandWrittenGl(benchmark::State& state) {
     GLuint prog = CompileProgram();
     GLint vpLoc = glGetUniformLocation(prog, "u_viewProj");
     GLint texLoc = glGetUniformLocation(prog, "_MainTex");
-    GLuint fbo, color, depth, vao, vbo, ibo;
+    GLuint fbo, color, vao, vbo, ibo;
     glGenFramebuffers(1, &fbo);
     glGenTextures(1, &color);
     glBindTexture(GL_TEXTURE_2D, color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kW, kH);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     std::vector<std::uint32_t> idx(static_cast<std::size_t>(kSprites) * 6);
     for (std::uint32_t q = 0; q < static_cast<std::uint32_t>(kSprites); ++q) {
         std::uint32_t b = q * 4, *o = &idx[q * 6];
@@ -219,7 +217,7 @@ void HandWrittenGl(benchmark::State& state) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, kW, kH);
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT);  // 2D: colour only, as the engine's screen
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(prog);
@@ -240,7 +238,6 @@ void HandWrittenGl(benchmark::State& state) {
     state.counters["batches"] = static_cast<double>(runs.size());
     glDeleteFramebuffers(1, &fbo);
     glDeleteTextures(1, &color);
-    glDeleteRenderbuffers(1, &depth);
     glDeleteBuffers(1, &vbo);
     glDeleteBuffers(1, &ibo);
     glDeleteVertexArrays(1, &vao);

@@ -49,7 +49,7 @@ public:
     // Starts baking an outline picture ahead of its use (when an item is picked up).
     void PrepareOutline(const std::shared_ptr<Sprite>& sprite, const std::shared_ptr<Material>& material);
     // Pixels of outline pictures drawn per frame.
-    static constexpr long long kBakePixelsPerFrame = 32 * 1024;
+    static constexpr long long kBakePixelsPerFrame = 16 * 1024;
     SpriteRenderer* CreateSilhouette(Transform* parent);
     GameObject* ShowPriceTag(int value, Transform* parent);
     GameObject* ShowIconAds(Transform* parent);
