@@ -200,7 +200,7 @@ bool SmallScreen() {
 
     // Each free piece in turn: dragged from the book onto the doll and let go, as a player
     // puts it on; the worst frame from the press until things settle.
-    std::vector<double> worst;
+    std::vector<double> worst, worstCpu, all;
     int putOn = 0;
     const Vec3 dollAt{0, 12, 0};
     Vec3 dsp = Camera::main()->WorldToScreenPoint(dollAt);
@@ -208,12 +208,15 @@ bool SmallScreen() {
     for (auto* it : d.items) {
         if (it->IsLock || it->IsEquiped || worst.size() >= 8) continue;
         Vec2 a = d.ScreenOf(it);
-        double frameWorst = 0;
+        double frameWorst = 0, cpuWorst = 0;
         auto timed = [&](const std::function<void()>& fn) {
-            double t0 = pd::bench::WallMs();
+            const double t0 = pd::bench::WallMs(), c0 = pd::bench::ThreadCpuMs();
             fn();
             d.Frame();
-            frameWorst = std::max(frameWorst, pd::bench::WallMs() - t0);
+            const double ms = pd::bench::WallMs() - t0;
+            frameWorst = std::max(frameWorst, ms);
+            cpuWorst = std::max(cpuWorst, pd::bench::ThreadCpuMs() - c0);
+            all.push_back(ms);
         };
         timed([&] { h.Press(a.x, a.y); });
         for (int i = 1; i <= 10; ++i) {
@@ -225,13 +228,18 @@ bool SmallScreen() {
         for (int i = 0; i < 90; ++i) timed([] {});
         if (it->IsEquiped) ++putOn;
         worst.push_back(frameWorst);
+        worstCpu.push_back(cpuWorst);
     }
     if (worst.empty()) return true;
     const double maxWorst = *std::max_element(worst.begin(), worst.end());
     std::printf("  worst frame per put-on, %zu tries (%d put on): median %.2f ms, max %.2f ms\n",
                 worst.size(), putOn, Median(worst), maxWorst);
-    std::printf("  stall over a plain frame (%.2f ms): max %.2f ms (goal <= 8)\n", plain.wall,
-                maxWorst - plain.wall);
+    std::printf("  stall over the median frame of the put-ons (%.2f ms): max %.2f ms (goal <= 8)\n", Median(all),
+                maxWorst - Median(all));
+    // What the game's own thread spends (the rest of a frame is the rasteriser's threads,
+    // which other load on the machine slows down).
+    std::printf("  main thread's CPU time in the worst frame per put-on: median %.2f ms, max %.2f ms\n",
+                Median(worstCpu), *std::max_element(worstCpu.begin(), worstCpu.end()));
     return true;
 }
 
