@@ -31,6 +31,9 @@ App::App(Options options) : options_(std::move(options)) {}
 App::~App() {
     // The game's objects go while the SDK and every engine service still answer.
     if (host_) host_->world().Clear();
+    // The process ends right after this; tearing the GL context down would only wait.
+    if (host_)
+        if (GraphicsContext* context = host_->graphics()) context->LeaveToProcessExit();
     sdk_.reset();
     game_.reset();
     sdlInput_.reset();

@@ -10,17 +10,35 @@ uniform vec4 _OutlineColor;  // = 1.0, 1.0, 1.0, 1.0
 uniform float _OutlineWidth;  // = 4.0
 out vec4 fragColor;
 
-const int kDirections = 16;
+// Sixteen directions around the circle. The full-size level is read throughout: the band
+// is measured in the picture's own pixels, and lookups inside a branch have no slope.
+const vec2 kDirections[16] = vec2[16](
+    vec2(1.0000000, 0.0000000),
+    vec2(0.9238795, 0.3826834),
+    vec2(0.7071068, 0.7071068),
+    vec2(0.3826834, 0.9238795),
+    vec2(0.0000000, 1.0000000),
+    vec2(-0.3826834, 0.9238795),
+    vec2(-0.7071068, 0.7071068),
+    vec2(-0.9238795, 0.3826834),
+    vec2(-1.0000000, 0.0000000),
+    vec2(-0.9238795, -0.3826834),
+    vec2(-0.7071068, -0.7071068),
+    vec2(-0.3826834, -0.9238795),
+    vec2(-0.0000000, -1.0000000),
+    vec2(0.3826834, -0.9238795),
+    vec2(0.7071068, -0.7071068),
+    vec2(0.9238795, -0.3826834));
 
 void main() {
     vec2 reach = _MainTex_TexelSize.xy * max(_OutlineWidth, 0.0);
-    float inside = texture(_MainTex, v_uv).a;
-    float grown = inside;
-    for (int i = 0; i < kDirections; ++i) {
-        float a = 6.2831853 * float(i) / float(kDirections);
-        vec2 d = vec2(cos(a), sin(a));
-        grown = max(grown, texture(_MainTex, v_uv + d * reach).a);
-        grown = max(grown, texture(_MainTex, v_uv + d * reach * 0.5).a);
+    float grown = textureLod(_MainTex, v_uv, 0.0).a;
+    if (grown < 1.0) {  // fully inside the shape nothing nearby can add to it
+        for (int i = 0; i < 16; ++i) {
+            vec2 d = kDirections[i] * reach;
+            grown = max(grown, textureLod(_MainTex, v_uv + d, 0.0).a);
+            grown = max(grown, textureLod(_MainTex, v_uv + d * 0.5, 0.0).a);
+        }
     }
     fragColor = vec4(_OutlineColor.rgb, _OutlineColor.a * grown * v_color.a);
 }

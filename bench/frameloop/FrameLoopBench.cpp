@@ -1,7 +1,7 @@
 // Cost of one frame of the world with 5,000 objects each running a small component, with and
 // without 500 tweens (and 500 routines) playing, against a tight loop doing the same number
-// of plain virtual calls and lerps. Ratios are printed at the end, so they compare figures
-// measured in the same run on the same machine.
+// of plain virtual calls and lerps. Ratios of the medians of the repetitions are printed at
+// the end, so they compare figures measured in the same run on the same machine.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/Medians.h"
+#include "bench/frameloop/Baseline.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -73,42 +75,29 @@ void BM_Frame_5000Objects(benchmark::State& state) {
     Scene s(0, 0);
     for (auto _ : state) s.world.Frame(kDt);
 }
-BENCHMARK(BM_Frame_5000Objects);
+BENCHMARK(BM_Frame_5000Objects)->Repetitions(5);
 
 void BM_Frame_5000Objects_500Tweens(benchmark::State& state) {
     Scene s(kTweens, 0);
     for (auto _ : state) s.world.Frame(kDt);
     if (s.tweens.ActiveCount() != kTweens) state.SkipWithError("tweens ended early");
 }
-BENCHMARK(BM_Frame_5000Objects_500Tweens);
+BENCHMARK(BM_Frame_5000Objects_500Tweens)->Repetitions(5);
 
 void BM_Frame_5000Objects_500Tweens_500Routines(benchmark::State& state) {
     Scene s(kTweens, kRoutines);
     for (auto _ : state) s.world.Frame(kDt);
     if (s.routines.RunningCount() != static_cast<size_t>(kRoutines)) state.SkipWithError("routines ended early");
 }
-BENCHMARK(BM_Frame_5000Objects_500Tweens_500Routines);
+BENCHMARK(BM_Frame_5000Objects_500Tweens_500Routines)->Repetitions(5);
 
 // ---- baselines: the bare work, no engine around it
 
-struct Base {
-    virtual ~Base() = default;
-    virtual void Tick() = 0;
-};
-struct Plain : Base {
-    float phase = 0, speed = 1;
-    void Tick() override { phase += speed * kDt; }
-};
-
 struct Baseline {
-    std::vector<std::unique_ptr<Base>> items;
+    std::vector<std::unique_ptr<pd::bench::Ticker>> items;
     std::vector<Vec3> from, to, out;
     Baseline() {
-        for (int i = 0; i < kObjects; ++i) {
-            auto p = std::make_unique<Plain>();
-            p->speed = 1.0f + static_cast<float>(i % 7);
-            items.push_back(std::move(p));
-        }
+        for (int i = 0; i < kObjects; ++i) items.push_back(pd::bench::MakePlainTicker(1.0f + static_cast<float>(i % 7)));
         from.assign(kTweens, Vec3{0, 0, 0});
         to.assign(kTweens, Vec3{1, 2, 0});
         out.assign(kTweens, Vec3{});
@@ -128,7 +117,7 @@ void BM_Baseline_5000VirtualCalls(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_Baseline_5000VirtualCalls);
+BENCHMARK(BM_Baseline_5000VirtualCalls)->Repetitions(5);
 
 void BM_Baseline_500Lerps(benchmark::State& state) {
     Baseline b;
@@ -141,7 +130,7 @@ void BM_Baseline_500Lerps(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_Baseline_500Lerps);
+BENCHMARK(BM_Baseline_500Lerps)->Repetitions(5);
 
 void BM_Baseline_5000VirtualCalls_500Lerps(benchmark::State& state) {
     Baseline b;
@@ -155,30 +144,7 @@ void BM_Baseline_5000VirtualCalls_500Lerps(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_Baseline_5000VirtualCalls_500Lerps);
-
-// Keeps each benchmark's time per iteration (ns) for the ratios: the median when run with
-// repetitions, else the single run.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            const std::string name = r.run_name.str();
-            const double t = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                ns[name] = t;
-                medians_[name] = true;
-            } else if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !medians_[name]) {
-                ns[name] = t;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-private:
-    std::map<std::string, bool> medians_;
-};
+BENCHMARK(BM_Baseline_5000VirtualCalls_500Lerps)->Repetitions(5);
 
 }  // namespace
 
@@ -186,13 +152,10 @@ int main(int argc, char** argv) {
     Log::SetEcho(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Collector c;
+    pd::bench::MedianReporter c(pd::bench::MedianReporter::Clock::Cpu);
     benchmark::RunSpecifiedBenchmarks(&c);
     benchmark::Shutdown();
-    auto get = [&](const char* n) {
-        auto it = c.ns.find(n);
-        return it == c.ns.end() ? 0.0 : it->second;
-    };
+    auto get = [&](const char* n) { return c.MedianNs(n); };
     const double frame = get("BM_Frame_5000Objects");
     const double tweens = get("BM_Frame_5000Objects_500Tweens");
     const double both = get("BM_Frame_5000Objects_500Tweens_500Routines");
@@ -200,7 +163,7 @@ int main(int argc, char** argv) {
     const double lerps = get("BM_Baseline_500Lerps");
     const double base = get("BM_Baseline_5000VirtualCalls_500Lerps");
     if (frame > 0 && tweens > 0 && calls > 0 && lerps > 0 && base > 0) {
-        std::printf("\nratios (same run):\n");
+        std::printf("\nratios of the medians of %d repetitions (same run):\n", c.Repetitions("BM_Frame_5000Objects"));
         std::printf("  frame, 5000 objects + 500 tweens  / 5000 virtual calls + 500 lerps : %6.2f\n", tweens / base);
         std::printf("  frame, 5000 objects               / 5000 virtual calls             : %6.2f\n", frame / calls);
         std::printf("  500 tweens' share of a frame      / 500 lerps                      : %6.2f\n",

@@ -1,7 +1,7 @@
 // 2,000 sprites in three sorting layers drawn through the engine (scene objects, sort,
 // batch, GL backend), against the same quads drawn by a hand-written batched GL loop in
-// the same run. Prints the engine / hand-written time ratio and the engine's heap
-// allocations per frame once warm.
+// the same run, and the floor (one full-screen blended textured quad). Prints the ratios of
+// the medians of the repetitions and the engine's heap allocations per frame once warm.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -20,6 +20,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/Png.h"
+#include "bench/common/Floor.h"
+#include "bench/common/Medians.h"
 #include "bench/common/SpriteScene.h"
 
 // Counting global new: the replacement pairs with free() by design.
@@ -169,7 +171,9 @@ void HandWrittenGl(benchmark::State& state) {
         }
         glBindTexture(GL_TEXTURE_2D, texGl[static_cast<std::size_t>(l)]);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        // Drawn smaller than authored, like the engine's pictures: the nearest level only.
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -181,17 +185,13 @@ void HandWrittenGl(benchmark::State& state) {
     GLuint prog = CompileProgram();
     GLint vpLoc = glGetUniformLocation(prog, "u_viewProj");
     GLint texLoc = glGetUniformLocation(prog, "_MainTex");
-    GLuint fbo, color, depth, vao, vbo, ibo;
+    GLuint fbo, color, vao, vbo, ibo;
     glGenFramebuffers(1, &fbo);
     glGenTextures(1, &color);
     glBindTexture(GL_TEXTURE_2D, color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kW, kH);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
     std::vector<std::uint32_t> idx(static_cast<std::size_t>(kSprites) * 6);
     for (std::uint32_t q = 0; q < static_cast<std::uint32_t>(kSprites); ++q) {
         std::uint32_t b = q * 4, *o = &idx[q * 6];
@@ -217,7 +217,7 @@ void HandWrittenGl(benchmark::State& state) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, kW, kH);
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT);  // 2D: colour only, as the engine's screen
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(prog);
@@ -238,7 +238,6 @@ void HandWrittenGl(benchmark::State& state) {
     state.counters["batches"] = static_cast<double>(runs.size());
     glDeleteFramebuffers(1, &fbo);
     glDeleteTextures(1, &color);
-    glDeleteRenderbuffers(1, &depth);
     glDeleteBuffers(1, &vbo);
     glDeleteBuffers(1, &ibo);
     glDeleteVertexArrays(1, &vao);
@@ -246,44 +245,40 @@ void HandWrittenGl(benchmark::State& state) {
     glDeleteProgram(prog);
 }
 
-// Collects mean times so the run can end with the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+// The floor: one full-screen blended textured quad, flushed and waited for.
+void FloorQuad(benchmark::State& state) {
+    Env& e = Shared();
+    if (!e.ok) {
+        state.SkipWithError("no headless GL");
+        return;
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto find = [&](const char* prefix) -> double {
-            for (auto& [n, t] : times_)
-                if (n.rfind(prefix, 0) == 0) return t;
-            return 0;
-        };
-        double hand = find("HandWrittenGl"), engine = find("EngineFrame/"), moving = find("EngineFrameMoving");
-        if (engine == 0) engine = find("EngineFrame");
-        if (hand > 0 && engine > 0)
-            std::printf("ratio engine / hand-written: %.3f (goal <= 1.3)\n", engine / hand);
-        if (hand > 0 && moving > 0)
-            std::printf("ratio engine, all sprites moving / hand-written: %.3f\n", moving / hand);
+    pd::bench::FloorFrame floor(kW, kH);
+    if (!floor.ok()) {
+        state.SkipWithError("floor did not set up");
+        return;
     }
-
-private:
-    std::map<std::string, double> times_;
-};
+    for (auto _ : state) floor.Draw();
+}
 
 }  // namespace
 
-BENCHMARK(HandWrittenGl)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(EngineFrameMoving)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(FloorQuad)->Unit(benchmark::kMicrosecond)->MinTime(0.3)->Repetitions(5);
+BENCHMARK(HandWrittenGl)->Unit(benchmark::kMicrosecond)->MinTime(0.3)->Repetitions(5);
+BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond)->MinTime(0.3)->Repetitions(5);
+BENCHMARK(EngineFrameMoving)->Unit(benchmark::kMicrosecond)->MinTime(0.3)->Repetitions(5);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    pd::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double floor = reporter.MedianNs("FloorQuad"), hand = reporter.MedianNs("HandWrittenGl"),
+                 engine = reporter.MedianNs("EngineFrame"), moving = reporter.MedianNs("EngineFrameMoving");
+    std::printf("\nratios of the medians of %d repetitions, real time:\n", reporter.Repetitions("EngineFrame"));
+    if (hand > 0 && engine > 0) std::printf("  engine / hand-written: %.3f (goal <= 1.3)\n", engine / hand);
+    if (hand > 0 && moving > 0) std::printf("  engine, all sprites moving / hand-written: %.3f\n", moving / hand);
+    if (floor > 0)
+        for (auto [what, t] : {std::pair{"hand-written", hand}, {"engine", engine}, {"engine, moving", moving}})
+            if (t > 0) std::printf("  2,000 sprites, %-15s / floor: %.2fx\n", what, t / floor);
     Env& e = Shared();
     if (e.scene && e.scene->world) e.scene->world->Clear();
     e.scene.reset();

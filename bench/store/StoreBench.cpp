@@ -1,6 +1,6 @@
 // Settings reads and writes through SettingsStore against the same work done
 // straight on SQLite (same file layout, pragmas, SQL and prepared statements),
-// measured in one run. Prints store/raw ratios at the end.
+// measured in one run, the two sides taking turns. Prints store/raw ratios at the end.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench/common/Medians.h"
 #include "engine/store/SettingsStore.h"
 
 namespace {
@@ -185,53 +186,43 @@ void BM_Raw_SetString(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(raw.SetString(keys[k++ % kKeys], kRecord));
 }
 
-// Pairs run back to back so both sides see the same machine state; the ratio
-// uses the median of the repetitions, since single runs of file I/O are noisy.
-#define PD_PAIR(op)                                                           \
-  BENCHMARK(BM_Raw_##op)->Repetitions(7)->ReportAggregatesOnly(true);         \
-  BENCHMARK(BM_Store_##op)->Repetitions(7)->ReportAggregatesOnly(true)
-PD_PAIR(GetInt);
-PD_PAIR(GetString);
-PD_PAIR(SetInt);
-PD_PAIR(SetString);
+// The two sides take turns, one repetition each, so both see the same machine state
+// (file I/O drifts over a run); the ratio uses the median of each side's repetitions.
+constexpr int kRepetitions = 7;
 
-// Keeps each run's time per iteration so the ratios can be printed.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        ns_[r.run_name.function_name] = r.GetAdjustedRealTime();
-      } else if (r.run_type == Run::RT_Iteration && r.iterations > 0 &&
-                 !ns_.count(r.run_name.function_name)) {
-        ns_[r.run_name.function_name] = r.GetAdjustedRealTime();
-      }
+void RegisterInterleaved() {
+  struct Op {
+    const char* name;
+    void (*raw)(benchmark::State&);
+    void (*store)(benchmark::State&);
+  };
+  const Op ops[] = {{"GetInt", BM_Raw_GetInt, BM_Store_GetInt},
+                    {"GetString", BM_Raw_GetString, BM_Store_GetString},
+                    {"SetInt", BM_Raw_SetInt, BM_Store_SetInt},
+                    {"SetString", BM_Raw_SetString, BM_Store_SetString}};
+  for (const Op& op : ops)
+    for (int r = 0; r < kRepetitions; ++r) {
+      benchmark::RegisterBenchmark((std::string("BM_Raw_") + op.name).c_str(), op.raw);
+      benchmark::RegisterBenchmark((std::string("BM_Store_") + op.name).c_str(), op.store);
     }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nstore/raw ratio, median real time (goal <= 1.5):\n");
-    for (const char* op : {"GetInt", "GetString", "SetInt", "SetString"}) {
-      const auto s = ns_.find(std::string("BM_Store_") + op);
-      const auto r = ns_.find(std::string("BM_Raw_") + op);
-      if (s == ns_.end() || r == ns_.end() || r->second <= 0) continue;
-      std::printf("  %-10s store %8.1f ns  raw %8.1f ns  ratio %.2fx\n", op, s->second, r->second,
-                  s->second / r->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> ns_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  RegisterInterleaved();
+  pd::bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nstore/raw ratio of the medians of %d interleaved repetitions, real time (goal <= 1.5):\n",
+              kRepetitions);
+  for (const char* op : {"GetInt", "GetString", "SetInt", "SetString"}) {
+    const double st = reporter.MedianNs(std::string("BM_Store_") + op);
+    const double raw = reporter.MedianNs(std::string("BM_Raw_") + op);
+    if (st <= 0 || raw <= 0) continue;
+    std::printf("  %-10s store %8.1f ns  raw %8.1f ns  ratio %.2fx\n", op, st, raw, st / raw);
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -1,8 +1,8 @@
 // Interface frames with 40 text labels and 40 images: unchanged (the steady state: cached
 // layouts, cached glyph quads), a typing reveal (a colour tag moves every frame: glyphs
 // re-coloured, nothing laid out), and every label's text changing (shaping and layout
-// each frame, the baseline). Prints the ratios against the baseline of the same run and
-// the heap allocations of a steady frame.
+// each frame, the baseline). Prints the ratios of the medians against the baseline of the
+// same run and the heap allocations of a steady frame.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "bench/common/Medians.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
@@ -92,7 +93,7 @@ void BM_Steady(benchmark::State& st) {
         benchmark::DoNotOptimize(s.list.QuadCount());
     }
 }
-BENCHMARK(BM_Steady);
+BENCHMARK(BM_Steady)->Repetitions(5);
 
 void BM_Reveal(benchmark::State& st) {
     UiScene& s = Shared();
@@ -107,7 +108,7 @@ void BM_Reveal(benchmark::State& st) {
     }
     for (Text* t : s.labels) t->SetText(kLine);
 }
-BENCHMARK(BM_Reveal);
+BENCHMARK(BM_Reveal)->Repetitions(5);
 
 void BM_Relayout(benchmark::State& st) {
     UiScene& s = Shared();
@@ -119,34 +120,19 @@ void BM_Relayout(benchmark::State& st) {
     }
     for (Text* t : s.labels) t->SetText(kLine);
 }
-BENCHMARK(BM_Relayout);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        double base = times_["BM_Relayout"];
-        if (base > 0) {
-            std::printf("ratio steady / relayout every frame: %.3f\n", times_["BM_Steady"] / base);
-            std::printf("ratio reveal (tag moves) / relayout every frame: %.3f\n", times_["BM_Reveal"] / base);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
+BENCHMARK(BM_Relayout)->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    pd::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (const double base = reporter.MedianNs("BM_Relayout"); base > 0) {
+        std::printf("ratios of the medians of %d repetitions:\n", reporter.Repetitions("BM_Relayout"));
+        std::printf("  steady / relayout every frame: %.3f\n", reporter.MedianNs("BM_Steady") / base);
+        std::printf("  reveal (tag moves) / relayout every frame: %.3f\n", reporter.MedianNs("BM_Reveal") / base);
+    }
     UiScene& s = Shared();
     s.Frame();
     long long before = gAllocs.load();

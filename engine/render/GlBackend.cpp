@@ -107,8 +107,16 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         TextureId id = next_++;
-        textures_[id] = {gl, width, height};
+        // Pictures drawn smaller than they are authored read the one level nearest the size
+        // they are shown at (fewer cache misses, no shimmer; blending two levels costs twice
+        // the reads on a software rasteriser). Blank ones are targets or atlases filled later.
+        const bool mips = rgba && (width > 1 || height > 1);
+        textures_[id] = {gl, width, height, mips, false, rgba && AllOpaque(rgba, width, height)};
         Upload(gl, width, height, rgba);
+        if (mips) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        }
         return id;
     }
 
@@ -119,6 +127,8 @@ public:
         Upload(it->second.gl, width, height, rgba);
         it->second.w = width;
         it->second.h = height;
+        it->second.opaque = rgba && AllOpaque(rgba, width, height);
+        if (it->second.mips) glGenerateMipmap(GL_TEXTURE_2D);
         return true;
     }
 
@@ -127,12 +137,19 @@ public:
         if (it == textures_.end() || !rgba || x < 0 || y < 0 || w <= 0 || h <= 0 ||
             x + w > it->second.w || y + h > it->second.h)
             return false;
+        it->second.opaque = it->second.opaque && AllOpaque(rgba, w, h);
         scratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
         FlipRows(rgba, scratch_.data(), w, h);
         glBindTexture(GL_TEXTURE_2D, it->second.gl);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, it->second.h - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
                         scratch_.data());
+        if (it->second.mips) {
+            // Patched a piece at a time (atlases): rebuilding the levels each time costs more
+            // than they save, so it reads the full-size level only from now on.
+            it->second.mips = false;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, it->second.point ? GL_NEAREST : GL_LINEAR);
+        }
         return true;
     }
 
@@ -142,7 +159,9 @@ public:
         glBindTexture(GL_TEXTURE_2D, it->second.gl);
         GLint f = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
         GLint w = wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        it->second.point = filter == FilterMode::Point;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        it->second.mips && !it->second.point ? GL_LINEAR_MIPMAP_NEAREST : f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
@@ -284,11 +303,13 @@ public:
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // Depth is cleared only on targets that have it (the 2D ones do not).
+        const GLbitfield depth = it->second.depth ? GL_DEPTH_BUFFER_BIT : 0;
         if (clear == ClearFlags::SolidColor) {
             glClearColor(c.r, c.g, c.b, c.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else if (clear == ClearFlags::DepthOnly) {
-            glClear(GL_DEPTH_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT | depth);
+        } else if (clear == ClearFlags::DepthOnly && depth) {
+            glClear(depth);
         }
     }
 
@@ -311,6 +332,7 @@ public:
 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        bool blending = true;
 
         // Uniform uploads are skipped when the same material draws again in this list.
         ProgramId lastProgram = 0;
@@ -342,6 +364,14 @@ public:
                 BindMain(prog, b.texture);
                 lastMain = b.texture;
             }
+            // An opaque picture drawn plainly covers what is behind it whole: blending it
+            // gives the same pixels for the cost of reading the target.
+            const bool blend = !IsOpaqueDraw(b, shader, verts);
+            if (blend != blending) {
+                if (blend) glEnable(GL_BLEND);
+                else glDisable(GL_BLEND);
+                blending = blend;
+            }
             if (b.clipped) {
                 if (!scissorOn) glEnable(GL_SCISSOR_TEST);
                 scissorOn = true;
@@ -357,6 +387,7 @@ public:
         }
         stats_.quads += static_cast<int>(quads);
         if (scissorOn) glDisable(GL_SCISSOR_TEST);
+        if (!blending) glEnable(GL_BLEND);
         glBindVertexArray(0);
     }
 
@@ -392,6 +423,8 @@ private:
     struct Tex {
         GLuint gl = 0;
         int w = 0, h = 0;
+        bool mips = false, point = false;
+        bool opaque = false;  // every pixel's alpha is 255
     };
     struct Target {
         GLuint fbo = 0, depth = 0;
@@ -437,6 +470,24 @@ private:
                      idx.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
         indexQuads_ = n;
+    }
+
+    static bool AllOpaque(const std::uint8_t* rgba, int w, int h) {
+        const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        for (std::size_t i = 3; i < n; i += 4)
+            if (rgba[i] != 255) return false;
+        return true;
+    }
+
+    // The plain sprite look of an opaque picture with every corner's alpha whole.
+    bool IsOpaqueDraw(const pd::DrawList::Batch& b, const Shader& shader, const std::vector<QuadVertex>& verts) const {
+        auto it = textures_.find(b.texture);
+        if (it == textures_.end() || !it->second.opaque || shader.Name() != "Sprite") return false;
+        if (b.material->FindProperty("_MainTex") || b.material->GetColor("_Color").a < 1.0f) return false;
+        const std::size_t end = (static_cast<std::size_t>(b.firstQuad) + b.quadCount) * 4;
+        for (std::size_t v = static_cast<std::size_t>(b.firstQuad) * 4; v < end && v < verts.size(); ++v)
+            if ((verts[v].color >> 24) != 0xFFu) return false;
+        return true;
     }
 
     GLuint GlTexture(TextureId id) const {

@@ -95,6 +95,8 @@ const char* EglErrorName(EGLint e) {
 class HeadlessContext final : public GraphicsContext {
 public:
     ~HeadlessContext() override {
+        // Left to the process's end: the driver keeps it reachable until then (no leak).
+        if (leftToExit_) return;
         if (display_ != EGL_NO_DISPLAY) {
             eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
@@ -155,6 +157,10 @@ public:
     int Width() const override { return w_; }
     int Height() const override { return h_; }
     void Present() override { glFlush(); }
+    void LeaveToProcessExit() override {
+        if (context_ != EGL_NO_CONTEXT) glFinish();
+        leftToExit_ = true;
+    }
     void SetVSync(bool) override {}
     void Resize(int w, int h) override {
         if (w > 0 && h > 0) w_ = w, h_ = h;
@@ -164,6 +170,7 @@ public:
 private:
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLContext context_ = EGL_NO_CONTEXT;
+    bool leftToExit_ = false;
     int w_ = 0, h_ = 0;
 };
 

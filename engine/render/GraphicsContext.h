@@ -49,6 +49,10 @@ public:
     // window manager (Width/Height tell what it got).
     virtual void Resize(int width, int height) = 0;
     virtual std::string Description() const = 0;
+    // The program is ending: waits for the GPU's last work and leaves the context for the
+    // process's end to reclaim, as tearing it down makes the driver wait for nothing
+    // (seconds on a software rasteriser). The context must not be used afterwards.
+    virtual void LeaveToProcessExit() {}
     // The SDL window in window mode (for input and events); null otherwise.
     virtual SDL_Window* NativeWindow() const { return nullptr; }
 

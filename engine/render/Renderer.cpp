@@ -1,7 +1,9 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -157,13 +159,14 @@ void Renderer::Detach() {
 
 void Renderer::ResizeScreenTarget() {
     TextureId color = kNoTexture;
-    RenderTargetId t = backend_->CreateRenderTarget(screenW_, screenH_, 24, &color);
+    // Colour only: every pass draws in sorted order and none tests depth.
+    RenderTargetId t = backend_->CreateRenderTarget(screenW_, screenH_, 0, &color);
     if (t == 0) {
         Log::Error("renderer: cannot make a " + std::to_string(screenW_) + "x" +
                    std::to_string(screenH_) + " screen buffer");
         return;
     }
-    screen_ = std::make_shared<RenderTexture>(backend_, t, color, screenW_, screenH_, 24, "Screen");
+    screen_ = std::make_shared<RenderTexture>(backend_, t, color, screenW_, screenH_, 0, "Screen");
 }
 
 void Renderer::SetScreenSize(int w, int h) {
@@ -693,6 +696,57 @@ void Renderer::Present() {
     if (context_->Mode() == RenderMode::Window)
         backend_->BlitToDefault(screen_->Target(), screenW_, screenH_, context_->Width(), context_->Height());
     context_->Present();
+}
+
+std::shared_ptr<Sprite> Renderer::BakeSprite(const Sprite& sprite, const Material& material, Color clear,
+                                             std::string name) {
+    // Borrowed, not owned: the bake ends before this returns.
+    auto bake = StartBake(std::shared_ptr<const Sprite>(&sprite, [](const Sprite*) {}),
+                          std::shared_ptr<const Material>(&material, [](const Material*) {}), clear,
+                          std::move(name));
+    if (!bake) return nullptr;
+    ContinueBake(*bake, std::numeric_limits<long long>::max());
+    return bake->result;
+}
+
+std::shared_ptr<SpriteBake> Renderer::StartBake(std::shared_ptr<const Sprite> sprite,
+                                                std::shared_ptr<const Material> material, Color clear,
+                                                std::string name) {
+    if (!sprite || !material || !sprite->GetTexture()) return nullptr;
+    const PixelRect& r = sprite->Rect();
+    const int w = static_cast<int>(std::ceil(r.width)), h = static_cast<int>(std::ceil(r.height));
+    if (w <= 0 || h <= 0) return nullptr;
+    auto target = CreateRenderTexture(w, h, 0, name.empty() ? sprite->Name() + " baked" : std::move(name));
+    if (!target) return nullptr;
+    auto bake = std::make_shared<SpriteBake>();
+    bake->result = std::make_shared<Sprite>(target, PixelRect{0, 0, static_cast<float>(w), static_cast<float>(h)},
+                                            sprite->Pivot(), sprite->PixelsPerUnit(), target->Name());
+    bake->source = std::move(sprite);
+    bake->material = std::move(material);
+    bake->target = std::move(target);
+    bake->clear = clear;
+    return bake;
+}
+
+bool Renderer::ContinueBake(SpriteBake& bake, long long maxPixels) {
+    if (!bake.target || bake.Done()) return bake.Done();
+    const int w = bake.target->Width(), h = bake.target->Height();
+    const long long rows = std::clamp<long long>(maxPixels / w, 1, h - bake.nextRow);
+    // One quad covering the target texel for texel, in the target's own pixels, cut to
+    // the band of rows this step draws.
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const Vec3 corners[4] = {{0, 0, 0}, {0, fh, 0}, {fw, fh, 0}, {fw, 0, 0}};
+    Vec2 uvs[4];
+    bake.source->Uvs(uvs);
+    pd::DrawList list;
+    list.SetClip({0, bake.nextRow, w, static_cast<int>(rows)});
+    list.SubmitQuad(bake.source->GetTexture()->Id(), bake.material.get(), corners, uvs, Color::White(), SortKey{});
+    list.Build(defaultMaterial_.get());
+    backend_->BeginPass(bake.target->Target(), w, h,
+                        bake.nextRow == 0 ? ClearFlags::SolidColor : ClearFlags::Nothing, bake.clear);
+    backend_->DrawList(list, PixelProjection(w, h));
+    bake.nextRow += static_cast<int>(rows);
+    return bake.Done();
 }
 
 bool Renderer::ScreenRect(const SpriteRenderer& s, float rect[4]) const {

@@ -31,6 +31,17 @@ namespace pd {
 class Camera;
 class SpriteRenderer;
 
+// A picture being baked (Renderer::StartBake). `result` is usable once Done().
+struct SpriteBake {
+    std::shared_ptr<const Sprite> source;
+    std::shared_ptr<const Material> material;
+    std::shared_ptr<RenderTexture> target;
+    std::shared_ptr<Sprite> result;
+    Color clear;
+    int nextRow = 0;  // rows below it are drawn
+    bool Done() const { return target && nextRow >= target->Height(); }
+};
+
 inline constexpr const char* kDefaultShaderName = "Sprite";
 
 class Renderer : public WorldService {
@@ -118,6 +129,20 @@ public:
     void RenderCamera(Camera& camera);
     // Shows the screen in the window (headless: finishes the frame).
     void Present();
+    // The sprite drawn once through `material` into a picture of the sprite's own size,
+    // cleared to `clear` first (a colour with alpha 0 keeps blended edges that colour), as
+    // a sprite of the same size, pivot and pixels per unit. A look that never changes (an
+    // outline) is baked once this way and then drawn with the plain sprite shader. Null if
+    // the target cannot be made.
+    std::shared_ptr<Sprite> BakeSprite(const Sprite& sprite, const Material& material, Color clear,
+                                       std::string name = {});
+    // The same in steps, a band of rows at a time, so no frame pays for a large picture:
+    // StartBake makes the target (null if it cannot), ContinueBake draws up to `maxPixels`
+    // more and says whether the picture is complete.
+    std::shared_ptr<SpriteBake> StartBake(std::shared_ptr<const Sprite> sprite,
+                                          std::shared_ptr<const Material> material, Color clear,
+                                          std::string name = {});
+    bool ContinueBake(SpriteBake& bake, long long maxPixels);
 
     // Quad sources (interface, particles): called in every camera pass or in the overlay
     // pass. Remove before the source is destroyed.

@@ -1,5 +1,8 @@
 #include "game/dressup/ItemSets.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -26,14 +29,35 @@ void ItemSets::GenerateTexture() {
     StartRoutine(this, GenerateTextureRoutine());
 }
 
+void ItemSets::PictureSize(int* width, int* height) const {
+    *width = kTextureWidth;
+    *height = kTextureHeight;
+    const Camera* cam = _camera.Get();
+    const Camera* shownBy = Camera::main(world());
+    if (!cam || !shownBy || !cam->orthographic()) return;
+    // The picture covers the capture camera's view; the book shows that view at the set's
+    // depth, so it needs as many pixels as the view covers on the screen there.
+    const Vec3 eye = shownBy->transform()->position();
+    const float z = transform()->position().z;
+    const float half = cam->orthographicSize();
+    const float shown = std::fabs(shownBy->WorldToScreenPoint({eye.x, eye.y + half, z}).y -
+                                  shownBy->WorldToScreenPoint({eye.x, eye.y - half, z}).y);
+    if (!(shown > 0)) return;
+    const int h = std::clamp(static_cast<int>(std::ceil(shown)), 16, kTextureHeight);
+    *height = h;
+    *width = std::max(1, static_cast<int>(std::lround(static_cast<double>(h) * kTextureWidth / kTextureHeight)));
+}
+
 Routine ItemSets::GenerateTextureRoutine() {
     Camera* cam = _camera.Get();
     if (!cam) co_return;
-    // The target is set before the camera wakes, so it never draws onto the screen.
-    if (!_texture) {
+    // The target is set before the camera wakes, so it never draws onto the screen. It is
+    // made once, at the size the book shows it, and again only if the screen changed size.
+    int w = 0, h = 0;
+    PictureSize(&w, &h);
+    if (!_texture || _texture->Width() != w || _texture->Height() != h) {
         if (Renderer* r = Renderer::Of(world()))
-            _texture = r->CreateRenderTexture(kTextureWidth, kTextureHeight, kTextureDepth,
-                                              gameObject()->name() + " page");
+            _texture = r->CreateRenderTexture(w, h, kTextureDepth, gameObject()->name() + " page");
     }
     if (_texture) cam->SetTargetTexture(_texture);
     // A new set's items put on their price tags and ad badges when they start, on the next

@@ -23,9 +23,10 @@ class ItemWearable;
 class ItemSets : public Component {
     PD_COMPONENT(ItemSets)
 public:
+    // The largest page picture; it is made at the size the book shows it, in this shape.
     static constexpr int kTextureWidth = 1252;
     static constexpr int kTextureHeight = 1868;
-    static constexpr int kTextureDepth = 16;
+    static constexpr int kTextureDepth = 0;  // drawn in sorted order, nothing tests depth
 
     void InitSet();
     void UpdateTexture();
@@ -56,6 +57,9 @@ public:
 
 private:
     Routine GenerateTextureRoutine();
+    // Pixels the page picture needs: the capture camera's view as large as the main
+    // camera shows it on the screen (at most kTextureWidth x kTextureHeight).
+    void PictureSize(int* width, int* height) const;
     std::shared_ptr<RenderTexture> _texture;
     Vec3 _position;
     int _captureCount = 0;

@@ -73,6 +73,8 @@ void ItemWearable::CheckAttachment(bool isEnableOutline, int layer) {
             GameObject* outline = t->GetChild(0)->gameObject();
             outline->SetLayer(layer);
             outline->SetActive(isEnableOutline);
+            if (isEnableOutline)
+                if (ObjectsManager* om = ObjectsManager::Instance()) om->BakeOutline(outline->GetComponent<SpriteRenderer>());
         }
     }
 }
@@ -209,6 +211,14 @@ void ItemWearable::UpdateSilhouette(bool isEnable) {
 void ItemWearable::OnPickUpItem() {
     CreateSilhouette();
     UpdateSilhouette(true);
+    // The outline pictures it will wear are drawn a share a frame while the hand carries it.
+    if (ObjectsManager* om = ObjectsManager::Instance()) {
+        if (SpriteRenderer* t = om->_outline.Get()) om->PrepareOutline(Preview(), t->sharedMaterial());
+        for (auto& ref : _attatchment)
+            if (SpriteRenderer* a = ref.Get(); a && a->transform()->childCount() > 0)
+                if (auto* o = a->transform()->GetChild(0)->gameObject()->GetComponent<SpriteRenderer>())
+                    om->PrepareOutline(o->sprite(), o->sharedMaterial());
+    }
     Tweens::Kill(transform());
     SetItemLayer(Configs::LAYER_3D_OVERLAY);
     CheckAttachment(false, Configs::LAYER_3D_OVERLAY);
@@ -227,6 +237,7 @@ void ItemWearable::CreateOutline(std::shared_ptr<Sprite> sprite) {
     SpriteRenderer* o = om ? om->CreateOutline(transform()) : nullptr;
     if (!o) return;
     o->SetSprite(std::move(sprite));
+    om->BakeOutline(o);
     if (SpriteRenderer* own = _renderer.Get()) o->SetSortingOrder(own->sortingOrder() - 1);
     _outLine = o->gameObject();
 }

@@ -93,7 +93,7 @@ void ModelController::SetupSlotsFromChildren() {
         cam->SetOrthographicSize(14.5f);
         cam->SetCullingMask(1u << Configs::LAYER_MODEL);
         cam->SetBackgroundColor(Color{0, 0, 0, 0});
-        if (Renderer* r = Renderer::Of(world())) cam->SetTargetTexture(r->CreateRenderTexture(720, 1080, 16, "DollPhoto"));
+        if (Renderer* r = Renderer::Of(world())) cam->SetTargetTexture(r->CreateRenderTexture(720, 1080, 0, "DollPhoto"));
         camGo->SetActive(false);
         _cam = cam;
     }

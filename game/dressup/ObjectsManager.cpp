@@ -10,8 +10,11 @@
 #include "engine/core/World.h"
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -45,6 +48,81 @@ SpriteRenderer* ObjectsManager::CreateOutline(Transform* parent) {
     go->transform()->SetLocalPosition({0, 0, 0});
     go->transform()->SetLocalScale({1, 1, 1});
     return go->GetComponent<SpriteRenderer>();
+}
+
+namespace {
+bool IsOutlineMaterial(const std::shared_ptr<Material>& m) {
+    return m && m->GetShader() && m->GetShader()->Name() == "S_Outline";
+}
+}  // namespace
+
+ObjectsManager::BakedOutline* ObjectsManager::FindOrStartBake(const std::shared_ptr<Sprite>& source,
+                                                               const std::shared_ptr<Material>& mat) {
+    if (!source || !IsOutlineMaterial(mat)) return nullptr;
+    std::erase_if(_bakedOutlines, [](const BakedOutline& b) { return b.source.expired() || b.material.expired(); });
+    for (BakedOutline& b : _bakedOutlines)
+        if (b.source.lock() == source && b.material.lock() == mat) return &b;
+    Renderer* r = Renderer::Of(world());
+    if (!r) return nullptr;
+    // Blended edges keep the outline's colour: the picture starts as that colour, clear.
+    Color c = mat->GetColor("_OutlineColor");
+    c.a = 0;
+    auto bake = r->StartBake(source, mat, c, source->Name() + " outline");
+    if (!bake) return nullptr;  // keeps drawing through the outline shader
+    _bakedOutlines.push_back({source, mat, std::move(bake), nullptr, {}});
+    RoutineScheduler* rs = RoutineScheduler::Of(world());
+    if (rs && !rs->IsRunning(_bakeRoutine)) _bakeRoutine = StartRoutine(this, BakeInSteps());
+    if (!rs || !_bakeRoutine) FinishBake(_bakedOutlines.back(), std::numeric_limits<long long>::max());
+    return &_bakedOutlines.back();
+}
+
+bool ObjectsManager::FinishBake(BakedOutline& b, long long maxPixels) {
+    Renderer* r = Renderer::Of(world());
+    if (b.pending && r && !r->ContinueBake(*b.pending, maxPixels)) return false;
+    if (b.pending && b.pending->Done()) b.baked = b.pending->result;
+    b.pending = nullptr;
+    for (auto& ref : b.waiting)
+        if (SpriteRenderer* o = ref.Get(); o && b.baked && o->sprite() == b.source.lock() &&
+                                           o->sharedMaterial() == b.material.lock()) {
+            o->SetSprite(b.baked);
+            o->SetSharedMaterial(nullptr);
+        }
+    b.waiting.clear();
+    return true;
+}
+
+Routine ObjectsManager::BakeInSteps() {
+    // A share of the outline pictures each frame; until one is complete its outline keeps
+    // drawing through the outline shader, so nothing waits for it.
+    for (bool left = true; left;) {
+        co_await NextFrame();
+        long long budget = kBakePixelsPerFrame;
+        left = false;
+        for (BakedOutline& b : _bakedOutlines) {
+            if (!b.pending) continue;
+            if (budget <= 0) {
+                left = true;
+                break;
+            }
+            const SpriteBake& p = *b.pending;
+            const long long width = p.target->Width(), rowsBefore = p.nextRow, rows = p.target->Height();
+            const std::shared_ptr<SpriteBake> keep = b.pending;
+            if (!FinishBake(b, budget)) left = true;
+            budget -= std::max<long long>(1, (keep->Done() ? rows : keep->nextRow) - rowsBefore) * width;
+        }
+    }
+}
+
+void ObjectsManager::PrepareOutline(const std::shared_ptr<Sprite>& sprite, const std::shared_ptr<Material>& material) {
+    FindOrStartBake(sprite, material);
+}
+
+void ObjectsManager::BakeOutline(SpriteRenderer* outline) {
+    if (!outline || !outline->sprite()) return;
+    BakedOutline* b = FindOrStartBake(outline->sprite(), outline->sharedMaterial());
+    if (!b) return;
+    b->waiting.push_back(outline);
+    if (!b->pending) FinishBake(*b, 0);
 }
 
 SpriteRenderer* ObjectsManager::CreateSilhouette(Transform* parent) {

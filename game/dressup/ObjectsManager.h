@@ -3,6 +3,7 @@
 // markers, bubbles, sparkles, the score trail, inspectors, hand skins, emotes) and makes
 // instances of them on request. Also owns the list of collections.
 #include "engine/anim/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/dressup/ItemCloseUp.h"
 #include "game/dressup/PriceTag.h"
@@ -39,6 +40,16 @@ public:
     using Callback = std::function<void()>;
 
     SpriteRenderer* CreateOutline(Transform* parent);
+    // Makes an outline a plain picture: its sprite drawn once through its outline material
+    // (kept per sprite and material while the sprite lives), then drawn with the default
+    // sprite material. The picture is drawn a share per frame; until it is complete the
+    // outline keeps its outline material. Anything else, or an outline already baked, is
+    // left as it is.
+    void BakeOutline(SpriteRenderer* outline);
+    // Starts baking an outline picture ahead of its use (when an item is picked up).
+    void PrepareOutline(const std::shared_ptr<Sprite>& sprite, const std::shared_ptr<Material>& material);
+    // Pixels of outline pictures drawn per frame.
+    static constexpr long long kBakePixelsPerFrame = 16 * 1024;
     SpriteRenderer* CreateSilhouette(Transform* parent);
     GameObject* ShowPriceTag(int value, Transform* parent);
     GameObject* ShowIconAds(Transform* parent);
@@ -91,6 +102,19 @@ private:
     void PlaceMarker(GameObject* marker, const GameObject* original, Transform* parent) const;
     Routine EmoteSequence();
     RoutineHandle _emoteRoutine;
+    struct BakedOutline {
+        std::weak_ptr<Sprite> source;
+        std::weak_ptr<Material> material;
+        std::shared_ptr<SpriteBake> pending;  // null once complete
+        std::shared_ptr<Sprite> baked;
+        std::vector<Ref<SpriteRenderer>> waiting;  // outlines to switch over when complete
+    };
+    BakedOutline* FindOrStartBake(const std::shared_ptr<Sprite>& source, const std::shared_ptr<Material>& material);
+    // Draws up to maxPixels more; when complete, switches the waiting outlines. True then.
+    bool FinishBake(BakedOutline& bake, long long maxPixels);
+    Routine BakeInSteps();
+    std::vector<BakedOutline> _bakedOutlines;
+    RoutineHandle _bakeRoutine;
 };
 
 }  // namespace pd::game

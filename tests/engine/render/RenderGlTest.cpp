@@ -3,6 +3,9 @@
 // so one unit is 16 pixels and the world origin sits at pixel (45, 80).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "RenderTestUtil.h"
@@ -55,6 +58,13 @@ TEST_F(GlScene, SpriteLandsWhereTheCameraPutsIt) {
     // Colour with alpha blends over what is behind.
     sr->SetColor({1, 1, 1, 0.5f});
     EXPECT_TRUE(Near(DrawAndPixel(61, 48), Rgba{128, 0, 127, 255}, 2)) << ScreenPixel(61, 48);
+    // So does the material's colour with alpha, over the same opaque picture.
+    sr->SetColor(Color::White());
+    auto tinted = renderer->CreateMaterial("Sprite");
+    tinted->SetColor("_Color", {1, 1, 1, 0.5f});
+    sr->SetSharedMaterial(tinted);
+    EXPECT_TRUE(Near(DrawAndPixel(61, 48), Rgba{128, 0, 127, 255}, 2)) << ScreenPixel(61, 48);
+    sr->SetSharedMaterial(nullptr);
     // Flips mirror the picture: the left half of a left-red/right-green picture.
     pd::PngImage half;
     half.width = 32;
@@ -351,6 +361,50 @@ TEST_F(GlScene, ShaderLooks) {
         Rgba p = DrawAndPixel(c.x, c.y);
         EXPECT_TRUE(Near(p, c.expect, 2)) << c.name << ": " << p;
     }
+}
+
+TEST_F(GlScene, BakedOutlineDrawsLikeTheLiveShader) {
+    // A soft-edged red dot (alpha falls off over 3 texels) in a clear 32 x 32 picture, shown
+    // 1 texel per screen pixel.
+    pd::PngImage dot;
+    dot.width = dot.height = 32;
+    dot.rgba.assign(32 * 32 * 4, 0);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            float d = std::hypot(static_cast<float>(x) - 15.5f, static_cast<float>(y) - 15.5f);
+            std::uint8_t* p = &dot.rgba[static_cast<std::size_t>((y * 32 + x) * 4)];
+            p[0] = 255;
+            p[3] = static_cast<std::uint8_t>(255 * std::clamp((9.0f - d) / 3.0f, 0.0f, 1.0f));
+        }
+    res.Write("Art/soft", dot);
+    res.WriteText("Art/soft.sprite.json", R"({"ppu":16,"pivot":[0.5,0.25]})");
+    MakeCamera();
+    auto* sr = MakeSprite("Art/soft", {});
+    auto outline = renderer->CreateMaterial("S_Outline");
+    outline->SetColor("_OutlineColor", {1, 0.5f, 0, 1});
+    sr->SetSharedMaterial(outline);
+    renderer->RenderFrame();
+    auto live = Screen();
+
+    auto source = sr->sprite();
+    auto baked = renderer->BakeSprite(*source, *outline, {1, 0.5f, 0, 0});
+    ASSERT_NE(baked, nullptr);
+    EXPECT_EQ(baked->Rect().width, 32);
+    EXPECT_EQ(baked->Pivot().y, 0.25f);
+    EXPECT_EQ(baked->PixelsPerUnit(), 16);
+    sr->SetSprite(baked);
+    sr->SetSharedMaterial(nullptr);
+    renderer->RenderFrame();
+    auto plain = Screen();
+
+    ASSERT_EQ(live.size(), plain.size());
+    int worst = 0, coloured = 0;
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        worst = std::max(worst, std::abs(int(live[i]) - int(plain[i])));
+        coloured += i % 4 == 1 && live[i] > 100 && live[i] < 160;  // green of the orange band
+    }
+    EXPECT_LE(worst, 3);
+    EXPECT_GT(coloured, 100);  // the band was drawn, not just the background
 }
 
 TEST_F(GlScene, OverlaySourcesDrawOnTopInScreenPixels) {

@@ -84,6 +84,27 @@ TEST_F(ItemTest, BuyingInTheBattleSceneLogsTheBattleCount) {
     EXPECT_EQ(Count("Buy_item_set_Winter"), 2);
 }
 
+TEST_F(ItemTest, WornOutlineIsBakedOnceAndDrawnAsAPlainPicture) {
+    auto* b = Item("Beanie");
+    model->EquipItem(b);
+    ASSERT_NE(b->outline(), nullptr);
+    auto* sr = b->outline()->GetComponent<SpriteRenderer>();
+    ASSERT_NE(sr->sprite(), nullptr);
+    // Drawn a share a frame; meanwhile the outline shader draws it.
+    EXPECT_NE(sr->sharedMaterial(), nullptr);
+    EXPECT_EQ(sr->sprite(), b->Preview());
+    ASSERT_TRUE(h.StepUntil([&] { return sr->sharedMaterial() == nullptr; }, 2.0f));  // the default sprite material
+    EXPECT_NE(sr->sprite(), b->Preview());
+    EXPECT_EQ(sr->sprite()->Size().x, b->Preview()->Size().x);
+    EXPECT_EQ(sr->sprite()->Pivot().y, b->Preview()->Pivot().y);
+    auto baked = sr->sprite();
+    model->UnequipItem(b);
+    h.Step();
+    model->EquipItem(b);
+    h.Step();
+    EXPECT_EQ(b->outline()->GetComponent<SpriteRenderer>()->sprite(), baked);  // not baked again
+}
+
 TEST_F(ItemTest, StepEventsAreLoggedOncePerInstall) {
     for (int i = 0; i < 2; ++i) {
         auto* b = Item("Beanie");
@@ -124,8 +145,10 @@ TEST_F(ItemTest, PagePictureIsRenderedOnlyWhenSomethingChanges) {
     EXPECT_EQ(page->captureCount(), 1);
     auto texture = page->Texture();
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->Width(), 1252);
-    EXPECT_EQ(texture->Height(), 1868);
+    // As large as the book shows it: the capture camera's 26-unit view, 65 units in front of
+    // the 50-degree main camera, is 824 of the screen's 1920 pixels tall.
+    EXPECT_EQ(texture->Height(), 824);
+    EXPECT_EQ(texture->Width(), 552);
     h.StepSeconds(1.0f);
     EXPECT_EQ(page->captureCount(), 1);
     hand->PickItem(Item("Beanie"));
@@ -136,6 +159,15 @@ TEST_F(ItemTest, PagePictureIsRenderedOnlyWhenSomethingChanges) {
     h.Step(3);
     EXPECT_EQ(page->captureCount(), 3);
     EXPECT_EQ(page->Texture(), texture);  // made once, reused
+
+    // A screen of another size gets a picture of its own size at the next capture.
+    h.renderer().SetScreenSize(540, 960);
+    hand->PickItem(Item("Beanie"));
+    h.StepSeconds(0.5f);
+    ASSERT_NE(page->Texture(), nullptr);
+    EXPECT_EQ(page->Texture()->Height(), 412);
+    hand->CancelAnim();
+    h.Step(3);
 }
 
 }  // namespace
