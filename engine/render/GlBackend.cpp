@@ -171,6 +171,7 @@ public:
         t.color = color;
         t.w = width;
         t.h = height;
+        t.depthBits = depthBits;
         glGenFramebuffers(1, &t.fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
@@ -388,6 +389,25 @@ public:
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
+    GpuMemory Memory() const override {
+        GpuMemory m;
+        auto bytes = [](int w, int h, std::size_t perPixel) {
+            return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * perPixel;
+        };
+        for (const auto& [id, t] : targets_) {
+            ++m.targets;
+            m.targetBytes += bytes(t.w, t.h, 4);
+            m.depthBytes += bytes(t.w, t.h, t.depthBits > 16 ? 4 : (t.depthBits > 0 ? 2 : 0));
+        }
+        for (const auto& [id, t] : textures_) {
+            ++m.textures;
+            m.textureBytes += bytes(t.w, t.h, 4);
+        }
+        m.textures -= m.targets;
+        m.textureBytes -= m.targetBytes;
+        return m;
+    }
+
 private:
     struct Tex {
         GLuint gl = 0;
@@ -397,6 +417,7 @@ private:
         GLuint fbo = 0, depth = 0;
         TextureId color = kNoTexture;
         int w = 0, h = 0;
+        int depthBits = 0;
     };
     struct Program {
         GLuint gl = 0;

@@ -95,6 +95,7 @@ const char* EglErrorName(EGLint e) {
 class HeadlessContext final : public GraphicsContext {
 public:
     ~HeadlessContext() override {
+        if (lastFrame_) glDeleteSync(lastFrame_);
         if (display_ != EGL_NO_DISPLAY) {
             eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
@@ -154,7 +155,19 @@ public:
     RenderMode Mode() const override { return RenderMode::Headless; }
     int Width() const override { return w_; }
     int Height() const override { return h_; }
-    void Present() override { glFlush(); }
+    // Nothing shows the frame, so nothing paces the loop: without a limit the software
+    // driver queues frame after frame, each holding its own copies of vertices and state
+    // (about a hundred megabytes on the dressing screen). One frame may draw while the
+    // next is built.
+    void Present() override {
+        GLsync frame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        if (lastFrame_) {
+            glClientWaitSync(lastFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64{1000000000});
+            glDeleteSync(lastFrame_);
+        }
+        lastFrame_ = frame;
+    }
     void SetVSync(bool) override {}
     void Resize(int w, int h) override {
         if (w > 0 && h > 0) w_ = w, h_ = h;
@@ -162,6 +175,7 @@ public:
     std::string Description() const override { return "EGL surfaceless"; }
 
 private:
+    GLsync lastFrame_ = nullptr;
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLContext context_ = EGL_NO_CONTEXT;
     int w_ = 0, h_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The drawing backend: the only code that talks to the GPU. The GL ES 3 backend draws;
 // the null backend keeps ids and sizes and counts work, so logic runs without a GPU.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,17 @@ struct RenderStats {
     int passes = 0;
     int batches = 0;
     int quads = 0;
+};
+
+// What the live pictures and targets hold on the GPU (bytes; for a software driver
+// that is process memory).
+struct GpuMemory {
+    int textures = 0;  // pictures, without the colour of render targets
+    std::size_t textureBytes = 0;
+    int targets = 0;
+    std::size_t targetBytes = 0;  // colour
+    std::size_t depthBytes = 0;
+    std::size_t Total() const { return textureBytes + targetBytes + depthBytes; }
 };
 
 class RenderBackend {
@@ -76,6 +88,7 @@ public:
                                int windowHeight) = 0;
 
     RenderStats& Stats() { return stats_; }
+    virtual GpuMemory Memory() const { return {}; }
 
 protected:
     RenderStats stats_;
