@@ -189,7 +189,10 @@ std::shared_ptr<void> Resources::Impl::LoadResource(const std::string& kind, con
         return nullptr;
     }
     auto key = std::make_pair(kind, path);
-    if (auto it = resources.find(key); it != resources.end()) return it->second;
+    if (auto it = resources.find(key); it != resources.end()) {
+        if (auto live = it->second.lock()) return live;
+        resources.erase(it);
+    }
     auto loader = loaders.find(kind);
     if (loader == loaders.end()) {
         const TypeInfo* ti = TypeRegistry::Get().Find(kind);

@@ -374,6 +374,7 @@ public:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
         FlipRows(scratch_.data(), rgba.data(), width, height);
+        TrimScratch();
         return glGetError() == GL_NO_ERROR;
     }
 
@@ -432,11 +433,19 @@ private:
             FlipRows(rgba, scratch_.data(), width, height);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          scratch_.data());
+            TrimScratch();
         } else {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          nullptr);
         }
     }
+
+    // The flip buffer is as big as the biggest picture ever moved; a screen-sized one
+    // would otherwise stay for the whole run.
+    void TrimScratch() {
+        if (scratch_.capacity() > kKeptScratchBytes) std::vector<std::uint8_t>().swap(scratch_);
+    }
+    static constexpr std::size_t kKeptScratchBytes = std::size_t{1} << 20;
 
     void EnsureIndices(std::size_t quads) {
         if (quads <= indexQuads_) return;
