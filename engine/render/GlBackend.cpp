@@ -87,7 +87,8 @@ public:
             glDeleteFramebuffers(1, &t.fbo);
             if (t.depth) glDeleteRenderbuffers(1, &t.depth);
         }
-        for (auto& [id, t] : textures_) glDeleteTextures(1, &t.gl);
+        for (auto& [id, t] : textures_)
+            if (t.gl) glDeleteTextures(1, &t.gl);
         for (auto& [id, p] : programs_) glDeleteProgram(p.gl);
         glDeleteBuffers(1, &vbo_);
         glDeleteBuffers(1, &ibo_);
@@ -107,7 +108,11 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         TextureId id = next_++;
-        textures_[id] = {gl, width, height};
+        Tex& t = textures_[id];
+        t.gl = gl;
+        t.w = width;
+        t.h = height;
+        t.lastDrawn = frame_;
         Upload(gl, width, height, rgba);
         return id;
     }
@@ -115,6 +120,8 @@ public:
     bool UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) override {
         auto it = textures_.find(id);
         if (it == textures_.end() || width <= 0 || height <= 0) return false;
+        Resident(it->second);
+        it->second.source = nullptr;  // new pixels: the file no longer has them
         glBindTexture(GL_TEXTURE_2D, it->second.gl);
         Upload(it->second.gl, width, height, rgba);
         it->second.w = width;
@@ -127,6 +134,8 @@ public:
         if (it == textures_.end() || !rgba || x < 0 || y < 0 || w <= 0 || h <= 0 ||
             x + w > it->second.w || y + h > it->second.h)
             return false;
+        Resident(it->second);
+        it->second.source = nullptr;
         scratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
         FlipRows(rgba, scratch_.data(), w, h);
         glBindTexture(GL_TEXTURE_2D, it->second.gl);
@@ -139,19 +148,31 @@ public:
     void SetTextureFilter(TextureId id, FilterMode filter, WrapMode wrap) override {
         auto it = textures_.find(id);
         if (it == textures_.end()) return;
-        glBindTexture(GL_TEXTURE_2D, it->second.gl);
-        GLint f = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-        GLint w = wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+        it->second.filter = filter;
+        it->second.wrap = wrap;
+        if (it->second.gl) ApplySampling(it->second);
+    }
+
+    void SetPixelSource(TextureId id, PixelSource source) override {
+        auto it = textures_.find(id);
+        if (it != textures_.end() && id != white_) it->second.source = std::move(source);
+    }
+
+    void ReleaseIdle(int idleFrames) override {
+        ++frame_;
+        // A look every second is plenty: what was shown a moment ago stays.
+        if (frame_ % 60 != 0) return;
+        for (auto& [id, t] : textures_) {
+            if (!t.gl || !t.source || frame_ - t.lastDrawn <= static_cast<std::uint64_t>(idleFrames)) continue;
+            glDeleteTextures(1, &t.gl);
+            t.gl = 0;
+        }
     }
 
     void DestroyTexture(TextureId id) override {
         auto it = textures_.find(id);
         if (it == textures_.end() || id == white_) return;
-        glDeleteTextures(1, &it->second.gl);
+        if (it->second.gl) glDeleteTextures(1, &it->second.gl);
         textures_.erase(it);
     }
 
@@ -402,7 +423,7 @@ public:
         }
         for (const auto& [id, t] : textures_) {
             ++m.textures;
-            m.textureBytes += bytes(t.w, t.h, 4);
+            if (t.gl) m.textureBytes += bytes(t.w, t.h, 4);
         }
         m.textures -= m.targets;
         m.textureBytes -= m.targetBytes;
@@ -411,9 +432,34 @@ public:
 
 private:
     struct Tex {
-        GLuint gl = 0;
+        GLuint gl = 0;  // 0: released while idle, fetched from `source` when next drawn
         int w = 0, h = 0;
+        FilterMode filter = FilterMode::Bilinear;
+        WrapMode wrap = WrapMode::Clamp;
+        PixelSource source;
+        std::uint64_t lastDrawn = 0;
     };
+
+    static void ApplySampling(const Tex& t) {
+        glBindTexture(GL_TEXTURE_2D, t.gl);
+        GLint f = t.filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        GLint w = t.wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+    }
+
+    // Brings a released picture back from its source (blank if the source fails now).
+    void Resident(Tex& t) {
+        if (t.gl) return;
+        glGenTextures(1, &t.gl);
+        ApplySampling(t);
+        std::vector<std::uint8_t> rgba;
+        bool ok = t.source && t.source(t.w, t.h, rgba) &&
+                  rgba.size() == static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
+        Upload(t.gl, t.w, t.h, ok ? rgba.data() : nullptr);
+    }
     struct Target {
         GLuint fbo = 0, depth = 0;
         TextureId color = kNoTexture;
@@ -469,10 +515,14 @@ private:
         indexQuads_ = n;
     }
 
-    GLuint GlTexture(TextureId id) const {
+    // The GL name to draw a picture with, bringing it back first if it was released.
+    GLuint GlTexture(TextureId id) {
         auto it = textures_.find(id == kNoTexture ? white_ : id);
         if (it == textures_.end()) it = textures_.find(white_);
-        return it->second.gl;
+        Tex& t = it->second;
+        t.lastDrawn = frame_;
+        Resident(t);
+        return t.gl;
     }
 
     void BindMain(const Program& prog, TextureId tex) {
@@ -533,6 +583,7 @@ private:
 
     std::string desc_;
     std::uint32_t next_ = 1;
+    std::uint64_t frame_ = 0;
     TextureId white_ = kNoTexture;
     std::unordered_map<TextureId, Tex> textures_;
     std::unordered_map<RenderTargetId, Target> targets_;

@@ -3,6 +3,7 @@
 // the null backend keeps ids and sizes and counts work, so logic runs without a GPU.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,15 @@ public:
     virtual bool UpdateTextureRegion(TextureId id, int x, int y, int width, int height,
                                      const std::uint8_t* rgbaTopDown) = 0;
     virtual void SetTextureFilter(TextureId id, FilterMode filter, WrapMode wrap) = 0;
+    // Where a picture's pixels can be fetched again (its file): a picture not drawn for a
+    // while may then give back its memory and come back, the same, when next drawn. A
+    // picture whose pixels are replaced loses its source. Backends that hold no pixels
+    // ignore it.
+    using PixelSource = std::function<bool(int width, int height, std::vector<std::uint8_t>& rgbaTopDown)>;
+    virtual void SetPixelSource(TextureId, PixelSource) {}
+    // Called once a frame: pictures with a source, not drawn in the last `idleFrames`
+    // frames, are released until drawn again.
+    virtual void ReleaseIdle(int /*idleFrames*/) {}
     virtual void DestroyTexture(TextureId id) = 0;
     // Width and height of a live texture; false for an unknown id.
     virtual bool TextureSize(TextureId id, int* width, int* height) const = 0;

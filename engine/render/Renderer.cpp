@@ -233,7 +233,17 @@ std::shared_ptr<Texture> Renderer::LoadTextureFile(const std::filesystem::path& 
         if (error) *error = why.empty() ? file.string() + ": cannot read picture" : why;
         return nullptr;
     }
-    return CreateTexture(img->width, img->height, img->rgba, file.string());
+    auto texture = CreateTexture(img->width, img->height, img->rgba, file.string());
+    // The decoded pixels go once uploaded; the file brings them back if the picture is
+    // released while no screen shows it.
+    if (texture)
+        backend_->SetPixelSource(texture->Id(), [file](int w, int h, std::vector<std::uint8_t>& rgba) {
+            auto again = LoadPng(file);
+            if (!again || again->width != w || again->height != h) return false;
+            rgba = std::move(again->rgba);
+            return true;
+        });
+    return texture;
 }
 
 std::shared_ptr<Texture> Renderer::CreateTexture(int w, int h, std::span<const std::uint8_t> rgba,
@@ -613,6 +623,7 @@ void Renderer::RenderFrame() {
     for (auto* c : drawOrder_) DrawCamera(*c);
     DrawOverlay();
     inFrame_ = false;
+    backend_->ReleaseIdle(kIdleFramesBeforeRelease);
 }
 
 void Renderer::RenderCamera(Camera& camera) { DrawCamera(camera); }
