@@ -7,6 +7,7 @@
 
 #include "engine/assets/Loading.h"
 #include "engine/core/Log.h"
+#include "engine/core/HexColor.h"
 #include "engine/core/GameObject.h"
 
 namespace pd::assets_detail {
@@ -219,26 +220,12 @@ bool Floats(ReadContext& ctx, const Json& v, const std::string& where, const cha
     return ctx.Fail(where, std::string("expected an array of numbers, got ") + JsonKind(v));
 }
 
-int Hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool ReadColor(ReadContext& ctx, const Json& v, const std::string& where, Color& out) {
     if (v.is_string()) {
         const std::string& s = v.get_ref<const std::string&>();
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
             return ctx.Fail(where, "expected \"#RRGGBB\" or \"#RRGGBBAA\", got " + Quote(s));
-        int ch[4] = {255, 255, 255, 255};
-        for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
-            int hi = Hex(s[1 + i * 2]), lo = Hex(s[2 + i * 2]);
-            if (hi < 0 || lo < 0) return ctx.Fail(where, "bad hex colour " + Quote(s));
-            ch[i] = hi * 16 + lo;
-        }
-        out = Color::FromRGBA8(static_cast<uint8_t>(ch[0]), static_cast<uint8_t>(ch[1]),
-                               static_cast<uint8_t>(ch[2]), static_cast<uint8_t>(ch[3]));
+        if (!ParseHexColor(s, &out)) return ctx.Fail(where, "bad hex colour " + Quote(s));
         return true;
     }
     float c[4];

@@ -19,7 +19,10 @@ struct Resources::Impl {
     World& world;
     std::filesystem::path root;
     std::map<std::string, ResourceLoader> loaders;
-    std::map<std::pair<std::string, std::string>, std::shared_ptr<void>> resources;  // (kind, path)
+    // (kind, path). Held only while someone uses it: a screen's pictures go when the last
+    // object showing them does. Services that must keep a resource (materials, shaders,
+    // fonts) keep it themselves.
+    std::map<std::pair<std::string, std::string>, std::weak_ptr<void>> resources;
     std::map<std::pair<const TypeInfo*, std::string>, std::shared_ptr<void>> assets;
     struct TemplateEntry {
         Ref<GameObject> prototype;

@@ -6,6 +6,7 @@
 
 #include "engine/assets/Loading.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResourcePath.h"
 
 #ifndef PD_DEFAULT_RESOURCES_DIR
 #define PD_DEFAULT_RESOURCES_DIR "resources"
@@ -59,20 +60,7 @@ fs::path Resources::Root(const World& world) {
     return r ? r->impl_->root : fs::path();
 }
 
-bool Resources::IsValidPath(const std::string& path) {
-    if (path.empty() || path.size() > 1024 || path.front() == '/' || path.back() == '/') return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        std::string_view part = std::string_view(path).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
-    for (char c : path)
-        if (c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
-    return true;
-}
+bool Resources::IsValidPath(const std::string& path) { return IsResourcePath(path); }
 
 // ---------------------------------------------------------------- files
 
@@ -185,7 +173,10 @@ std::shared_ptr<void> Resources::Impl::LoadResource(const std::string& kind, con
         return nullptr;
     }
     auto key = std::make_pair(kind, path);
-    if (auto it = resources.find(key); it != resources.end()) return it->second;
+    if (auto it = resources.find(key); it != resources.end()) {
+        if (auto live = it->second.lock()) return live;
+        resources.erase(it);
+    }
     auto loader = loaders.find(kind);
     if (loader == loaders.end()) {
         const TypeInfo* ti = TypeRegistry::Get().Find(kind);

@@ -94,8 +94,8 @@ public:
                                            std::string* error = nullptr);
 
     // A resource of a kind (ResourceTraits<T>::kKind) through its registered loader,
-    // cached by (kind, path). A kind with no loader that names a registered record type
-    // loads as that data asset.
+    // cached by (kind, path) while anyone holds it. A kind with no loader that names a
+    // registered record type loads as that data asset.
     template <class T> static std::shared_ptr<T> Load(const World& world, const std::string& path, std::string* error = nullptr) {
         return std::static_pointer_cast<T>(LoadResource(world, ResourceTraits<T>::kKind, path, error));
     }

@@ -4,6 +4,7 @@
 #include <string>
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace pd {
 
@@ -12,7 +13,7 @@ namespace pd {
 // can hold a voice for exactly as long as the device would.
 class AudioClip {
 public:
-    AudioClip(std::string path, double length, int frequency, int channels);
+    AudioClip(std::string path, double length, int frequency, int channels, bool streamed = false);
 
     const std::string& Path() const { return path_; }
     // Length in seconds.
@@ -24,12 +25,20 @@ public:
     Mix_Chunk* Chunk() const { return chunk_.get(); }
     void SetChunk(std::shared_ptr<Mix_Chunk> chunk) { chunk_ = std::move(chunk); }
 
+    // Music: decoded bit by bit while it plays rather than whole at load (a minute of
+    // stereo is ten megabytes decoded). One streamed clip plays at a time.
+    bool Streamed() const { return streamed_; }
+    _Mix_Music* Music() const { return music_.get(); }
+    void SetMusic(std::shared_ptr<_Mix_Music> music) { music_ = std::move(music); }
+
 private:
     std::string path_;
     double length_ = 0.0;
     int frequency_ = 0;
     int channels_ = 0;
+    bool streamed_ = false;
     std::shared_ptr<Mix_Chunk> chunk_;
+    std::shared_ptr<_Mix_Music> music_;
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

@@ -34,8 +34,14 @@ AudioSystem::AudioSystem(Mode mode, LogFn log) : log_(log ? std::move(log) : Log
 
 AudioSystem::~AudioSystem() = default;
 
-AudioClipPtr AudioSystem::LoadClip(const std::string& path) {
-    if (auto it = cache_.find(path); it != cache_.end()) return it->second;
+AudioClipPtr AudioSystem::LoadClip(const std::string& path) { return Load(path, false); }
+
+AudioClipPtr AudioSystem::LoadMusic(const std::string& path) { return Load(path, true); }
+
+AudioClipPtr AudioSystem::Load(const std::string& path, bool streamed) {
+    // A file may be both a clip and music; they are different objects.
+    const std::string key = streamed ? "music:" + path : path;
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
 
     AudioClipPtr result;
     std::filesystem::path file(path);
@@ -59,12 +65,12 @@ AudioClipPtr AudioSystem::LoadClip(const std::string& path) {
             problem = probe.error;
         } else {
             auto clip = std::make_shared<AudioClip>(file.string(), probe.length, probe.frequency,
-                                                    probe.channels);
+                                                    probe.channels, streamed);
             if (backend_->Prepare(*clip, &problem)) result = std::move(clip);
         }
     }
     if (!result) log_("audio: cannot load clip \"" + file.string() + "\": " + problem);
-    cache_.emplace(path, result);
+    cache_.emplace(key, result);
     return result;
 }
 

@@ -36,6 +36,9 @@ public:
     // also tries ".ogg" then ".wav". A missing or broken file logs one line
     // naming it and yields null, which every source treats as nothing.
     AudioClipPtr LoadClip(const std::string& path);
+    // The same for music: the clip streams from its file while it plays. Starting one
+    // streamed clip ends the one playing before.
+    AudioClipPtr LoadMusic(const std::string& path);
     void ClearCache() { cache_.clear(); }
 
     // Advances voices by the real frame time; ended voices are released.
@@ -50,6 +53,8 @@ public:
     void Log(const std::string& line) const { log_(line); }
 
 private:
+    AudioClipPtr Load(const std::string& path, bool streamed);
+
     LogFn log_;
     std::shared_ptr<AudioBackend> backend_;
     bool silent_ = true;

@@ -85,6 +85,16 @@ MixerBackend::~MixerBackend() { StopAll(); }
 std::string MixerBackend::Name() const { return "SDL_mixer (" + device_->Driver() + ")"; }
 
 bool MixerBackend::Prepare(AudioClip& clip, std::string* error) {
+    if (clip.Streamed()) {
+        Mix_Music* music = Mix_LoadMUS(clip.Path().c_str());
+        if (!music) {
+            *error = Mix_GetError();
+            return false;
+        }
+        std::shared_ptr<MixerDevice> device = device_;
+        clip.SetMusic(std::shared_ptr<Mix_Music>(music, [device](Mix_Music* m) { Mix_FreeMusic(m); }));
+        return true;
+    }
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromFile(clip.Path().c_str(), "rb"), 1);
     if (!chunk) {
         *error = Mix_GetError();
@@ -107,6 +117,18 @@ int MixerBackend::FreeChannel() {
 }
 
 bool MixerBackend::OnStart(Voice& v) {
+    if (v.clip->Streamed()) {
+        Mix_Music* music = v.clip->Music();
+        if (!music) return false;  // loaded by another backend
+        // SDL_mixer has one music stream: the voice playing it before ends here.
+        Mix_VolumeMusic(0);
+        if (Mix_PlayMusic(music, v.loop ? -1 : 1) != 0) return false;
+        if (v.paused) Mix_PauseMusic();
+        // Voices are moved after they start, so the music's owner is known by a ticket.
+        v.channel = kMusicChannel - ++musicTicket_;
+        OnVolume(v);
+        return true;
+    }
     Mix_Chunk* chunk = v.clip->Chunk();
     if (!chunk) return false;  // loaded by another backend
     const int ch = FreeChannel();
@@ -122,6 +144,11 @@ bool MixerBackend::OnStart(Voice& v) {
 }
 
 void MixerBackend::OnStop(Voice& v) {
+    if (v.channel <= kMusicChannel) {
+        if (OwnsMusic(v)) Mix_HaltMusic();
+        v.channel = -1;
+        return;
+    }
     if (v.channel < 0) return;
     Mix_HaltChannel(v.channel);
     owned_[static_cast<size_t>(v.channel)] = false;
@@ -129,6 +156,12 @@ void MixerBackend::OnStop(Voice& v) {
 }
 
 void MixerBackend::OnPaused(Voice& v) {
+    if (v.channel <= kMusicChannel) {
+        if (!OwnsMusic(v)) return;
+        if (v.paused) Mix_PauseMusic();
+        else Mix_ResumeMusic();
+        return;
+    }
     if (v.channel < 0) return;
     if (v.paused) {
         Mix_Pause(v.channel);
@@ -138,11 +171,16 @@ void MixerBackend::OnPaused(Voice& v) {
 }
 
 void MixerBackend::OnVolume(Voice& v) {
+    if (v.channel <= kMusicChannel) {
+        if (OwnsMusic(v)) Mix_VolumeMusic(static_cast<int>(std::lround(v.volume * MIX_MAX_VOLUME)));
+        return;
+    }
     if (v.channel < 0) return;
     Mix_Volume(v.channel, static_cast<int>(std::lround(v.volume * MIX_MAX_VOLUME)));
 }
 
 bool MixerBackend::HasEnded(const Voice& v) const {
+    if (v.channel <= kMusicChannel) return !OwnsMusic(v) || Mix_PlayingMusic() == 0;
     return v.channel < 0 || Mix_Playing(v.channel) == 0;
 }
 

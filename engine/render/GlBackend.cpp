@@ -87,7 +87,8 @@ public:
             glDeleteFramebuffers(1, &t.fbo);
             if (t.depth) glDeleteRenderbuffers(1, &t.depth);
         }
-        for (auto& [id, t] : textures_) glDeleteTextures(1, &t.gl);
+        for (auto& [id, t] : textures_)
+            if (t.gl) glDeleteTextures(1, &t.gl);
         for (auto& [id, p] : programs_) glDeleteProgram(p.gl);
         glDeleteBuffers(1, &vbo_);
         glDeleteBuffers(1, &ibo_);
@@ -107,11 +108,17 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         TextureId id = next_++;
+        Tex& t = textures_[id];
+        t.gl = gl;
+        t.w = width;
+        t.h = height;
+        t.lastDrawn = frame_;
         // Pictures drawn smaller than they are authored read the one level nearest the size
         // they are shown at (fewer cache misses, no shimmer; blending two levels costs twice
         // the reads on a software rasteriser). Blank ones are targets or atlases filled later.
         const bool mips = rgba && (width > 1 || height > 1);
-        textures_[id] = {gl, width, height, mips, false, rgba && AllOpaque(rgba, width, height)};
+        t.mips = mips;
+        t.opaque = rgba && AllOpaque(rgba, width, height);
         Upload(gl, width, height, rgba);
         if (mips) {
             glGenerateMipmap(GL_TEXTURE_2D);
@@ -123,6 +130,8 @@ public:
     bool UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) override {
         auto it = textures_.find(id);
         if (it == textures_.end() || width <= 0 || height <= 0) return false;
+        Resident(it->second);
+        it->second.source = nullptr;  // new pixels: the file no longer has them
         glBindTexture(GL_TEXTURE_2D, it->second.gl);
         Upload(it->second.gl, width, height, rgba);
         it->second.w = width;
@@ -138,6 +147,8 @@ public:
             x + w > it->second.w || y + h > it->second.h)
             return false;
         it->second.opaque = it->second.opaque && AllOpaque(rgba, w, h);
+        Resident(it->second);
+        it->second.source = nullptr;
         scratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
         FlipRows(rgba, scratch_.data(), w, h);
         glBindTexture(GL_TEXTURE_2D, it->second.gl);
@@ -148,7 +159,8 @@ public:
             // Patched a piece at a time (atlases): rebuilding the levels each time costs more
             // than they save, so it reads the full-size level only from now on.
             it->second.mips = false;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, it->second.point ? GL_NEAREST : GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                            it->second.filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
         }
         return true;
     }
@@ -156,21 +168,31 @@ public:
     void SetTextureFilter(TextureId id, FilterMode filter, WrapMode wrap) override {
         auto it = textures_.find(id);
         if (it == textures_.end()) return;
-        glBindTexture(GL_TEXTURE_2D, it->second.gl);
-        GLint f = filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-        GLint w = wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        it->second.point = filter == FilterMode::Point;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        it->second.mips && !it->second.point ? GL_LINEAR_MIPMAP_NEAREST : f);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+        it->second.filter = filter;
+        it->second.wrap = wrap;
+        if (it->second.gl) ApplySampling(it->second);
+    }
+
+    void SetPixelSource(TextureId id, PixelSource source) override {
+        auto it = textures_.find(id);
+        if (it != textures_.end() && id != white_) it->second.source = std::move(source);
+    }
+
+    void ReleaseIdle(int idleFrames) override {
+        ++frame_;
+        // A look every second is plenty: what was shown a moment ago stays.
+        if (frame_ % 60 != 0) return;
+        for (auto& [id, t] : textures_) {
+            if (!t.gl || !t.source || frame_ - t.lastDrawn <= static_cast<std::uint64_t>(idleFrames)) continue;
+            glDeleteTextures(1, &t.gl);
+            t.gl = 0;
+        }
     }
 
     void DestroyTexture(TextureId id) override {
         auto it = textures_.find(id);
         if (it == textures_.end() || id == white_) return;
-        glDeleteTextures(1, &it->second.gl);
+        if (it->second.gl) glDeleteTextures(1, &it->second.gl);
         textures_.erase(it);
     }
 
@@ -190,6 +212,7 @@ public:
         t.color = color;
         t.w = width;
         t.h = height;
+        t.depthBits = depthBits;
         glGenFramebuffers(1, &t.fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
@@ -404,6 +427,7 @@ public:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
         FlipRows(scratch_.data(), rgba.data(), width, height);
+        TrimScratch();
         return glGetError() == GL_NO_ERROR;
     }
 
@@ -419,17 +443,64 @@ public:
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
+    GpuMemory Memory() const override {
+        GpuMemory m;
+        auto bytes = [](int w, int h, std::size_t perPixel) {
+            return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * perPixel;
+        };
+        for (const auto& [id, t] : targets_) {
+            ++m.targets;
+            m.targetBytes += bytes(t.w, t.h, 4);
+            m.depthBytes += bytes(t.w, t.h, t.depthBits > 16 ? 4 : (t.depthBits > 0 ? 2 : 0));
+        }
+        for (const auto& [id, t] : textures_) {
+            ++m.textures;
+            if (t.gl) m.textureBytes += bytes(t.w, t.h, 4);
+        }
+        m.textures -= m.targets;
+        m.textureBytes -= m.targetBytes;
+        return m;
+    }
+
 private:
     struct Tex {
-        GLuint gl = 0;
+        GLuint gl = 0;  // 0: released while idle, fetched from `source` when next drawn
         int w = 0, h = 0;
-        bool mips = false, point = false;
+        bool mips = false;
         bool opaque = false;  // every pixel's alpha is 255
+        FilterMode filter = FilterMode::Bilinear;
+        WrapMode wrap = WrapMode::Clamp;
+        PixelSource source;
+        std::uint64_t lastDrawn = 0;
     };
+
+    static void ApplySampling(const Tex& t) {
+        glBindTexture(GL_TEXTURE_2D, t.gl);
+        GLint f = t.filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        GLint w = t.wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        const bool point = t.filter == FilterMode::Point;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.mips && !point ? GL_LINEAR_MIPMAP_NEAREST : f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+    }
+
+    // Brings a released picture back from its source (blank if the source fails now).
+    void Resident(Tex& t) {
+        if (t.gl) return;
+        glGenTextures(1, &t.gl);
+        ApplySampling(t);
+        std::vector<std::uint8_t> rgba;
+        bool ok = t.source && t.source(t.w, t.h, rgba) &&
+                  rgba.size() == static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
+        Upload(t.gl, t.w, t.h, ok ? rgba.data() : nullptr);
+        if (t.mips && ok) glGenerateMipmap(GL_TEXTURE_2D);
+    }
     struct Target {
         GLuint fbo = 0, depth = 0;
         TextureId color = kNoTexture;
         int w = 0, h = 0;
+        int depthBits = 0;
     };
     struct Program {
         GLuint gl = 0;
@@ -444,11 +515,19 @@ private:
             FlipRows(rgba, scratch_.data(), width, height);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          scratch_.data());
+            TrimScratch();
         } else {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          nullptr);
         }
     }
+
+    // The flip buffer is as big as the biggest picture ever moved; a screen-sized one
+    // would otherwise stay for the whole run.
+    void TrimScratch() {
+        if (scratch_.capacity() > kKeptScratchBytes) std::vector<std::uint8_t>().swap(scratch_);
+    }
+    static constexpr std::size_t kKeptScratchBytes = std::size_t{1} << 20;
 
     void EnsureIndices(std::size_t quads) {
         if (quads <= indexQuads_) return;
@@ -490,10 +569,14 @@ private:
         return true;
     }
 
-    GLuint GlTexture(TextureId id) const {
+    // The GL name to draw a picture with, bringing it back first if it was released.
+    GLuint GlTexture(TextureId id) {
         auto it = textures_.find(id == kNoTexture ? white_ : id);
         if (it == textures_.end()) it = textures_.find(white_);
-        return it->second.gl;
+        Tex& t = it->second;
+        t.lastDrawn = frame_;
+        Resident(t);
+        return t.gl;
     }
 
     void BindMain(const Program& prog, TextureId tex) {
@@ -554,6 +637,7 @@ private:
 
     std::string desc_;
     std::uint32_t next_ = 1;
+    std::uint64_t frame_ = 0;
     TextureId white_ = kNoTexture;
     std::unordered_map<TextureId, Tex> textures_;
     std::unordered_map<RenderTargetId, Target> targets_;

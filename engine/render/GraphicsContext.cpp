@@ -95,6 +95,7 @@ const char* EglErrorName(EGLint e) {
 class HeadlessContext final : public GraphicsContext {
 public:
     ~HeadlessContext() override {
+        if (lastFrame_) glDeleteSync(lastFrame_);
         // Left to the process's end: the driver keeps it reachable until then (no leak).
         if (leftToExit_) return;
         if (display_ != EGL_NO_DISPLAY) {
@@ -156,7 +157,19 @@ public:
     RenderMode Mode() const override { return RenderMode::Headless; }
     int Width() const override { return w_; }
     int Height() const override { return h_; }
-    void Present() override { glFlush(); }
+    // Nothing shows the frame, so nothing paces the loop: without a limit the software
+    // driver queues frame after frame, each holding its own copies of vertices and state
+    // (about a hundred megabytes on the dressing screen). One frame may draw while the
+    // next is built.
+    void Present() override {
+        GLsync frame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        if (lastFrame_) {
+            glClientWaitSync(lastFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64{1000000000});
+            glDeleteSync(lastFrame_);
+        }
+        lastFrame_ = frame;
+    }
     void LeaveToProcessExit() override {
         if (context_ != EGL_NO_CONTEXT) glFinish();
         leftToExit_ = true;
@@ -168,6 +181,7 @@ public:
     std::string Description() const override { return "EGL surfaceless"; }
 
 private:
+    GLsync lastFrame_ = nullptr;
     EGLDisplay display_ = EGL_NO_DISPLAY;
     EGLContext context_ = EGL_NO_CONTEXT;
     bool leftToExit_ = false;

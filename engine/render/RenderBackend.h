@@ -1,7 +1,9 @@
 #pragma once
 // The drawing backend: the only code that talks to the GPU. The GL ES 3 backend draws;
 // the null backend keeps ids and sizes and counts work, so logic runs without a GPU.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,17 @@ struct RenderStats {
     int quads = 0;
 };
 
+// What the live pictures and targets hold on the GPU (bytes; for a software driver
+// that is process memory).
+struct GpuMemory {
+    int textures = 0;  // pictures, without the colour of render targets
+    std::size_t textureBytes = 0;
+    int targets = 0;
+    std::size_t targetBytes = 0;  // colour
+    std::size_t depthBytes = 0;
+    std::size_t Total() const { return textureBytes + targetBytes + depthBytes; }
+};
+
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
@@ -48,6 +61,15 @@ public:
     virtual bool UpdateTextureRegion(TextureId id, int x, int y, int width, int height,
                                      const std::uint8_t* rgbaTopDown) = 0;
     virtual void SetTextureFilter(TextureId id, FilterMode filter, WrapMode wrap) = 0;
+    // Where a picture's pixels can be fetched again (its file): a picture not drawn for a
+    // while may then give back its memory and come back, the same, when next drawn. A
+    // picture whose pixels are replaced loses its source. Backends that hold no pixels
+    // ignore it.
+    using PixelSource = std::function<bool(int width, int height, std::vector<std::uint8_t>& rgbaTopDown)>;
+    virtual void SetPixelSource(TextureId, PixelSource) {}
+    // Called once a frame: pictures with a source, not drawn in the last `idleFrames`
+    // frames, are released until drawn again.
+    virtual void ReleaseIdle(int /*idleFrames*/) {}
     virtual void DestroyTexture(TextureId id) = 0;
     // Width and height of a live texture; false for an unknown id.
     virtual bool TextureSize(TextureId id, int* width, int* height) const = 0;
@@ -76,6 +98,7 @@ public:
                                int windowHeight) = 0;
 
     RenderStats& Stats() { return stats_; }
+    virtual GpuMemory Memory() const { return {}; }
 
 protected:
     RenderStats stats_;

@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/HexColor.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResourcePath.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/Files.h"
@@ -46,26 +48,6 @@ bool ReadWholeFile(const std::filesystem::path& p, std::string* out) {
     std::ostringstream ss;
     ss << in.rdbuf();
     *out = ss.str();
-    return true;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// "#RRGGBB" or "#RRGGBBAA".
-bool ParseHexColor(std::string_view s, Color* out) {
-    if (s.empty() || s[0] != '#' || (s.size() != 7 && s.size() != 9)) return false;
-    std::uint8_t b[4] = {0, 0, 0, 255};
-    for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
-        int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-        if (hi < 0 || lo < 0) return false;
-        b[i / 2] = static_cast<std::uint8_t>(hi * 16 + lo);
-    }
-    *out = Color::FromRGBA8(b[0], b[1], b[2], b[3]);
     return true;
 }
 
@@ -220,17 +202,9 @@ bool Renderer::ResolvePath(std::string_view rp, const char* ext, std::filesystem
         return false;
     };
     if (rp.empty()) return bad("empty");
-    if (rp.find('\0') != std::string_view::npos || rp.find('\\') != std::string_view::npos)
-        return bad("bad character");
-    if (rp.front() == '/') return bad("absolute paths are not resources");
-    std::size_t start = 0;
-    while (start <= rp.size()) {
-        std::size_t slash = rp.find('/', start);
-        std::string_view part = rp.substr(start, slash == std::string_view::npos ? rp.npos : slash - start);
-        if (part.empty() || part == "." || part == "..") return bad("must not contain empty, '.' or '..' parts");
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
+    if (!IsResourcePath(rp))
+        return bad("must be relative and must not contain empty, '.' or '..' parts, backslashes, colons or "
+                   "control characters");
     *out = resourcesDir_ / (std::string(rp) + ext);
     return true;
 }
@@ -262,7 +236,17 @@ std::shared_ptr<Texture> Renderer::LoadTextureFile(const std::filesystem::path& 
         if (error) *error = why.empty() ? file.string() + ": cannot read picture" : why;
         return nullptr;
     }
-    return CreateTexture(img->width, img->height, img->rgba, file.string());
+    auto texture = CreateTexture(img->width, img->height, img->rgba, file.string());
+    // The decoded pixels go once uploaded; the file brings them back if the picture is
+    // released while no screen shows it.
+    if (texture)
+        backend_->SetPixelSource(texture->Id(), [file](int w, int h, std::vector<std::uint8_t>& rgba) {
+            auto again = LoadPng(file);
+            if (!again || again->width != w || again->height != h) return false;
+            rgba = std::move(again->rgba);
+            return true;
+        });
+    return texture;
 }
 
 std::shared_ptr<Texture> Renderer::CreateTexture(int w, int h, std::span<const std::uint8_t> rgba,
@@ -642,6 +626,7 @@ void Renderer::RenderFrame() {
     for (auto* c : drawOrder_) DrawCamera(*c);
     DrawOverlay();
     inFrame_ = false;
+    backend_->ReleaseIdle(kIdleFramesBeforeRelease);
 }
 
 void Renderer::RenderCamera(Camera& camera) { DrawCamera(camera); }

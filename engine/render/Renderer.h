@@ -43,6 +43,9 @@ struct SpriteBake {
 };
 
 inline constexpr const char* kDefaultShaderName = "Sprite";
+// A picture loaded from a file and not drawn for this many frames gives back its memory
+// until it is drawn again (a closed screen's pictures; items seen only in page captures).
+inline constexpr int kIdleFramesBeforeRelease = 120;
 
 class Renderer : public WorldService {
 public:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ResourcePath.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
@@ -84,7 +85,7 @@ bool UISystem::ResolveFontPath(std::string_view path, std::filesystem::path& out
     }
     std::filesystem::path root = renderer_ ? renderer_->ResourcesDir() : resourcesDir_;
     // Resource paths stay inside the resources folder.
-    if (direct.is_absolute() || path.find("..") != std::string_view::npos) {
+    if (direct.is_absolute() || !IsResourcePath(path)) {
         if (error) *error = std::string(path) + ": not a font resource path";
         return false;
     }

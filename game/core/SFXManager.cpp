@@ -38,7 +38,7 @@ void SFXManager::LoadSoundIndex() {
         Log::Error("SFXManager: sound index " + _soundIndex + ".json: " + (index ? "not a JSON object" : err));
         return;
     }
-    auto readList = [&](const char* name, std::vector<AudioClipPtr>& out) {
+    auto readList = [&](const char* name, std::vector<AudioClipPtr>& out, bool music) {
         out.clear();
         auto it = index->find(name);
         if (it == index->end() || !it->is_array()) {
@@ -53,12 +53,13 @@ void SFXManager::LoadSoundIndex() {
                 out.push_back(nullptr);  // keep the positions: they are SOUND_INDEX values
                 continue;
             }
-            out.push_back(audio->LoadClip((Resources::Root(world()) / path).string()));
+            const std::string file = (Resources::Root(world()) / path).string();
+            out.push_back(music ? audio->LoadMusic(file) : audio->LoadClip(file));
         }
     };
-    readList("music", _listBg);
-    readList("sfx", _listSound);
-    readList("star", _listStarSFX);
+    readList("music", _listBg, true);
+    readList("sfx", _listSound, false);
+    readList("star", _listStarSFX, false);
     if (static_cast<int>(_listSound.size()) != Configs::SOUND_COUNT)
         Log::Warning("SFXManager: sound index lists " + std::to_string(_listSound.size()) + " effects, expected " +
                      std::to_string(Configs::SOUND_COUNT));

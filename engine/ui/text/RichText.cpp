@@ -1,18 +1,12 @@
 #include "engine/ui/text/RichText.h"
 
+#include "engine/core/HexColor.h"
 #include "engine/ui/text/Normalize.h"
 #include "engine/ui/text/Utf8.h"
 
 namespace pd {
 
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -43,18 +37,7 @@ bool ParseHtmlColor(std::string_view s, Color& out) {
     // Tolerate quotes around the value, as authored text sometimes has them.
     if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
         s = s.substr(1, s.size() - 2);
-    if (!s.empty() && s[0] == '#') {
-        std::string_view h = s.substr(1);
-        if (h.size() != 6 && h.size() != 8) return false;
-        uint8_t v[4] = {0, 0, 0, 255};
-        for (size_t i = 0; i < h.size() / 2; ++i) {
-            int hi = HexDigit(h[2 * i]), lo = HexDigit(h[2 * i + 1]);
-            if (hi < 0 || lo < 0) return false;
-            v[i] = static_cast<uint8_t>(hi * 16 + lo);
-        }
-        out = Color::FromRGBA8(v[0], v[1], v[2], v[3]);
-        return true;
-    }
+    if (!s.empty() && s[0] == '#') return ParseHexColor(s, &out);
     for (const NamedColor& n : kNamed) {
         if (EqualsIgnoreCase(s, n.name)) {
             out = Color::FromRGBA8(static_cast<uint8_t>(n.rgba >> 24), static_cast<uint8_t>(n.rgba >> 16),

@@ -190,6 +190,22 @@ TEST_F(AssetsFixture, HostileJsonFailsCleanly) {
     }
 }
 
+// A loaded resource is shared while in use and let go with its last user, so a closed
+// screen's pictures leave memory; the next user loads it afresh.
+TEST_F(AssetsFixture, LoadedResourcesLiveAsLongAsTheirUsers) {
+    Write("Art/a.png", "png");
+    std::weak_ptr<Picture> gone;
+    {
+        auto a = Resources::Load<Picture>(*world, "Art/a");
+        ASSERT_TRUE(a);
+        EXPECT_EQ(Resources::Load<Picture>(*world, "Art/a"), a);
+        gone = a;
+    }
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(Resources::Load<Picture>(*world, "Art/a"));
+    EXPECT_EQ(pictureLoads, 2);
+}
+
 TEST_F(AssetsFixture, LoadersAreCachedAndTheirErrorsReported) {
     Write("Art/a.png", "png");
     auto a = Resources::Load<Picture>(*world, "Art/a");

@@ -274,5 +274,40 @@ TEST_F(AudioTest, MixerBackendGrowsChannelsForOverlappingVoices) {
     EXPECT_TRUE(audio.Voices().empty());
 }
 
+// Music streams from its file; there is one stream, so a second track ends the first.
+TEST_F(AudioTest, MixerBackendStreamsMusicOneTrackAtATime) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(test::WriteOgg(dir_ / "long.ogg", 10.0, 22050));
+    AudioSystem audio(AudioSystem::Mode::Device, [this](const std::string& l) { log_.push_back(l); });
+    if (audio.IsSilent()) GTEST_SKIP() << "no SDL audio here at all";
+
+    AudioClipPtr music = audio.LoadMusic(Path("long.ogg"));
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->Streamed());
+    EXPECT_NEAR(music->Length(), 10.0, 1e-6);
+    EXPECT_EQ(music->Chunk(), nullptr) << "nothing decoded up front";
+    EXPECT_NE(audio.LoadClip(Path("long.ogg")), music) << "the same file as a clip is its own object";
+    EXPECT_EQ(audio.LoadMusic(Path("missing.ogg")), nullptr);
+
+    AudioSource first(audio), second(audio);
+    first.SetClip(music);
+    first.SetLoop(true);
+    first.Play();
+    first.Pause();
+    audio.Update(kDt);
+    EXPECT_TRUE(first.IsPaused());
+    first.UnPause();
+    EXPECT_TRUE(first.IsPlaying());
+
+    second.SetClip(music);
+    second.Play();
+    audio.Update(kDt);
+    EXPECT_TRUE(second.IsPlaying());
+    EXPECT_FALSE(first.IsPlaying());
+    second.Stop();
+    audio.Update(kDt);
+    EXPECT_TRUE(audio.Voices().empty());
+}
+
 }  // namespace
 }  // namespace pd

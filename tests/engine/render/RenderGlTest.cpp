@@ -461,3 +461,24 @@ TEST_F(GlScene, TextureRegionUpdateLandsTopDown) {
     EXPECT_TRUE(Near(PixelAt(px, 90, 57, 68), kWhite)) << PixelAt(px, 90, 57, 68);
     EXPECT_TRUE(Near(PixelAt(px, 90, 33, 92), kWhite)) << PixelAt(px, 90, 33, 92);
 }
+
+// A picture no camera has drawn for a while gives back its memory and comes back from its
+// file, the same, when it shows again; pictures made in code have no file and stay.
+TEST_F(GlScene, IdlePicturesAreReleasedAndComeBackWhenDrawn) {
+    res.WriteSolid("Art/red", 32, 32, 255, 0, 0);
+    MakeCamera();
+    auto* sr = MakeSprite("Art/red", {1, 2, 0});
+    std::vector<std::uint8_t> green(4 * 4 * 4, 255);
+    for (std::size_t i = 0; i < green.size(); i += 4) green[i] = green[i + 2] = 0;
+    auto made = renderer->CreateTexture(4, 4, green, "made");
+    const std::size_t both = renderer->Backend().Memory().textureBytes;
+    EXPECT_TRUE(Near(DrawAndPixel(61, 48), kRed));
+
+    sr->gameObject()->SetActive(false);
+    for (int i = 0; i <= kIdleFramesBeforeRelease + 60; ++i) renderer->RenderFrame();
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, both - 32 * 32 * 4) << "only the file's picture goes";
+
+    sr->gameObject()->SetActive(true);
+    EXPECT_TRUE(Near(DrawAndPixel(61, 48), kRed)) << ScreenPixel(61, 48);
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, both);
+}
