@@ -16,14 +16,15 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/host/EngineHost.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GraphicsContext.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 
 #ifndef PD_DEFAULT_RESOURCES
@@ -189,30 +190,27 @@ std::vector<Outfit> OutfitsFor(const Index& ix, size_t dollIndex) {
 }
 
 struct Session {
-    std::unique_ptr<pd::World> world;
-    std::unique_ptr<pd::Resources> resources;
-    std::unique_ptr<pd::GraphicsContext> context;
-    std::unique_ptr<pd::Renderer> renderer;
+    std::filesystem::path dataDir;
+    std::unique_ptr<pd::EngineHost> host;
+    pd::World* world = nullptr;
 
     bool Start(const std::string& resourcesDir, int w, int h) {
-        world = std::make_unique<pd::World>();
-        resources = std::make_unique<pd::Resources>(*world, resourcesDir);
+        // The host keeps a settings store; the tool has nothing to keep, so it goes in a
+        // folder of its own that is removed afterwards.
+        dataDir = std::filesystem::temp_directory_path() / ("pd-outfits-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dataDir);
+        pd::EngineOptions o;
+        o.dataDir = dataDir;
+        o.resourcesDir = resourcesDir;
         pd::ContextOptions co;
         co.mode = pd::RenderMode::Headless;
         co.width = w;
         co.height = h;
-        std::string err;
-        context = pd::GraphicsContext::Create(co, &err);
-        if (!context) return Fail("graphics: " + err);
-        renderer = std::make_unique<pd::Renderer>(*context, resourcesDir);
-        renderer->Attach(*world);
-        for (const char* kind : {"Sprite", "Texture", "Material", "RenderTexture", "Shader"}) {
-            std::string k = kind;
-            pd::Renderer* r = renderer.get();
-            pd::Resources::RegisterLoader(*world, k, [r, k](const std::string& path, std::string& e) {
-                return r->LoadResource(k, path, &e);
-            });
-        }
+        o.graphics = co;
+        o.device.useHaptics = false;
+        host = std::make_unique<pd::EngineHost>(o);
+        if (!host->ok()) return Fail(host->error());
+        world = &host->world();
         auto* camGo = world->CreateGameObject("Main Camera");
         camGo->SetTag("MainCamera");
         camGo->transform()->SetPosition({0, 0, -65});
@@ -222,12 +220,13 @@ struct Session {
         return true;
     }
     void Stop() {
-        if (world) world->Clear();
-        resources.reset();
-        if (renderer) renderer->Detach();
-        renderer.reset();
-        context.reset();
-        world.reset();
+        host.reset();
+        world = nullptr;
+        if (!dataDir.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(dataDir, ec);
+            dataDir.clear();
+        }
     }
     ~Session() { Stop(); }
 
@@ -243,7 +242,7 @@ struct Session {
         for (const auto& name : items) ok &= d.Wear(name);
         world->Frame(1.0f / 60.0f);  // first-frame calls, then the taken-off items go
         world->Frame(1.0f / 60.0f);
-        if (!renderer->SaveScreenshot(file, &err)) ok = Fail(file + ": " + err);
+        if (!host->renderer().SaveScreenshot(file, &err)) ok = Fail(file + ": " + err);
         world->Destroy(doll);
         world->Frame(1.0f / 60.0f);
         return ok;
