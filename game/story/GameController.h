@@ -1,63 +1,147 @@
 #pragma once
-// The story mode's hub, as far as dressing needs it: the doll being dressed, the book and
-// the hand, and the photograph hand-over. Until the chapter flow joins, Start opens the
-// dressing screen (doll, book with four sets, the hand).
-#include "game/dressup/ModelController.h"
-#include "game/dressup/HandController.h"
+// The story mode's hub in the main scene: loads the chapter of the player's level, takes the
+// player through its steps (dressing, makeup, photo and paste, the scripted scene, the
+// diary), completes the level, prepares the next chapter and flips the diary to it. It also
+// opens doll selection for a new player and leaves for a fashion battle. Chapter actors,
+// the diary and the completion pop-up report back here.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
 #include "game/core/Singleton.h"
 #include "game/core/StoryHooks.h"
 #include "game/dressup/DressupServices.h"
+#include "game/story/SelectModel.h"
+#include "game/ui/GameHooks.h"
 
 namespace pd {
+class GameObject;
+class Material;
 class RenderTexture;
-}
+class SpriteRenderer;
+class Text;
+}  // namespace pd
 
 namespace pd::game {
 
 class BookController;
+class DiaryController;
 class HandController;
 class ModelController;
+class StoryData;
+class UIManager;
 
-class GameController : public Singleton<GameController>, public DollOwner, public StoryHooks {
+// The doll's photograph as the hand carries it: its object, renderer and material.
+struct ModelScreenShot {
+    Ref<GameObject> Object;
+    Ref<SpriteRenderer> Renderer;
+    std::shared_ptr<Material> Mat;
+};
+
+class GameController : public Singleton<GameController>,
+                       public DollOwner,
+                       public StoryHooks,
+                       public StoryUiHooks,
+                       public SelectModelOwner {
     PD_COMPONENT(GameController)
 public:
-    ModelController* CurrentModel() const { return _currentModel.Get(); }
-    void SetCurrentModel(ModelController* model) { _currentModel = model; }
-    ModelController* GetCurrentModel() const override { return CurrentModel(); }
+    static constexpr Vec3 STORY_POS{0, 80, -1};
+    static constexpr Vec3 CAM_STORY_POS{0, 0, -65};
+    static constexpr Vec3 DOLL_MAKEUP_POS{0, -23, 2};
+    static constexpr Vec3 DOLL_POS{0, 15, 0};
+    static constexpr Vec3 DOLL_BOOK_POS{0, 15.5f, 0};
+    static constexpr Vec3 NEXT_STORY_OFFSET{100, 0, 0};
+    static constexpr float kSplashHold = 1.0f;
+    static constexpr float kPhotoScale = 0.75f;
 
-    // The doll's photograph is ready (its camera's target).
-    void SetModelScreenShot(std::shared_ptr<RenderTexture> texture) override;
+    GameController() = default;
+    GameController(const GameController& o);
+
+    static int GetStoryId();
+    static std::string StoryPath(int storyId);
+
+    ModelController* CurrentModel() const;
+    StoryData* CurrentStory() const;
+    StoryData* NextStory() const;
+    DiaryController* Diary() const { return _diaryBook.Get(); }
+    BookController* FashionBook() const { return _fashionBook.Get(); }
+    SelectModel* Selection() const { return _selectModel.Get(); }
+    int CurrentStep() const { return _currentStep; }
+    GameObject* PhotoObject() const { return _modelScreenShot.Object.Get(); }
+    void SetCurrentModel(ModelController* model);
     const std::shared_ptr<RenderTexture>& lastScreenShot() const { return _lastScreenShot; }
-    void CompleteScriptedEvent() override {}
-    void ShowSelectModel() override {}
 
-    // Makes the doll from "Dolls/<id>" at (0, 15, 0), scale 1.2, attached to the book.
-    ModelController* CreateModel(const std::string& dollTemplate);
-    // The dressing screen: a doll, the book filled with the given set templates, the hand on.
-    void OpenDressing();
+    // ---- DollOwner, StoryHooks, StoryUiHooks, SelectModelOwner
+    ModelController* GetCurrentModel() const override { return CurrentModel(); }
+    void SetModelScreenShot(std::shared_ptr<RenderTexture> texture) override;
+    void ShowSelectModel() override;
+    void CompleteScriptedEvent() override;
+    void OnSelectStory() override;
+    void OnEnterBattle() override;
+    void SetIsSkip(bool isSkip) override { IsSkip = isSkip; }
+    void LoadStoryDiary() override;
+    void PrepareNextStory() override;
+    void OnPlayerSelectDoll(ModelController* model) override;
+
+    void ProgressStory();
+    void BacktrackStep();
+    void DoneStory();
+    void ProgressNextStory();
+    void ActiveFrameBattle(bool isActive);
+    void ChangeTextGoalLanguage();
 
     static void RegisterType();
 
-    // ---- authored
+    // ---- authored (empty references are built on creation)
     Ref<BookController> _fashionBook;
+    Ref<DiaryController> _diaryBook;
     Ref<HandController> _hand;
-    std::vector<std::string> _dollTemplates{"Dolls/doll01", "Dolls/doll02", "Dolls/doll03", "Dolls/doll04"};
-    std::vector<std::string> _dressingSets;
-    bool _openDressingOnStart = false;
+    Ref<SelectModel> _selectModel;
+    Ref<Text> _goalText;
+    // A chapter template played instead of the level's chapter (tests and authoring).
+    std::string _testStory;
+    std::vector<std::string> _listModel{"Dolls/doll01", "Dolls/doll02", "Dolls/doll03", "Dolls/doll04"};
+    bool IsSkip = false;
 
 protected:
+    void Awake() override;
     void Start() override;
-    // Until the chapter flow joins: a tap on the book's continue button takes the photograph.
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    UIManager* UI() const;
+    void BuildScene();
+    void BuildPhoto();
+    StoryData* InstantiateStory(const std::string& path, bool isNext);
+    bool LoadStory();
+    void LoadModel();
+    Routine LoadStoryDataAsynch();
+    void InitMakeup();
+    void GoToPhoto();
+    void InitDiary();
+    Routine TriggerEndgameSequence();
+    void AttachModelToStory();
+    void ResetModelScreenShot();
+    Routine ShowNextStory();
+    void LogStartLevelEvent();
+    void CheckStoryConsecutive();
+    void CheckRate();
+    void LogWinLevelEvent();
+    void MoveCamera(Vec3 position, float delay = 0, bool isChangeZ = false);
+    void CheckNextButton();
+
     Ref<ModelController> _currentModel;
+    Ref<StoryData> _currentStory;
+    Ref<StoryData> _nextStory;
+    ModelScreenShot _modelScreenShot;
     std::shared_ptr<RenderTexture> _lastScreenShot;
+    int _currentStep = 0;
+    int _languageListener = -1;
+    bool _builtScene = false;
 };
 
 }  // namespace pd::game
