@@ -18,7 +18,7 @@
 #include "game/dressup/BookController.h"
 #include "game/dressup/DressupServices.h"
 #include "game/dressup/DressupTypes.h"
-#include "game/dressup/GameController.h"
+#include "game/story/GameController.h"
 #include "game/dressup/HandController.h"
 #include "game/dressup/ItemSets.h"
 #include "game/dressup/ItemWearable.h"

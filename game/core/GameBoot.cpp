@@ -18,6 +18,7 @@
 #include "game/localization/LocalizationTypes.h"
 #include "game/ui/UiTypes.h"
 #include "game/dressup/DressupTypes.h"
+#include "game/story/StoryTypes.h"
 
 namespace pd::game {
 
@@ -37,6 +38,7 @@ void RegisterTypes() {
     RegisterLocalizationTypes();
     RegisterUiTypes();
     RegisterDressupTypes();
+    RegisterStoryTypes();
 }
 
 bool Boot(World& world, std::string* error) {

@@ -19,7 +19,6 @@
 #include "game/core/Configs.h"
 #include "game/dressup/BookController.h"
 #include "game/dressup/FlipMechanic.h"
-#include "game/dressup/GameController.h"
 #include "game/dressup/HandController.h"
 #include "game/dressup/ObjectsManager.h"
 #include "game/dressup/PriceTag.h"
@@ -254,7 +253,7 @@ BookController* BuildBook(World& w, HandController* hand, TutorialHand* tut) {
 }
 }  // namespace
 
-void DressingScreen::Ensure(GameController& gc) {
+void DressingScreen::Ensure(Ref<BookController>& fashionBook, Ref<HandController>& hand) {
     World* w = World::Current();
     if (!w) return;
     EnsureObjectsManager(*w);
@@ -271,10 +270,8 @@ void DressingScreen::Ensure(GameController& gc) {
         plane->SetLayer(kTouchLayer);
         plane->AddComponent<BoxCollider>()->SetSize({400, 400, 0.01f});
     }
-    if (!gc._hand) gc._hand = BuildHand(*w, cam);
-    if (!gc._fashionBook) gc._fashionBook = BuildBook(*w, gc._hand.Get(), BuildTutorialHand(*w));
-    if (gc._dressingSets.empty())
-        gc._dressingSets = {"ItemSets/School", "ItemSets/Beach", "ItemSets/Princess", "ItemSets/Winter"};
+    if (!hand) hand = BuildHand(*w, cam);
+    if (!fashionBook) fashionBook = BuildBook(*w, hand.Get(), BuildTutorialHand(*w));
 }
 
 }  // namespace pd::game

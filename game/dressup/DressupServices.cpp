@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/core/Configs.h"
 #include "game/core/GameManager.h"
 #include "game/core/UiHooks.h"
 #include "game/core/UserData.h"
@@ -59,6 +60,18 @@ int ActiveSceneIndex() {
     World* w = World::Current();
     Scene* s = w ? w->activeScene() : nullptr;
     return s ? s->buildIndex : -1;
+}
+
+DollOwner* FindDollOwner() {
+    World* w = World::Current();
+    if (!w) return nullptr;
+    bool inMain = ActiveSceneIndex() == static_cast<int>(Configs::SCENE_INDEX::MAIN);
+    DollOwner* fallback = nullptr;
+    for (DollOwner* o : w->FindObjectsOfType<DollOwner>()) {
+        if (o->IsBattleOwner() != inMain) return o;
+        if (!fallback) fallback = o;
+    }
+    return fallback;
 }
 
 }  // namespace pd::game

@@ -7,8 +7,9 @@
 #include <string>
 
 namespace pd {
+class RenderTexture;
 class Sprite;
-}
+}  // namespace pd
 
 namespace pd::game {
 
@@ -47,7 +48,13 @@ public:
     virtual ModelController* GetCurrentModel() const = 0;
     // True for the battle's controller.
     virtual bool IsBattleOwner() const { return false; }
+    // The doll's photograph has been rendered into its camera's target.
+    virtual void SetModelScreenShot(std::shared_ptr<RenderTexture> texture) { (void)texture; }
 };
+
+// The owner of the doll being dressed in the active scene: the story controller in the main
+// scene, the battle's controller elsewhere; any owner when the scene has no build number.
+DollOwner* FindDollOwner();
 
 // The active scene's build number (-1 when it has none, as in tests).
 int ActiveSceneIndex();

@@ -11,7 +11,6 @@
 #include "game/core/SFXManager.h"
 #include "game/core/Utils.h"
 #include "game/dressup/DressupServices.h"
-#include "game/dressup/GameController.h"
 #include "game/dressup/ItemWearable.h"
 #include "game/dressup/ModelController.h"
 
@@ -176,18 +175,8 @@ void HandController::CancelPick() {
 }
 
 ModelController* HandController::GetModel() const {
-    World* w = World::Current();
-    if (!w) return nullptr;
-    if (ActiveSceneIndex() == static_cast<int>(Configs::SCENE_INDEX::MAIN)) {
-        GameController* gc = GameController::Instance();
-        return gc ? gc->CurrentModel() : nullptr;
-    }
-    ModelController* fallback = nullptr;
-    for (DollOwner* o : w->FindObjectsOfType<DollOwner>()) {
-        if (o->IsBattleOwner()) return o->GetCurrentModel();
-        if (!fallback) fallback = o->GetCurrentModel();
-    }
-    return fallback;
+    DollOwner* owner = FindDollOwner();
+    return owner ? owner->GetCurrentModel() : nullptr;
 }
 
 // ---- scripted moves

@@ -53,7 +53,7 @@ TEST_F(BookTest, BuildsFromTemplatesAtTwentyUnitSpacing) {
 TEST_F(BookTest, TheTurningPageIsHiddenBeforeTheFirstFrame) {
     // The page pictures taken at the end of the book's first frame must not see its faces.
     auto* other = h.world().CreateGameObject("OtherController")->AddComponent<game::GameController>();
-    game::DressingScreen::Ensure(*other);
+    game::DressingScreen::Ensure(other->_fashionBook, other->_hand);
     game::BookController* fresh = other->_fashionBook.Get();
     ASSERT_NE(fresh, nullptr);
     ASSERT_NE(fresh->_flipMechanic.Get(), nullptr);

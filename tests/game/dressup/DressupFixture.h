@@ -23,7 +23,7 @@
 #include "game/dressup/DressingScreen.h"
 #include "game/dressup/DressupServices.h"
 #include "game/dressup/DressupTypes.h"
-#include "game/dressup/GameController.h"
+#include "game/story/GameController.h"
 #include "game/dressup/HandController.h"
 #include "game/dressup/ItemSets.h"
 #include "game/dressup/ItemWearable.h"
@@ -69,7 +69,7 @@ protected:
         World& w = h.world();
         w.CreateGameObject("UserData")->AddComponent<game::UserData>();
         gc = w.CreateGameObject("GameController")->AddComponent<game::GameController>();
-        game::DressingScreen::Ensure(*gc);
+        game::DressingScreen::Ensure(gc->_fashionBook, gc->_hand);
         om = game::ObjectsManager::Instance();
         book = gc->_fashionBook.Get();
         hand = gc->_hand.Get();

@@ -1,4 +1,4 @@
-#include "game/dressup/GameController.h"
+#include "game/story/GameController.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -61,7 +61,8 @@ void GameController::Update() {
 }
 
 void GameController::OpenDressing() {
-    DressingScreen::Ensure(*this);
+    DressingScreen::Ensure(_fashionBook, _hand);
+    if (_dressingSets.empty()) _dressingSets = {"ItemSets/School", "ItemSets/Beach", "ItemSets/Princess", "ItemSets/Winter"};
     // As in a chapter: the home buttons make way for the book; coins show for purchases.
     if (GameManager* gm = GameManager::Instance()) {
         if (UiHooks* ui = gm->UI()) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/core/Singleton.h"
+#include "game/core/StoryHooks.h"
 #include "game/dressup/DressupServices.h"
 
 namespace pd {
@@ -22,7 +23,7 @@ class BookController;
 class HandController;
 class ModelController;
 
-class GameController : public Singleton<GameController>, public DollOwner {
+class GameController : public Singleton<GameController>, public DollOwner, public StoryHooks {
     PD_COMPONENT(GameController)
 public:
     ModelController* CurrentModel() const { return _currentModel.Get(); }
@@ -30,9 +31,10 @@ public:
     ModelController* GetCurrentModel() const override { return CurrentModel(); }
 
     // The doll's photograph is ready (its camera's target).
-    void SetModelScreenShot(std::shared_ptr<RenderTexture> texture);
+    void SetModelScreenShot(std::shared_ptr<RenderTexture> texture) override;
     const std::shared_ptr<RenderTexture>& lastScreenShot() const { return _lastScreenShot; }
-    void CompleteScriptedEvent() {}
+    void CompleteScriptedEvent() override {}
+    void ShowSelectModel() override {}
 
     // Makes the doll from "Dolls/<id>" at (0, 15, 0), scale 1.2, attached to the book.
     ModelController* CreateModel(const std::string& dollTemplate);
