@@ -6,6 +6,9 @@ per world unit, actors and props at 64 (their sidecars say so). Palette and line
 art/README.md: warm pastels, cocoa-plum outlines, light from the top left.
 """
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 LINE = "#8E5A6E"
@@ -75,7 +78,7 @@ def shadow(p, cx, cy, rx, ry, color="#8E5A6E", op=0.22):
           % (cx, cy, rx, ry, color, op))
 
 
-def write(rel, pic, ppu=None, pivot=None):
+def write(rel, pic, ppu=None, pivot=None):  # ppu=0: the caller writes the sidecar
     out = os.path.join(ROOT, rel + ".svg")
     os.makedirs(os.path.dirname(out), exist_ok=True)
     with open(out, "w") as fh:
@@ -454,103 +457,106 @@ def flowers(p, y0, y1, colors, n=40, seed=3):
         p.add('<circle cx="%.1f" cy="%.1f" r="5" fill="#FFD978"/>' % (x, y))
 
 
-W, H = 1280, 2048           # 40 x 64 units at 32 px per unit; the capture band is the middle 1194 x 672
-HORIZON = 930
+W, H = 1344, 756            # the chapter picture: 37.33 x 21 units at 36 px per unit, the 1280x720 capture
+HORIZON = 300
+BG_PPU = 36
+
+
+def frame(p):
+    # a photo border, so the scene reads as a picture on screen and in the diary
+    p.add('<rect x="6" y="6" width="%d" height="%d" rx="26" fill="none" stroke="%s" stroke-width="14"/>' % (W - 12, H - 12, CREAM))
+    p.add('<rect x="14" y="14" width="%d" height="%d" rx="20" fill="none" stroke="%s" stroke-width="4"/>' % (W - 28, H - 28, LINE))
 
 
 def bg_garden():
     p = Pic(W, H)
-    p.add('<rect width="%d" height="%d" fill="%s"/>' % (W, HORIZON + 40, p.fill("#DFF0FB", "#FFF3E2")))
-    p.add('<circle cx="1040" cy="420" r="110" fill="#FFF4CC"/><circle cx="1040" cy="420" r="150" fill="#FFF4CC" opacity="0.4"/>')
-    for x, y, s in ((120, 300, 1.3), (560, 220, 1.0), (820, 600, 0.9), (200, 700, 0.8)):
-        cloud(p, x, y, s)
-    hills(p, HORIZON - 20, p.fill("#DDF6EA", "#A6E4C8"), 80, 2)
-    # hedge with roses
-    for k in range(14):
-        ell(p, k * 100, HORIZON + 10, 70, 56, p.fill("#A6E4C8", "#56BE93"))
-    flowers(p, HORIZON - 30, HORIZON + 40, ["#F6A5C0", "#FDE0EA", "#FFD978"], 26, 5)
-    # fence
-    for k in range(17):
-        x = k * 80 + 10
-        path(p, "M%d,%d l0,-120 l22,-24 l22,24 l0,120 Z" % (x, HORIZON + 150), p.fill(CREAM, "#F3DCC2"), 4)
-    rect(p, -10, HORIZON + 40, W + 20, 22, 8, p.fill(CREAM, "#F3DCC2"))
-    p.add('<rect y="%d" width="%d" height="%d" fill="%s"/>' % (HORIZON + 150, W, H - HORIZON - 150, p.fill("#C9F0DB", "#7FCFA8")))
-    path(p, "M0,%d L%d,%d" % (HORIZON + 150, W, HORIZON + 150), "none", 4)
-    # stone path
-    for k in range(6):
-        ell(p, 640 + (k % 2) * 60 - 30, HORIZON + 230 + k * 120, 90 - k * 4, 30, p.fill("#FFF3E2", "#F3DCC2"), 4)
-    flowers(p, HORIZON + 180, H - 40, ["#F6A5C0", "#C8B6F2", "#FFD978", "#CREAM".replace("#CREAM", CREAM)], 90, 9)
-    # tree on the left
-    rect(p, 60, HORIZON - 300, 70, 420, 30, p.fill("#F39A78", "#C4845E"))
-    for dx, dy, r in ((95, -360, 170), (0, -280, 120), (200, -270, 130), (90, -200, 140)):
-        ell(p, dx + 60, HORIZON + dy, r, r * 0.9, p.fill("#A6E4C8", "#56BE93"))
-    for dx, dy in ((40, -380), (140, -300), (220, -250), (20, -230)):
-        p.add('<circle cx="%d" cy="%d" r="14" fill="#F6A5C0" stroke="%s" stroke-width="3"/>' % (dx + 60, HORIZON + dy, LINE))
+    p.add('<rect width="%d" height="%d" fill="%s"/>' % (W, H, p.fill("#DFF0FB", "#FFF3E2")))
+    p.add('<circle cx="1130" cy="110" r="62" fill="#FFF4CC"/><circle cx="1130" cy="110" r="92" fill="#FFF4CC" opacity="0.4"/>')
+    for x, y, sc in ((260, 90, 0.9), (640, 60, 0.7), (900, 170, 0.6)):
+        cloud(p, x, y, sc)
+    hills(p, HORIZON + 20, p.fill("#DDF6EA", "#A6E4C8"), 60, 2)
+    for k in range(15):
+        ell(p, k * 96, HORIZON + 40, 62, 48, p.fill("#A6E4C8", "#56BE93"))
+    flowers(p, HORIZON + 10, HORIZON + 60, ["#F6A5C0", "#FDE0EA", "#FFD978"], 26, 5)
+    for k in range(18):
+        x = k * 78 + 6
+        path(p, "M%d,%d l0,-96 l20,-22 l20,22 l0,96 Z" % (x, HORIZON + 160), p.fill(CREAM, "#F3DCC2"), 4)
+    rect(p, -10, HORIZON + 90, W + 20, 20, 8, p.fill(CREAM, "#F3DCC2"))
+    p.add('<rect y="%d" width="%d" height="%d" fill="%s"/>' % (HORIZON + 160, W, H - HORIZON - 160, p.fill("#C9F0DB", "#8FD6B2")))
+    path(p, "M0,%d L%d,%d" % (HORIZON + 160, W, HORIZON + 160), "none", 4)
+    for k in range(4):
+        ell(p, 520 + (k % 2) * 50, HORIZON + 200 + k * 58, 80 + k * 10, 20, p.fill("#FFF3E2", "#F3DCC2"), 4)
+    flowers(p, HORIZON + 190, H - 30, ["#F6A5C0", "#C8B6F2", "#FFD978", CREAM], 50, 9)
+    rect(p, 1180, HORIZON - 170, 56, 340, 24, p.fill("#F39A78", "#C4845E"))
+    for dx, dy, r in ((30, -230, 130), (-60, -170, 96), (110, -160, 100), (20, -120, 110)):
+        ell(p, 1200 + dx, HORIZON + dy, r, r * 0.85, p.fill("#A6E4C8", "#56BE93"))
+    for dx, dy in ((-20, -250), (80, -190), (130, -130), (-60, -130)):
+        p.add('<circle cx="%d" cy="%d" r="13" fill="#F6A5C0" stroke="%s" stroke-width="3"/>' % (1200 + dx, HORIZON + dy, LINE))
+    frame(p)
     return p
 
 
 def bg_beach():
     p = Pic(W, H)
-    p.add('<rect width="%d" height="%d" fill="%s"/>' % (W, HORIZON, p.fill("#A9D6F2", "#FFE9DB")))
-    p.add('<circle cx="260" cy="520" r="120" fill="#FFF4CC"/><circle cx="260" cy="520" r="170" fill="#FFF4CC" opacity="0.4"/>')
-    for x, y, s in ((700, 300, 1.2), (980, 560, 0.9), (60, 760, 0.7)):
-        cloud(p, x, y, s)
-    p.add('<rect y="%d" width="%d" height="240" fill="%s"/>' % (HORIZON - 60, W, p.fill("#A9D6F2", "#5FA4D6")))
-    for k in range(9):
-        p.add('<path d="M%d,%d q40,-16 80,0" fill="none" stroke="%s" stroke-width="5" stroke-linecap="round" opacity="0.8"/>'
-              % (k * 150 + (k % 2) * 40, HORIZON + (k % 3) * 50, CREAM))
-    path(p, "M0,%d Q320,%d 640,%d T1280,%d L1280,%d L0,%d Z" % (HORIZON + 170, HORIZON + 130, HORIZON + 170,
-                                                              HORIZON + 170, H, H), p.fill("#FFF4CC", "#F7D9A0"))
-    p.add('<path d="M0,%d Q320,%d 640,%d T1280,%d" fill="none" stroke="%s" stroke-width="10" opacity="0.9"/>'
-          % (HORIZON + 178, HORIZON + 138, HORIZON + 178, HORIZON + 178, CREAM))
+    p.add('<rect width="%d" height="%d" fill="%s"/>' % (W, H, p.fill("#A9D6F2", "#FFE9DB")))
+    p.add('<circle cx="200" cy="120" r="70" fill="#FFF4CC"/><circle cx="200" cy="120" r="105" fill="#FFF4CC" opacity="0.4"/>')
+    for x, y, sc in ((620, 80, 0.9), (980, 150, 0.7)):
+        cloud(p, x, y, sc)
+    p.add('<rect y="%d" width="%d" height="200" fill="%s"/>' % (HORIZON, W, p.fill("#A9D6F2", "#5FA4D6")))
+    for k in range(10):
+        p.add('<path d="M%d,%d q36,-14 72,0" fill="none" stroke="%s" stroke-width="5" stroke-linecap="round" opacity="0.8"/>'
+              % (k * 140 + (k % 2) * 40, HORIZON + 30 + (k % 3) * 40, CREAM))
+    top = HORIZON + 170
+    path(p, "M0,%d Q336,%d 672,%d T1344,%d L1344,%d L0,%d Z" % (top, top - 30, top, top, H, H), p.fill("#FFF4CC", "#F7D9A0"))
+    p.add('<path d="M0,%d Q336,%d 672,%d T1344,%d" fill="none" stroke="%s" stroke-width="10" opacity="0.9"/>'
+          % (top + 6, top - 24, top + 6, top + 6, CREAM))
     import random
     rnd = random.Random(4)
-    for _ in range(60):
+    for _ in range(50):
         p.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#F2AE3D" opacity="0.35"/>'
-              % (rnd.uniform(0, W), rnd.uniform(HORIZON + 220, H), rnd.uniform(3, 7)))
-    for x, y, c in ((180, 1500, "#F6A5C0"), (1100, 1420, "#C8B6F2"), (900, 1700, "#FFD978")):
-        path(p, "M%d,%d q20,-40 40,0 q-20,16 -40,0 Z" % (x, y), c, 3)
-    # palm tree on the right
-    path(p, "M1150,%d Q1120,%d 1180,%d" % (HORIZON + 200, HORIZON - 100, HORIZON - 380), "none", 40, LINE)
-    path(p, "M1150,%d Q1120,%d 1180,%d" % (HORIZON + 200, HORIZON - 100, HORIZON - 380), "none", 32, "#F39A78")
-    for a in (-60, -20, 20, 60, 100, 140):
-        p.add('<g transform="rotate(%d 1180 %d)"><path d="M1180,%d q120,-60 240,20 q-120,-10 -240,-20 Z" fill="%s" '
-              'stroke="%s" stroke-width="4"/></g>' % (a, HORIZON - 380, HORIZON - 380, "#A6E4C8", LINE))
+              % (rnd.uniform(0, W), rnd.uniform(top + 30, H), rnd.uniform(3, 6)))
+    for x, y, c in ((180, 700, "#F6A5C0"), (1180, 690, "#C8B6F2"), (640, 720, "#FFD978")):
+        path(p, "M%d,%d q20,-36 40,0 q-20,14 -40,0 Z" % (x, y), c, 3)
+    base = top + 40
+    path(p, "M1260,%d Q1230,%d 1270,%d" % (base, base - 260, base - 470), "none", 36, LINE)
+    path(p, "M1260,%d Q1230,%d 1270,%d" % (base, base - 260, base - 470), "none", 28, "#F39A78")
+    for a in (-70, -25, 20, 65, 110, 155, 200):
+        p.add('<g transform="rotate(%d 1270 %d)"><path d="M1270,%d q110,-55 220,18 q-110,-8 -220,-18 Z" fill="%s" '
+              'stroke="%s" stroke-width="4"/></g>' % (a, base - 470, base - 470, "#A6E4C8", LINE))
+    frame(p)
     return p
 
 
 def bg_snow():
     p = Pic(W, H)
-    p.add('<rect width="%d" height="%d" fill="%s"/>' % (W, HORIZON + 40, p.fill("#C8B6F2", "#FDE0EA")))
+    p.add('<rect width="%d" height="%d" fill="%s"/>' % (W, H, p.fill("#C8B6F2", "#FDE0EA")))
     import random
     rnd = random.Random(7)
-    for x, y, s in ((160, 360, 1.1), (760, 260, 1.0)):
-        cloud(p, x, y, s)
-    # houses
-    for k, (x, c) in enumerate(((40, "#FFC6A5"), (330, "#A9D6F2"), (640, "#F6A5C0"), (950, "#FFD978"))):
-        hgt = 320 + (k % 2) * 70
-        rect(p, x, HORIZON - hgt + 100, 270, hgt, 14, p.fill(c, c))
-        path(p, "M%d,%d L%d,%d L%d,%d Z" % (x - 20, HORIZON - hgt + 110, x + 135, HORIZON - hgt - 40, x + 290,
-                                            HORIZON - hgt + 110), p.fill(CREAM, "#DFF0FB"))
-        for wx in (x + 40, x + 160):
-            rect(p, wx, HORIZON - hgt + 170, 70, 80, 12, p.fill("#FFF4CC", "#FFD978"))
-            path(p, "M%d,%d l70,0 M%d,%d l0,80" % (wx, HORIZON - hgt + 210, wx + 35, HORIZON - hgt + 170), "none", 3)
-        rect(p, x + 100, HORIZON - 20, 70, 120, 30, p.fill("#F39A78", "#C4845E"))
-    p.add('<rect y="%d" width="%d" height="%d" fill="%s"/>' % (HORIZON + 90, W, H - HORIZON - 90, p.fill(CREAM, "#DFF0FB")))
-    path(p, "M0,%d Q320,%d 640,%d T1280,%d" % (HORIZON + 100, HORIZON + 70, HORIZON + 100, HORIZON + 100), "none", 4)
-    for k in range(8):
-        ell(p, 100 + k * 160, HORIZON + 300 + (k % 3) * 200, 80, 16, "#DFF0FB", 0)
-    # bunting
-    p.add('<path d="M0,%d Q640,%d 1280,%d" fill="none" stroke="%s" stroke-width="4"/>' % (HORIZON - 480, HORIZON - 380, HORIZON - 480, LINE))
-    for k in range(16):
+    for k, (x, c) in enumerate(((10, "#FFC6A5"), (300, "#A9D6F2"), (590, "#F6A5C0"), (880, "#FFD978"), (1170, "#A6E4C8"))):
+        hgt = 250 + (k % 2) * 50
+        y0 = HORIZON + 120 - hgt
+        rect(p, x, y0, 250, hgt, 14, p.fill(c, c))
+        path(p, "M%d,%d L%d,%d L%d,%d Z" % (x - 18, y0 + 10, x + 125, y0 - 110, x + 268, y0 + 10), p.fill(CREAM, "#DFF0FB"))
+        for wx in (x + 36, x + 150):
+            rect(p, wx, y0 + 50, 64, 70, 12, p.fill("#FFF4CC", "#FFD978"))
+            path(p, "M%d,%d l64,0 M%d,%d l0,70" % (wx, y0 + 85, wx + 32, y0 + 50), "none", 3)
+        rect(p, x + 92, HORIZON + 20, 64, 100, 28, p.fill("#F39A78", "#C4845E"))
+    p.add('<rect y="%d" width="%d" height="%d" fill="%s"/>' % (HORIZON + 120, W, H - HORIZON - 120, p.fill(CREAM, "#DFF0FB")))
+    path(p, "M0,%d Q336,%d 672,%d T1344,%d" % (HORIZON + 124, HORIZON + 100, HORIZON + 124, HORIZON + 124), "none", 4)
+    for k in range(7):
+        ell(p, 100 + k * 190, HORIZON + 220 + (k % 3) * 70, 80, 14, "#DFF0FB", 0)
+    y1, y2 = 40, 110
+    p.add('<path d="M0,%d Q672,%d 1344,%d" fill="none" stroke="%s" stroke-width="4"/>' % (y1, y2 * 2 - y1, y1, LINE))
+    for k in range(17):
         x = 40 + k * 78
-        t = x / 1280.0
-        y = (1 - t) ** 2 * (HORIZON - 480) + 2 * (1 - t) * t * (HORIZON - 380) + t * t * (HORIZON - 480)
+        t = x / 1344.0
+        y = (1 - t) ** 2 * y1 + 2 * (1 - t) * t * (y2 * 2 - y1) + t * t * y1
         c = ("#F6A5C0", "#A9D6F2", "#FFD978", "#A6E4C8")[k % 4]
-        path(p, "M%.1f,%.1f l40,0 l-20,44 Z" % (x - 20, y), c, 3)
-    for _ in range(110):
+        path(p, "M%.1f,%.1f l40,0 l-20,40 Z" % (x - 20, y), c, 3)
+    for _ in range(90):
         p.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s" opacity="0.9"/>'
-              % (rnd.uniform(0, W), rnd.uniform(0, H), rnd.uniform(4, 10), CREAM))
+              % (rnd.uniform(0, W), rnd.uniform(0, H), rnd.uniform(3, 8), CREAM))
+    frame(p)
     return p
 
 
@@ -612,6 +618,7 @@ def swipe_icon(w=160, h=320):
 
 
 def select_bg():
+    W, H = 1280, 2048
     p = Pic(W, H)
     p.add('<rect width="%d" height="%d" fill="%s"/>' % (W, H, p.fill("#FDE0EA", "#EEE6FC")))
     import random
@@ -662,9 +669,30 @@ def chapters():
     }
 
 
+def preview(name, bg, actors):
+    """The chapter picture the diary shows before the chapter is played: the scene with its
+    cast at their final places, half size (672 x 378)."""
+    import templates
+    full = bg()
+    p = Pic(W // 2, H // 2)
+    p.defs = full.defs[:]
+    p.add('<g transform="scale(0.5)">')
+    p.body.extend(full.body)
+    for actor, (x, y) in templates.FINAL_PLACES[name]:
+        pic = actors[actor]()
+        p.defs.extend(pic.defs)
+        # actor art is 64 px per unit with its pivot at the bottom middle; the scene is 36
+        k = BG_PPU / 64.0
+        px = W / 2 + x * BG_PPU - pic.w * k / 2
+        py = H / 2 - y * BG_PPU - pic.h * k
+        p.add('<g transform="translate(%.1f %.1f) scale(%.4f)">%s</g>' % (px, py, k, "".join(pic.body)))
+    p.body.append("</g>")
+    return p
+
+
 def main():
     for name, (bg, actors) in chapters().items():
-        write("story/%s/bg" % name, bg())
+        write("story/%s/bg" % name, bg(), ppu=BG_PPU)
         for actor, make in actors.items():
             write("story/%s/%s" % (name, actor), make(), ppu=64, pivot=("0.5", "0"))
     write("story/icons/goal01", teacup_icon())
@@ -675,6 +703,23 @@ def main():
     write("select/wrap_right", wrap_half(True), ppu=32, pivot=("0", "0.5"))
     write("select/swipe", swipe_icon(), ppu=48)
     write("select/bg", select_bg())
+    photo = Pic(72, 108)
+    photo.add('<rect width="72" height="108" fill="#FFFFFF"/>')
+    # the doll photo's shape: 19.33 x 29 units, as the photo camera frames the doll
+    write("story/photo", photo, ppu=0)
+    with open(os.path.join(ROOT, "story/photo.sprite.json"), "w") as fh:
+        fh.write('{"ppu": 3.7241}\n')
+    for name, (bg, actors) in chapters().items():
+        write("story/%s/preview" % name, preview(name, bg, actors), ppu=72)
+    fr = Pic(720, 426)
+    fr.add('<rect x="8" y="14" width="704" height="404" rx="18" fill="%s" opacity="0.25" filter="url(#soft)"/>' % LINE)
+    rect(fr, 6, 6, 708, 408, 18, fr.fill(CREAM, "#F3DCC2"), 4)
+    for x, a in ((60, -20), (660, 20)):
+        fr.add('<rect x="%d" y="-4" width="90" height="34" rx="6" fill="#FDE0EA" opacity="0.85" transform="rotate(%d %d 12)"/>'
+               % (x - 45, a, x))
+    write("story/page_frame", fr, ppu=72)
+    import templates
+    templates.main()
 
 
 if __name__ == "__main__":

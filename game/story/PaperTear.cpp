@@ -15,6 +15,14 @@ void PaperTear::Awake() {
     _collider = GetComponent<BoxCollider>();
     if (!_animator) _animator = GetComponent<Animator>();
     _model = gameObject()->GetComponentInChildren<ModelController>(true);
+    if (!_model)
+        // A doll template carries its picture and slot anchors; its controller is made here, as
+        // the story flow does for the chapter's doll.
+        if (Transform* doll = transform()->Find("Doll")) {
+            auto* m = doll->gameObject()->AddComponent<ModelController>();
+            if (m->slotsData().size() < static_cast<size_t>(ModelController::kSlotCount)) m->SetupSlotsFromChildren();
+            _model = m;
+        }
     if (Animator* a = _animator.Get())
         _listener = a->AddEventListener(kTearEndEvent, [this] { OnCompleteTear(); });
     Vec3 p = transform()->position();

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "game/core/StoryHooks.h"
 
 namespace pd::game {
 
@@ -36,18 +37,9 @@ public:
     virtual void StartJiggling() = 0;
 };
 
-// The story controller carries this next to its component base; actors find it in the
-// loaded scenes when their step is done.
-class ScriptedEventSink {
-public:
-    virtual ~ScriptedEventSink() = default;
-    virtual void CompleteScriptedEvent() = 0;
-};
-
-// Tells the scene's sink that the current step is done; nothing without one.
+// Tells the story controller that the current step is done; nothing without one.
 inline void ReportScriptedEventComplete() {
-    if (World* w = World::Current())
-        if (ScriptedEventSink* sink = w->FindObjectOfType<ScriptedEventSink>()) sink->CompleteScriptedEvent();
+    if (StoryHooks* story = StoryHooks::Find()) story->CompleteScriptedEvent();
 }
 
 }  // namespace pd::game

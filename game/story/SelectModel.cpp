@@ -18,6 +18,7 @@
 #include "game/dressup/BookController.h"
 #include "game/dressup/ModelController.h"
 #include "game/story/ChatBox.h"
+#include "game/story/GameController.h"
 #include "game/story/PaperTear.h"
 #include "game/story/TutorialHand.h"
 #include "game/ui/CameraController.h"
@@ -25,11 +26,11 @@
 namespace pd::game {
 
 namespace {
-void MoveCamera(Vec3 position) {
+void MoveSelectCamera(Vec3 position) {
     if (CameraController* cam = CameraController::Instance()) cam->MoveCamera(position, 0, false, nullptr);
 }
 
-bool TouchBlocked() {
+bool SelectTouchBlocked() {
     UiHooks* ui = GameManager::FindUI();
     return (ui && ui->IsPopupShowing()) || Utils::IsOverUI();
 }
@@ -81,7 +82,7 @@ void SelectModel::Update() {
 void SelectModel::CheckSelect() {
     Input* input = InputService::Current();
     Camera* cam = _camera.Get();
-    if (!input || !cam || !input->GetMouseButtonUp(0) || TouchBlocked()) return;
+    if (!input || !cam || !input->GetMouseButtonUp(0) || SelectTouchBlocked()) return;
     ScreenPoint sp = input->MousePosition();
     auto hit = Physics::Raycast(cam->ScreenPointToRay({sp.x, sp.y}), kRayLength);
     if (!hit || !hit->gameObject) return;
@@ -153,7 +154,7 @@ Routine SelectModel::AfterSelect() {
     co_await Wait(1.0f);
     _isCheckDrag = true;
     _touchSeen = false;
-    MoveCamera({4, 0, Configs::CAM_Z});
+    MoveSelectCamera({4, 0, Configs::CAM_Z});
     co_await SwipeTutorial();
 }
 
@@ -193,7 +194,7 @@ void SelectModel::PlayAnimation() {
 
 Routine SelectModel::Dialogue() {
     co_await Wait(1.0f);
-    MoveCamera({0, 0, Configs::CAM_Z});
+    MoveSelectCamera({0, 0, Configs::CAM_Z});
     co_await Wait(1.0f);
     TriggerDialog();
 }
@@ -227,8 +228,7 @@ void SelectModel::GetNextEvent() {
         return;
     }
     ModelController* model = _selectedModel.Get();
-    if (World* w = World::Current())
-        if (SelectModelOwner* owner = w->FindObjectOfType<SelectModelOwner>()) owner->OnPlayerSelectDoll(model);
+    if (GameController* gc = GameController::Instance()) gc->OnPlayerSelectDoll(model);
     if (RoutineScheduler* rs = RoutineScheduler::Of()) rs->StopAll(this);
     gameObject()->SetActive(false);
 }

@@ -22,13 +22,6 @@ class ModelController;
 class PaperTear;
 class TutorialHand;
 
-// Where the selection hands the chosen doll over (the story controller implements it).
-class SelectModelOwner {
-public:
-    virtual ~SelectModelOwner() = default;
-    virtual void OnPlayerSelectDoll(ModelController* model) = 0;
-};
-
 class SelectModel : public Component {
     PD_COMPONENT(SelectModel)
 public:

@@ -6,7 +6,13 @@
 #include "game/story/DiaryPage.h"
 #include "game/story/GameController.h"
 #include "game/story/PageContent.h"
+#include "game/story/FillText.h"
+#include "game/story/PaperTear.h"
+#include "game/story/ScriptedEvent.h"
+#include "game/story/ScriptedItem.h"
+#include "game/story/SelectModel.h"
 #include "game/story/StoryComplete.h"
+#include "game/story/StoryData.h"
 
 namespace pd::game {
 
@@ -18,6 +24,12 @@ void RegisterStoryTypes() {
     DiaryPage::RegisterType();
     PageContent::RegisterType();
     StoryComplete::RegisterType();
+    ScriptedEvent::RegisterType();
+    FillText::RegisterType();
+    ScriptedItem::RegisterType();
+    StoryData::RegisterType();
+    PaperTear::RegisterType();
+    SelectModel::RegisterType();
 }
 
 }  // namespace pd::game
