@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "app/Autoplay.h"
 #include "app/Dump.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
@@ -200,6 +202,12 @@ bool App::InitGame() {
     }
     // Into the boot scene, before its first frame; they keep themselves across scene loads.
     sdk_ = NimbrelSDK::Install(*world_, po);
+    if (options_.autoplay) {
+        std::uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
+        int w = context_ ? context_->Width() : 1080, h = context_ ? context_->Height() : 1920;
+        input_->input().AddSource(std::make_unique<Autoplayer>(*world_, renderer_.get(), w, h, seed));
+        Log::Info("autoplay on, seed " + std::to_string(seed));
+    }
     game::InstallAdControllers(*world_);
     return true;
 }

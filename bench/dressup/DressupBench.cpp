@@ -18,6 +18,7 @@
 #include "game/dressup/BookController.h"
 #include "game/dressup/DressupServices.h"
 #include "game/dressup/DressupTypes.h"
+#include "game/dressup/DressingScreen.h"
 #include "game/story/GameController.h"
 #include "game/dressup/HandController.h"
 #include "game/dressup/ItemSets.h"
@@ -76,7 +77,11 @@ DressingFigures Dressing() {
     World& w = h.world();
     w.CreateGameObject("UserData")->AddComponent<game::UserData>();
     auto* gc = w.CreateGameObject("GameController")->AddComponent<game::GameController>();
-    gc->OpenDressing();
+    game::DressingScreen::Ensure(gc->_fashionBook, gc->_hand);
+    gc->CreateModel("Dolls/doll01");
+    if (game::BookController* b = gc->_fashionBook.Get())
+        b->InitBookContent(std::vector<std::string>{"ItemSets/School", "ItemSets/Beach", "ItemSets/Princess", "ItemSets/Winter"},
+                           true, false);
     h.StepSeconds(1.0f);
     game::ModelController* model = gc->CurrentModel();
     game::BookController* book = gc->_fashionBook.Get();

@@ -6,12 +6,13 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/render/Texture.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/GameManager.h"
 #include "game/dressup/FlipMechanic.h"
-#include "game/sdk/NB_Data.h"
 #include "game/story/DiaryPage.h"
 #include "game/story/GameController.h"
+#include "game/story/StoryServices.h"
 #include "game/ui/CameraController.h"
 #include "game/ui/UIManager.h"
 
@@ -22,6 +23,8 @@ DiaryController::DiaryController(const DiaryController& o)
       _animator(o._animator), _btnContinueStory(o._btnContinueStory), _frameBattle(o._frameBattle),
       _defaultHandPos(o._defaultHandPos) {}
 
+Transform* DiaryController::Hand() const { return _hand ? _hand->transform() : nullptr; }
+
 DiaryPage* DiaryController::Page(int slot) const {
     if (slot < 0 || slot >= static_cast<int>(_pages.size())) return nullptr;
     return _pages[static_cast<size_t>(slot)].Get();
@@ -29,7 +32,8 @@ DiaryPage* DiaryController::Page(int slot) const {
 
 void DiaryController::Hold(int slot, DiaryPage* page) {
     auto s = static_cast<size_t>(slot);
-    Transform* anchor = s < _pageParent.size() ? _pageParent[s].Get() : nullptr;
+    GameObject* anchorGo = s < _pageParent.size() ? _pageParent[s].Get() : nullptr;
+    Transform* anchor = anchorGo ? anchorGo->transform() : nullptr;
     if (anchor) {
         page->transform()->SetParent(anchor, false);
         page->transform()->SetLocalPosition({0, 0, 0});
@@ -50,7 +54,7 @@ void DiaryController::InitDiary(const std::vector<DiaryPage*>& pages) {
         if (DiaryPage* held = Page(slot); held && w) w->Destroy(held->gameObject());
         Hold(slot, page);
     }
-    if (Transform* hand = _hand.Get()) {
+    if (Transform* hand = Hand()) {
         Tweens::Kill(hand);
         hand->SetPosition(_defaultHandPos);
     }
@@ -76,7 +80,7 @@ void DiaryController::ShowNextStory(const std::vector<DiaryPage*>& nextPages) {
     DiaryPage* nextLeft = nextPages[0];
     DiaryPage* nextRight = nextPages[1];
     if (_pageParent.size() > 1 && _pageParent[1]) {
-        nextRight->transform()->SetParent(_pageParent[1].Get(), false);
+        nextRight->transform()->SetParent(_pageParent[1]->transform(), false);
         nextRight->transform()->SetLocalPosition({0, 0, 0});
         nextRight->transform()->SetLocalScale({1, 1, 1});
     }
@@ -112,7 +116,7 @@ void DiaryController::EnableContinueStory(bool isEnable) {
     UIManager* ui = UIManager::Instance();
     GameManager* gm = GameManager::Instance();
     if (isEnable) {
-        if (!skipping && NB_Data::GetBoolData("enable_mrec_admob"))
+        if (!skipping && StoryServices::Get().remoteBool("enable_mrec_admob"))
             if (CameraController* cc = CameraController::Instance()) cc->MoveCamera(CAM_DIARY_POS, 0, true, nullptr);
         if (gm) gm->IsShowMrec = true;
         if (ui) {
@@ -122,7 +126,7 @@ void DiaryController::EnableContinueStory(bool isEnable) {
             ui->EnableSetting(true);
             ui->ActiveButtonWhenBuildHome(true);
         }
-        if (gm && NB_Data::GetBoolData("enable_require_connection")) gm->CheckConnection();
+        if (gm && StoryServices::Get().remoteBool("enable_require_connection")) gm->CheckConnection();
     } else if (RoutineScheduler::Of()) {
         StopAllRoutines(this);
     }
@@ -146,7 +150,7 @@ void DiaryController::SetAnimation(bool isWriting) {
 bool DiaryController::IsWriting() const { return _isWriting; }
 
 void DiaryController::MoveHand(Vec3 position, float duration, Callback callBack) {
-    Transform* hand = _hand.Get();
+    Transform* hand = Hand();
     if (!hand) {
         if (callBack) callBack();
         return;
@@ -159,7 +163,7 @@ void DiaryController::MoveHand(Vec3 position, float duration, Callback callBack)
 }
 
 void DiaryController::WriteAction(Vec3 position, float duration, Callback callBack) {
-    Transform* hand = _hand.Get();
+    Transform* hand = Hand();
     if (!hand) {
         if (callBack) callBack();
         return;
@@ -176,7 +180,7 @@ void DiaryController::ContinueStory() {
         Log::Info("Continue Story");
         if (GameController* gc = GameController::Instance()) gc->PrepareNextStory();
     };
-    Transform* hand = _hand.Get();
+    Transform* hand = Hand();
     SetAnimation(false);
     if (!hand) {
         finish();
@@ -192,7 +196,7 @@ void DiaryController::OnDisable() {
 
 void DiaryController::OnDestroy() {
     Tweens::Kill(transform());
-    if (Transform* hand = _hand.Get()) Tweens::Kill(hand);
+    if (Transform* hand = Hand()) Tweens::Kill(hand);
 }
 
 void DiaryController::RegisterType() {

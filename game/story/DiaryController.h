@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "game/core/Configs.h"
+#include "game/dressup/FlipMechanic.h"
 
 namespace pd {
 class Animator;
@@ -45,7 +46,7 @@ public:
     FlipMechanic* GetFlipMechanic() const { return _flipMechanic.Get(); }
 
     DiaryPage* Page(int slot) const;
-    Transform* Hand() const { return _hand.Get(); }
+    Transform* Hand() const;
     bool IsWriting() const;
     GameObject* ContinueButton() const { return _btnContinueStory.Get(); }
 
@@ -53,8 +54,8 @@ public:
 
     // ---- authored
     Ref<FlipMechanic> _flipMechanic;
-    std::vector<Ref<Transform>> _pageParent;
-    Ref<Transform> _hand;
+    std::vector<Ref<GameObject>> _pageParent;
+    Ref<GameObject> _hand;
     Ref<Animator> _animator;
     Ref<GameObject> _btnContinueStory;
     Ref<GameObject> _frameBattle;

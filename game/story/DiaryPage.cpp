@@ -43,10 +43,10 @@ void DiaryPage::AttachDiary(DiaryController* controller) { _controller = control
 
 void DiaryPage::UpdateTexture() {
     if (!gameObject()->activeInHierarchy() || !RoutineScheduler::Of()) return;
-    StartRoutine(this, RenderTexture());
+    StartRoutine(this, RenderPage());
 }
 
-Routine DiaryPage::RenderTexture() {
+Routine DiaryPage::RenderPage() {
     Camera* cam = _camera.Get();
     if (!cam) co_return;
     cam->gameObject()->SetActive(true);
@@ -66,9 +66,9 @@ void DiaryPage::ChangeLanguageData() {
     auto lang = static_cast<size_t>(std::max(0, UserData::LanguageId()));
     if (_diaryTextDataHolder.size() > lang) {
         for (size_t i = 0; i < _diaryTextDataHolder.size(); ++i)
-            if (Transform* h = _diaryTextDataHolder[i].Get()) h->gameObject()->SetActive(i == lang);
-        if (Transform* holder = _diaryTextDataHolder[lang].Get())
-            for (Transform* child : holder->children())
+            if (GameObject* h = _diaryTextDataHolder[i].Get()) h->SetActive(i == lang);
+        if (GameObject* holder = _diaryTextDataHolder[lang].Get())
+            for (Transform* child : holder->transform()->children())
                 if (FillText* line = child->gameObject()->GetComponent<FillText>()) _allDiaryText.push_back(line);
         return;
     }

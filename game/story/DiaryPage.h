@@ -13,6 +13,7 @@
 namespace pd {
 class Camera;
 class Canvas;
+class GameObject;
 class RenderTexture;
 class Transform;
 }  // namespace pd
@@ -53,14 +54,14 @@ public:
     std::vector<Ref<FillText>> _allText;
     // Narration clip paths, one per language (LanguageId order).
     std::vector<std::string> _audioData;
-    std::vector<Ref<Transform>> _diaryTextDataHolder;
+    std::vector<Ref<GameObject>> _diaryTextDataHolder;
 
 protected:
     void Awake() override;
     void OnDestroy() override;
 
 private:
-    Routine RenderTexture();
+    Routine RenderPage();
     void NextLine();
     void WriteLine(FillText* line);
     Routine WaitNarration();

@@ -42,10 +42,10 @@ DiaryController* DiaryScreen::Build(GameController& owner) {
     // so the cover stays out of the page pictures.
     GameObject* go = Make(*w, "Diary", owner.transform(), {0, 2, 0});
     Picture(*w, "Cover", go->transform(), "Art/ui/diary/cover", -50, {0, 0, 0.6f});
-    std::vector<Ref<Transform>> anchors;
+    std::vector<Ref<GameObject>> anchors;
     for (int p = 0; p < 2; ++p)
         anchors.push_back(Make(*w, p == 0 ? "PageLeft" : "PageRight", go->transform(), {p == 0 ? -kPageGap : kPageGap, 0, 0},
-                               Configs::LAYER_2D)->transform());
+                               Configs::LAYER_2D));
 
     GameObject* flipGo = Make(*w, "FlipMechanic", go->transform(), {}, Configs::LAYER_2D);
     auto* flip = flipGo->AddComponent<FlipMechanic>();
@@ -85,7 +85,7 @@ DiaryController* DiaryScreen::Build(GameController& owner) {
     auto* diary = go->AddComponent<DiaryController>();
     diary->_flipMechanic = flip;
     diary->_pageParent = anchors;
-    diary->_hand = hand->transform();
+    diary->_hand = hand;
     diary->_btnContinueStory = cont;
     diary->_frameBattle = frame;
     diary->_defaultHandPos = {0, -55, 0};

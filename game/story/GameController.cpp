@@ -28,21 +28,19 @@
 #include "game/dressup/ObjectsManager.h"
 #include "game/localization/LanguageEvent.h"
 #include "game/localization/Localization.h"
-#include "game/sdk/MediationManager.h"
-#include "game/sdk/NB_Data.h"
-#include "game/sdk/SDKManager.h"
 #include "game/story/DiaryController.h"
 #include "game/story/DiaryScreen.h"
 #include "game/story/StoryData.h"
+#include "game/story/StoryServices.h"
 #include "game/ui/CameraController.h"
 #include "game/ui/UIManager.h"
 
 namespace pd::game {
 
 GameController::GameController(const GameController& o)
-    : Singleton<GameController>(o), DollOwner(o), StoryHooks(o), StoryUiHooks(o), SelectModelOwner(o),
+    : Singleton<GameController>(o), DollOwner(o), StoryHooks(o), StoryUiHooks(o),
       _fashionBook(o._fashionBook), _diaryBook(o._diaryBook), _hand(o._hand), _selectModel(o._selectModel),
-      _goalText(o._goalText), _testStory(o._testStory), _listModel(o._listModel) {}
+      _goalText(o._goalText), _testStory(o._testStory), _listModel(o._listModel), _startFlow(o._startFlow) {}
 
 int GameController::GetStoryId() { return Configs::StoryIdForLevel(UserData::CurrentLevel()); }
 
@@ -71,7 +69,7 @@ void GameController::Awake() {
     _languageListener = LanguageEvent::StartListening(LanguageEvent::CHANGE_LANG, [self] {
         if (GameController* gc = self.Get()) gc->ChangeTextGoalLanguage();
     });
-    BuildScene();
+    if (_startFlow) BuildScene();
 }
 
 void GameController::OnDestroy() {
@@ -99,31 +97,29 @@ void GameController::BuildScene() {
 void GameController::BuildPhoto() {
     World* w = World::Current();
     Renderer* r = Renderer::Of();
-    if (!w || _modelScreenShot.Object) return;
+    if (!w || _modelScreenShot._object) return;
     GameObject* go = w->CreateGameObject("ModelScreenShot", transform());
     go->SetLayer(Configs::LAYER_3D_OVERLAY);
     auto* sr = go->AddComponent<SpriteRenderer>();
     sr->SetSortingOrder(450);
     if (r) {
-        // The photo is 720x1080 of a 29-unit-high view centred 0.8 above the doll's feet line.
-        std::vector<std::uint8_t> white(4 * 4 * 4, 255);
-        auto tex = r->CreateTexture(4, 4, white, "PhotoShape");
-        const float unitsHigh = 29.0f;
-        auto sprite = std::make_shared<Sprite>(tex, PixelRect{0, 0, 4, 4}, Vec2{0.5f, 0.5f - 0.8f / unitsHigh},
-                                               4.0f / unitsHigh, "PhotoShape");
+        // The photo shares its picture and material with every chapter's doll place, so
+        // the pasted doll shows in the scene and in its capture.
+        std::shared_ptr<Sprite> sprite = r->LoadSprite("Art/story/photo");
+        _modelScreenShot._material = r->LoadMaterial("Stories/Materials/Photo");
+        if (!sprite || !_modelScreenShot._material) Log::Error("Story: the photo picture or material is missing");
         sr->SetSprite(sprite);
-        go->transform()->SetLocalScale({720.0f / 1080.0f, 1, 1});
-        _modelScreenShot.Mat = r->CreateMaterial("S_Photo");
-        sr->SetSharedMaterial(_modelScreenShot.Mat);
+        sr->SetSharedMaterial(_modelScreenShot._material);
     }
-    _modelScreenShot.Object = go;
-    _modelScreenShot.Renderer = sr;
+    _modelScreenShot._object = go;
+    _modelScreenShot._renderer = sr;
     go->SetActive(false);
 }
 
 // ---------------------------------------------------------------- first frame
 
 void GameController::Start() {
+    if (!_startFlow) return;
     if (SFXManager* sfx = SFXManager::Instance()) sfx->SetUpMusicBg(0);
     if (UserData::CurrentLevel() == 1) {
         if (!_currentStory) LoadStory();
@@ -191,12 +187,15 @@ void GameController::LoadModel() {
     int index = UserData::ModelIndex();
     if (index < 0 || index >= static_cast<int>(_listModel.size())) index = 0;
     if (_listModel.empty()) return;
-    const std::string& path = _listModel[static_cast<size_t>(index)];
+    CreateModel(_listModel[static_cast<size_t>(index)]);
+}
+
+ModelController* GameController::CreateModel(const std::string& dollTemplate) {
     std::string err;
-    GameObject* doll = Resources::Instantiate(path, nullptr, &err);
+    GameObject* doll = Resources::Instantiate(dollTemplate, nullptr, &err);
     if (!doll) {
-        Log::Error("Doll " + path + ": " + err);
-        return;
+        Log::Error("Doll " + dollTemplate + ": " + err);
+        return nullptr;
     }
     doll->transform()->SetPosition(DOLL_POS);
     doll->transform()->SetLocalScale({Configs::MODEL_SCALE, Configs::MODEL_SCALE, Configs::MODEL_SCALE});
@@ -205,6 +204,7 @@ void GameController::LoadModel() {
     if (model->slotsData().size() < static_cast<size_t>(ModelController::kSlotCount)) model->SetupSlotsFromChildren();
     model->SetupBook(_fashionBook.Get());
     _currentModel = model;
+    return model;
 }
 
 void GameController::OnSelectStory() {
@@ -272,9 +272,9 @@ void GameController::OnPlayerSelectDoll(ModelController* model) {
     Tweens::LocalMove(model->transform(), DOLL_BOOK_POS, 0.5f);
     Tweens::Scale(model->transform(), Configs::MODEL_SCALE, 0.5f);
     MoveCamera(CAM_STORY_POS);
-    SDKManager::AddTrackingEvent("Step_Choose_Doll");
+    StoryServices::Get().trackEvent("Step_Choose_Doll");
     UserData::SetUniqueKey("IsPlayed");
-    MediationManager::ShowBanner(true);
+    StoryServices::Get().showBanner(true);
     if (UIManager* ui = UI()) {
         ui->EnableTextCoin(true);
         ui->EnableSetting(true);
@@ -290,7 +290,7 @@ void GameController::ProgressStory() {
         if (BookController* book = _fashionBook.Get()) book->TriggerTutorialStage(false);
         return;
     }
-    MediationManager::ShowInterstitials(false, nullptr, false);
+    StoryServices::Get().showInterstitial();
     InitMakeup();
 }
 
@@ -330,10 +330,10 @@ void GameController::BacktrackStep() {
 
 void GameController::SetModelScreenShot(std::shared_ptr<RenderTexture> texture) {
     _lastScreenShot = texture;
-    GameObject* photo = _modelScreenShot.Object.Get();
+    GameObject* photo = _modelScreenShot._object.Get();
     ModelController* model = CurrentModel();
     if (!photo || !CurrentStory()) return;
-    if (_modelScreenShot.Mat) _modelScreenShot.Mat->SetTexture("_ScreenShot", texture);
+    if (_modelScreenShot._material) _modelScreenShot._material->SetTexture("_ScreenShot", texture);
     photo->SetActive(true);
     photo->transform()->SetPosition({0, 0, 0});
     Vec3 at = model ? model->transform()->position() : Vec3{0, 0, 0};
@@ -344,7 +344,7 @@ void GameController::SetModelScreenShot(std::shared_ptr<RenderTexture> texture) 
 
 Routine GameController::TriggerEndgameSequence() {
     co_await Wait(Configs::TRANSITION_TIME);
-    GameObject* photo = _modelScreenShot.Object.Get();
+    GameObject* photo = _modelScreenShot._object.Get();
     if (HandController* hand = _hand.Get(); hand && photo) hand->ScriptedPick(photo->transform());
     co_await Wait(Configs::TRANSITION_TIME);
     StoryData* story = CurrentStory();
@@ -366,7 +366,7 @@ Routine GameController::TriggerEndgameSequence() {
 }
 
 void GameController::AttachModelToStory() {
-    GameObject* photo = _modelScreenShot.Object.Get();
+    GameObject* photo = _modelScreenShot._object.Get();
     if (!photo) return;
     Ref<GameController> self(this);
     Tweens::Scale(photo->transform(), kPhotoScale, 0.3f).SetEase(Ease::OutSine).OnComplete([self] {
@@ -382,10 +382,10 @@ void GameController::AttachModelToStory() {
 }
 
 void GameController::ResetModelScreenShot() {
-    GameObject* photo = _modelScreenShot.Object.Get();
+    GameObject* photo = _modelScreenShot._object.Get();
     if (!photo) return;
     photo->transform()->SetParent(transform(), false);
-    photo->transform()->SetLocalScale({720.0f / 1080.0f, 1, 1});
+    photo->transform()->SetLocalScale({1, 1, 1});
     photo->transform()->SetLocalPosition({0, 0, 0});
     photo->SetActive(false);
 }
@@ -471,7 +471,7 @@ void GameController::LoadStoryDiary() {
         ui->EnableDailyReward(true);
         ui->EnableCollection(true);
     }
-    if (NB_Data::GetBoolData("enable_require_connection"))
+    if (StoryServices::Get().remoteBool("enable_require_connection"))
         if (GameManager* gm = GameManager::Instance()) gm->CheckConnection();
     IsSkip = false;
 }
@@ -497,10 +497,10 @@ void GameController::ChangeTextGoalLanguage() {
 
 void GameController::LogStartLevelEvent() {
     int n = UserData::CurrentLevel();
-    if (n <= 100) SDKManager::AddTrackingEvent("start_level_" + std::to_string(n));
+    if (n <= 100) StoryServices::Get().trackEvent("start_level_" + std::to_string(n));
     std::string once = "Start_story_" + std::to_string(n);
     if (!UserData::CheckUniqueKey(once)) {
-        SDKManager::AddTrackingEvent(once);
+        StoryServices::Get().trackEvent(once);
         UserData::SetUniqueKey(once);
     }
     CheckStoryConsecutive();
@@ -515,15 +515,15 @@ void GameController::CheckStoryConsecutive() {
         UserData::SetStoryConsecutive(1);
     }
     if (UserData::StoryConsecutive() > 2 && !UserData::CheckUniqueKey("Favor_story")) {
-        SDKManager::AddTrackingEvent("Favor_story");
+        StoryServices::Get().trackEvent("Favor_story");
         UserData::SetUniqueKey("Favor_story");
     }
     UserData::SetLastScene(1);
 }
 
 void GameController::CheckRate() {
-    if (!NB_Data::GetBoolData("rating_popup") || UserData::CheckUniqueKey("IsRated")) return;
-    if (UserData::CurrentLevel() <= NB_Data::GetIntData("rating_location")) return;
+    if (!StoryServices::Get().remoteBool("rating_popup") || UserData::CheckUniqueKey("IsRated")) return;
+    if (UserData::CurrentLevel() <= StoryServices::Get().remoteInt("rating_location")) return;
     UserData::SetUniqueKey("IsRated");
     if (UIManager* ui = UI()) ui->ShowRateView();
 }
@@ -531,21 +531,23 @@ void GameController::CheckRate() {
 void GameController::LogWinLevelEvent() {
     int n = UserData::CurrentLevel();
     if (n <= 20) {
-        SDKManager::PushAttributionEvent("completed_level_" + std::to_string(n));
-        SDKManager::AddTrackingEvent("win_level_" + std::to_string(n));
+        StoryServices::Get().attributionEvent("completed_level_" + std::to_string(n));
+        StoryServices::Get().trackEvent("win_level_" + std::to_string(n));
     } else if (n <= 100) {
-        SDKManager::AddTrackingEvent("win_level_" + std::to_string(n));
+        StoryServices::Get().trackEvent("win_level_" + std::to_string(n));
     }
     std::string once = "Finish_story_" + std::to_string(n);
     if (!UserData::CheckUniqueKey(once)) {
-        SDKManager::AddTrackingEvent(once);
+        StoryServices::Get().trackEvent(once);
         UserData::SetUniqueKey(once);
     }
 }
 
 // ---------------------------------------------------------------- the book's next button
 
-void GameController::Update() { CheckNextButton(); }
+void GameController::Update() {
+    if (_startFlow) CheckNextButton();
+}
 
 void GameController::CheckNextButton() {
     // The book's continue button and the diary's ribbon are sprites in the world.
@@ -580,7 +582,8 @@ void GameController::RegisterType() {
         .Field("_selectModel", &GameController::_selectModel)
         .Field("_goalText", &GameController::_goalText)
         .Field("_testStory", &GameController::_testStory)
-        .Field("_listModel", &GameController::_listModel);
+        .Field("_listModel", &GameController::_listModel)
+        .Field("_startFlow", &GameController::_startFlow);
 }
 
 }  // namespace pd::game

@@ -14,6 +14,11 @@
 #include "game/core/Singleton.h"
 #include "game/core/StoryHooks.h"
 #include "game/dressup/DressupServices.h"
+#include "game/dressup/SlotData.h"
+#include "game/dressup/BookController.h"
+#include "game/dressup/ModelController.h"
+#include "game/story/DiaryController.h"
+#include "game/story/PaperTear.h"
 #include "game/story/SelectModel.h"
 #include "game/ui/GameHooks.h"
 
@@ -34,18 +39,10 @@ class ModelController;
 class StoryData;
 class UIManager;
 
-// The doll's photograph as the hand carries it: its object, renderer and material.
-struct ModelScreenShot {
-    Ref<GameObject> Object;
-    Ref<SpriteRenderer> Renderer;
-    std::shared_ptr<Material> Mat;
-};
-
 class GameController : public Singleton<GameController>,
                        public DollOwner,
                        public StoryHooks,
-                       public StoryUiHooks,
-                       public SelectModelOwner {
+                       public StoryUiHooks {
     PD_COMPONENT(GameController)
 public:
     static constexpr Vec3 STORY_POS{0, 80, -1};
@@ -70,11 +67,13 @@ public:
     BookController* FashionBook() const { return _fashionBook.Get(); }
     SelectModel* Selection() const { return _selectModel.Get(); }
     int CurrentStep() const { return _currentStep; }
-    GameObject* PhotoObject() const { return _modelScreenShot.Object.Get(); }
+    GameObject* PhotoObject() const { return _modelScreenShot._object.Get(); }
     void SetCurrentModel(ModelController* model);
+    // A fresh doll from its template at (0, 15, 0), scale 1.2, given the fashion book.
+    ModelController* CreateModel(const std::string& dollTemplate);
     const std::shared_ptr<RenderTexture>& lastScreenShot() const { return _lastScreenShot; }
 
-    // ---- DollOwner, StoryHooks, StoryUiHooks, SelectModelOwner
+    // ---- DollOwner, StoryHooks, StoryUiHooks
     ModelController* GetCurrentModel() const override { return CurrentModel(); }
     void SetModelScreenShot(std::shared_ptr<RenderTexture> texture) override;
     void ShowSelectModel() override;
@@ -84,7 +83,8 @@ public:
     void SetIsSkip(bool isSkip) override { IsSkip = isSkip; }
     void LoadStoryDiary() override;
     void PrepareNextStory() override;
-    void OnPlayerSelectDoll(ModelController* model) override;
+    // The doll selection's hand-over into the first chapter.
+    void OnPlayerSelectDoll(ModelController* model);
 
     void ProgressStory();
     void BacktrackStep();
@@ -104,6 +104,9 @@ public:
     // A chapter template played instead of the level's chapter (tests and authoring).
     std::string _testStory;
     std::vector<std::string> _listModel{"Dolls/doll01", "Dolls/doll02", "Dolls/doll03", "Dolls/doll04"};
+    // The main scene's controller builds what the scene did not author and starts the chapter
+    // flow on its first frame; a bare controller (dressing tests, benches) only owns the doll.
+    bool _startFlow = false;
     bool IsSkip = false;
 
 protected:

@@ -6,6 +6,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/render/Texture.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -13,8 +14,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/SFXManager.h"
 #include "game/core/UserData.h"
-#include "game/sdk/MediationManager.h"
 #include "game/story/GameController.h"
+#include "game/story/StoryServices.h"
 #include "game/ui/UIManager.h"
 
 namespace pd::game {
@@ -93,7 +94,7 @@ Routine StoryComplete::Fireworks() {
 void StoryComplete::OnClickAds() {
     if (_paying) return;
     Ref<StoryComplete> self(this);
-    MediationManager::ShowRewarded([self](bool success) {
+    StoryServices::Get().showRewarded([self](bool success) {
         if (StoryComplete* v = self.Get(); v && success) v->ReceiveCoin(kAdCoins);
     });
 }
@@ -122,7 +123,7 @@ void StoryComplete::ReceiveCoin(int value) {
 Routine StoryComplete::CoinsAndClose(int value) {
     SFXManager::Play(Configs::SOUND_INDEX::COIN);
     World* w = World::Current();
-    Transform* icon = _iconDiamon.Get();
+    Transform* icon = _iconDiamon ? _iconDiamon->transform() : nullptr;
     UIManager* ui = UIManager::Instance();
     Vec3 coinPos = ui ? ui->CoinPos() : Vec3{0, 0, 0};
     for (int i = 0; i < kFlyingCoins && icon && w; ++i) {
@@ -145,7 +146,7 @@ Routine StoryComplete::CoinsAndClose(int value) {
     co_await Wait(1.0f);
     UserData::SetCoin(UserData::Coin() + value);
     co_await Wait(1.2f);
-    if (value == kDeclineCoins) MediationManager::ShowInterstitials(false, nullptr, false);
+    if (value == kDeclineCoins) StoryServices::Get().showInterstitial();
     OnHide([] {
         if (GameManager* gm = GameManager::Instance()) {
             gm->IsHome = true;

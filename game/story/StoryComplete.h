@@ -49,7 +49,7 @@ public:
     Ref<GameObject> _btnAds;
     Ref<CanvasGroup> _btnNothanks;
     std::vector<Ref<ParticleSystem>> _fireWork;
-    Ref<Transform> _iconDiamon;
+    Ref<GameObject> _iconDiamon;
     Ref<Text> _textReward;
 
 protected:
