@@ -189,7 +189,7 @@ def bubble(name, family, line, tip, rest, scale, layer=LAYER_3D, order=60, at=""
                             {"type": "Canvas", "renderMode": "WorldSpace", "sortingOrder": order + 2}],
              "children": [{"name": "Text", "layer": layer,
                            "components": [{"type": "RectTransform", "sizeDelta": [560, 210]},
-                                          {"type": "Text", "text": "", "font": "Fonts/Main", "fontSize": 46,
+                                          {"type": "Text", "text": "", "font": "Fonts/Main", "fontSize": 60,
                                            "alignment": "MiddleCenter", "color": INK, "supportRichText": True}]}]},
         ],
     }
@@ -331,7 +331,7 @@ def select_model():
             "_textPickme": [ref("Card%d/PickMe" % i, "ChatBox") for i in range(4)],
             "_swipeIcon": ref("SwipeIcon"),
         }],
-        "children": [sprite("Backdrop", "Art/select/bg", (0, 0, 20), -200, 0)] + cards + [
+        "children": [sprite("Backdrop", "Art/select/bg", (2, 0, 3), -200, 0, scale=[1.25, 1.25, 1])] + cards + [
             sprite("SwipeIcon", "Art/select/swipe", (10.5, 1.0, -1), 330, 0, active=False),
             bubble("Talk1", "SELLECT", 5, (1.5, 17.5), (4.0, 21.5), 0.9, 0, 320),
             bubble("Talk2", "SELLECT", 6, (1.5, 17.5), (4.0, 21.5), 0.9, 0, 320),
