@@ -30,9 +30,9 @@ CHAPTERS = {
             "Butterfly": ("butterfly", -16.0, 7.0, 30, "JIGGLE", "FADE", True),
         },
         "bubbles": {
-            "Talk1": (1, (8.0, 5.6), (5.5, 7.6)),
-            "Talk2": (2, (-8.5, 8.0), (-5.0, 7.6)),
-            "Talk3": (3, (8.0, 5.6), (5.5, 7.6)),
+            "Talk1": (1, (8.0, 6.0), (5.5, 8.0)),
+            "Talk2": (2, (-6.2, 6.2), (-2.5, 7.8)),
+            "Talk3": (3, (8.0, 6.0), (5.5, 8.0)),
         },
         "script": [
             ("START", "Bella", {"IsInstant": True}),
@@ -67,9 +67,9 @@ CHAPTERS = {
             "Crab": ("crab", 21.0, -9.4, 16, "ACTIVE", "FADE", True),
         },
         "bubbles": {
-            "Talk1": (1, (3.5, 5.8), (3.0, 7.8)),
-            "Talk2": (2, (12.5, 6.2), (11.0, 8.2)),
-            "Talk3": (3, (-8.5, 8.0), (-5.0, 7.8)),
+            "Talk1": (1, (3.8, 6.4), (3.0, 8.3)),
+            "Talk2": (2, (11.2, 7.0), (8.5, 8.6), 0.6),
+            "Talk3": (3, (-6.2, 6.2), (-2.5, 7.8)),
         },
         "script": [
             ("START", "Lily", {"Duration": 0.8}),
@@ -106,9 +106,9 @@ CHAPTERS = {
             "Bird": ("bird", -20.0, 8.0, 30, "ACTIVE", "STOP", True),
         },
         "bubbles": {
-            "Talk1": (1, (3.5, 5.8), (3.0, 7.8)),
-            "Talk2": (2, (12.5, 6.2), (11.0, 8.2)),
-            "Talk3": (3, (-8.5, 8.0), (-5.0, 7.8)),
+            "Talk1": (1, (3.8, 6.4), (3.0, 8.3)),
+            "Talk2": (2, (11.2, 7.0), (8.5, 8.6), 0.6),
+            "Talk3": (3, (-6.2, 6.2), (-2.5, 7.8)),
         },
         "script": [
             ("START", "Nora", {"IsInstant": True}),
@@ -252,7 +252,8 @@ def chapter(k, c):
                    comps=[{"type": "ScriptedItem", "_startType": st, "_endType": et}])
         (misc if hidden else cast).append(o)
     props = [sprite("Prop_" + p[0], art + p[0], (p[1], p[2], -0.1 - p[3] * 0.01), p[3]) for p in c["props"]]
-    bubbles = [bubble(n, "STORY", b[0], b[1], b[2], 0.7, at="Scene/Bubbles/" + n) for n, b in c["bubbles"].items()]
+    bubbles = [bubble(n, "STORY", b[0], b[1], b[2], b[3] if len(b) > 3 else 0.7, at="Scene/Bubbles/" + n)
+               for n, b in c["bubbles"].items()]
     scene = {"name": "Scene", "layer": LAYER_3D, "children": [
         sprite("Bg", art + "bg", (0, 0, 1), -100),
         {"name": "Props", "layer": LAYER_3D, "children": props},

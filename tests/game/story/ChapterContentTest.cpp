@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
