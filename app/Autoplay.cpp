@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "app/Dump.h"
@@ -51,8 +52,14 @@ bool Autoplayer::Center(GameObject* object, float& x, float& y) const {
 void Autoplayer::Tap(double now, float x, float y, const char* what) {
     _queue.push_back({now, PointerEventType::Down, x, y});
     _queue.push_back({now + 0.05, PointerEventType::Up, x, y});
+    Note(now, what);
+}
+
+void Autoplayer::Note(double now, const char* what) {
     _lastAction = what;
-    Log::Info(std::string("autoplay: ") + what);
+    char t[32];
+    std::snprintf(t, sizeof t, "%.2f", now);
+    Log::Info(std::string("autoplay at ") + t + " s: " + what);
 }
 
 void Autoplayer::Drag(double now, float x0, float y0, float x1, float y1, int steps, double hold, const char* what) {
@@ -62,8 +69,7 @@ void Autoplayer::Drag(double now, float x0, float y0, float x1, float y1, int st
         _queue.push_back({now + 0.025 * i, PointerEventType::Move, x0 + (x1 - x0) * f, y0 + (y1 - y0) * f});
     }
     _queue.push_back({now + 0.025 * steps + hold, PointerEventType::Up, x1, y1});
-    _lastAction = what;
-    Log::Info(std::string("autoplay: ") + what);
+    Note(now, what);
 }
 
 void Autoplayer::Pump(double time, Input& input) {
@@ -137,7 +143,9 @@ bool Autoplayer::Decide(double now) {
         if (sel->IsCheckDrag()) {
             float x = _w * 0.5f, y = _h * 0.45f;
             if (PaperTear* p = sel->SelectedPaper()) Center(p->gameObject(), x, y);
-            Drag(now, x, y, x, y + _h * 0.12f, 10, 0.1, "tear the paper open");
+            // The tear takes a swipe of more than 100 screen pixels, whatever the screen's size.
+            float down = std::min(std::max(_h * 0.2f, 140.0f), static_cast<float>(_h) - 1 - y);
+            Drag(now, x, y, x, y + down, 10, 0.1, "tear the paper open");
             _next = now + 2.0;
             return true;
         }

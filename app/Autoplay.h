@@ -40,6 +40,7 @@ private:
     void Tap(double now, float x, float y, const char* what);
     void Drag(double now, float x0, float y0, float x1, float y1, int steps, double hold, const char* what);
     bool OnScreen(float x, float y) const;
+    void Note(double now, const char* what);
 
     World& _world;
     const Renderer* _renderer;

@@ -126,6 +126,7 @@ void DiaryController::EnableContinueStory(bool isEnable) {
             ui->EnableSetting(true);
             ui->ActiveButtonWhenBuildHome(true);
         }
+        if (gc) gc->HideUnbuiltButtons();
         if (gm && StoryServices::Get().remoteBool("enable_require_connection")) gm->CheckConnection();
     } else if (RoutineScheduler::Of()) {
         StopAllRoutines(this);

@@ -40,7 +40,7 @@ DiaryController* DiaryScreen::Build(GameController& owner) {
     if (!w) return nullptr;
     // Under the controller, so it travels with it; the page cameras see only the pages' layer,
     // so the cover stays out of the page pictures.
-    GameObject* go = Make(*w, "Diary", owner.transform(), {0, 2, 0});
+    GameObject* go = Make(*w, "Diary", owner.transform(), {0, kDiaryY, 0});
     Picture(*w, "Cover", go->transform(), "Art/ui/diary/cover", -50, {0, 0, 0.6f});
     std::vector<Ref<GameObject>> anchors;
     for (int p = 0; p < 2; ++p)

@@ -11,6 +11,8 @@ struct DiaryScreen {
     static constexpr float kPageWidth = 16.0f;
     static constexpr float kPageHeight = 23.9f;
     static constexpr float kPageGap = 8.1f;
+    // Below the centre: the medium-rectangle ad takes the top of the home screen.
+    static constexpr float kDiaryY = -2.0f;
     static DiaryController* Build(GameController& owner);
 };
 

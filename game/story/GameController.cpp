@@ -53,6 +53,17 @@ void GameController::SetCurrentModel(ModelController* model) { _currentModel = m
 
 UIManager* GameController::UI() const { return UIManager::Instance(); }
 
+void GameController::HideUnbuiltButtons() {
+    // The battle and the doll house come with their own issues: until their scenes are in
+    // the game, their HUD buttons stay hidden.
+    UIManager* ui = UI();
+    World* w = World::Current();
+    if (!ui || !w) return;
+    if (GameObject* b = ui->btnBattle()) b->SetActive(false);
+    if (!w->FindObjectOfType<DollHouseHooks>())
+        if (GameObject* b = ui->btnBuild()) b->SetActive(false);
+}
+
 void GameController::MoveCamera(Vec3 position, float delay, bool isChangeZ) {
     if (CameraController* cc = CameraController::Instance()) cc->MoveCamera(position, delay, isChangeZ, nullptr);
 }
@@ -130,6 +141,10 @@ void GameController::Start() {
         if (DiaryController* d = _diaryBook.Get()) d->gameObject()->SetActive(false);
         MoveCamera({0, 0, 0});
         if (GameManager* gm = GameManager::Instance()) gm->ShowMrec(false);
+        if (UIManager* ui = UI()) {
+            ui->SetActiveButtonDaily(false);
+            ui->SetActiveBtnBuildHome(false);
+        }
         return;
     }
     if (SelectModel* sel = _selectModel.Get()) sel->gameObject()->SetActive(false);
@@ -157,8 +172,11 @@ StoryData* GameController::InstantiateStory(const std::string& path, bool isNext
     GameObject* go = Resources::Instantiate(path, transform(), &err);
     StoryData* story = go ? go->GetComponent<StoryData>() : nullptr;
     if (!story) {
-        Log::Error("Chapter " + path + ": " + (err.empty() ? "the template's root has no StoryData" : err));
-        if (go) World::Current()->Destroy(go);
+        // A load failure is already logged with the file; say only what else is wrong.
+        if (go) {
+            Log::Error("Chapter " + path + ": the template's root has no StoryData");
+            World::Current()->Destroy(go);
+        }
         return nullptr;
     }
     go->transform()->SetPosition(isNext ? STORY_POS + NEXT_STORY_OFFSET : STORY_POS);
@@ -174,7 +192,11 @@ bool GameController::LoadStory() {
     _currentStory = InstantiateStory(_testStory.empty() ? StoryPath(GetStoryId()) : _testStory, false);
     ChangeTextGoalLanguage();
     if (StoryData* s = CurrentStory())
-        if (UIManager* ui = UI()) ui->SetDataTag(s->IconGoal(), s->GetTextGoal());
+        if (UIManager* ui = UI()) {
+            // The tag shows while dressing only.
+            ui->SetDataTag(s->IconGoal(), s->GetTextGoal());
+            ui->SetActiveTag(false);
+        }
     _currentStep = 1;
     if (GameManager* gm = GameManager::Instance()) gm->StopCheckConnection();
     return CurrentStory() != nullptr;
@@ -251,6 +273,7 @@ Routine GameController::LoadStoryDataAsynch() {
     if (UIManager* ui = UI()) {
         ui->EnableTextCoin(true);
         ui->EnableSetting(true);
+        ui->SetActiveTag(true);
     }
     LogStartLevelEvent();
     MoveCamera(CAM_STORY_POS);
@@ -278,6 +301,7 @@ void GameController::OnPlayerSelectDoll(ModelController* model) {
     if (UIManager* ui = UI()) {
         ui->EnableTextCoin(true);
         ui->EnableSetting(true);
+        ui->SetActiveTag(true);
     }
 }
 
@@ -432,12 +456,19 @@ Routine GameController::ShowNextStory() {
     if (next) next->SetUpFlipDiary(true);
     co_await Wait(0.1f);
     DiaryController* d = _diaryBook.Get();
-    if (d && (next = NextStory())) d->ShowNextStory(next->GetPageData());
+    if (d && (next = NextStory())) {
+        d->ShowNextStory(next->GetPageData());
+    } else if (d) {
+        // No next chapter to flip to: home stays on this chapter's pages, with nothing to play.
+        d->EnableContinueStory(true);
+        if (UIManager* ui = UI()) ui->SetActiveButtonDaily(false);
+    }
     co_await Wait(1.0f);
     if ((next = NextStory())) next->ShowUnlockEffect();
     GameManager* gm = GameManager::Instance();
     if (gm) gm->CheckNotiDollHouse();
     if (UIManager* ui = UI()) ui->SetActiveBtnBuildHome(true);
+    HideUnbuiltButtons();
     if ((current = CurrentStory())) World::Current()->Destroy(current->gameObject());
     _currentStory = nullptr;
     if (gm) {
@@ -471,6 +502,7 @@ void GameController::LoadStoryDiary() {
         ui->EnableDailyReward(true);
         ui->EnableCollection(true);
     }
+    HideUnbuiltButtons();
     if (StoryServices::Get().remoteBool("enable_require_connection"))
         if (GameManager* gm = GameManager::Instance()) gm->CheckConnection();
     IsSkip = false;

@@ -92,6 +92,8 @@ public:
     void ProgressNextStory();
     void ActiveFrameBattle(bool isActive);
     void ChangeTextGoalLanguage();
+    // Hides the HUD buttons of features the game does not have yet.
+    void HideUnbuiltButtons();
 
     static void RegisterType();
 

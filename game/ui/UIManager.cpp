@@ -387,6 +387,8 @@ void UIManager::OnClickBack() {
 
 void UIManager::CheckTutClickDollHouse() {
     if (UserData::GetInt("tutclickHouse", 0) == 1 || UserData::CurrentLevel() != 3) return;
+    // No tutorial, and no mask over the screen, for a doll house the scene does not have.
+    if (!Find<DollHouseHooks>()) return;
     UiServices::LogEvent("tutclickHouse");
     UserData::SetInt("tutclickHouse", 1);
     if (UserData::GetInt("Dollhouse_tap", 0) != 1) {

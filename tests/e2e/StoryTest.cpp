@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -52,10 +53,9 @@ std::vector<std::string> EventNames(const std::filesystem::path& file) {
 TEST(StoryE2E, AutoplayFromAFreshInstallPlaysTwoChaptersToTheHomeDiaryOfTheThird) {
     namespace fs = std::filesystem;
     fs::path dir = MakeTempDir();
-    std::string dump = (dir / "home.json").string();
+    // Long enough for both chapters and the home diary of the third; too short to finish it.
     GameRun r = RunGame({"--headless", "--size", "270x480", "--data-dir", dir.string(), "--consent", "accept", "--ads",
-                         "fill", "--autoplay", "--seed", "1", "--run-for", PD_STORY_RUN_FOR, "--dump",
-                         std::string(PD_STORY_RUN_FOR) + ":" + dump},
+                         "fill", "--autoplay", "--seed", "1", "--run-for", "95"},
                         280);
     ASSERT_EQ(r.status, 0) << r.err;
     std::string log = ReadAll(dir / "paperdoll.log");
@@ -77,16 +77,21 @@ TEST(StoryE2E, AutoplayFromAFreshInstallPlaysTwoChaptersToTheHomeDiaryOfTheThird
         if (e.rfind("start_level_", 0) == 0 || e.rfind("win_level_", 0) == 0) levels.push_back(e);
         bought = bought || e == "Purchase_success";
     }
-    EXPECT_EQ(levels, (std::vector<std::string>{"start_level_1", "win_level_1", "start_level_2", "win_level_2"}));
+    ASSERT_GE(levels.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(levels.begin(), levels.begin() + 4),
+              (std::vector<std::string>{"start_level_1", "win_level_1", "start_level_2", "win_level_2"}));
+    EXPECT_EQ(std::count(levels.begin(), levels.end(), "win_level_3"), 0);
 
     // Coins: two declined completion pop-ups pay 100 each; the autoplayer buys nothing.
     EXPECT_FALSE(bought);
     EXPECT_EQ(SettingInt(dir / "settings.db", "Coin"), 200);
 
-    // It ends on the home diary of chapter 3, the next-story button showing, no missing resource.
-    std::string tree = ReadAll(dump);
-    EXPECT_NE(tree.find("\"Main/GameController/Diary\""), std::string::npos);
-    EXPECT_NE(tree.find("BtnNextStory"), std::string::npos);
+    // The home diary came back after each chapter, the third time on chapter 3's pages, and its
+    // next-story button took the player on; nothing the game loads was missing.
+    size_t afterWin2 = log.find("win_level_2");
+    ASSERT_NE(afterWin2, std::string::npos);
+    EXPECT_NE(log.find("s: next story", afterWin2), std::string::npos);
     EXPECT_EQ(log.find("not found"), std::string::npos);
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
     fs::remove_all(dir);
 }

@@ -77,24 +77,24 @@ TEST_F(DiaryTest, TwentyAndThirtyUnitLinesTakeHalfOneHalfOneAndAHalfSecondsThenT
 TEST_F(DiaryTest, HandArrivalsFollowTheLines) {
     game::DiaryPage* right = Page("Right", {20, 30});
     diary->InitDiary({Page("Left", {}), right});
-    Vec3 line0 = right->Lines()[0]->transform()->position();
-    Vec3 end0 = right->Lines()[0]->GetPath().Destination;
-    Vec3 line1 = right->Lines()[1]->transform()->position();
-    Vec3 end1 = right->Lines()[1]->GetPath().Destination;
-    EXPECT_NEAR(end0.x - line0.x, 5.0f, 1e-3f);
+    h.Step();  // the lines take their places on the page
+    auto start = [&](int i) { return right->Lines()[static_cast<size_t>(i)]->transform()->position(); };
+    auto end = [&](int i) { return right->Lines()[static_cast<size_t>(i)]->GetPath().Destination; };
+    EXPECT_NEAR(end(0).x - start(0).x, 5.0f, 1e-3f);
 
     float t0 = Now();
     right->StartShowText();
     auto at = [&](float t) { h.StepUntil([&] { return Now() >= t0 + t - 1e-4f; }, t + 1); };
-    auto near = [](Vec3 a, Vec3 b) { return std::abs(a.x - b.x) < 0.05f && std::abs(a.y - b.y) < 0.05f; };
+    // Within a quarter unit: the writing hand covers 5 units a second, so that is 0.05 s.
+    auto near = [](Vec3 a, Vec3 b) { return std::abs(a.x - b.x) < 0.25f && std::abs(a.y - b.y) < 0.25f; };
     at(0.5f + 0.02f);
-    EXPECT_TRUE(near(diary->Hand()->position(), line0));
-    at(1.5f + 0.02f);
-    EXPECT_TRUE(near(diary->Hand()->position(), end0));
+    EXPECT_TRUE(near(diary->Hand()->position(), start(0)));
+    at(1.5f - 0.02f);
+    EXPECT_TRUE(near(diary->Hand()->position(), end(0)));
     at(2.0f + 0.02f);
-    EXPECT_TRUE(near(diary->Hand()->position(), line1));
-    at(3.5f + 0.02f);
-    EXPECT_TRUE(near(diary->Hand()->position(), end1) || !diary->IsWriting());
+    EXPECT_TRUE(near(diary->Hand()->position(), start(1)));
+    at(3.5f - 0.02f);
+    EXPECT_TRUE(near(diary->Hand()->position(), end(1)));
     at(4.0f + 0.05f);
     EXPECT_TRUE(near(diary->Hand()->position(), diary->_defaultHandPos));
 }
