@@ -168,9 +168,9 @@ TEST(ChapterLoadTest, MissingOrBrokenChapterIsOneLineNamingIt) {
         h.Step();
         EXPECT_EQ(gc->CurrentStory(), nullptr);
         int naming = 0;
-        for (const auto& l : h.logLines()) naming += l.find(std::string("Chapter ") + path) != std::string::npos;
+        for (const auto& l : h.logLines()) naming += l.find(path) != std::string::npos;
         EXPECT_EQ(naming, 1);
-        EXPECT_LE(h.logLines().size(), 2u) << "the chapter's line, and at most the loader's own";
+        EXPECT_EQ(h.logLines().size(), 1u);
     }
     std::filesystem::remove_all(dir);
 }
