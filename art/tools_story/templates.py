@@ -22,7 +22,7 @@ CHAPTERS = {
     1: {
         "art": "story01",
         "goal": ["Dress up for a garden tea party", "Diện đồ đi dự tiệc trà trong vườn"],
-        "sets": ["ItemSets/Tea", "ItemSets/Princess", "ItemSets/School", "ItemSets/Fairy"],
+        "sets": ["ItemSets/School", "ItemSets/Tea", "ItemSets/Princess", "ItemSets/Winter"],
         "props": [("table", 3.0, -7.4, 6)],
         "actors": {
             "Bella": ("bella", 22.0, -6.8, 10, "ACTIVE", "STOP", True),
