@@ -589,7 +589,10 @@ def wrap_half(right, w=224, h=768):
         d = "M%.1f,0 L%.1f,0 " % (outer, zz[0][0]) + " ".join("L%.1f,%.1f" % pt for pt in zz) + " L%.1f,%.1f Z" % (outer, h)
     else:
         d = "M%.1f,0 L%.1f,0 " % (outer, zz[0][0]) + " ".join("L%.1f,%.1f" % pt for pt in zz) + " L%.1f,%.1f Z" % (outer, h)
-    p.add('<path d="%s" fill="#FFFBF4" fill-opacity="0.35" stroke="%s" stroke-width="5" stroke-linejoin="round"/>' % (d, LINE))
+    p.add('<path d="%s" fill="#FFFBF4" fill-opacity="0.3" stroke="none"/>' % d)
+    # the perforation the paper tears along
+    p.add('<path d="M%.1f,0 %s" fill="none" stroke="%s" stroke-width="3" stroke-dasharray="6 8" opacity="0.7"/>'
+          % (zz[0][0], " ".join("L%.1f,%.1f" % pt for pt in zz), "#E0719A"))
     # opaque paper frame along the outside and top/bottom
     x0 = w - 46 if right else 0
     rect(p, x0, 0, 46, h, 0, p.fill("#FDE0EA", "#F6A5C0"), 0)
@@ -602,9 +605,9 @@ def wrap_half(right, w=224, h=768):
           % (w * 0.25, w * 0.2, CREAM))
     if not right:
         # the seal sits on the left half, over the tear
-        ell(p, w - 4, h * 0.55, 44, 44, p.fill("#FFF4CC", "#FFD978"), 5)
+        ell(p, w - 58, h - 92, 44, 44, p.fill("#FFF4CC", "#FFD978"), 5)
         p.add('<path d="M%.1f,%.1f c-10,-14 -30,-4 -20,12 l20,18 l20,-18 c10,-16 -10,-26 -20,-12 Z" fill="#F6A5C0" stroke="%s" stroke-width="3"/>'
-              % (w - 4, h * 0.55 - 8, LINE))
+              % (w - 58, h - 100, LINE))
     return p
 
 

@@ -22,7 +22,7 @@ CHAPTERS = {
     1: {
         "art": "story01",
         "goal": ["Dress up for a garden tea party", "Diện đồ đi dự tiệc trà trong vườn"],
-        "sets": ["ItemSets/Tea", "ItemSets/Princess", "ItemSets/School", "ItemSets/Fairy"],
+        "sets": ["ItemSets/School", "ItemSets/Tea", "ItemSets/Princess", "ItemSets/Winter"],
         "props": [("table", 3.0, -7.4, 6)],
         "actors": {
             "Bella": ("bella", 22.0, -6.8, 10, "ACTIVE", "STOP", True),
@@ -30,9 +30,9 @@ CHAPTERS = {
             "Butterfly": ("butterfly", -16.0, 7.0, 30, "JIGGLE", "FADE", True),
         },
         "bubbles": {
-            "Talk1": (1, (8.0, 5.6), (5.5, 7.6)),
-            "Talk2": (2, (-8.5, 8.0), (-5.0, 7.6)),
-            "Talk3": (3, (8.0, 5.6), (5.5, 7.6)),
+            "Talk1": (1, (8.0, 6.0), (5.5, 8.0)),
+            "Talk2": (2, (-6.2, 6.2), (-2.5, 7.8)),
+            "Talk3": (3, (8.0, 6.0), (5.5, 8.0)),
         },
         "script": [
             ("START", "Bella", {"IsInstant": True}),
@@ -67,9 +67,9 @@ CHAPTERS = {
             "Crab": ("crab", 21.0, -9.4, 16, "ACTIVE", "FADE", True),
         },
         "bubbles": {
-            "Talk1": (1, (3.5, 5.8), (3.0, 7.8)),
-            "Talk2": (2, (12.5, 6.2), (11.0, 8.2)),
-            "Talk3": (3, (-8.5, 8.0), (-5.0, 7.8)),
+            "Talk1": (1, (3.8, 6.4), (3.0, 8.3)),
+            "Talk2": (2, (11.2, 7.0), (8.5, 8.6), 0.6),
+            "Talk3": (3, (-6.2, 6.2), (-2.5, 7.8)),
         },
         "script": [
             ("START", "Lily", {"Duration": 0.8}),
@@ -106,9 +106,9 @@ CHAPTERS = {
             "Bird": ("bird", -20.0, 8.0, 30, "ACTIVE", "STOP", True),
         },
         "bubbles": {
-            "Talk1": (1, (3.5, 5.8), (3.0, 7.8)),
-            "Talk2": (2, (12.5, 6.2), (11.0, 8.2)),
-            "Talk3": (3, (-8.5, 8.0), (-5.0, 7.8)),
+            "Talk1": (1, (3.8, 6.4), (3.0, 8.3)),
+            "Talk2": (2, (11.2, 7.0), (8.5, 8.6), 0.6),
+            "Talk3": (3, (-6.2, 6.2), (-2.5, 7.8)),
         },
         "script": [
             ("START", "Nora", {"IsInstant": True}),
@@ -189,7 +189,7 @@ def bubble(name, family, line, tip, rest, scale, layer=LAYER_3D, order=60, at=""
                             {"type": "Canvas", "renderMode": "WorldSpace", "sortingOrder": order + 2}],
              "children": [{"name": "Text", "layer": layer,
                            "components": [{"type": "RectTransform", "sizeDelta": [560, 210]},
-                                          {"type": "Text", "text": "", "font": "Fonts/Main", "fontSize": 46,
+                                          {"type": "Text", "text": "", "font": "Fonts/Main", "fontSize": 60,
                                            "alignment": "MiddleCenter", "color": INK, "supportRichText": True}]}]},
         ],
     }
@@ -252,7 +252,8 @@ def chapter(k, c):
                    comps=[{"type": "ScriptedItem", "_startType": st, "_endType": et}])
         (misc if hidden else cast).append(o)
     props = [sprite("Prop_" + p[0], art + p[0], (p[1], p[2], -0.1 - p[3] * 0.01), p[3]) for p in c["props"]]
-    bubbles = [bubble(n, "STORY", b[0], b[1], b[2], 0.7, at="Scene/Bubbles/" + n) for n, b in c["bubbles"].items()]
+    bubbles = [bubble(n, "STORY", b[0], b[1], b[2], b[3] if len(b) > 3 else 0.7, at="Scene/Bubbles/" + n)
+               for n, b in c["bubbles"].items()]
     scene = {"name": "Scene", "layer": LAYER_3D, "children": [
         sprite("Bg", art + "bg", (0, 0, 1), -100),
         {"name": "Props", "layer": LAYER_3D, "children": props},
@@ -331,7 +332,7 @@ def select_model():
             "_textPickme": [ref("Card%d/PickMe" % i, "ChatBox") for i in range(4)],
             "_swipeIcon": ref("SwipeIcon"),
         }],
-        "children": [sprite("Backdrop", "Art/select/bg", (0, 0, 20), -200, 0)] + cards + [
+        "children": [sprite("Backdrop", "Art/select/bg", (2, 0, 3), -200, 0, scale=[1.25, 1.25, 1])] + cards + [
             sprite("SwipeIcon", "Art/select/swipe", (10.5, 1.0, -1), 330, 0, active=False),
             bubble("Talk1", "SELLECT", 5, (1.5, 17.5), (4.0, 21.5), 0.9, 0, 320),
             bubble("Talk2", "SELLECT", 6, (1.5, 17.5), (4.0, 21.5), 0.9, 0, 320),

@@ -10,6 +10,7 @@
 
 #include "bench/common/SpriteScene.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "game/core/SFXManager.h"
 #include "game/core/StoryHooks.h"

@@ -64,6 +64,11 @@ bool BubblePopupOpen() {
 }  // namespace
 
 void ChatBox::Awake() {
+    LookUpLine();
+    transform()->SetLocalScale({0, 0, 0});
+}
+
+void ChatBox::LookUpLine() {
     Localization* loc = Localization::Instance();
     if (loc) _localizeData = loc->GetBoxChatLocalizeData(_localizeType, _localizeId);
     if (_localizeData) {
@@ -74,7 +79,6 @@ void ChatBox::Awake() {
             if (auto font = loc->GetFont()) t->SetFont(font);
         }
     }
-    transform()->SetLocalScale({0, 0, 0});
 }
 
 void ChatBox::OnDisable() {
@@ -89,6 +93,8 @@ void ChatBox::StopAll() {
 }
 
 void ChatBox::OnTrigger(const ScriptedEvent&) {
+    // A bubble made before the language data was up looks its line up now.
+    if (!_localizeData && _textToWrite.empty()) LookUpLine();
     _isEnable = true;
     _currentCharIndex = 0;
     if (Text* t = _text.Get(); t && _lastCharIndex > 0) t->SetText(RevealText(_textToWrite, 0));
@@ -152,6 +158,7 @@ void ChatBox::MoveOut() {
 }
 
 void ChatBox::OnManualShow() {
+    if (!_localizeData && _textToWrite.empty()) LookUpLine();
     _isEnable = false;
     if (Text* t = _text.Get()) t->SetText(_textToWrite);
     transform()->SetLocalPosition(_startPos);

@@ -88,6 +88,7 @@ private:
     Routine ShowCustomData();
     Routine ShowText(bool isTrigger);
     void RevealStep();
+    void LookUpLine();
     void StopAll();
 
     std::string _textToWrite;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +15,7 @@
 #include "game/story/ChatBox.h"
 #include "game/story/DiaryPage.h"
 #include "game/story/FillText.h"
+#include "game/story/GameController.h"
 #include "game/dressup/ModelController.h"
 #include "game/story/PaperTear.h"
 #include "game/story/ScriptedItem.h"
@@ -142,6 +144,35 @@ TEST_F(ChapterContentTest, VietnameseLinesLoadForTheVietnamesePlayer) {
             EXPECT_GT(e.Target->GetComponent<game::ChatBox>()->LastCharIndex(), 0);
         }
     }
+}
+
+// A chapter that is missing, not JSON, or whose root is not a chapter: one line naming the file,
+// and the player stays on the home diary with no chapter.
+TEST(ChapterLoadTest, MissingOrBrokenChapterIsOneLineNamingIt) {
+    auto dir = std::filesystem::temp_directory_path() / ("pd_story_bad_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Stories");
+    std::ofstream(dir / "Stories/NotJson.json") << "{ \"name\": \"Story\", ";
+    std::ofstream(dir / "Stories/NoChapter.json") << R"({"name":"Story","components":[]})";
+    HarnessOptions o;
+    o.resourcesDir = dir;
+    GameHarness h(o);
+    game::RegisterStoryTypes();
+    h.world().CreateGameObject("UserData")->AddComponent<game::UserData>();
+    auto* gc = h.world().CreateGameObject("GameController")->AddComponent<game::GameController>();
+    h.Step();
+    for (const char* path : {"Stories/Missing", "Stories/NotJson", "Stories/NoChapter"}) {
+        SCOPED_TRACE(path);
+        h.ClearLog();
+        gc->_testStory = path;
+        gc->LoadStoryDiary();
+        h.Step();
+        EXPECT_EQ(gc->CurrentStory(), nullptr);
+        int naming = 0;
+        for (const auto& l : h.logLines()) naming += l.find(path) != std::string::npos;
+        EXPECT_EQ(naming, 1);
+        EXPECT_EQ(h.logLines().size(), 1u);
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -128,7 +129,10 @@ protected:
         flash->SetActive(false);
         story->_scriptedEvent = make(misc->transform());
         w.EndConstruction();
-        probe->next = [story] { story->GetNextEvent(); };
+        Ref<game::StoryData> ref = story;
+        probe->next = [ref] {
+            if (game::StoryData* s = ref.Get()) s->GetNextEvent();
+        };
         return story;
     }
 
