@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "game/core/GameBoot.h"
 #include "game/core/UserData.h"
+#include "game/localization/LanguageEvent.h"
 #include "game/story/DiaryController.h"
 #include "game/story/DiaryPage.h"
 #include "game/story/GameController.h"
@@ -67,13 +68,18 @@ DiaryFigures Diary() {
     game::StoryServices::Get().trackEvent = [](const std::string&) {};
     World& w = h.world();
     w.CreateGameObject("UserData")->AddComponent<game::UserData>();
+    w.CreateGameObject("LanguageEvent")->AddComponent<game::LanguageEvent>();
     game::UserData::SetCurrentLevel(2);
     GameObject* cam = w.CreateGameObject("Main Camera");
     cam->SetTag("MainCamera");
     cam->transform()->SetPosition({0, 0, -65});
     cam->AddComponent<Camera>()->SetCullingMask(~(1u << 9) & ~(1u << 2));
-    auto* gc = w.CreateGameObject("GameController")->AddComponent<game::GameController>();
+    // Authored as the main scene does: the flag is set before the controller wakes.
+    GameObject* holder = w.CreateGameObject("GameController");
+    holder->SetActive(false);
+    auto* gc = holder->AddComponent<game::GameController>();
     gc->_startFlow = true;
+    holder->SetActive(true);
     h.StepSeconds(1.0f);
     game::DiaryController* diary = gc->Diary();
     if (!diary || !diary->Page(1)) return f;
