@@ -35,15 +35,15 @@ constexpr double kReadBubble = 1.2;
 }  // namespace
 
 Autoplayer::Autoplayer(World& world, const Renderer* renderer, int screenW, int screenH, std::uint64_t seed)
-    : _world(world), _renderer(renderer), _w(screenW), _h(screenH), _rng(seed) {}
+    : _world(world), _renderer(renderer), _w(static_cast<float>(screenW)), _h(static_cast<float>(screenH)), _rng(seed) {}
 
 bool Autoplayer::OnScreen(float x, float y) const {
-    return x >= 0 && y >= 0 && x < static_cast<float>(_w) && y < static_cast<float>(_h);
+    return x >= 0 && y >= 0 && x < _w && y < _h;
 }
 
 bool Autoplayer::Center(GameObject* object, float& x, float& y) const {
     float box[4];
-    if (!ScreenBox(_world, _renderer, object, _h, box)) return false;
+    if (!ScreenBox(_world, _renderer, object, static_cast<int>(_h), box)) return false;
     x = (box[0] + box[2]) * 0.5f;
     y = (box[1] + box[3]) * 0.5f;
     return OnScreen(x, y);
@@ -144,7 +144,7 @@ bool Autoplayer::Decide(double now) {
             float x = _w * 0.5f, y = _h * 0.45f;
             if (PaperTear* p = sel->SelectedPaper()) Center(p->gameObject(), x, y);
             // The tear takes a swipe of more than 100 screen pixels, whatever the screen's size.
-            float down = std::min(std::max(_h * 0.2f, 140.0f), static_cast<float>(_h) - 1 - y);
+            float down = std::min(std::max(_h * 0.2f, 140.0f), _h - 1 - y);
             Drag(now, x, y, x, y + down, 10, 0.1, "tear the paper open");
             _next = now + 2.0;
             return true;

@@ -44,7 +44,7 @@ private:
 
     World& _world;
     const Renderer* _renderer;
-    int _w, _h;
+    float _w, _h;  // screen size in pixels
     std::mt19937_64 _rng;
     std::deque<Touch> _queue;
     double _next = 0;
