@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "app/Autoplay.h"
 #include "app/Dump.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
@@ -201,6 +203,13 @@ bool App::InitGame() {
     }
     // Into the boot scene, before its first frame; they keep themselves across scene loads.
     sdk_ = NimbrelSDK::Install(world, po);
+    if (options_.autoplay) {
+        std::uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
+        GraphicsContext* context = host_->graphics();
+        int w = context ? context->Width() : 1080, h = context ? context->Height() : 1920;
+        host_->input().AddSource(std::make_unique<Autoplayer>(world, &host_->renderer(), w, h, seed));
+        Log::Info("autoplay on, seed " + std::to_string(seed));
+    }
     game::InstallAdControllers(world);
     return true;
 }

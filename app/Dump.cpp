@@ -71,14 +71,51 @@ bool RectRect(const RectTransform& rt, const std::vector<Camera*>& cams, int scr
     return true;
 }
 
-}  // namespace
-
-std::string DumpScene(World& world, const Renderer* renderer, int screenW, int screenH) {
-    using nlohmann::ordered_json;
+std::vector<Camera*> ScreenCameras(World& world) {
     std::vector<Camera*> cams = world.FindObjectsOfType<Camera>();
     cams.erase(std::remove_if(cams.begin(), cams.end(), [](Camera* c) { return !c->isActiveAndEnabled(); }),
                cams.end());
     std::sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+    return cams;
+}
+
+bool BoxOf(GameObject* g, const std::vector<Camera*>& cams, const Renderer* renderer, int screenH, float box[4],
+           std::vector<std::string>* names) {
+    bool have = false;
+    box[0] = box[1] = 1e30f;
+    box[2] = box[3] = -1e30f;
+    auto merge = [&](const float r[4]) {
+        box[0] = std::min(box[0], r[0]);
+        box[1] = std::min(box[1], r[1]);
+        box[2] = std::max(box[2], r[2]);
+        box[3] = std::max(box[3], r[3]);
+        have = true;
+    };
+    for (auto& c : g->components()) {
+        if (!c->IsAlive()) continue;
+        if (names) names->push_back(c->TypeName());
+        float r[4];
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) {
+            if (renderer && sr->enabled() && renderer->ScreenRect(*sr, r)) merge(r);
+        } else if (auto* col = dynamic_cast<Collider*>(c.get())) {
+            if (col->enabled() && ColliderRect(*col, CameraFor(cams, g->layer()), r)) merge(r);
+        } else if (auto* rt = dynamic_cast<RectTransform*>(c.get())) {
+            if (RectRect(*rt, cams, screenH, r)) merge(r);
+        }
+    }
+    return have;
+}
+
+}  // namespace
+
+bool ScreenBox(World& world, const Renderer* renderer, GameObject* object, int screenH, float box[4]) {
+    if (!object || !object->IsAlive() || !object->activeInHierarchy()) return false;
+    return BoxOf(object, ScreenCameras(world), renderer, screenH, box, nullptr);
+}
+
+std::string DumpScene(World& world, const Renderer* renderer, int screenW, int screenH) {
+    using nlohmann::ordered_json;
+    std::vector<Camera*> cams = ScreenCameras(world);
 
     ordered_json objects = ordered_json::array();
     std::function<void(GameObject*, const std::string&)> walk = [&](GameObject* g, const std::string& prefix) {
@@ -89,28 +126,11 @@ std::string DumpScene(World& world, const Renderer* renderer, int screenW, int s
         o["layer"] = g->layer();
         Vec3 p = g->transform()->position();
         o["world"] = {Round2(p.x), Round2(p.y), Round2(p.z)};
-        bool have = false;
-        float box[4] = {1e30f, 1e30f, -1e30f, -1e30f};
-        auto merge = [&](const float r[4]) {
-            box[0] = std::min(box[0], r[0]);
-            box[1] = std::min(box[1], r[1]);
-            box[2] = std::max(box[2], r[2]);
-            box[3] = std::max(box[3], r[3]);
-            have = true;
-        };
+        float box[4];
+        std::vector<std::string> names;
+        bool have = BoxOf(g, cams, renderer, screenH, box, &names);
         ordered_json comps = ordered_json::array();
-        for (auto& c : g->components()) {
-            if (!c->IsAlive()) continue;
-            comps.push_back(c->TypeName());
-            float r[4];
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) {
-                if (renderer && sr->enabled() && renderer->ScreenRect(*sr, r)) merge(r);
-            } else if (auto* col = dynamic_cast<Collider*>(c.get())) {
-                if (col->enabled() && ColliderRect(*col, CameraFor(cams, g->layer()), r)) merge(r);
-            } else if (auto* rt = dynamic_cast<RectTransform*>(c.get())) {
-                if (RectRect(*rt, cams, screenH, r)) merge(r);
-            }
-        }
+        for (const std::string& n : names) comps.push_back(n);
         if (have) o["screen"] = {Round2(box[0]), Round2(box[1]), Round2(box[2]), Round2(box[3])};
         else o["screen"] = nullptr;
         o["components"] = comps;

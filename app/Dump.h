@@ -3,13 +3,18 @@
 #include <string>
 
 namespace pd {
+class GameObject;
 class World;
 class Renderer;
-}
+}  // namespace pd
 
 namespace pd::app {
 
 // {"time":T,"screen":[W,H],"objects":[{"path","layer","world","screen","components"}...]}
 std::string DumpScene(World& world, const Renderer* renderer, int screenW, int screenH);
+
+// The box one object covers on screen ([x0, y0, x1, y1], pixels from the top left), as the
+// dump reports it: from its renderers, colliders and rect transform. False when it has none.
+bool ScreenBox(World& world, const Renderer* renderer, GameObject* object, int screenH, float box[4]);
 
 }  // namespace pd::app

@@ -66,7 +66,8 @@ std::string HelpText() {
   --ads fill|nofill|fail  how the local ad network answers loads (default fill)
   --ad-autoclose SEC      test ads close by themselves after SEC seconds
   --consent accept|decline|error   answer the consent step without the form
-  --seed N                seed for the game's random draws
+  --seed N                seed for the game's random draws (and the autoplayer's)
+  --autoplay              the game plays itself through the touch path, targets found in the live scene
   --log FILE              log file (default: <data-dir>/paperdoll.log)
   --help                  this text
 )";
@@ -93,6 +94,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--headless") o.headless = true;
         else if (a == "--no-render") o.noRender = true;
         else if (a == "--offline") o.offline = true;
+        else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
             if (o.dataDir.empty()) return bad("expected a folder, not an empty name");

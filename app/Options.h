@@ -29,6 +29,7 @@ struct Options {
     float adAutoclose = -1;
     std::string consent;  // "" = ask with the form
     std::optional<unsigned long long> seed;
+    bool autoplay = false;
     std::string logFile;
     bool help = false;
 };

@@ -15,6 +15,7 @@
 #include "game/localization/LocalizationTypes.h"
 #include "game/ui/UiTypes.h"
 #include "game/dressup/DressupTypes.h"
+#include "game/story/StoryTypes.h"
 
 namespace pd::game {
 
@@ -31,6 +32,7 @@ void RegisterTypes() {
     RegisterLocalizationTypes();
     RegisterUiTypes();
     RegisterDressupTypes();
+    RegisterStoryTypes();
 }
 
 Session::Session(EngineHost& host) : store_(host.settings()) { RegisterTypes(); }

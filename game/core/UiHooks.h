@@ -41,7 +41,7 @@ public:
     virtual void ShowSaveFailedNotice() { ShowToast(kSaveFailedText); }
     static constexpr const char* kSaveFailedText = "Progress could not be saved";
     // Its row in the interface text table.
-    static constexpr int kSaveFailedTextId = 27;
+    static constexpr int kSaveFailedTextId = 30;
     // A pop-up is open: touch handlers elsewhere ignore taps while it is.
     virtual bool IsPopupShowing() const = 0;
     // The unlock view with the item's picture; callback runs once its rewarded ad succeeds.

@@ -7,33 +7,27 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/dressup/BookController.h"
-#include "game/dressup/GameController.h"
 #include "game/dressup/HandController.h"
 
 namespace pd::game {
 
-void DressingScreen::Ensure(GameController& gc) {
-    World* w = &gc.world();
-    if (!gc._fashionBook || !gc._hand) {
-        // A scene that does not hold the screen (a test, a bare world) gets it from its template.
-        BookController* book = w->FindObjectOfType<BookController>();
-        if (!book) {
-            std::string err;
-            GameObject* screen = Resources::Instantiate(*w, kTemplate, nullptr, &err);
-            if (!screen) {
-                Log::Error("Dressing screen: " + std::string(kTemplate) + ": " + err);
-                return;
-            }
-            screen->SetName("DressingScreen");
-            book = screen->GetComponentInChildren<BookController>();
+void DressingScreen::Ensure(World& w, Ref<BookController>& fashionBook, Ref<HandController>& hand) {
+    if (fashionBook && hand) return;
+    // A scene that does not hold the screen (a test, a bare world) gets it from its template.
+    BookController* book = w.FindObjectOfType<BookController>();
+    if (!book) {
+        std::string err;
+        GameObject* screen = Resources::Instantiate(w, kTemplate, nullptr, &err);
+        if (!screen) {
+            Log::Error("Dressing screen: " + std::string(kTemplate) + ": " + err);
+            return;
         }
-        if (book) {
-            if (!gc._fashionBook) gc._fashionBook = book;
-            if (!gc._hand) gc._hand = book->_hand;
-        }
+        screen->SetName("DressingScreen");
+        book = screen->GetComponentInChildren<BookController>();
     }
-    if (gc._dressingSets.empty())
-        gc._dressingSets = {"ItemSets/School", "ItemSets/Beach", "ItemSets/Princess", "ItemSets/Winter"};
+    if (!book) return;
+    if (!fashionBook) fashionBook = book;
+    if (!hand) hand = book->_hand;
 }
 
 }  // namespace pd::game

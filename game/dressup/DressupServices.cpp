@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/core/AdsHooks.h"
+#include "game/core/Configs.h"
 #include "game/core/UiHooks.h"
 #include "game/core/UserData.h"
 #include "game/core/Utils.h"
@@ -22,6 +23,16 @@ void TrackOnce(const World& world, const std::string& eventName) {
 int ActiveSceneIndex(World& world) {
     Scene* s = world.activeScene();
     return s ? s->buildIndex : -1;
+}
+
+DollOwner* FindDollOwner(World& world) {
+    bool inMain = ActiveSceneIndex(world) == static_cast<int>(Configs::SCENE_INDEX::MAIN);
+    DollOwner* fallback = nullptr;
+    for (DollOwner* o : world.FindObjectsOfType<DollOwner>()) {
+        if (o->IsBattleOwner() != inMain) return o;
+        if (!fallback) fallback = o;
+    }
+    return fallback;
 }
 
 }  // namespace pd::game

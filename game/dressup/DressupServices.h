@@ -3,9 +3,12 @@
 // and the ads side (AdsHooks) through its world's services, with these shorthands.
 #include <string>
 
+#include <memory>
+
 namespace pd {
+class RenderTexture;
 class World;
-}
+}  // namespace pd
 
 namespace pd::game {
 
@@ -25,7 +28,13 @@ public:
     virtual ModelController* GetCurrentModel() const = 0;
     // True for the battle's controller.
     virtual bool IsBattleOwner() const { return false; }
+    // The doll's photograph has been rendered into its camera's target.
+    virtual void SetModelScreenShot(std::shared_ptr<RenderTexture> texture) { (void)texture; }
 };
+
+// The owner of the doll being dressed in the active scene: the story controller in the main
+// scene, the battle's controller elsewhere; any owner when the scene has no build number.
+DollOwner* FindDollOwner(World& world);
 
 // The active scene's build number (-1 when it has none, as in tests).
 int ActiveSceneIndex(World& world);

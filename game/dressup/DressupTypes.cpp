@@ -10,7 +10,6 @@
 #include "game/core/Configs.h"
 #include "game/dressup/BookController.h"
 #include "game/dressup/FlipMechanic.h"
-#include "game/dressup/GameController.h"
 #include "game/dressup/HandController.h"
 #include "game/dressup/ItemCloseUp.h"
 #include "game/dressup/ItemRoller.h"
@@ -44,7 +43,6 @@ void RegisterDressupTypes() {
     HandController::RegisterType();
     FlipMechanic::RegisterType();
     BookController::RegisterType();
-    GameController::RegisterType();
 }
 
 }  // namespace pd::game

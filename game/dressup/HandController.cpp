@@ -13,7 +13,6 @@
 #include "game/core/SFXManager.h"
 #include "game/core/Utils.h"
 #include "game/dressup/DressupServices.h"
-#include "game/dressup/GameController.h"
 #include "game/dressup/ItemWearable.h"
 #include "game/dressup/ModelController.h"
 
@@ -188,17 +187,8 @@ void HandController::CancelPick() {
 }
 
 ModelController* HandController::GetModel() const {
-    World* w = &world();
-    if (ActiveSceneIndex(*w) == static_cast<int>(Configs::SCENE_INDEX::MAIN)) {
-        GameController* gc = GameController::Instance();
-        return gc ? gc->CurrentModel() : nullptr;
-    }
-    ModelController* fallback = nullptr;
-    for (DollOwner* o : w->FindObjectsOfType<DollOwner>()) {
-        if (o->IsBattleOwner()) return o->GetCurrentModel();
-        if (!fallback) fallback = o->GetCurrentModel();
-    }
-    return fallback;
+    DollOwner* owner = FindDollOwner(world());
+    return owner ? owner->GetCurrentModel() : nullptr;
 }
 
 // ---- scripted moves

@@ -19,7 +19,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/UserData.h"
 #include "game/dressup/BookController.h"
-#include "game/dressup/GameController.h"
+#include "game/dressup/DressupServices.h"
 #include "game/dressup/ItemWearable.h"
 #include "game/dressup/ObjectsManager.h"
 
@@ -273,7 +273,7 @@ Routine ModelController::ScreenShotRoutine() {
     co_await EndOfFrame();
     if ((cam = _cam.Get())) {
         cam->gameObject()->SetActive(false);
-        if (GameController* gc = GameController::Instance()) gc->SetModelScreenShot(cam->targetTexture());
+        if (DollOwner* owner = FindDollOwner(world())) owner->SetModelScreenShot(cam->targetTexture());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "game/story/ChatBox.h"
 
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
@@ -7,7 +9,11 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "engine/input/InputService.h"
+#include "game/core/GameManager.h"
 #include "game/core/SFXManager.h"
+#include "game/core/UiHooks.h"
+#include "game/core/Utils.h"
 
 namespace pd::game {
 
@@ -44,16 +50,116 @@ std::string ChatBox::RevealText(const std::string& line, int n) {
     return line.substr(0, cut) + kHiddenOpen + line.substr(cut) + kHiddenClose;
 }
 
+namespace {
+AudioClipPtr LoadBubbleVoice(const World& world, const std::string& path) {
+    if (path.empty() || !Resources::IsValidPath(path)) return nullptr;
+    AudioSystem* audio = AudioService::Of(world);
+    return audio ? audio->LoadClip((Resources::Root(world) / path).string()) : nullptr;
+}
+
+bool BubblePopupOpen(const World& world) {
+    UiHooks* ui = world.services().Find<UiHooks>();
+    return ui && ui->IsPopupShowing();
+}
+}  // namespace
+
 void ChatBox::Awake() {
-    // The localized scripted line is looked up by the story's part of the bubble.
+    LookUpLine();
     transform()->SetLocalScale({0, 0, 0});
+}
+
+void ChatBox::LookUpLine() {
+    Localization* loc = Localization::Instance();
+    if (loc) _localizeData = loc->GetBoxChatLocalizeData(_localizeType, _localizeId);
+    if (_localizeData) {
+        _textToWrite = _localizeData->TextData;
+        _lastCharIndex = Utf16Length(_textToWrite);
+        if (Text* t = _text.Get()) {
+            t->SetText("");
+            if (auto font = loc->GetFont()) t->SetFont(font);
+        }
+    }
 }
 
 void ChatBox::OnDisable() {
     Tweens::Kill(transform());
+    _popIn = {};
+}
+
+void ChatBox::StopAll() {
+    if (RoutineScheduler* rs = RoutineScheduler::Of(world())) rs->StopAll(this);
+    Tweens::Kill(transform());
+    _popIn = {};
+}
+
+void ChatBox::OnTrigger(const ScriptedEvent&) {
+    // A bubble made before the language data was up looks its line up now.
+    if (!_localizeData && _textToWrite.empty()) LookUpLine();
+    _isEnable = true;
+    _currentCharIndex = 0;
+    if (Text* t = _text.Get(); t && _lastCharIndex > 0) t->SetText(RevealText(_textToWrite, 0));
+    transform()->SetLocalPosition(_startPos);
+    Tweens::LocalMove(transform(), _endPos, kPopTime).SetEase(Ease::OutBack);
+    _popIn = Tweens::Scale(transform(), _scale, kPopTime).SetEase(Ease::OutBack).OnComplete([this] {
+        _popIn = {};
+        if (_localizeData)
+            if (AudioClipPtr voice = LoadBubbleVoice(world(), _localizeData->AudioData))
+                if (SFXManager* sfx = SFXManager::Instance()) sfx->PlayAudioData(voice, 1.0f);
+        StartRoutine(this, ShowText(true));
+    });
+}
+
+void ChatBox::RevealStep() {
+    _currentCharIndex = std::min(_currentCharIndex + SPEED, _lastCharIndex);
+    if (Text* t = _text.Get()) t->SetText(RevealText(_textToWrite, _currentCharIndex));
+}
+
+Routine ChatBox::ShowText(bool isTrigger) {
+    while (_currentCharIndex < _lastCharIndex) {
+        co_await Wait(INTERVAL);
+        RevealStep();
+    }
+    // Only the dialogue source holds the line; a voice on the effects source does not.
+    auto quiet = [] {
+        SFXManager* s = SFXManager::Instance();
+        return !s || !s->IsDialogPlaying();
+    };
+    if (!quiet()) co_await Until(quiet);
+    if (isTrigger) CompleteEvent();
+}
+
+void ChatBox::Update() {
+    if (!_isEnable) return;
+    Input* input = InputService::Of(world());
+    if (!input || !input->GetMouseButtonDown(0)) return;
+    if (BubblePopupOpen(world()) || Utils::IsOverUI(world())) return;
+    CompleteEvent();
+}
+
+void ChatBox::CompleteEvent() {
+    if (!_isEnable) return;
+    _isEnable = false;
+    _currentCharIndex = _lastCharIndex;
+    if (Text* t = _text.Get(); t && _lastCharIndex > 0) t->SetText(_textToWrite);
+    StopAll();
+    transform()->SetLocalScale(_scale);
+    transform()->SetLocalPosition(_endPos);
+    if (SFXManager* sfx = SFXManager::Instance()) sfx->StopDialog();
+    MoveOut();
+}
+
+void ChatBox::MoveOut() {
+    Tweens::LocalMove(transform(), _startPos, kPopTime).SetEase(Ease::InBack).SetDelay(kMoveOutDelay);
+    Ref<GameObject> self = gameObject();
+    World* w = &world();
+    Tweens::Scale(transform(), Vec3{0, 0, 0}, kPopTime).SetEase(Ease::InBack).SetDelay(kMoveOutDelay).OnComplete([self, w] {
+        ReportScriptedEventComplete(*w);
+        if (GameObject* g = self.Get()) g->SetActive(false);
+    });
 }
 
 void ChatBox::OnManualShow() {
+    if (!_localizeData && _textToWrite.empty()) LookUpLine();
     _isEnable = false;
     if (Text* t = _text.Get()) t->SetText(_textToWrite);
     transform()->SetLocalPosition(_startPos);

@@ -433,6 +433,8 @@ void UIManager::OnClickBack() {
 
 void UIManager::CheckTutClickDollHouse() {
     if (UserData::GetInt(Configs::TUT_CLICK_HOUSE, 0) == 1 || UserData::CurrentLevel() != 3) return;
+    // No tutorial, and no mask over the screen, for a doll house the scene does not have.
+    if (!Find<DollHouseHooks>(world())) return;
     if (auto* ads = world().services().Find<AdsHooks>()) ads->LogEvent(Configs::TUT_CLICK_HOUSE);
     UserData::SetInt(Configs::TUT_CLICK_HOUSE, 1);
     if (UserData::GetInt(Configs::DOLLHOUSE_TAP, 0) != 1) {

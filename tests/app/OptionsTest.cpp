@@ -10,7 +10,7 @@ TEST(Options, ParsesTheWholeCommandLine) {
                            "--screenshot", "0.5:a.png", "--screenshot", "1:b.png", "--dump", "2:t.json",
                            "--input", "in.jsonl", "--lang", "vi", "--offline", "--remote-config", "rc.json",
                            "--ads", "nofill", "--ad-autoclose", "2", "--consent", "decline", "--seed", "7",
-                           "--log", "x.log", "--resources", "res"},
+                           "--log", "x.log", "--resources", "res", "--autoplay"},
                           err);
     ASSERT_TRUE(o) << err;
     EXPECT_EQ(o->width, 1080);
@@ -26,6 +26,8 @@ TEST(Options, ParsesTheWholeCommandLine) {
     EXPECT_EQ(o->ads, "nofill");
     EXPECT_EQ(o->consent, "decline");
     EXPECT_EQ(*o->seed, 7u);
+    EXPECT_TRUE(o->autoplay);
+    EXPECT_FALSE(ParseOptions({}, err)->autoplay);
 }
 
 TEST(Options, RejectsBadValuesWithOneLineNamingTheOption) {

@@ -1,8 +1,9 @@
-// A player's first dressing, through the real binary: tap the skirt in the book, carry it
-// onto the doll, tap continue for the photograph, swipe to the next spread, tap the worn
-// skirt to take it off, tap a coin item with no coins for the unlock view. The touch
-// script is authored at 1080x1920; it is scaled to a small offscreen size so the run draws
-// every frame cheaply, and the same world points are hit.
+// A returning player's dressing (chapter 2), through the real binary: next story on the home
+// diary, tap the sandals in the book, carry them onto the doll, swipe to the next spread, tap
+// the worn sandals to take them off, tap a coin item with no coins for the unlock view, close
+// it, carry the bow shoes on and tap continue for the photograph. The touch script is
+// authored at 1080x1920; it is scaled to a small offscreen size so the run draws every frame
+// cheaply, and the same world points are hit.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,8 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include <sqlite3.h>
 
 #include "RunGame.h"
 #include "engine/store/Png.h"
@@ -65,16 +68,28 @@ TEST(DressE2E, TapCarrySwipeAndTakeOffThroughTheRealGame) {
             out << e.dump() << "\n";
         }
     }
+    // A returning player at level 2: the game opens on the home diary.
+    std::filesystem::create_directories(dir + "/data");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir + "/data/settings.db").c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db,
+                     "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
+                     "('int','float','text')), value); INSERT INTO settings VALUES('CurrentLevel','int',2);",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
     auto at = [&](const char* sec, const char* name) { return std::string(sec) + ":" + dir + "/" + name; };
     GameRun r = RunGame({"--headless", "--size", std::to_string(kW) + "x" + std::to_string(kH), "--data-dir",
                          dir + "/data", "--ads", "nofill", "--consent", "accept", "--input", script, "--dump",
-                         at("2.4", "before.json"), "--dump", at("4.5", "worn.json"), "--dump", at("6.5", "turned.json"),
-                         "--dump", at("8.5", "off.json"), "--screenshot", at("4.5", "worn.png"), "--screenshot", at("5.25", "turning.png"), "--screenshot",
-                         at("8.5", "off.png"), "--dump", at("9.8", "unlock.json"), "--run-for", "9.9"},
+                         at("6.4", "before.json"), "--dump", at("8.5", "worn.json"), "--dump", at("10.8", "turned.json"),
+                         "--dump", at("12.5", "off.json"), "--screenshot", at("8.5", "worn.png"), "--screenshot", at("9.25", "turning.png"), "--screenshot",
+                         at("12.5", "off.png"), "--dump", at("13.8", "unlock.json"), "--dump", at("14.8", "closed.json"),
+                         "--run-for", "19.5"},
                         280);
     ASSERT_EQ(r.status, 0) << r.err;
 
-    const std::string skirtWorn = "Main/doll01/LOWER/School_Skirt";
+    const std::string skirtWorn = "Main/doll01/SHOE/Beach_JellySandals";
     Dump before = ReadDump(dir + "/before.json");
     Dump worn = ReadDump(dir + "/worn.json");
     Dump turned = ReadDump(dir + "/turned.json");
@@ -83,16 +98,16 @@ TEST(DressE2E, TapCarrySwipeAndTakeOffThroughTheRealGame) {
     ASSERT_FALSE(before.paths.empty()) << r.err;
 
     // Before: the first spread, nothing worn, no continue button.
-    EXPECT_TRUE(before.Has("Main/DressingScreen/FashionBook/PageLeft/School Uniform"));
+    EXPECT_TRUE(before.Has("Main/DressingScreen/FashionBook/PageLeft/Summer Beach"));
     EXPECT_FALSE(before.Has(skirtWorn));
     EXPECT_FALSE(before.Has("Main/DressingScreen/FashionBook/BtnNext"));
-    // Delivered: the skirt hangs in the doll's lower slot and the continue button shows.
+    // Delivered: the sandals are in the doll's shoe slot and the continue button shows.
     EXPECT_TRUE(worn.Has(skirtWorn));
     EXPECT_TRUE(worn.Has("Main/DressingScreen/FashionBook/BtnNext"));
-    // Swiped: the second spread is open, the first put away; the skirt stays on.
-    EXPECT_TRUE(turned.Has("Main/DressingScreen/FashionBook/PageLeft/Princess Gala"));
-    EXPECT_TRUE(turned.Has("Main/DressingScreen/FashionBook/PageRight/Winter Cozy"));
-    EXPECT_TRUE(turned.Has("Main/DressingScreen/FashionBook/Contents/School Uniform"));
+    // Swiped: the second spread is open, the first put away; the sandals stay on.
+    EXPECT_TRUE(turned.Has("Main/DressingScreen/FashionBook/PageLeft/Street Sport Bottom"));
+    EXPECT_TRUE(turned.Has("Main/DressingScreen/FashionBook/PageRight/Garden Tea Party"));
+    EXPECT_TRUE(turned.Has("Main/DressingScreen/FashionBook/Contents/Summer Beach"));
     EXPECT_TRUE(turned.Has(skirtWorn));
     // Taken off: back in its set, and with nothing worn the continue button hides again.
     EXPECT_FALSE(off.Has(skirtWorn));
@@ -101,23 +116,24 @@ TEST(DressE2E, TapCarrySwipeAndTakeOffThroughTheRealGame) {
     const std::string unlockView = "DontDestroyOnLoad/GameManager/UIManager/Popup/UnlockView";
     EXPECT_FALSE(off.Has(unlockView));
     EXPECT_TRUE(unlock.Has(unlockView));
+    EXPECT_FALSE(ReadDump(dir + "/closed.json").Has(unlockView));
 
-    // The photograph: the doll alone on a clear background, numbered for level 1.
-    auto photo = pd::LoadPng(dir + "/data/CaptureImage/CameraScreenShot0.png");
+    // The photograph: the doll alone on a clear background, numbered for level 2.
+    auto photo = pd::LoadPng(dir + "/data/CaptureImage/CameraScreenShot1.png");
     ASSERT_TRUE(photo) << r.err;
     EXPECT_EQ(photo->width, 720);
     EXPECT_EQ(photo->height, 1080);
     EXPECT_EQ(photo->rgba[3], 0);  // a corner is see-through
     size_t mid = static_cast<size_t>((photo->height / 2 * photo->width + photo->width / 2) * 4);
-    EXPECT_EQ(photo->rgba[mid + 3], 255);  // the skirt is not
+    EXPECT_EQ(photo->rgba[mid + 3], 255);  // the doll is not
 
-    // The screenshots agree: the doll's hips change between the two, the wall above her does not.
+    // The screenshots agree: the doll's feet change between the two, the wall beside her does not.
     auto wornPng = pd::LoadPng(dir + "/worn.png");
     auto offPng = pd::LoadPng(dir + "/off.png");
     ASSERT_TRUE(wornPng && offPng);
     ASSERT_EQ(wornPng->width, kW);
     ASSERT_EQ(wornPng->height, kH);
-    EXPECT_GT(RegionDifference(*wornPng, *offPng, 0.42, 0.20, 0.58, 0.27), 20.0);
+    EXPECT_GT(RegionDifference(*wornPng, *offPng, 0.44, 0.41, 0.56, 0.46), 20.0);
     EXPECT_LT(RegionDifference(*wornPng, *offPng, 0.02, 0.30, 0.10, 0.40), 1.0);
 
     // Half-way through the swipe's page turn the turning page shows the old right page's

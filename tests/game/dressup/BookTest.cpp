@@ -59,7 +59,7 @@ TEST_F(BookTest, BuildsFromTemplatesAtTwentyUnitSpacing) {
 TEST_F(BookTest, TheTurningPageIsHiddenBeforeTheFirstFrame) {
     // The page pictures taken at the end of the book's first frame must not see its faces.
     auto* other = h.world().CreateGameObject("OtherController")->AddComponent<game::GameController>();
-    game::DressingScreen::Ensure(*other);
+    game::DressingScreen::Ensure(h.world(), other->_fashionBook, other->_hand);
     game::BookController* fresh = other->_fashionBook.Get();
     ASSERT_NE(fresh, nullptr);
     ASSERT_NE(fresh->_flipMechanic.Get(), nullptr);
@@ -367,7 +367,7 @@ TEST(DressingScreenSize, ANarrowPhoneGetsTheWiderViewOnEveryCamera) {
     GameHarness h(o);
     h.world().CreateGameObject("UserData")->AddComponent<game::UserData>();
     auto* gc = h.world().CreateGameObject("GameController")->AddComponent<game::GameController>();
-    game::DressingScreen::Ensure(*gc);
+    game::DressingScreen::Ensure(h.world(), gc->_fashionBook, gc->_hand);
     h.Step();
     auto* cc = game::CameraController::Instance();
     ASSERT_NE(cc, nullptr);

@@ -23,7 +23,7 @@
 #include "game/dressup/DressingScreen.h"
 #include "game/dressup/DressupServices.h"
 #include "game/dressup/DressupTypes.h"
-#include "game/dressup/GameController.h"
+#include "game/story/GameController.h"
 #include "game/dressup/HandController.h"
 #include "game/dressup/ItemSets.h"
 #include "game/dressup/ItemWearable.h"
@@ -67,7 +67,7 @@ protected:
 
         w.CreateGameObject("UserData")->AddComponent<game::UserData>();
         gc = w.CreateGameObject("GameController")->AddComponent<game::GameController>();
-        game::DressingScreen::Ensure(*gc);
+        game::DressingScreen::Ensure(h.world(), gc->_fashionBook, gc->_hand);
         om = game::ObjectsManager::Instance();
         book = gc->_fashionBook.Get();
         hand = gc->_hand.Get();

@@ -1,0 +1,406 @@
+"""Writes the chapter templates (assets/Stories/Story1..3.json), the doll-selection template
+(assets/Stories/SelectModel.json), the speech-bubble lines (assets/BoxChatLocalizeData/) and
+their voice lines (art/voices/lines.json). Run through build.py.
+
+World units throughout; a chapter is a 37.33 x 21 picture centred on its root, the capture
+camera frames exactly that, and the doll's photo is pasted at MODEL_POS at 0.75x.
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.join(HERE, "..", "..")
+ASSETS = os.path.join(REPO, "assets")
+LAYER_3D, LAYER_2D = 7, 8
+INK = "#6E3F55"
+
+# --------------------------------------------------------------------------- chapter content
+# Each chapter: props (art, x, feet y, order), actors (art, start x, feet y, order, start type,
+# end type, hidden), bubbles (line number, speaker tip (x, y), resting centre (x, y)), script
+# (tuples), goal texts, item sets, diary lines per language, goal icon.
+CHAPTERS = {
+    1: {
+        "art": "story01",
+        "goal": ["Dress up for a garden tea party", "Diện đồ đi dự tiệc trà trong vườn"],
+        "sets": ["ItemSets/School", "ItemSets/Tea", "ItemSets/Princess", "ItemSets/Winter"],
+        "props": [("table", 3.0, -7.4, 6)],
+        "actors": {
+            "Bella": ("bella", 22.0, -6.8, 10, "ACTIVE", "STOP", True),
+            "Mochi": ("mochi", 13.0, -8.2, 14, "FADE", "STOP", True),
+            "Butterfly": ("butterfly", -16.0, 7.0, 30, "JIGGLE", "FADE", True),
+        },
+        "bubbles": {
+            "Talk1": (1, (8.0, 6.0), (5.5, 8.0)),
+            "Talk2": (2, (-6.2, 6.2), (-2.5, 7.8)),
+            "Talk3": (3, (8.0, 6.0), (5.5, 8.0)),
+        },
+        "script": [
+            ("START", "Bella", {"IsInstant": True}),
+            ("MOVE", "Bella", {"MovePos": [9.5, -6.8, 0], "Duration": 1.6, "IsJiggling": True}),
+            ("START", "Mochi", {"Duration": 0.6}),
+            ("BUBBLE", "Talk1"),
+            ("JUMP", "Mochi", {"MovePos": [5.2, -4.2, 0], "Duration": 0.8}),
+            ("BUBBLE", "Talk2"),
+            ("START", "Butterfly", {"IsInstant": True}),
+            ("MOVE", "Butterfly", {"MovePos": [-1.0, 6.0, 0], "Duration": 2.0, "IsJiggling": True, "IsInstant": True}),
+            ("BUBBLE", "Talk3"),
+            ("END", "Mochi", {}),
+            ("DELAY", 0.4),
+        ],
+        "final": [("table", (3.0, -7.4)), ("bella", (9.5, -6.8)), ("mochi", (5.2, -4.2)), ("butterfly", (-1.0, 5.4))],
+        "lines": {
+            1: ("Welcome to my garden tea party!", "Chào mừng bạn đến tiệc trà trong vườn nhà mình!"),
+            2: ("Your garden is so pretty!", "Khu vườn của bạn đẹp quá!"),
+            3: ("Look, Mochi wants a cupcake too!", "Nhìn kìa, Mochi cũng muốn ăn bánh!"),
+        },
+        "diary": (["Tea in Bella's garden,", "cupcakes and roses.", "Mochi stole a cake", "and made us laugh!"],
+                  ["Tiệc trà vườn nhà Bella,", "bánh ngọt và hoa hồng.", "Mochi lén ăn bánh,", "cả nhóm cười vang!"]),
+    },
+    2: {
+        "art": "story02",
+        "goal": ["Get ready for a sunny beach day", "Chuẩn bị cho một ngày nắng ở biển"],
+        "sets": ["ItemSets/Beach", "ItemSets/StreetTop", "ItemSets/StreetBottom", "ItemSets/Tea"],
+        "props": [("parasol", -2.5, -7.0, 2), ("sandcastle", 4.2, -9.0, 8), ("cart", 12.6, -7.6, 12)],
+        "actors": {
+            "Kai": ("kai", 12.8, -6.0, 10, "JIGGLE", "STOP", False),
+            "Lily": ("lily", 3.0, -6.8, 14, "FADE", "STOP", True),
+            "Crab": ("crab", 21.0, -9.4, 16, "ACTIVE", "FADE", True),
+        },
+        "bubbles": {
+            "Talk1": (1, (3.8, 6.4), (3.0, 8.3)),
+            "Talk2": (2, (11.2, 7.0), (8.5, 8.6), 0.6),
+            "Talk3": (3, (-6.2, 6.2), (-2.5, 7.8)),
+        },
+        "script": [
+            ("START", "Lily", {"Duration": 0.8}),
+            ("BUBBLE", "Talk1"),
+            ("START", "Crab", {"IsInstant": True}),
+            ("MOVE", "Crab", {"MovePos": [7.8, -9.6, 0], "Duration": 2.2, "IsJiggling": True, "IsInstant": True}),
+            ("START", "Kai", {"IsInstant": True}),
+            ("BUBBLE", "Talk2"),
+            ("JUMP", "Lily", {"MovePos": [1.0, -6.8, 0], "Duration": 0.8}),
+            ("BUBBLE", "Talk3"),
+            ("END", "Kai", {}),
+            ("END", "Crab", {"Duration": 0.5}),
+            ("DELAY", 0.3),
+        ],
+        "final": [("parasol", (-2.5, -7.0)), ("sandcastle", (4.2, -9.0)), ("kai", (12.8, -6.0)), ("cart", (12.6, -7.6)),
+                  ("lily", (1.0, -6.8))],
+        "lines": {
+            1: ("The sea is sparkling today!", "Hôm nay biển lấp lánh quá!"),
+            2: ("Ice cream! Who wants a cone?", "Kem đây! Ai muốn một cây nào?"),
+            3: ("Strawberry for me, please!", "Cho mình một cây kem dâu nhé!"),
+        },
+        "diary": (["A sunny beach day", "with Lily and a crab.", "Kai's strawberry cone", "was the best ever!"],
+                  ["Một ngày nắng ở biển", "cùng Lily và chú cua.", "Kem dâu của anh Kai", "ngon nhất trên đời!"]),
+    },
+    3: {
+        "art": "story03",
+        "goal": ["Keep warm at the snowy market", "Mặc thật ấm đi chợ phiên ngày tuyết"],
+        "sets": ["ItemSets/Winter", "ItemSets/RockTop", "ItemSets/RockBottom", "ItemSets/School"],
+        "props": [("lamp", 5.8, -6.0, 1), ("snowman", -1.8, -9.0, 6), ("stand", 12.6, -7.6, 12)],
+        "actors": {
+            "Grace": ("grace", 12.8, -6.0, 10, "JIGGLE", "STOP", False),
+            "Nora": ("nora", 24.0, -6.8, 14, "ACTIVE", "STOP", True),
+            "Puppy": ("puppy", 8.5, -9.2, 16, "FADE", "STOP", True),
+            "Bird": ("bird", -20.0, 8.0, 30, "ACTIVE", "STOP", True),
+        },
+        "bubbles": {
+            "Talk1": (1, (3.8, 6.4), (3.0, 8.3)),
+            "Talk2": (2, (11.2, 7.0), (8.5, 8.6), 0.6),
+            "Talk3": (3, (-6.2, 6.2), (-2.5, 7.8)),
+        },
+        "script": [
+            ("START", "Nora", {"IsInstant": True}),
+            ("MOVE", "Nora", {"MovePos": [3.2, -6.8, 0], "Duration": 1.6, "IsJiggling": True}),
+            ("BUBBLE", "Talk1"),
+            ("START", "Grace", {"IsInstant": True}),
+            ("BUBBLE", "Talk2"),
+            ("START", "Puppy", {"Duration": 0.6}),
+            ("JUMP", "Puppy", {"MovePos": [7.0, -9.2, 0], "Duration": 0.7}),
+            ("START", "Bird", {"IsInstant": True}),
+            ("MOVE", "Bird", {"MovePos": [-1.6, -1.9, 0], "Duration": 1.8, "IsJiggling": True, "IsInstant": True}),
+            ("BUBBLE", "Talk3"),
+            ("END", "Grace", {}),
+            ("DELAY", 0.3),
+        ],
+        "final": [("lamp", (5.8, -6.0)), ("snowman", (-1.8, -9.0)), ("grace", (12.8, -6.0)), ("stand", (12.6, -7.6)),
+                  ("nora", (3.2, -6.8)), ("puppy", (7.0, -9.2)), ("bird", (-1.6, -1.9))],
+        "lines": {
+            1: ("Look, it's snowing on the market!", "Nhìn kìa, tuyết rơi trên phiên chợ!"),
+            2: ("Hot cocoa for two lovely girls?", "Hai cô bé xinh xắn uống ca cao nóng nhé?"),
+            3: ("Yes, please! It's so cosy here.", "Dạ có ạ! Ở đây ấm áp quá."),
+        },
+        "diary": (["Snow fell on the market.", "Grace made us cocoa", "and the puppy danced", "in the snowflakes."],
+                  ["Tuyết rơi trên phiên chợ.", "Cô Grace pha ca cao", "và chú cún nhảy múa", "giữa những bông tuyết."]),
+    },
+}
+
+FINAL_PLACES = {"story%02d" % k: c["final"] for k, c in CHAPTERS.items()}
+
+SELECT_LINES = {
+    1: ("Pick me!", "Chọn mình đi!"),
+    2: ("Me, me!", "Mình nè!"),
+    3: ("Choose me!", "Chọn mình nhé!"),
+    4: ("Over here!", "Ở đây nè!"),
+    5: ("Hello! Thank you for choosing me!", "Xin chào! Cảm ơn bạn đã chọn mình!"),
+    6: ("Let's dress up for our first story!", "Cùng thay đồ cho câu chuyện đầu tiên nhé!"),
+}
+MODEL_POS = (-10.0, 1.6)
+
+
+# --------------------------------------------------------------------------- helpers
+def ref(path, component=None):
+    r = {"ref": path}
+    if component:
+        r["component"] = component
+    return r
+
+
+def sprite(name, art, pos, order, layer=LAYER_3D, extra=None, scale=None, active=True, children=None, comps=None):
+    o = {"name": name, "layer": layer, "position": list(pos),
+         "components": [dict({"type": "SpriteRenderer", "sprite": art, "order": order}, **(extra or {}))] + (comps or [])}
+    if scale is not None:
+        o["scale"] = scale
+    if not active:
+        o["active"] = False
+    if children:
+        o["children"] = children
+    return o
+
+
+def bubble(name, family, line, tip, rest, scale, layer=LAYER_3D, order=60, at=""):
+    """A speech bubble: body, tail pointing down to the speaker, text in a world canvas. `at` is
+    the bubble's path from the template root (handles are written from there)."""
+    at = at or name
+    tail_x = max(-3.6, min(3.6, (tip[0] - rest[0]) / scale))
+    flip = tail_x < 0
+    return {
+        "name": name, "layer": layer, "position": [rest[0], rest[1], -2],
+        "components": [{"type": "ChatBox", "_localizeType": family, "_localizeId": line,
+                        "_tail": [ref(at + "/Tail", "SpriteRenderer")], "_text": ref(at + "/Canvas/Text", "Text"),
+                        "_startPos": [tip[0], tip[1], -2], "_endPos": [rest[0], rest[1], -2],
+                        "_scale": [scale, scale, 1]}],
+        "children": [
+            sprite("Tail", "Art/ui/bubble/tail", (tail_x, -2.6, 0.01), order, layer, {"flipX": flip}),
+            sprite("Body", "Art/ui/bubble/bubble", (0, 0, 0), order + 1, layer),
+            {"name": "Canvas", "layer": layer, "position": [0, 0, -0.01], "scale": [1 / 48.0, 1 / 48.0, 1],
+             "components": [{"type": "RectTransform", "sizeDelta": [560, 210]},
+                            {"type": "Canvas", "renderMode": "WorldSpace", "sortingOrder": order + 2}],
+             "children": [{"name": "Text", "layer": layer,
+                           "components": [{"type": "RectTransform", "sizeDelta": [560, 210]},
+                                          {"type": "Text", "text": "", "font": "Fonts/Main", "fontSize": 60,
+                                           "alignment": "MiddleCenter", "color": INK, "supportRichText": True}]}]},
+        ],
+    }
+
+
+def page(name, x, content, lines=None, narration=None):
+    """A diary page (16 x 23.9 units) with its own render camera; kept aside until the diary takes it."""
+    children = [
+        {"name": "PageCamera", "layer": LAYER_2D, "active": False, "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 11.95, "cullingMask": 256,
+                         "clearFlags": "SolidColor", "backgroundColor": "#FFFBF4", "nearClipPlane": 0.1,
+                         "farClipPlane": 20}]},
+        sprite("Paper", "Art/ui/diary/page_left" if name == "PageLeft" else "Art/ui/diary/page_right", (0, 0, 0.5), 10,
+               LAYER_2D),
+    ] + content
+    comp = {"type": "DiaryPage", "_camera": ref(name + "/PageCamera", "Camera"), "_canvas": ref(name + "/Canvas", "Canvas"),
+            "_allText": [], "_audioData": narration or [], "_diaryTextDataHolder": []}
+    canvas = {"name": "Canvas", "layer": LAYER_2D, "position": [0, 0, -0.1], "scale": [0.05, 0.05, 1],
+              "components": [{"type": "RectTransform", "sizeDelta": [320, 478]},
+                             {"type": "Canvas", "renderMode": "WorldSpace", "sortingOrder": 30}], "children": []}
+    if lines:
+        for lang, texts in zip(("Text_en", "Text_vi"), lines):
+            holder = {"name": lang, "layer": LAYER_2D, "components": [{"type": "RectTransform", "sizeDelta": [320, 478]}],
+                      "children": []}
+            for i, t in enumerate(texts):
+                holder["children"].append({
+                    "name": "Line%d" % (i + 1), "layer": LAYER_2D,
+                    "components": [{"type": "RectTransform", "pivot": [0, 0.5], "sizeDelta": [280, 40],
+                                    "anchoredPosition": [-140, 150 - i * 64]},
+                                   {"type": "Text", "text": t, "font": "Fonts/Main", "fontSize": 25,
+                                    "alignment": "MiddleLeft", "color": INK, "supportRichText": True},
+                                   {"type": "FillText"}]})
+            canvas["children"].append(holder)
+            comp["_diaryTextDataHolder"].append(ref(name + "/Canvas/" + lang))
+        comp["_allText"] = [ref(name + "/Canvas/Text_en/Line%d" % (i + 1), "FillText") for i in range(len(lines[0]))]
+    children.append(canvas)
+    return {"name": name, "layer": LAYER_2D, "position": [x, 0, 0],
+            "components": [comp, {"type": "PageContent"}], "children": children}
+
+
+def scripted(ev, actors, bubbles):
+    kind = ev[0]
+    if kind == "DELAY":
+        return {"ScriptType": "DELAY", "Duration": ev[1]}
+    if kind == "BUBBLE":
+        return {"Target": ref("Scene/Bubbles/" + ev[1]), "ScriptType": "START"}
+    name, opts = ev[1], ev[2]
+    path = ("Scene/Misc/" if actors[name][6] else "Scene/Cast/") + name
+    out = {"Target": ref(path), "ScriptType": kind}
+    out.update(opts)
+    return out
+
+
+def chapter(k, c):
+    art = "Art/story/" + c["art"] + "/"
+    actors = c["actors"]
+    misc, cast = [], []
+    for name, (pic, x, y, order, st, et, hidden) in actors.items():
+        o = sprite(name, art + pic, (x, y, -0.2 - order * 0.01), order, LAYER_3D,
+                   comps=[{"type": "ScriptedItem", "_startType": st, "_endType": et}])
+        (misc if hidden else cast).append(o)
+    props = [sprite("Prop_" + p[0], art + p[0], (p[1], p[2], -0.1 - p[3] * 0.01), p[3]) for p in c["props"]]
+    bubbles = [bubble(n, "STORY", b[0], b[1], b[2], b[3] if len(b) > 3 else 0.7, at="Scene/Bubbles/" + n)
+               for n, b in c["bubbles"].items()]
+    scene = {"name": "Scene", "layer": LAYER_3D, "children": [
+        sprite("Bg", art + "bg", (0, 0, 1), -100),
+        {"name": "Props", "layer": LAYER_3D, "children": props},
+        sprite("Model", "Art/story/photo", (MODEL_POS[0], MODEL_POS[1], -0.15), 11, LAYER_3D,
+               {"material": "Stories/Materials/Photo"}, scale=[0.75, 0.75, 1]),
+        {"name": "Cast", "layer": LAYER_3D, "children": cast},
+        {"name": "Misc", "layer": LAYER_3D, "children": misc},
+        {"name": "Bubbles", "layer": LAYER_3D, "children": bubbles},
+    ]}
+    flash = {"name": "Flash", "active": False, "layer": 5,
+             "components": [{"type": "RectTransform"}, {"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 900},
+                            {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False, "interactable": False}],
+             "children": [{"name": "White", "layer": 5,
+                           "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                          {"type": "Image", "color": "#FFFBF4", "raycastTarget": False}]}]}
+    en, vi = c["diary"]
+    left = page("PageLeft", 60, [
+        sprite("PictureFrame", "Art/story/page_frame", (0, 3, 0.2), 18, LAYER_2D),
+        sprite("Picture", art + "preview", (0, 3, 0), 20, LAYER_2D),
+        sprite("Sticker", "Art/story/icons/goal%02d" % k, (5.2, -3.6, 0), 22, LAYER_2D, scale=[0.7, 0.7, 1]),
+    ])
+    right = page("PageRight", 78, [], (en, vi), ["Voices/en/diary_story%02d" % k, "Voices/vi/diary_story%02d" % k])
+    events = [scripted(e, actors, c["bubbles"]) for e in c["script"]]
+    root = {
+        "name": "Story%d" % k,
+        "components": [{
+            "type": "StoryData",
+            "_camera": ref("CaptureCamera", "Camera"),
+            "_misc": ref("Scene/Misc"),
+            "_flash": ref("Flash", "CanvasGroup"),
+            "_model": ref("Scene/Model", "SpriteRenderer"),
+            "_preview": ref("PageLeft/Picture", "SpriteRenderer"),
+            "_layerSwitch": ref("Scene"),
+            "_diaryPages": [ref("PageLeft", "DiaryPage"), ref("PageRight", "DiaryPage")],
+            "_scriptedEvent": events,
+            "_wearableSets": c["sets"],
+            "_iconGoal": "Art/story/icons/goal%02d" % k,
+            "_textGoal": c["goal"][0],
+            "_textGoalData": c["goal"],
+        }],
+        "children": [
+            {"name": "CaptureCamera", "active": False, "position": [0, 0, -30],
+             "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 10.5, "cullingMask": 1 << LAYER_3D,
+                             "clearFlags": "SolidColor", "backgroundColor": "#FFFBF4", "nearClipPlane": 0.3,
+                             "farClipPlane": 60}]},
+            scene, flash, left, right,
+        ],
+    }
+    return root
+
+
+def select_model():
+    cards = []
+    xs = [-6.0, 14.75, 35.5, 56.25]
+    for i in range(4):
+        cards.append({
+            "name": "Card%d" % i, "position": [xs[i], 0, 0],
+            "components": [{"type": "PaperTear", "_index": i, "_bg": ref("Card%d/Bg" % i),
+                            "_animator": ref("Card%d" % i, "Animator")},
+                           {"type": "BoxCollider", "size": [14, 24, 1]},
+                           {"type": "Animator", "controller": "Stories/Anim/PaperTear"}],
+            "children": [
+                sprite("Bg", "Art/select/card", (0, 0, 0.5), -20, 0),
+                {"name": "Doll", "template": "Dolls/doll%02d" % (i + 1), "position": [0, -0.6, 0]},
+                sprite("WrapLeft", "Art/select/wrap_left", (0, 0, -0.5), 300, 0),
+                sprite("WrapRight", "Art/select/wrap_right", (0, 0, -0.5), 300, 0),
+                bubble("PickMe", "SELLECT", i + 1, (0, 11.8), (2.5, 15.0), 0.55, 0, 320, at="Card%d/PickMe" % i),
+            ],
+        })
+    return {
+        "name": "SelectModel",
+        "components": [{
+            "type": "SelectModel",
+            "_scriptedEvent": [{"Target": ref("Talk1"), "ScriptType": "START"}, {"Target": ref("Talk2"), "ScriptType": "START"}],
+            "_listModel": [ref("Card%d" % i, "PaperTear") for i in range(4)],
+            "_textPickme": [ref("Card%d/PickMe" % i, "ChatBox") for i in range(4)],
+            "_swipeIcon": ref("SwipeIcon"),
+        }],
+        "children": [sprite("Backdrop", "Art/select/bg", (2, 0, 3), -200, 0, scale=[1.25, 1.25, 1])] + cards + [
+            sprite("SwipeIcon", "Art/select/swipe", (10.5, 1.0, -1), 330, 0, active=False),
+            bubble("Talk1", "SELLECT", 5, (1.5, 17.5), (4.0, 21.5), 0.9, 0, 320),
+            bubble("Talk2", "SELLECT", 6, (1.5, 17.5), (4.0, 21.5), 0.9, 0, 320),
+        ],
+    }
+
+
+TEAR = {
+    "defaultState": "Idle",
+    "clips": {
+        "Idle": {"length": 0.1, "loop": True, "tracks": []},
+        "PaperTear": {
+            "length": 0.9, "loop": False,
+            "events": [{"time": 0.9, "name": "OnCompleteTear"}],
+            "tracks": [
+                {"path": "WrapLeft", "property": "position.x", "interpolation": "smooth",
+                 "keys": [{"time": 0, "value": 0}, {"time": 0.25, "value": -0.6}, {"time": 0.9, "value": -9}]},
+                {"path": "WrapLeft", "property": "position.y", "interpolation": "smooth",
+                 "keys": [{"time": 0, "value": 0}, {"time": 0.25, "value": 0.4}, {"time": 0.9, "value": -16}]},
+                {"path": "WrapLeft", "property": "rotation.z", "interpolation": "smooth",
+                 "keys": [{"time": 0, "value": 0}, {"time": 0.9, "value": 28}]},
+                {"path": "WrapLeft", "property": "alpha", "keys": [{"time": 0.5, "value": 1}, {"time": 0.9, "value": 0}]},
+                {"path": "WrapRight", "property": "position.x", "interpolation": "smooth",
+                 "keys": [{"time": 0, "value": 0}, {"time": 0.25, "value": 0.6}, {"time": 0.9, "value": 9}]},
+                {"path": "WrapRight", "property": "position.y", "interpolation": "smooth",
+                 "keys": [{"time": 0, "value": 0}, {"time": 0.25, "value": 0.2}, {"time": 0.9, "value": -18}]},
+                {"path": "WrapRight", "property": "rotation.z", "interpolation": "smooth",
+                 "keys": [{"time": 0, "value": 0}, {"time": 0.9, "value": -34}]},
+                {"path": "WrapRight", "property": "alpha", "keys": [{"time": 0.5, "value": 1}, {"time": 0.9, "value": 0}]},
+            ],
+        },
+    },
+    "states": [{"name": "Idle", "clip": "Idle"}, {"name": "PaperTear", "clip": "PaperTear"}],
+}
+
+
+def localize(texts, voice_id):
+    return {"type": "LocalizeSO", "_listLocalizeInfo": [
+        {"TextData": texts[0], "AudioData": "Voices/en/" + voice_id},
+        {"TextData": texts[1], "AudioData": "Voices/vi/" + voice_id}]}
+
+
+def dump(path, obj):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as fh:
+        json.dump(obj, fh, ensure_ascii=False, indent=1)
+        fh.write("\n")
+
+
+def main():
+    voices_path = os.path.join(REPO, "art", "voices", "lines.json")
+    with open(voices_path, encoding="utf-8") as fh:
+        voices = json.load(fh)
+    for k, c in CHAPTERS.items():
+        dump(os.path.join(ASSETS, "Stories", "Story%d.json" % k), chapter(k, c))
+        for n, texts in c["lines"].items():
+            vid = "story%02d_%02d" % (k, n)
+            dump(os.path.join(ASSETS, "BoxChatLocalizeData", "Story", "Story%02d" % k, "Story%02d.json" % n),
+                 localize(texts, vid))
+            voices[vid] = {"en": texts[0], "vi": texts[1]}
+        voices["diary_story%02d" % k] = {"en": " ".join(c["diary"][0]), "vi": " ".join(c["diary"][1])}
+    for n, texts in SELECT_LINES.items():
+        vid = "sellect%02d" % n
+        dump(os.path.join(ASSETS, "BoxChatLocalizeData", "Sellect", "Sellect%02d.json" % n), localize(texts, vid))
+        voices[vid] = {"en": texts[0], "vi": texts[1]}
+    dump(os.path.join(ASSETS, "Stories", "SelectModel.json"), select_model())
+    dump(os.path.join(ASSETS, "Stories", "Anim", "PaperTear.json"), TEAR)
+    dump(os.path.join(ASSETS, "Stories", "Materials", "Photo.json"), {"shader": "S_Photo"})
+    with open(voices_path, "w", encoding="utf-8") as fh:
+        json.dump(voices, fh, ensure_ascii=False, indent=2)
+        fh.write("\n")

@@ -1,0 +1,150 @@
+#include "game/story/DiaryPage.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioService.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/ui/Canvas.h"
+#include "game/core/SFXManager.h"
+#include "game/core/UserData.h"
+#include "game/localization/LanguageEvent.h"
+#include "game/story/DiaryController.h"
+#include "game/story/FillText.h"
+#include "game/story/PageContent.h"
+#include "game/ui/UIManager.h"
+
+namespace pd::game {
+
+DiaryPage::DiaryPage(const DiaryPage& o)
+    : Component(o), _camera(o._camera), _canvas(o._canvas), _allText(o._allText), _audioData(o._audioData),
+      _diaryTextDataHolder(o._diaryTextDataHolder) {}
+
+void DiaryPage::Awake() {
+    if (Canvas* c = _canvas.Get()) c->SetWorldCamera(Camera::main(world()));
+    UpdateTexture();
+    ChangeLanguageData();
+    Ref<DiaryPage> self(this);
+    _languageListener = LanguageEvent::StartListening(LanguageEvent::CHANGE_LANG, [self] {
+        if (DiaryPage* p = self.Get()) p->ChangeLanguageData();
+    });
+}
+
+void DiaryPage::OnDestroy() {
+    if (_languageListener > 0) LanguageEvent::StopListening(LanguageEvent::CHANGE_LANG, _languageListener);
+}
+
+void DiaryPage::AttachDiary(DiaryController* controller) { _controller = controller; }
+
+void DiaryPage::UpdateTexture() {
+    if (!gameObject()->activeInHierarchy() || !RoutineScheduler::Of(world())) return;
+    StartRoutine(this, RenderPage());
+}
+
+Routine DiaryPage::RenderPage() {
+    Camera* cam = _camera.Get();
+    if (!cam) co_return;
+    cam->gameObject()->SetActive(true);
+    co_await EndOfFrame();
+    if (!_texture)
+        if (Renderer* r = Renderer::Of(world())) _texture = r->CreateRenderTexture(kTextureWidth, kTextureHeight, kTextureDepth, "DiaryPage");
+    if ((cam = _camera.Get())) {
+        cam->SetTargetTexture(_texture);
+        cam->Render();
+    }
+    co_await EndOfFrame();
+    if ((cam = _camera.Get())) cam->gameObject()->SetActive(false);
+}
+
+void DiaryPage::ChangeLanguageData() {
+    _allDiaryText.clear();
+    auto lang = static_cast<size_t>(std::max(0, UserData::LanguageId()));
+    if (_diaryTextDataHolder.size() > lang) {
+        for (size_t i = 0; i < _diaryTextDataHolder.size(); ++i)
+            if (GameObject* h = _diaryTextDataHolder[i].Get()) h->SetActive(i == lang);
+        if (GameObject* holder = _diaryTextDataHolder[lang].Get())
+            for (Transform* child : holder->transform()->children())
+                if (FillText* line = child->gameObject()->GetComponent<FillText>()) _allDiaryText.push_back(line);
+        return;
+    }
+    for (const auto& line : _allText)
+        if (line) _allDiaryText.push_back(line);
+}
+
+void DiaryPage::StartShowText() {
+    if (_allDiaryText.empty()) {
+        Log::Warning("Diary: page " + gameObject()->name() + " has no lines to write");
+        return;
+    }
+    auto lang = static_cast<size_t>(std::max(0, UserData::LanguageId()));
+    if (lang < _audioData.size() && !_audioData[lang].empty()) {
+        AudioSystem* audio = AudioService::Of(world());
+        AudioClipPtr clip = audio ? audio->LoadClip((Resources::Root(world()) / _audioData[lang]).string()) : nullptr;
+        if (!clip) Log::Warning("Diary: no narration " + _audioData[lang]);
+        SFXManager* sfx = SFXManager::Instance();
+        if (clip && sfx) sfx->PlayDialog(clip);
+    }
+    _currentText = 0;
+    NextLine();
+    if (UIManager* ui = UIManager::Instance()) ui->EnableSetting(false);
+}
+
+void DiaryPage::NextLine() {
+    if (_currentText >= static_cast<int>(_allDiaryText.size())) return;
+    Ref<FillText> line = _allDiaryText[static_cast<size_t>(_currentText)];
+    DiaryController* diary = _controller.Get();
+    FillText* l = line.Get();
+    if (!l) return;
+    Ref<DiaryPage> self(this);
+    auto write = [self, line] {
+        DiaryPage* p = self.Get();
+        if (p && line) p->WriteLine(line.Get());
+    };
+    if (diary) diary->MoveHand(l->transform()->position(), kMoveToLine, write);
+    else write();
+}
+
+void DiaryPage::WriteLine(FillText* line) {
+    line->ShowText();
+    ++_currentText;
+    PathData path = line->GetPath();
+    Ref<DiaryPage> self(this);
+    auto arrived = [self] {
+        DiaryPage* p = self.Get();
+        if (!p) return;
+        if (p->_currentText < static_cast<int>(p->_allDiaryText.size())) p->NextLine();
+        else StartRoutine(p, p->WaitNarration());
+    };
+    if (DiaryController* diary = _controller.Get()) diary->WriteAction(path.Destination, path.Duration, arrived);
+    else arrived();
+}
+
+Routine DiaryPage::WaitNarration() {
+    co_await Until([] {
+        SFXManager* s = SFXManager::Instance();
+        return !s || !s->IsDialogPlaying();
+    });
+    if (DiaryController* diary = _controller.Get()) diary->ContinueStory();
+}
+
+void DiaryPage::RegisterType() {
+    if (TypeRegistry::Get().Find("DiaryPage")) return;
+    TypeBuilder<DiaryPage>("DiaryPage")
+        .Field("_camera", &DiaryPage::_camera)
+        .Field("_canvas", &DiaryPage::_canvas)
+        .Field("_allText", &DiaryPage::_allText)
+        .Field("_audioData", &DiaryPage::_audioData)
+        .Field("_diaryTextDataHolder", &DiaryPage::_diaryTextDataHolder);
+}
+
+void PageContent::RegisterType() {
+    if (TypeRegistry::Get().Find("PageContent")) return;
+    TypeBuilder<PageContent>("PageContent");
+}
+
+}  // namespace pd::game

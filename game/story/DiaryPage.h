@@ -1,0 +1,76 @@
+#pragma once
+// One page of the diary, authored inside its chapter: the left page carries the chapter's
+// picture, the right one the lines the diary hand writes while the narration plays. Each page
+// renders itself into a texture that the turning page shows.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+
+namespace pd {
+class Camera;
+class Canvas;
+class GameObject;
+class RenderTexture;
+class Transform;
+}  // namespace pd
+
+namespace pd::game {
+
+class DiaryController;
+class FillText;
+
+class DiaryPage : public Component {
+    PD_COMPONENT(DiaryPage)
+public:
+    static constexpr int kTextureWidth = 1252;
+    static constexpr int kTextureHeight = 1868;
+    static constexpr int kTextureDepth = 16;
+    static constexpr float kMoveToLine = 0.5f;
+
+    DiaryPage() = default;
+    DiaryPage(const DiaryPage& o);
+
+    // Narration and writing of the lines, one after another (the right page).
+    void StartShowText();
+    // Re-renders the page texture (a timed sequence over two frame ends).
+    void UpdateTexture();
+    const std::shared_ptr<RenderTexture>& Texture() const { return _texture; }
+    void AttachDiary(DiaryController* controller);
+    // Picks the lines of the current language and shows only its holder.
+    void ChangeLanguageData();
+
+    const std::vector<Ref<FillText>>& Lines() const { return _allDiaryText; }
+    int CurrentText() const { return _currentText; }
+
+    static void RegisterType();
+
+    // ---- authored
+    Ref<Camera> _camera;
+    Ref<Canvas> _canvas;
+    std::vector<Ref<FillText>> _allText;
+    // Narration clip paths, one per language (LanguageId order).
+    std::vector<std::string> _audioData;
+    std::vector<Ref<GameObject>> _diaryTextDataHolder;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    Routine RenderPage();
+    void NextLine();
+    void WriteLine(FillText* line);
+    Routine WaitNarration();
+
+    std::shared_ptr<pd::RenderTexture> _texture;
+    int _currentText = 0;
+    Ref<DiaryController> _controller;
+    std::vector<Ref<FillText>> _allDiaryText;
+    int _languageListener = -1;
+};
+
+}  // namespace pd::game

@@ -1,0 +1,621 @@
+#include "game/story/GameController.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
+#include "engine/input/InputService.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/core/Configs.h"
+#include "game/core/GameManager.h"
+#include "game/core/SFXManager.h"
+#include "game/core/UserData.h"
+#include "game/dressup/BookController.h"
+#include "game/dressup/DressingScreen.h"
+#include "game/dressup/HandController.h"
+#include "game/dressup/ModelController.h"
+#include "game/dressup/ObjectsManager.h"
+#include "game/localization/LanguageEvent.h"
+#include "game/localization/Localization.h"
+#include "game/story/DiaryController.h"
+#include "game/story/DiaryScreen.h"
+#include "game/story/StoryData.h"
+#include "game/story/StoryServices.h"
+#include "game/ui/CameraController.h"
+#include "game/ui/UIManager.h"
+
+namespace pd::game {
+
+GameController::GameController(const GameController& o)
+    : Singleton<GameController>(o), DollOwner(o), StoryHooks(o), StoryUiHooks(o),
+      _fashionBook(o._fashionBook), _diaryBook(o._diaryBook), _hand(o._hand), _selectModel(o._selectModel),
+      _goalText(o._goalText), _testStory(o._testStory), _listModel(o._listModel), _startFlow(o._startFlow) {}
+
+int GameController::GetStoryId() { return Configs::StoryIdForLevel(UserData::CurrentLevel()); }
+
+std::string GameController::StoryPath(int storyId) { return "Stories/Story" + std::to_string(storyId); }
+
+ModelController* GameController::CurrentModel() const { return _currentModel.Get(); }
+StoryData* GameController::CurrentStory() const { return _currentStory.Get(); }
+StoryData* GameController::NextStory() const { return _nextStory.Get(); }
+void GameController::SetCurrentModel(ModelController* model) { _currentModel = model; }
+
+UIManager* GameController::UI() const { return UIManager::Instance(); }
+
+void GameController::HideUnbuiltButtons() {
+    // The battle and the doll house come with their own issues: until their scenes are in
+    // the game, their HUD buttons stay hidden.
+    UIManager* ui = UI();
+    World* w = &world();
+    if (!ui || !w) return;
+    if (GameObject* b = ui->btnBattle()) b->SetActive(false);
+    if (!w->FindObjectOfType<DollHouseHooks>())
+        if (GameObject* b = ui->btnBuild()) b->SetActive(false);
+}
+
+void GameController::MoveCamera(Vec3 position, float delay, bool isChangeZ) {
+    if (CameraController* cc = CameraController::Instance()) cc->MoveCamera(position, delay, isChangeZ, nullptr);
+}
+
+// ---------------------------------------------------------------- creation
+
+void GameController::Awake() {
+    if (World* w = &world()) {
+        w->time().targetFrameRate = 60;
+        w->time().vSync = false;
+    }
+    if (Input* in = InputService::Of(world())) in->SetMultiTouchEnabled(false);
+    Ref<GameController> self(this);
+    _languageListener = LanguageEvent::StartListening(LanguageEvent::CHANGE_LANG, [self] {
+        if (GameController* gc = self.Get()) gc->ChangeTextGoalLanguage();
+    });
+    if (_startFlow) BuildScene();
+}
+
+void GameController::OnDestroy() {
+    if (_languageListener > 0) LanguageEvent::StopListening(LanguageEvent::CHANGE_LANG, _languageListener);
+}
+
+void GameController::BuildScene() {
+    if (_builtScene) return;
+    _builtScene = true;
+    DressingScreen::Ensure(world(), _fashionBook, _hand);
+    if (!_diaryBook) _diaryBook = DiaryScreen::Build(*this);
+    BuildPhoto();
+    if (!_selectModel) {
+        std::string err;
+        GameObject* go = Resources::Instantiate(world(), "Stories/SelectModel", transform(), &err);
+        if (go) {
+            _selectModel = go->GetComponent<SelectModel>();
+            go->SetActive(false);
+        } else {
+            Log::Error("Doll selection: Stories/SelectModel: " + err);
+        }
+    }
+}
+
+void GameController::BuildPhoto() {
+    World* w = &world();
+    Renderer* r = Renderer::Of(world());
+    if (!w || _modelScreenShot._object) return;
+    GameObject* go = w->CreateGameObject("ModelScreenShot", transform());
+    go->SetLayer(Configs::LAYER_3D_OVERLAY);
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->SetSortingOrder(450);
+    if (r) {
+        // The photo shares its picture and material with every chapter's doll place, so
+        // the pasted doll shows in the scene and in its capture.
+        std::shared_ptr<Sprite> sprite = r->LoadSprite("Art/story/photo");
+        _modelScreenShot._material = r->LoadMaterial("Stories/Materials/Photo");
+        if (!sprite || !_modelScreenShot._material) Log::Error("Story: the photo picture or material is missing");
+        sr->SetSprite(sprite);
+        sr->SetSharedMaterial(_modelScreenShot._material);
+    }
+    _modelScreenShot._object = go;
+    _modelScreenShot._renderer = sr;
+    go->SetActive(false);
+}
+
+// ---------------------------------------------------------------- first frame
+
+void GameController::Start() {
+    if (!_startFlow) return;
+    if (SFXManager* sfx = SFXManager::Instance()) sfx->SetUpMusicBg(0);
+    if (UserData::CurrentLevel() == 1) {
+        if (!_currentStory) LoadStory();
+        if (BookController* book = _fashionBook.Get()) {
+            book->gameObject()->SetActive(true);
+            if (StoryData* s = CurrentStory()) book->InitBookContent(s->WearableSets(), false, false);
+        }
+        if (DiaryController* d = _diaryBook.Get()) d->gameObject()->SetActive(false);
+        MoveCamera({0, 0, 0});
+        if (GameManager* gm = GameManager::Instance()) gm->ShowMrec(false);
+        if (UIManager* ui = UI()) {
+            ui->SetActiveButtonDaily(false);
+            ui->SetActiveBtnBuildHome(false);
+        }
+        return;
+    }
+    if (SelectModel* sel = _selectModel.Get()) sel->gameObject()->SetActive(false);
+    if (BookController* book = _fashionBook.Get()) book->gameObject()->SetActive(false);
+    LoadStoryDiary();
+    ActiveFrameBattle(true);
+}
+
+void GameController::ShowSelectModel() {
+    SelectModel* sel = _selectModel.Get();
+    if (!sel) {
+        Log::Error("Doll selection: no selection screen; starting the first chapter with doll 1");
+        LoadModel();
+        OnPlayerSelectDoll(CurrentModel());
+        return;
+    }
+    sel->gameObject()->SetActive(true);
+    sel->InitSelectModel();
+}
+
+// ---------------------------------------------------------------- loading
+
+StoryData* GameController::InstantiateStory(const std::string& path, bool isNext) {
+    std::string err;
+    GameObject* go = Resources::Instantiate(world(), path, transform(), &err);
+    StoryData* story = go ? go->GetComponent<StoryData>() : nullptr;
+    if (!story) {
+        // A load failure is already logged with the file; say only what else is wrong.
+        if (go) {
+            Log::Error("Chapter " + path + ": the template's root has no StoryData");
+            world().Destroy(go);
+        }
+        return nullptr;
+    }
+    go->transform()->SetPosition(isNext ? STORY_POS + NEXT_STORY_OFFSET : STORY_POS);
+    return story;
+}
+
+bool GameController::LoadStory() {
+    World* w = &world();
+    if (StoryData* s = CurrentStory(); s && w) w->Destroy(s->gameObject());
+    if (StoryData* s = NextStory(); s && w) w->Destroy(s->gameObject());
+    _currentStory = nullptr;
+    _nextStory = nullptr;
+    _currentStory = InstantiateStory(_testStory.empty() ? StoryPath(GetStoryId()) : _testStory, false);
+    ChangeTextGoalLanguage();
+    if (StoryData* s = CurrentStory())
+        if (UIManager* ui = UI()) {
+            // The tag shows while dressing only.
+            ui->SetDataTag(s->IconGoal(), s->GetTextGoal());
+            ui->SetActiveTag(false);
+        }
+    _currentStep = 1;
+    if (GameManager* gm = GameManager::Instance()) gm->StopCheckConnection();
+    return CurrentStory() != nullptr;
+}
+
+void GameController::LoadModel() {
+    World* w = &world();
+    if (ModelController* m = CurrentModel(); m && w) w->Destroy(m->gameObject());
+    _currentModel = nullptr;
+    int index = UserData::ModelIndex();
+    if (index < 0 || index >= static_cast<int>(_listModel.size())) index = 0;
+    if (_listModel.empty()) return;
+    CreateModel(_listModel[static_cast<size_t>(index)]);
+}
+
+ModelController* GameController::CreateModel(const std::string& dollTemplate) {
+    std::string err;
+    GameObject* doll = Resources::Instantiate(world(), dollTemplate, nullptr, &err);
+    if (!doll) {
+        Log::Error("Doll " + dollTemplate + ": " + err);
+        return nullptr;
+    }
+    doll->transform()->SetPosition(DOLL_POS);
+    doll->transform()->SetLocalScale({Configs::MODEL_SCALE, Configs::MODEL_SCALE, Configs::MODEL_SCALE});
+    ModelController* model = doll->GetComponent<ModelController>();
+    if (!model) model = doll->AddComponent<ModelController>();
+    if (model->slotsData().size() < static_cast<size_t>(ModelController::kSlotCount)) model->SetupSlotsFromChildren();
+    model->SetupBook(_fashionBook.Get());
+    _currentModel = model;
+    return model;
+}
+
+void GameController::OnSelectStory() {
+    if (GameManager* gm = GameManager::Instance()) {
+        gm->IsShowMrec = false;
+        gm->IsHome = false;
+    }
+    UIManager* ui = UI();
+    if (DiaryController* d = _diaryBook.Get()) {
+        d->SetActiveContinue(false);
+        d->ActiveFrameBattle(false);
+    }
+    if (ui) ui->SetActiveBtnBuildHome(false);
+    if (GameManager* gm = GameManager::Instance()) gm->ShowMrec(false);
+    MoveCamera({0, 0, 0});
+    Ref<GameController> self(this);
+    auto behind = [self] {
+        GameController* gc = self.Get();
+        if (!gc) return;
+        StartRoutine(gc, gc->LoadStoryDataAsynch());
+        if (UIManager* u = gc->UI()) {
+            u->EnableDailyReward(false);
+            u->EnableCollection(false);
+        }
+    };
+    if (ui) ui->ShowSplash(true, behind);
+    else behind();
+    if (ui) ui->SetActiveButtonDaily(false);
+}
+
+Routine GameController::LoadStoryDataAsynch() {
+    if (!CurrentStory() && !LoadStory()) {
+        // A broken chapter leaves the player at home, with one line already naming it.
+        LoadStoryDiary();
+        if (UIManager* ui = UI()) ui->ShowSplash(false, nullptr);
+        co_return;
+    }
+    LoadModel();
+    if (ObjectsManager* om = ObjectsManager::Instance()) om->RandomizeHandTexture();
+    if (BookController* book = _fashionBook.Get()) book->gameObject()->SetActive(true);
+    if (DiaryController* d = _diaryBook.Get()) d->gameObject()->SetActive(false);
+    if (BookController* book = _fashionBook.Get())
+        if (StoryData* s = CurrentStory()) book->InitBookContent(s->WearableSets(), true, false);
+    if (UIManager* ui = UI()) {
+        ui->EnableTextCoin(true);
+        ui->EnableSetting(true);
+        ui->SetActiveTag(true);
+    }
+    LogStartLevelEvent();
+    MoveCamera(CAM_STORY_POS);
+    co_await Wait(kSplashHold);
+    if (UIManager* ui = UI()) ui->ShowSplash(false, nullptr);
+}
+
+void GameController::OnPlayerSelectDoll(ModelController* model) {
+    if (!CurrentStory()) LoadStory();
+    _currentModel = model;
+    if (BookController* book = _fashionBook.Get()) {
+        book->gameObject()->SetActive(true);
+        if (DiaryController* d = _diaryBook.Get()) d->gameObject()->SetActive(false);
+        book->ShowBook(false);
+    }
+    LogStartLevelEvent();
+    if (!model) return;
+    model->SetupBook(_fashionBook.Get());
+    Tweens::LocalMove(model->transform(), DOLL_BOOK_POS, 0.5f);
+    Tweens::Scale(model->transform(), Configs::MODEL_SCALE, 0.5f);
+    MoveCamera(CAM_STORY_POS);
+    StoryServices::Get().trackEvent("Step_Choose_Doll");
+    UserData::SetUniqueKey("IsPlayed");
+    StoryServices::Get().showBanner(true);
+    if (UIManager* ui = UI()) {
+        ui->EnableTextCoin(true);
+        ui->EnableSetting(true);
+        ui->SetActiveTag(true);
+    }
+}
+
+// ---------------------------------------------------------------- steps
+
+void GameController::ProgressStory() {
+    if (_currentStep != 1) return;
+    if (UserData::CurrentLevel() == 1) {
+        GoToPhoto();
+        if (BookController* book = _fashionBook.Get()) book->TriggerTutorialStage(false);
+        return;
+    }
+    StoryServices::Get().showInterstitial();
+    InitMakeup();
+}
+
+void GameController::InitMakeup() {
+    // The makeup kit is not in the game yet: its step goes straight on to the photo.
+    Log::Info("Story: no makeup kit yet; going straight to the photo");
+    GoToPhoto();
+}
+
+void GameController::GoToPhoto() {
+    _currentStep = 2;
+    if (BookController* book = _fashionBook.Get()) book->HideBook();
+    ModelController* model = CurrentModel();
+    if (!model) return;
+    Tweens::Scale(model->transform(), 1.0f, 1.0f);
+    Ref<ModelController> m(model);
+    Tweens::Move(model->transform(), {0, 0, 0}, 1.0f).OnComplete([m] {
+        if (ModelController* mc = m.Get()) mc->GetScreenShot();
+    });
+}
+
+void GameController::BacktrackStep() {
+    if (_currentStep != 2) return;
+    _currentStep = 1;
+    if (ModelController* model = CurrentModel()) {
+        Tweens::LocalMove(model->transform(), DOLL_BOOK_POS, 1.0f);
+        Tweens::Scale(model->transform(), Configs::MODEL_SCALE, 1.0f);
+    }
+    MoveCamera(CAM_STORY_POS);
+    if (BookController* book = _fashionBook.Get()) {
+        book->gameObject()->SetActive(true);
+        book->ShowBook(true);
+    }
+}
+
+// ---------------------------------------------------------------- photo and paste
+
+void GameController::SetModelScreenShot(std::shared_ptr<RenderTexture> texture) {
+    _lastScreenShot = texture;
+    GameObject* photo = _modelScreenShot._object.Get();
+    ModelController* model = CurrentModel();
+    if (!photo || !CurrentStory()) return;
+    if (_modelScreenShot._material) _modelScreenShot._material->SetTexture("_ScreenShot", texture);
+    photo->SetActive(true);
+    photo->transform()->SetPosition({0, 0, 0});
+    Vec3 at = model ? model->transform()->position() : Vec3{0, 0, 0};
+    if (model) model->gameObject()->SetActive(false);
+    MoveCamera({at.x, at.y, 0});
+    StartRoutine(this, TriggerEndgameSequence());
+}
+
+Routine GameController::TriggerEndgameSequence() {
+    co_await Wait(Configs::TRANSITION_TIME);
+    GameObject* photo = _modelScreenShot._object.Get();
+    if (HandController* hand = _hand.Get(); hand && photo) hand->ScriptedPick(photo->transform());
+    co_await Wait(Configs::TRANSITION_TIME);
+    StoryData* story = CurrentStory();
+    if (!story) co_return;
+    Ref<GameController> self(this);
+    story->MoveIn([self] {
+        GameController* gc = self.Get();
+        StoryData* s = gc ? gc->CurrentStory() : nullptr;
+        if (!s) return;
+        HandController* hand = gc->_hand.Get();
+        if (!hand) {
+            gc->AttachModelToStory();
+            return;
+        }
+        hand->MoveHand(s->ModelPos(), 0.5f, [self] {
+            if (GameController* g = self.Get()) g->AttachModelToStory();
+        });
+    });
+}
+
+void GameController::AttachModelToStory() {
+    GameObject* photo = _modelScreenShot._object.Get();
+    if (!photo) return;
+    Ref<GameController> self(this);
+    Tweens::Scale(photo->transform(), kPhotoScale, 0.3f).SetEase(Ease::OutSine).OnComplete([self] {
+        GameController* gc = self.Get();
+        if (!gc) return;
+        gc->ResetModelScreenShot();
+        if (StoryData* s = gc->CurrentStory()) s->AttachModel();
+        if (HandController* hand = gc->_hand.Get()) hand->CancelAnim();
+        SFXManager::Play(Configs::SOUND_INDEX::PHOTO_PASTED);
+        if (ObjectsManager* om = ObjectsManager::Instance()) om->ActiveEffWhenDone(true);
+        if (UIManager* ui = gc->UI()) ui->ActiveButtonSkipStory(true);
+    });
+}
+
+void GameController::ResetModelScreenShot() {
+    GameObject* photo = _modelScreenShot._object.Get();
+    if (!photo) return;
+    photo->transform()->SetParent(transform(), false);
+    photo->transform()->SetLocalScale({1, 1, 1});
+    photo->transform()->SetLocalPosition({0, 0, 0});
+    photo->SetActive(false);
+}
+
+// ---------------------------------------------------------------- scene and diary
+
+void GameController::CompleteScriptedEvent() {
+    if (SelectModel* sel = _selectModel.Get(); sel && sel->gameObject()->activeInHierarchy()) {
+        sel->GetNextEvent();
+        return;
+    }
+    if (StoryData* s = CurrentStory()) s->GetNextEvent();
+}
+
+void GameController::DoneStory() {
+    Log::Info("Done Story");
+    InitDiary();
+}
+
+void GameController::InitDiary() {
+    DiaryController* d = _diaryBook.Get();
+    StoryData* s = CurrentStory();
+    if (!d || !s) return;
+    d->gameObject()->SetActive(true);
+    transform()->SetPosition({0, 0, 0});
+    d->InitDiary(s->GetPageData());
+}
+
+void GameController::PrepareNextStory() {
+    LogWinLevelEvent();
+    UserData::SetCurrentLevel(UserData::CurrentLevel() + 1);
+    if (StoryData* n = NextStory()) world().Destroy(n->gameObject());
+    _nextStory = InstantiateStory(StoryPath(GetStoryId()), true);
+    if (UIManager* ui = UI()) ui->ShowStoryComplete();
+}
+
+void GameController::ProgressNextStory() { StartRoutine(this, ShowNextStory()); }
+
+Routine GameController::ShowNextStory() {
+    co_await NextFrame();
+    StoryData* current = CurrentStory();
+    StoryData* next = NextStory();
+    if (current) current->SetUpFlipDiary(false);
+    if (next) next->SetUpFlipDiary(true);
+    co_await Wait(0.1f);
+    DiaryController* d = _diaryBook.Get();
+    if (d && (next = NextStory())) {
+        d->ShowNextStory(next->GetPageData());
+    } else if (d) {
+        // No next chapter to flip to: home stays on this chapter's pages, with nothing to play.
+        d->EnableContinueStory(true);
+        if (UIManager* ui = UI()) ui->SetActiveButtonDaily(false);
+    }
+    co_await Wait(1.0f);
+    if ((next = NextStory())) next->ShowUnlockEffect();
+    GameManager* gm = GameManager::Instance();
+    if (gm) gm->CheckNotiDollHouse();
+    if (UIManager* ui = UI()) ui->SetActiveBtnBuildHome(true);
+    HideUnbuiltButtons();
+    if ((current = CurrentStory())) world().Destroy(current->gameObject());
+    _currentStory = nullptr;
+    if (gm) {
+        gm->IsHome = true;
+        gm->ShowMrec(true);
+    }
+}
+
+void GameController::LoadStoryDiary() {
+    World* w = &world();
+    if (ModelController* m = CurrentModel(); m && w) {
+        w->Destroy(m->gameObject());
+        _currentModel = nullptr;
+    }
+    if (BookController* book = _fashionBook.Get()) {
+        book->HideBook();
+        book->gameObject()->SetActive(false);
+    }
+    bool loaded = LoadStory();
+    if (StoryData* s = CurrentStory()) s->ShowUnlocked();
+    transform()->SetPosition({0, 0, 0});
+    if (DiaryController* d = _diaryBook.Get()) {
+        d->gameObject()->SetActive(true);
+        if (StoryData* s = CurrentStory()) d->InitDiary(s->GetPageData());
+        d->EnableContinueStory(true);
+    }
+    if (UIManager* ui = UI()) {
+        ui->SetActiveButtonDaily(loaded);
+        ui->EnableSetting(true);
+        ui->EnableTextCoin(true);
+        ui->EnableDailyReward(true);
+        ui->EnableCollection(true);
+    }
+    HideUnbuiltButtons();
+    if (StoryServices::Get().remoteBool("enable_require_connection"))
+        if (GameManager* gm = GameManager::Instance()) gm->CheckConnection();
+    IsSkip = false;
+}
+
+void GameController::OnEnterBattle() {
+    // The battle scene arrives with its own issue; until then its button stays hidden.
+    Log::Info("Story: the battle is not in the game yet");
+}
+
+void GameController::ActiveFrameBattle(bool isActive) {
+    if (DiaryController* d = _diaryBook.Get()) d->ActiveFrameBattle(isActive);
+}
+
+void GameController::ChangeTextGoalLanguage() {
+    Text* label = _goalText.Get();
+    StoryData* s = CurrentStory();
+    if (!label || !label->gameObject()->activeInHierarchy() || !s) return;
+    label->SetText(s->GetTextGoal());
+    if (Localization* loc = Localization::Instance()) label->SetFont(loc->GetFont());
+}
+
+// ---------------------------------------------------------------- analytics
+
+void GameController::LogStartLevelEvent() {
+    int n = UserData::CurrentLevel();
+    if (n <= 100) StoryServices::Get().trackEvent("start_level_" + std::to_string(n));
+    std::string once = "Start_story_" + std::to_string(n);
+    if (!UserData::CheckUniqueKey(once)) {
+        StoryServices::Get().trackEvent(once);
+        UserData::SetUniqueKey(once);
+    }
+    CheckStoryConsecutive();
+    CheckRate();
+}
+
+void GameController::CheckStoryConsecutive() {
+    if (UserData::LastScene() == 1) {
+        UserData::SetStoryConsecutive(UserData::StoryConsecutive() + 1);
+    } else {
+        UserData::SetBattleConsecutive(1);
+        UserData::SetStoryConsecutive(1);
+    }
+    if (UserData::StoryConsecutive() > 2 && !UserData::CheckUniqueKey("Favor_story")) {
+        StoryServices::Get().trackEvent("Favor_story");
+        UserData::SetUniqueKey("Favor_story");
+    }
+    UserData::SetLastScene(1);
+}
+
+void GameController::CheckRate() {
+    if (!StoryServices::Get().remoteBool("rating_popup") || UserData::CheckUniqueKey("IsRated")) return;
+    if (UserData::CurrentLevel() <= StoryServices::Get().remoteInt("rating_location")) return;
+    UserData::SetUniqueKey("IsRated");
+    if (UIManager* ui = UI()) ui->ShowRateView();
+}
+
+void GameController::LogWinLevelEvent() {
+    int n = UserData::CurrentLevel();
+    if (n <= 20) {
+        StoryServices::Get().attributionEvent("completed_level_" + std::to_string(n));
+        StoryServices::Get().trackEvent("win_level_" + std::to_string(n));
+    } else if (n <= 100) {
+        StoryServices::Get().trackEvent("win_level_" + std::to_string(n));
+    }
+    std::string once = "Finish_story_" + std::to_string(n);
+    if (!UserData::CheckUniqueKey(once)) {
+        StoryServices::Get().trackEvent(once);
+        UserData::SetUniqueKey(once);
+    }
+}
+
+// ---------------------------------------------------------------- the book's next button
+
+void GameController::Update() {
+    if (_startFlow) CheckNextButton();
+}
+
+void GameController::CheckNextButton() {
+    // The book's continue button and the diary's ribbon are sprites in the world.
+    Input* input = InputService::Of(world());
+    Camera* cam = Camera::main(world());
+    if (!input || !cam || !input->GetMouseButtonDown(0)) return;
+    UIManager* ui = UI();
+    if (ui && ui->IsShowPopup) return;
+    ScreenPoint p = input->MousePosition();
+    if (DiaryController* d = _diaryBook.Get()) {
+        GameObject* ribbon = d->ContinueButton();
+        if (ribbon && ribbon->activeInHierarchy()) {
+            auto hit = Physics::Raycast(world(), cam->ScreenPointToRay({p.x, p.y}), 200.0f, 1u << Configs::LAYER_3D);
+            if (hit && hit->gameObject == ribbon && ui) ui->OnClickNextStory();
+            return;
+        }
+    }
+    BookController* book = _fashionBook.Get();
+    if (_currentStep != 1 || !book || !CurrentModel()) return;
+    CanvasGroup* next = book->_btnNext.Get();
+    if (!next || !next->gameObject()->activeInHierarchy()) return;
+    auto hit = Physics::Raycast(world(), cam->ScreenPointToRay({p.x, p.y}), 200.0f, 1u << Configs::LAYER_2D);
+    if (hit && hit->gameObject == next->gameObject()) ProgressStory();
+}
+
+void GameController::RegisterType() {
+    if (TypeRegistry::Get().Find("GameController")) return;
+    TypeBuilder<GameController>("GameController")
+        .Field("_fashionBook", &GameController::_fashionBook)
+        .Field("_diaryBook", &GameController::_diaryBook)
+        .Field("_hand", &GameController::_hand)
+        .Field("_selectModel", &GameController::_selectModel)
+        .Field("_goalText", &GameController::_goalText)
+        .Field("_testStory", &GameController::_testStory)
+        .Field("_listModel", &GameController::_listModel)
+        .Field("_startFlow", &GameController::_startFlow);
+}
+
+}  // namespace pd::game

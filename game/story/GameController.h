@@ -1,0 +1,152 @@
+#pragma once
+// The story mode's hub in the main scene: loads the chapter of the player's level, takes the
+// player through its steps (dressing, makeup, photo and paste, the scripted scene, the
+// diary), completes the level, prepares the next chapter and flips the diary to it. It also
+// opens doll selection for a new player and leaves for a fashion battle. Chapter actors,
+// the diary and the completion pop-up report back here.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+#include "game/core/Singleton.h"
+#include "game/core/StoryHooks.h"
+#include "game/dressup/DressupServices.h"
+#include "game/dressup/SlotData.h"
+#include "game/dressup/BookController.h"
+#include "game/dressup/ModelController.h"
+#include "game/story/DiaryController.h"
+#include "game/story/PaperTear.h"
+#include "game/story/SelectModel.h"
+#include "game/ui/GameHooks.h"
+
+namespace pd {
+class GameObject;
+class Material;
+class RenderTexture;
+class SpriteRenderer;
+class Text;
+}  // namespace pd
+
+namespace pd::game {
+
+class BookController;
+class DiaryController;
+class HandController;
+class ModelController;
+class StoryData;
+class UIManager;
+
+class GameController : public Singleton<GameController>,
+                       public DollOwner,
+                       public StoryHooks,
+                       public StoryUiHooks {
+    PD_COMPONENT(GameController)
+public:
+    static constexpr Vec3 STORY_POS{0, 80, -1};
+    static constexpr Vec3 CAM_STORY_POS{0, 0, -65};
+    static constexpr Vec3 DOLL_MAKEUP_POS{0, -23, 2};
+    static constexpr Vec3 DOLL_POS{0, 15, 0};
+    static constexpr Vec3 DOLL_BOOK_POS{0, 15.5f, 0};
+    static constexpr Vec3 NEXT_STORY_OFFSET{100, 0, 0};
+    static constexpr float kSplashHold = 1.0f;
+    static constexpr float kPhotoScale = 0.75f;
+
+    GameController() = default;
+    GameController(const GameController& o);
+
+    static int GetStoryId();
+    static std::string StoryPath(int storyId);
+
+    ModelController* CurrentModel() const;
+    StoryData* CurrentStory() const;
+    StoryData* NextStory() const;
+    DiaryController* Diary() const { return _diaryBook.Get(); }
+    BookController* FashionBook() const { return _fashionBook.Get(); }
+    SelectModel* Selection() const { return _selectModel.Get(); }
+    int CurrentStep() const { return _currentStep; }
+    GameObject* PhotoObject() const { return _modelScreenShot._object.Get(); }
+    void SetCurrentModel(ModelController* model);
+    // A fresh doll from its template at (0, 15, 0), scale 1.2, given the fashion book.
+    ModelController* CreateModel(const std::string& dollTemplate);
+    const std::shared_ptr<RenderTexture>& lastScreenShot() const { return _lastScreenShot; }
+
+    // ---- DollOwner, StoryHooks, StoryUiHooks
+    ModelController* GetCurrentModel() const override { return CurrentModel(); }
+    void SetModelScreenShot(std::shared_ptr<RenderTexture> texture) override;
+    void ShowSelectModel() override;
+    void CompleteScriptedEvent() override;
+    void OnSelectStory() override;
+    void OnEnterBattle() override;
+    void SetIsSkip(bool isSkip) override { IsSkip = isSkip; }
+    void LoadStoryDiary() override;
+    void PrepareNextStory() override;
+    // The doll selection's hand-over into the first chapter.
+    void OnPlayerSelectDoll(ModelController* model);
+
+    void ProgressStory();
+    void BacktrackStep();
+    void DoneStory();
+    void ProgressNextStory();
+    void ActiveFrameBattle(bool isActive);
+    void ChangeTextGoalLanguage();
+    // Hides the HUD buttons of features the game does not have yet.
+    void HideUnbuiltButtons();
+
+    static void RegisterType();
+
+    // ---- authored (empty references are built on creation)
+    Ref<BookController> _fashionBook;
+    Ref<DiaryController> _diaryBook;
+    Ref<HandController> _hand;
+    Ref<SelectModel> _selectModel;
+    Ref<Text> _goalText;
+    // A chapter template played instead of the level's chapter (tests and authoring).
+    std::string _testStory;
+    std::vector<std::string> _listModel{"Dolls/doll01", "Dolls/doll02", "Dolls/doll03", "Dolls/doll04"};
+    // The main scene's controller builds what the scene did not author and starts the chapter
+    // flow on its first frame; a bare controller (dressing tests, benches) only owns the doll.
+    bool _startFlow = false;
+    bool IsSkip = false;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    UIManager* UI() const;
+    void BuildScene();
+    void BuildPhoto();
+    StoryData* InstantiateStory(const std::string& path, bool isNext);
+    bool LoadStory();
+    void LoadModel();
+    Routine LoadStoryDataAsynch();
+    void InitMakeup();
+    void GoToPhoto();
+    void InitDiary();
+    Routine TriggerEndgameSequence();
+    void AttachModelToStory();
+    void ResetModelScreenShot();
+    Routine ShowNextStory();
+    void LogStartLevelEvent();
+    void CheckStoryConsecutive();
+    void CheckRate();
+    void LogWinLevelEvent();
+    void MoveCamera(Vec3 position, float delay = 0, bool isChangeZ = false);
+    void CheckNextButton();
+
+    Ref<ModelController> _currentModel;
+    Ref<StoryData> _currentStory;
+    Ref<StoryData> _nextStory;
+    ModelScreenShot _modelScreenShot;
+    std::shared_ptr<RenderTexture> _lastScreenShot;
+    int _currentStep = 0;
+    int _languageListener = -1;
+    bool _builtScene = false;
+};
+
+}  // namespace pd::game

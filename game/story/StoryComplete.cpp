@@ -1,0 +1,179 @@
+#include "game/story/StoryComplete.h"
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/render/Texture.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/core/SFXManager.h"
+#include "game/core/UserData.h"
+#include "game/story/GameController.h"
+#include "game/story/StoryServices.h"
+#include "game/ui/UIManager.h"
+
+namespace pd::game {
+
+namespace {
+template <class Fn> void Bind(GameObject* go, StoryComplete* owner, Fn fn) {
+    Button* b = go ? go->GetComponent<Button>() : nullptr;
+    if (!b) return;
+    Ref<StoryComplete> self(owner);
+    b->onClick().AddListener([self, fn] {
+        if (StoryComplete* v = self.Get()) fn(v);
+    });
+}
+}  // namespace
+
+StoryComplete::StoryComplete() {
+    IsAllowClick = true;
+    _targetAlpha = 0.7f;
+    _targetScale = 1.0f;
+}
+
+StoryComplete::StoryComplete(const StoryComplete& o)
+    : Popup(o), StoryCompleteHooks(o), _btnAds(o._btnAds), _btnNothanks(o._btnNothanks), _fireWork(o._fireWork),
+      _iconDiamon(o._iconDiamon), _textReward(o._textReward) {}
+
+void StoryComplete::Awake() {
+    Popup::Awake();
+    if (_boundButtons) return;
+    _boundButtons = true;
+    Bind(_btnAds.Get(), this, [](StoryComplete* v) { v->OnClickAds(); });
+    Bind(_btnNothanks.Get() ? _btnNothanks.Get()->gameObject() : nullptr, this, [](StoryComplete* v) { v->OnClickNothanks(); });
+}
+
+void StoryComplete::OnShow() {
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->ActiveButtonSkipStory(false);
+        ui->SetActiveBtnBuildHome(false);
+    }
+    Popup::OnShow();
+    SFXManager::Play(Configs::SOUND_INDEX::REWARD_APPEAR);
+    _paying = false;
+    _fireworksPlayed = 0;
+    if (GameObject* ads = _btnAds.Get()) ads->SetActive(true);
+    if (CanvasGroup* no = _btnNothanks.Get()) {
+        no->gameObject()->SetActive(true);
+        no->SetInteractable(false);
+        no->SetAlpha(0);
+        Tweens::Kill(no);
+        Ref<CanvasGroup> ref(no);
+        Tweens::To<float>(
+            no, [ref] {
+                CanvasGroup* c = ref.Get();
+                return c ? c->alpha() : 0.0f;
+            },
+            [ref](float a) {
+                if (CanvasGroup* c = ref.Get()) c->SetAlpha(a);
+            },
+            1.0f, kDeclineFade)
+            .SetDelay(kDeclineDelay)
+            .OnComplete([ref] {
+                if (CanvasGroup* c = ref.Get()) c->SetInteractable(true);
+            });
+    }
+    if (Text* t = _textReward.Get()) t->SetText(std::to_string(kDeclineCoins));
+    if (RoutineScheduler::Of(world())) {
+        StopAllRoutines(this);
+        StartRoutine(this, Fireworks());
+    }
+}
+
+Routine StoryComplete::Fireworks() {
+    for (size_t i = 0; i < _fireWork.size(); ++i) {
+        co_await Wait(kFireworkStep);
+        if (ParticleSystem* p = _fireWork[i].Get()) p->Play();
+        ++_fireworksPlayed;
+    }
+}
+
+void StoryComplete::OnClickAds() {
+    if (_paying) return;
+    Ref<StoryComplete> self(this);
+    StoryServices::Get().showRewarded([self](bool success) {
+        if (StoryComplete* v = self.Get(); v && success) v->ReceiveCoin(kAdCoins);
+    });
+}
+
+void StoryComplete::OnClickNothanks() {
+    CanvasGroup* no = _btnNothanks.Get();
+    if (_paying || !no || !no->interactable()) return;
+    ReceiveCoin(kDeclineCoins);
+}
+
+void StoryComplete::ReceiveCoin(int value) {
+    if (_paying) return;
+    _paying = true;
+    if (Text* t = _textReward.Get()) t->SetText(std::to_string(value));
+    if (GameObject* ads = _btnAds.Get()) ads->SetActive(false);
+    if (CanvasGroup* no = _btnNothanks.Get()) {
+        Tweens::Kill(no);
+        no->gameObject()->SetActive(false);
+    }
+    if (RoutineScheduler::Of(world())) {
+        StopAllRoutines(this);
+        StartRoutine(this, CoinsAndClose(value));
+    }
+}
+
+Routine StoryComplete::CoinsAndClose(int value) {
+    SFXManager::Play(Configs::SOUND_INDEX::COIN);
+    World* w = &world();
+    GameObject* iconObject = _iconDiamon.Get();
+    Transform* icon = iconObject ? iconObject->transform() : nullptr;
+    UIManager* ui = UIManager::Instance();
+    Vec3 coinPos = ui ? ui->CoinPos() : Vec3{0, 0, 0};
+    for (int i = 0; i < kFlyingCoins && icon && w; ++i) {
+        GameObject* coin = w->Instantiate(icon->gameObject(), transform());
+        coin->transform()->SetLocalScale({1, 1, 1});
+        coin->transform()->SetPosition(icon->position());
+        int a = Random::Range(-2, 2), b = Random::Range(-2, 2);
+        Vec3 spread = icon->position() + Vec3{static_cast<float>(a), static_cast<float>(b), 0};
+        Ref<GameObject> ref(coin);
+        Tweens::Move(coin->transform(), spread, 0.5f)
+            .SetDelay(0.05f * static_cast<float>(i))
+            .OnComplete([ref, coinPos, w] {
+                GameObject* c = ref.Get();
+                if (!c) return;
+                Tweens::Move(c->transform(), coinPos, 0.5f).OnComplete([ref, w] {
+                    if (GameObject* g = ref.Get()) w->Destroy(g);
+                });
+            });
+    }
+    co_await Wait(1.0f);
+    UserData::SetCoin(UserData::Coin() + value);
+    co_await Wait(1.2f);
+    if (value == kDeclineCoins) StoryServices::Get().showInterstitial();
+    OnHide([] {
+        if (GameManager* gm = GameManager::Instance()) {
+            gm->IsHome = true;
+            gm->IsShowMrec = true;
+        }
+        if (GameController* gc = GameController::Instance()) gc->ProgressNextStory();
+    });
+}
+
+void StoryComplete::OnClickHide(bool isFade) {
+    (void)isFade;
+    Popup::OnClickHide(false);
+}
+
+void StoryComplete::RegisterType() {
+    if (TypeRegistry::Get().Find("StoryComplete")) return;
+    TypeBuilder<StoryComplete>("StoryComplete")
+        .Base<Popup>()
+        .Field("_btnAds", &StoryComplete::_btnAds)
+        .Field("_btnNothanks", &StoryComplete::_btnNothanks)
+        .Field("_fireWork", &StoryComplete::_fireWork)
+        .Field("_iconDiamon", &StoryComplete::_iconDiamon)
+        .Field("_textReward", &StoryComplete::_textReward);
+}
+
+}  // namespace pd::game

@@ -1,0 +1,66 @@
+#pragma once
+// The pop-up that celebrates a finished chapter and pays its coins: fireworks go off one after
+// another; a rewarded ad pays 300 coins, declining (possible after 2.5 s) pays 100 and is
+// followed by an interstitial request. On closing, the diary flips to the next chapter.
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
+#include "game/ui/GameHooks.h"
+#include "game/ui/Popup.h"
+
+namespace pd {
+class CanvasGroup;
+class GameObject;
+class ParticleSystem;
+class Text;
+class Transform;
+}  // namespace pd
+
+namespace pd::game {
+
+class StoryComplete : public Popup, public StoryCompleteHooks {
+    PD_COMPONENT(StoryComplete)
+public:
+    static constexpr int kDeclineCoins = 100;
+    static constexpr int kAdCoins = 300;
+    static constexpr int kFlyingCoins = 10;
+    static constexpr float kFireworkStep = 0.5f;
+    static constexpr float kDeclineDelay = 2.0f;
+    static constexpr float kDeclineFade = 0.5f;
+
+    StoryComplete();
+    StoryComplete(const StoryComplete& o);
+
+    void OnShow() override;
+    void OnShowComplete() override { OnShow(); }
+    void OnClickAds();
+    void OnClickNothanks();
+    void ReceiveCoin(int value);
+    void OnClickHide(bool isFade) override;
+
+    GameObject* AdsButton() const { return _btnAds.Get(); }
+    CanvasGroup* NothanksButton() const { return _btnNothanks.Get(); }
+    int FireworksPlayed() const { return _fireworksPlayed; }
+
+    static void RegisterType();
+
+    // ---- authored
+    Ref<GameObject> _btnAds;
+    Ref<CanvasGroup> _btnNothanks;
+    std::vector<Ref<ParticleSystem>> _fireWork;
+    Ref<GameObject> _iconDiamon;
+    Ref<Text> _textReward;
+
+protected:
+    void Awake() override;
+
+private:
+    Routine Fireworks();
+    Routine CoinsAndClose(int value);
+    bool _boundButtons = false;
+    bool _paying = false;
+    int _fireworksPlayed = 0;
+};
+
+}  // namespace pd::game

@@ -1,0 +1,35 @@
+#include "game/story/StoryTypes.h"
+
+#include "engine/core/Reflect.h"
+#include "game/dressup/DressupTypes.h"
+#include "game/story/DiaryController.h"
+#include "game/story/DiaryPage.h"
+#include "game/story/GameController.h"
+#include "game/story/PageContent.h"
+#include "game/story/FillText.h"
+#include "game/story/PaperTear.h"
+#include "game/story/ScriptedEvent.h"
+#include "game/story/ScriptedItem.h"
+#include "game/story/SelectModel.h"
+#include "game/story/StoryComplete.h"
+#include "game/story/StoryData.h"
+
+namespace pd::game {
+
+void RegisterStoryTypes() {
+    if (TypeRegistry::Get().Find("GameController")) return;
+    RegisterDressupTypes();
+    GameController::RegisterType();
+    DiaryController::RegisterType();
+    DiaryPage::RegisterType();
+    PageContent::RegisterType();
+    StoryComplete::RegisterType();
+    ScriptedEvent::RegisterType();
+    FillText::RegisterType();
+    ScriptedItem::RegisterType();
+    StoryData::RegisterType();
+    PaperTear::RegisterType();
+    SelectModel::RegisterType();
+}
+
+}  // namespace pd::game

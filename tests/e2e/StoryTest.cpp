@@ -1,0 +1,97 @@
+// A new player through the real binary, played by the built-in autoplayer: doll selection,
+// chapters 1 and 2 from dressing to the completion pop-up, then the home diary of chapter 3.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "RunGame.h"
+#include "engine/store/Png.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream f(p);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+long long SettingInt(const std::filesystem::path& db, const std::string& key) {
+    sqlite3* h = nullptr;
+    long long v = -999;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return v;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT value FROM settings WHERE key = ?1 AND type = 'int'", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return v;
+}
+
+std::vector<std::string> EventNames(const std::filesystem::path& file) {
+    std::vector<std::string> names;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_discarded() && j.contains("name")) names.push_back(j["name"].get<std::string>());
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST(StoryE2E, AutoplayFromAFreshInstallPlaysTwoChaptersToTheHomeDiaryOfTheThird) {
+    namespace fs = std::filesystem;
+    fs::path dir = MakeTempDir();
+    // Long enough for both chapters and the home diary of the third; too short to finish it.
+    GameRun r = RunGame({"--headless", "--size", "270x480", "--data-dir", dir.string(), "--consent", "accept", "--ads",
+                         "fill", "--autoplay", "--seed", "1", "--run-for", "95"},
+                        280);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string log = ReadAll(dir / "paperdoll.log");
+
+    EXPECT_EQ(SettingInt(dir / "settings.db", "CurrentLevel"), 3) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+
+    // The two photographs are there and decode.
+    for (int n : {0, 1}) {
+        auto photo = pd::LoadPng((dir / "CaptureImage" / ("CameraScreenShot" + std::to_string(n) + ".png")).string());
+        ASSERT_TRUE(photo) << n;
+        EXPECT_EQ(photo->width, 720);
+        EXPECT_EQ(photo->height, 1080);
+    }
+
+    // Level analytics in order.
+    std::vector<std::string> levels;
+    bool bought = false;
+    for (const std::string& e : EventNames(dir / "analytics.jsonl")) {
+        if (e.rfind("start_level_", 0) == 0 || e.rfind("win_level_", 0) == 0) levels.push_back(e);
+        bought = bought || e == "Purchase_success";
+    }
+    ASSERT_GE(levels.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(levels.begin(), levels.begin() + 4),
+              (std::vector<std::string>{"start_level_1", "win_level_1", "start_level_2", "win_level_2"}));
+    EXPECT_EQ(std::count(levels.begin(), levels.end(), "win_level_3"), 0);
+
+    // Coins: two declined completion pop-ups pay 100 each; the autoplayer buys nothing.
+    EXPECT_FALSE(bought);
+    EXPECT_EQ(SettingInt(dir / "settings.db", "Coin"), 200);
+
+    // The home diary came back after each chapter, the third time on chapter 3's pages, and its
+    // next-story button took the player on; nothing the game loads was missing.
+    size_t afterWin2 = log.find("win_level_2");
+    ASSERT_NE(afterWin2, std::string::npos);
+    EXPECT_NE(log.find("s: next story", afterWin2), std::string::npos);
+    EXPECT_EQ(log.find("not found"), std::string::npos);
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+    fs::remove_all(dir);
+}

@@ -1,0 +1,105 @@
+// The chapter flow's bookkeeping on the fixed clock with the real chapter templates: which
+// chapter a level plays, the level analytics and once-only flags, the rating view, the
+// interstitial requests per step, and a skip.
+#include "StoryFixture.h"
+
+#include <algorithm>
+
+#include "game/story/GameController.h"
+#include "game/story/StoryData.h"
+
+namespace pd::test {
+namespace {
+
+class GameControllerTest : public StoryTest {
+protected:
+    void SetUp() override {
+        StoryTest::SetUp();
+        gc = h.world().CreateGameObject("GameController")->AddComponent<game::GameController>();
+        h.Step();
+    }
+    // Enters the level's chapter from the home diary and lets the loading finish.
+    void Enter() {
+        gc->OnSelectStory();
+        h.StepSeconds(1.2f);
+    }
+    // What a restart does to the loaded chapter: the next entry loads it afresh.
+    void Leave() { gc->LoadStoryDiary(); }
+
+    game::GameController* gc = nullptr;
+};
+
+TEST_F(GameControllerTest, LevelElevenPlaysChapterOneAndLogsLevelEleven) {
+    struct Case {
+        int level, story;
+    };
+    for (Case c : {Case{1, 1}, Case{3, 3}, Case{11, 1}, Case{12, 2}, Case{20, 10}}) {
+        game::UserData::SetCurrentLevel(c.level);
+        EXPECT_EQ(game::GameController::GetStoryId(), c.story) << c.level;
+    }
+    game::UserData::SetCurrentLevel(11);
+    Enter();
+    ASSERT_NE(gc->CurrentStory(), nullptr);
+    EXPECT_EQ(gc->CurrentStory()->GetTextGoal(), "Dress up for a garden tea party");
+    EXPECT_EQ(Count("start_level_11"), 1);
+    EXPECT_EQ(Count("Start_story_11"), 1);
+    EXPECT_EQ(Count("start_level_1"), 0);
+}
+
+TEST_F(GameControllerTest, StartStoryOnceFavorStoryAtTheThirdEntryInARowRatingOnce) {
+    game::UserData::SetCurrentLevel(2);
+    remoteBools["rating_popup"] = true;
+    remoteInts["rating_location"] = 2;
+    for (int entry = 1; entry <= 4; ++entry) {
+        Enter();
+        EXPECT_EQ(Count("Favor_story"), entry >= 3 ? 1 : 0) << "entry " << entry;
+        Leave();
+    }
+    EXPECT_EQ(Count("start_level_2"), 4);
+    EXPECT_EQ(Count("Start_story_2"), 1) << "once per install";
+    EXPECT_FALSE(game::UserData::CheckUniqueKey("IsRated")) << "level 2 is not above rating_location 2";
+
+    game::UserData::SetCurrentLevel(3);
+    Enter();
+    EXPECT_TRUE(game::UserData::CheckUniqueKey("IsRated"));
+    // A battle entry in between starts the row again.
+    Leave();
+    game::UserData::SetLastScene(2);
+    Enter();
+    EXPECT_EQ(game::UserData::StoryConsecutive(), 1);
+}
+
+TEST_F(GameControllerTest, TheFirstChapterGoesStraightToThePhotoLaterStepsRequestAnInterstitial) {
+    game::UserData::SetCurrentLevel(1);
+    Enter();
+    gc->ProgressStory();
+    EXPECT_EQ(gc->CurrentStep(), 2);
+    EXPECT_TRUE(interstitials.empty());
+
+    Leave();
+    game::UserData::SetCurrentLevel(2);
+    Enter();
+    ASSERT_EQ(gc->CurrentStep(), 1);
+    gc->ProgressStory();
+    EXPECT_EQ(interstitials.size(), 1u);
+    EXPECT_EQ(gc->CurrentStep(), 2);
+    EXPECT_TRUE(h.LogContains("no makeup kit yet"));
+}
+
+TEST_F(GameControllerTest, ASkipAdvancesTheLevelAndLogsTheWinAndTheNextChapterWaitsOffScreen) {
+    game::UserData::SetCurrentLevel(2);
+    Enter();
+    gc->SetIsSkip(true);
+    gc->LoadStoryDiary();
+    gc->PrepareNextStory();
+    EXPECT_EQ(game::UserData::CurrentLevel(), 3);
+    EXPECT_EQ(Count("win_level_2"), 1);
+    EXPECT_EQ(Count("Finish_story_2"), 1);
+    EXPECT_EQ(attributions, (std::vector<std::string>{"completed_level_2"}));
+    ASSERT_NE(gc->NextStory(), nullptr);
+    Vec3 p = gc->NextStory()->transform()->position();
+    EXPECT_EQ(p, game::GameController::STORY_POS + game::GameController::NEXT_STORY_OFFSET);
+}
+
+}  // namespace
+}  // namespace pd::test

@@ -1,0 +1,104 @@
+// The completion pop-up on the fixed clock: fireworks, the late decline, the two pay-outs.
+#include "StoryFixture.h"
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/story/StoryComplete.h"
+
+namespace pd::test {
+namespace {
+
+class StoryCompleteTest : public StoryTest {
+protected:
+    void SetUp() override {
+        StoryTest::SetUp();
+        World& w = h.world();
+        GameObject* root = w.CreateGameObject("StoryComplete");
+        view = root->AddComponent<game::StoryComplete>();
+        view->_btnAds = w.CreateGameObject("BtnAds", root->transform());
+        view->_btnNothanks = w.CreateGameObject("BtnNothanks", root->transform())->AddComponent<CanvasGroup>();
+        view->_iconDiamon = w.CreateGameObject("Icon", root->transform());
+        for (int i = 0; i < 3; ++i) {
+            auto* p = w.CreateGameObject("Firework" + std::to_string(i), root->transform())->AddComponent<ParticleSystem>();
+            p->playOnAwake = false;
+            p->looping = false;
+            view->_fireWork.push_back(p);
+            fireworks.push_back(p);
+        }
+        game::UserData::SetCoin(40);
+        h.Step();
+    }
+
+    // Steps to `t` seconds after the opening.
+    void At(float t) { h.StepUntil([&] { return Now() >= opened + t - 1e-4f; }, t + 1); }
+
+    void Open() {
+        view->OnShow();
+        opened = Now();
+    }
+
+    game::StoryComplete* view = nullptr;
+    std::vector<ParticleSystem*> fireworks;
+    float opened = 0;
+};
+
+TEST_F(StoryCompleteTest, FireworksGoOffEveryHalfSecondAndPayingCancelsTheRest) {
+    Open();
+    const float times[] = {0.5f, 1.0f, 1.5f};
+    for (int i = 0; i < 3; ++i) {
+        At(times[i] - 0.05f);
+        EXPECT_EQ(view->FireworksPlayed(), i) << "before " << times[i];
+        At(times[i] + 0.02f);
+        EXPECT_EQ(view->FireworksPlayed(), i + 1) << "at " << times[i];
+        EXPECT_TRUE(fireworks[static_cast<size_t>(i)]->isPlaying());
+    }
+
+    Open();
+    At(0.75f);
+    view->ReceiveCoin(300);
+    At(2.0f);
+    EXPECT_EQ(view->FireworksPlayed(), 1) << "paying out at 0.75 s leaves the last two unplayed";
+}
+
+TEST_F(StoryCompleteTest, DeclineWorksOnlyAfterTwoAndAHalfSecondsAndPaysAHundredWithAnInterstitial) {
+    Open();
+    At(2.4f);
+    view->OnClickNothanks();
+    At(2.45f);
+    EXPECT_TRUE(view->AdsButton()->activeSelf()) << "the decline is not pressable yet";
+    At(2.55f);
+    ASSERT_TRUE(view->NothanksButton()->interactable());
+    view->OnClickNothanks();
+    float paid = Now();
+    EXPECT_FALSE(view->AdsButton()->activeSelf());
+    EXPECT_FALSE(view->NothanksButton()->gameObject()->activeSelf());
+
+    h.StepUntil([&] { return game::UserData::Coin() != 40; }, 3);
+    EXPECT_NEAR(Now() - paid, 1.0f, 0.03f);
+    EXPECT_EQ(game::UserData::Coin(), 140);
+    h.StepUntil([&] { return !interstitials.empty(); }, 3);
+    ASSERT_EQ(interstitials.size(), 1u);
+    EXPECT_NEAR(interstitials[0] - paid, 2.2f, 0.03f) << "requested as the pop-up starts to close";
+    h.StepSeconds(0.5f);
+    EXPECT_FALSE(view->gameObject()->activeSelf());
+}
+
+TEST_F(StoryCompleteTest, TheAdPathPaysThreeHundredWithoutAnInterstitialAndAFailedAdPaysNothing) {
+    Open();
+    rewardedResult = false;
+    view->OnClickAds();
+    h.StepSeconds(3);
+    EXPECT_EQ(game::UserData::Coin(), 40);
+    EXPECT_TRUE(view->AdsButton()->activeSelf()) << "both buttons stay after a failed ad";
+
+    rewardedResult = true;
+    view->OnClickAds();
+    h.StepSeconds(3);
+    EXPECT_EQ(rewardedRequests, 2);
+    EXPECT_EQ(game::UserData::Coin(), 340);
+    EXPECT_TRUE(interstitials.empty());
+    EXPECT_FALSE(view->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace pd::test
