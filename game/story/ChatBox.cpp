@@ -69,6 +69,8 @@ void ChatBox::Awake() {
 }
 
 void ChatBox::LookUpLine() {
+    // Lines are numbered from 1; a bubble without one gets its text at run time.
+    if (_localizeId <= 0) return;
     Localization* loc = Localization::Instance();
     if (loc) _localizeData = loc->GetBoxChatLocalizeData(_localizeType, _localizeId);
     if (_localizeData) {

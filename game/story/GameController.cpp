@@ -71,10 +71,11 @@ void GameController::MoveCamera(Vec3 position, float delay, bool isChangeZ) {
 // ---------------------------------------------------------------- creation
 
 void GameController::Awake() {
-    if (World* w = &world()) {
-        w->time().targetFrameRate = 60;
-        w->time().vSync = false;
-    }
+    Singleton<GameController>::Awake();
+    world().time().targetFrameRate = 60;
+    world().time().vSync = false;
+    world().services().Provide<StoryHooks>(this);
+    world().services().Provide<StoryUiHooks>(this);
     if (Input* in = InputService::Of(world())) in->SetMultiTouchEnabled(false);
     Ref<GameController> self(this);
     _languageListener = LanguageEvent::StartListening(LanguageEvent::CHANGE_LANG, [self] {
@@ -84,6 +85,9 @@ void GameController::Awake() {
 }
 
 void GameController::OnDestroy() {
+    Singleton<GameController>::OnDestroy();
+    world().services().Withdraw<StoryHooks>(this);
+    world().services().Withdraw<StoryUiHooks>(this);
     if (_languageListener > 0) LanguageEvent::StopListening(LanguageEvent::CHANGE_LANG, _languageListener);
 }
 
