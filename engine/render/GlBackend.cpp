@@ -390,6 +390,7 @@ public:
             // An opaque picture drawn plainly covers what is behind it whole: blending it
             // gives the same pixels for the cost of reading the target.
             const bool blend = !IsOpaqueDraw(b, shader, verts);
+            if (!blend) ++stats_.unblended;
             if (blend != blending) {
                 if (blend) glEnable(GL_BLEND);
                 else glDisable(GL_BLEND);
@@ -562,7 +563,10 @@ private:
     bool IsOpaqueDraw(const pd::DrawList::Batch& b, const Shader& shader, const std::vector<QuadVertex>& verts) const {
         auto it = textures_.find(b.texture);
         if (it == textures_.end() || !it->second.opaque || shader.Name() != "Sprite") return false;
-        if (b.material->FindProperty("_MainTex") || b.material->GetColor("_Color").a < 1.0f) return false;
+        // A material's own picture replaces the batch's; its colour may fade the sprite.
+        const MaterialProperty* own = b.material->FindProperty("_MainTex");
+        if ((own && own->type == PropertyType::Texture && own->texture) || b.material->GetColor("_Color").a < 1.0f)
+            return false;
         const std::size_t end = (static_cast<std::size_t>(b.firstQuad) + b.quadCount) * 4;
         for (std::size_t v = static_cast<std::size_t>(b.firstQuad) * 4; v < end && v < verts.size(); ++v)
             if ((verts[v].color >> 24) != 0xFFu) return false;

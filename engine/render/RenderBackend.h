@@ -34,6 +34,7 @@ struct RenderStats {
     int passes = 0;
     int batches = 0;
     int quads = 0;
+    int unblended = 0;  // batches of opaque pictures drawn without blending
 };
 
 // What the live pictures and targets hold on the GPU (bytes; for a software driver

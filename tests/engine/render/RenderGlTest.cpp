@@ -56,8 +56,12 @@ TEST_F(GlScene, SpriteLandsWhereTheCameraPutsIt) {
     EXPECT_NEAR(s.y, 48, 1e-3f);
 
     // Colour with alpha blends over what is behind.
+    // Opaque and drawn plainly, it needs no blending; with alpha in its colour it does.
+    renderer->RenderFrame();
+    EXPECT_EQ(renderer->Stats().unblended, 1);
     sr->SetColor({1, 1, 1, 0.5f});
     EXPECT_TRUE(Near(DrawAndPixel(61, 48), Rgba{128, 0, 127, 255}, 2)) << ScreenPixel(61, 48);
+    EXPECT_EQ(renderer->Stats().unblended, 0);
     // So does the material's colour with alpha, over the same opaque picture.
     sr->SetColor(Color::White());
     auto tinted = renderer->CreateMaterial("Sprite");
