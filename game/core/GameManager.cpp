@@ -337,7 +337,7 @@ void GameManager::HandOver() {
     } else {
         Log::Info("GameManager: new player, opening doll selection");
         if (StoryHooks* story = Story()) story->ShowSelectModel();
-        else Log::Warning("GameManager: no story controller in the loaded scenes to open doll selection");
+        else Log::Error("GameManager: Scenes/Main has no story controller; doll selection cannot open");
         IsHome = false;
     }
 }
