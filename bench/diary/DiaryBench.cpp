@@ -19,7 +19,6 @@
 #include "game/story/DiaryController.h"
 #include "game/story/DiaryPage.h"
 #include "game/story/GameController.h"
-#include "game/story/StoryServices.h"
 #include "tests/harness/GameHarness.h"
 
 namespace {
@@ -65,7 +64,7 @@ DiaryFigures Diary() {
     test::GameHarness h(o);
     if (!h.hasGpu()) return f;
     game::RegisterTypes();
-    game::StoryServices::Get().trackEvent = [](const std::string&) {};
+    // No ads side in this world: the story's events go nowhere.
     World& w = h.world();
     w.CreateGameObject("UserData")->AddComponent<game::UserData>();
     w.CreateGameObject("LanguageEvent")->AddComponent<game::LanguageEvent>();

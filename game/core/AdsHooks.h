@@ -20,6 +20,17 @@ public:
     virtual void ShowMrec(bool isShow) = 0;
     virtual void LogEvent(const std::string& name) = 0;
     virtual bool RemoteBool(const std::string& key) = 0;
+
+    // The story flow's side: a paced interstitial request between steps, the banner, the
+    // tracking and attribution events, remote numbers. Quiet by default.
+    virtual void ShowInterstitial() {}
+    virtual void ShowBanner(bool isShow) { (void)isShow; }
+    virtual void TrackEvent(const std::string& name) { (void)name; }
+    virtual void AttributionEvent(const std::string& name) { (void)name; }
+    virtual int RemoteInt(const std::string& key) {
+        (void)key;
+        return 0;
+    }
 };
 
 }  // namespace pd::game

@@ -105,6 +105,11 @@ public:
     bool IsShowingAds() override;
     void LogEvent(const std::string& name) override;
     bool RemoteBool(const std::string& key) override;
+    void ShowInterstitial() override;
+    void ShowBanner(bool isShow) override;
+    void TrackEvent(const std::string& name) override;
+    void AttributionEvent(const std::string& name) override;
+    int RemoteInt(const std::string& key) override;
 
     // A write of the player's progress was given up on: the player hears of it once a run.
     void OnProgressNotSaved();
@@ -126,7 +131,6 @@ private:
     // Consent, then mediation and the app-open ad (the ad side).
     void RunConsentStep();
     void StartAdServices();
-    void ShowBanner(bool isShow);
 
     Ref<Loading> _loading;
     Ref<SFXManager> _SFXManager;

@@ -13,6 +13,7 @@
 #include "game/sdk/CloudServicesManager.h"
 #include "game/sdk/MediationManager.h"
 #include "game/sdk/NB_Data.h"
+#include "game/sdk/SDKManager.h"
 
 namespace pd::game {
 
@@ -74,6 +75,10 @@ void GameManager::ShowInterstitialOnFlip() { NimbrelSDK::MediationManager::ShowI
 bool GameManager::IsShowingAds() { return NimbrelSDK::MediationManager::IsShowingAds(); }
 void GameManager::LogEvent(const std::string& name) { NimbrelSDK::CloudServicesManager::LogEvent(name); }
 bool GameManager::RemoteBool(const std::string& key) { return NimbrelSDK::NB_Data::GetBoolData(key); }
+void GameManager::ShowInterstitial() { NimbrelSDK::MediationManager::ShowInterstitials(false, nullptr, false); }
+void GameManager::TrackEvent(const std::string& name) { NimbrelSDK::SDKManager::AddTrackingEvent(name); }
+void GameManager::AttributionEvent(const std::string& name) { NimbrelSDK::SDKManager::PushAttributionEvent(name); }
+int GameManager::RemoteInt(const std::string& key) { return NimbrelSDK::NB_Data::GetIntData(key); }
 
 AppOpenAdManager* GameManager::GetAOA() const {
     if (AppOpenAdManager* a = _appOpenAdManager.Get()) return a;

@@ -12,7 +12,7 @@
 #include "game/dressup/FlipMechanic.h"
 #include "game/story/DiaryPage.h"
 #include "game/story/GameController.h"
-#include "game/story/StoryServices.h"
+#include "game/story/StoryAds.h"
 #include "game/ui/CameraController.h"
 #include "game/ui/UIManager.h"
 
@@ -119,7 +119,7 @@ void DiaryController::EnableContinueStory(bool isEnable) {
     UIManager* ui = UIManager::Instance();
     GameManager* gm = GameManager::Instance();
     if (isEnable) {
-        if (!skipping && StoryServices::Get().remoteBool("enable_mrec_admob"))
+        if (!skipping && StoryAds(world()).RemoteBool("enable_mrec_admob"))
             if (CameraController* cc = CameraController::Instance()) cc->MoveCamera(CAM_DIARY_POS, 0, true, nullptr);
         if (gm) gm->IsShowMrec = true;
         if (ui) {
@@ -130,7 +130,7 @@ void DiaryController::EnableContinueStory(bool isEnable) {
             ui->ActiveButtonWhenBuildHome(true);
         }
         if (gc) gc->HideUnbuiltButtons();
-        if (gm && StoryServices::Get().remoteBool("enable_require_connection")) gm->CheckConnection();
+        if (gm && StoryAds(world()).RemoteBool("enable_require_connection")) gm->CheckConnection();
     } else if (RoutineScheduler::Of(world())) {
         StopAllRoutines(this);
     }

@@ -31,7 +31,7 @@
 #include "game/story/DiaryController.h"
 #include "game/story/DiaryScreen.h"
 #include "game/story/StoryData.h"
-#include "game/story/StoryServices.h"
+#include "game/story/StoryAds.h"
 #include "game/ui/CameraController.h"
 #include "game/ui/UIManager.h"
 
@@ -299,9 +299,9 @@ void GameController::OnPlayerSelectDoll(ModelController* model) {
     Tweens::LocalMove(model->transform(), DOLL_BOOK_POS, 0.5f);
     Tweens::Scale(model->transform(), Configs::MODEL_SCALE, 0.5f);
     MoveCamera(CAM_STORY_POS);
-    StoryServices::Get().trackEvent("Step_Choose_Doll");
+    StoryAds(world()).TrackEvent("Step_Choose_Doll");
     UserData::SetUniqueKey("IsPlayed");
-    StoryServices::Get().showBanner(true);
+    StoryAds(world()).ShowBanner(true);
     if (UIManager* ui = UI()) {
         ui->EnableTextCoin(true);
         ui->EnableSetting(true);
@@ -318,7 +318,7 @@ void GameController::ProgressStory() {
         if (BookController* book = _fashionBook.Get()) book->TriggerTutorialStage(false);
         return;
     }
-    StoryServices::Get().showInterstitial();
+    StoryAds(world()).ShowInterstitial();
     InitMakeup();
 }
 
@@ -507,7 +507,7 @@ void GameController::LoadStoryDiary() {
         ui->EnableCollection(true);
     }
     HideUnbuiltButtons();
-    if (StoryServices::Get().remoteBool("enable_require_connection"))
+    if (StoryAds(world()).RemoteBool("enable_require_connection"))
         if (GameManager* gm = GameManager::Instance()) gm->CheckConnection();
     IsSkip = false;
 }
@@ -533,10 +533,10 @@ void GameController::ChangeTextGoalLanguage() {
 
 void GameController::LogStartLevelEvent() {
     int n = UserData::CurrentLevel();
-    if (n <= 100) StoryServices::Get().trackEvent("start_level_" + std::to_string(n));
+    if (n <= 100) StoryAds(world()).TrackEvent("start_level_" + std::to_string(n));
     std::string once = "Start_story_" + std::to_string(n);
     if (!UserData::CheckUniqueKey(once)) {
-        StoryServices::Get().trackEvent(once);
+        StoryAds(world()).TrackEvent(once);
         UserData::SetUniqueKey(once);
     }
     CheckStoryConsecutive();
@@ -551,15 +551,15 @@ void GameController::CheckStoryConsecutive() {
         UserData::SetStoryConsecutive(1);
     }
     if (UserData::StoryConsecutive() > 2 && !UserData::CheckUniqueKey("Favor_story")) {
-        StoryServices::Get().trackEvent("Favor_story");
+        StoryAds(world()).TrackEvent("Favor_story");
         UserData::SetUniqueKey("Favor_story");
     }
     UserData::SetLastScene(1);
 }
 
 void GameController::CheckRate() {
-    if (!StoryServices::Get().remoteBool("rating_popup") || UserData::CheckUniqueKey("IsRated")) return;
-    if (UserData::CurrentLevel() <= StoryServices::Get().remoteInt("rating_location")) return;
+    if (!StoryAds(world()).RemoteBool("rating_popup") || UserData::CheckUniqueKey("IsRated")) return;
+    if (UserData::CurrentLevel() <= StoryAds(world()).RemoteInt("rating_location")) return;
     UserData::SetUniqueKey("IsRated");
     if (UIManager* ui = UI()) ui->ShowRateView();
 }
@@ -567,14 +567,14 @@ void GameController::CheckRate() {
 void GameController::LogWinLevelEvent() {
     int n = UserData::CurrentLevel();
     if (n <= 20) {
-        StoryServices::Get().attributionEvent("completed_level_" + std::to_string(n));
-        StoryServices::Get().trackEvent("win_level_" + std::to_string(n));
+        StoryAds(world()).AttributionEvent("completed_level_" + std::to_string(n));
+        StoryAds(world()).TrackEvent("win_level_" + std::to_string(n));
     } else if (n <= 100) {
-        StoryServices::Get().trackEvent("win_level_" + std::to_string(n));
+        StoryAds(world()).TrackEvent("win_level_" + std::to_string(n));
     }
     std::string once = "Finish_story_" + std::to_string(n);
     if (!UserData::CheckUniqueKey(once)) {
-        StoryServices::Get().trackEvent(once);
+        StoryAds(world()).TrackEvent(once);
         UserData::SetUniqueKey(once);
     }
 }

@@ -15,7 +15,7 @@
 #include "game/core/SFXManager.h"
 #include "game/core/UserData.h"
 #include "game/story/GameController.h"
-#include "game/story/StoryServices.h"
+#include "game/story/StoryAds.h"
 #include "game/ui/UIManager.h"
 
 namespace pd::game {
@@ -97,7 +97,7 @@ Routine StoryComplete::Fireworks() {
 void StoryComplete::OnClickAds() {
     if (_paying) return;
     Ref<StoryComplete> self(this);
-    StoryServices::Get().showRewarded([self](bool success) {
+    StoryAds(world()).ShowRewarded([self](bool success) {
         if (StoryComplete* v = self.Get(); v && success) v->ReceiveCoin(kAdCoins);
     });
 }
@@ -150,7 +150,7 @@ Routine StoryComplete::CoinsAndClose(int value) {
     co_await Wait(1.0f);
     UserData::SetCoin(UserData::Coin() + value);
     co_await Wait(1.2f);
-    if (value == kDeclineCoins) StoryServices::Get().showInterstitial();
+    if (value == kDeclineCoins) StoryAds(world()).ShowInterstitial();
     OnHide([] {
         if (GameManager* gm = GameManager::Instance()) {
             gm->IsHome = true;
