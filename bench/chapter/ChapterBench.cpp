@@ -18,6 +18,7 @@
 #include "game/localization/Localization.h"
 #include "game/story/StoryData.h"
 #include "game/story/StoryTypes.h"
+#include "game/core/GameBoot.h"
 #include "tests/harness/GameHarness.h"
 
 namespace {
@@ -67,6 +68,7 @@ Figures Chapter() {
     o.screenWidth = kW;
     o.screenHeight = kH;
     test::GameHarness h(o);
+    game::Session session{h.host()};
     if (!h.hasGpu()) return f;
     game::RegisterStoryTypes();
     World& w = h.world();
@@ -78,7 +80,7 @@ Figures Chapter() {
     camGo->transform()->SetPosition({0, 0, -65});
     camGo->AddComponent<Camera>()->SetFieldOfView(50);
     auto* relay = w.CreateGameObject("Story")->AddComponent<Relay>();
-    GameObject* g = Resources::Instantiate(world(), "Stories/Story1");
+    GameObject* g = Resources::Instantiate(w, "Stories/Story1");
     if (!g) return f;
     auto* story = g->GetComponent<game::StoryData>();
     relay->story = story;

@@ -62,6 +62,7 @@ DiaryFigures Diary() {
     o.screenWidth = kW;
     o.screenHeight = kH;
     test::GameHarness h(o);
+    game::Session session{h.host()};
     if (!h.hasGpu()) return f;
     game::RegisterTypes();
     // No ads side in this world: the story's events go nowhere.

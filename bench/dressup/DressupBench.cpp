@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ std::pair<Cost, Cost> Interleaved(int rounds, int frames, const std::function<vo
 
 struct Dressing {
     test::GameHarness* h = nullptr;
+    std::unique_ptr<game::Session> session;
     game::GameController* gc = nullptr;
     game::ModelController* model = nullptr;
     std::vector<game::ItemSets*> sets;
@@ -79,18 +81,21 @@ struct Dressing {
         w = width;
         hgt = height;
         if (!h->hasGpu()) return false;
-        game::RegisterTypes();
-        game::RegisterDressupTypes();
-        game::DressupServices::Get().trackEvent = [](const std::string&) {};  // no analytics here
+        session = std::make_unique<game::Session>(h->host());
         World& wd = h->world();
         wd.CreateGameObject("UserData")->AddComponent<game::UserData>();
         gc = wd.CreateGameObject("GameController")->AddComponent<game::GameController>();
-        gc->OpenDressing();
+        game::DressingScreen::Ensure(wd, gc->_fashionBook, gc->_hand);
+        gc->CreateModel("Dolls/doll01");
+        if (game::BookController* b = gc->_fashionBook.Get())
+            b->InitBookContent(std::vector<std::string>{"ItemSets/School", "ItemSets/Beach", "ItemSets/Princess",
+                                                        "ItemSets/Winter"},
+                               true, false);
         h->StepSeconds(1.0f);
         model = gc->CurrentModel();
         if (!model || !gc->_fashionBook.Get()) return false;
         for (const char* page : {"PageLeft", "PageRight"})
-            if (GameObject* p = wd.Find(std::string("FashionBook/") + page))
+            if (GameObject* p = wd.Find(std::string("DressingScreen/FashionBook/") + page))
                 for (auto* s : p->GetComponentsInChildren<game::ItemSets>()) sets.push_back(s);
         for (auto* s : sets)
             for (auto* it : s->GetAllItem()) items.push_back(it);
@@ -102,7 +107,7 @@ struct Dressing {
         glFinish();
     }
     Vec2 ScreenOf(game::ItemWearable* it) const {
-        Vec3 sp = Camera::main()->WorldToScreenPoint(it->transform()->position());  // top-left origin
+        Vec3 sp = Camera::main(h->world())->WorldToScreenPoint(it->transform()->position());  // top-left origin
         return {sp.x, sp.y};
     }
 };
@@ -160,7 +165,8 @@ bool LargeScreen() {
         d.Frame();
     };
     for (int i = 0; i < 30; ++i) finger(i);
-    const bool carrying = d.gc->_hand && d.gc->_hand->IsHold;
+    game::HandController* hand = d.gc->_hand.Get();
+    const bool carrying = hand && hand->IsHold;
     auto [f2, carry] = Interleaved(kRounds, kFramesPerRound, floorFrame, finger);
     std::snprintf(label, sizeof label, "dressing screen, %d worn, hand carrying%s", worn,
                   carrying ? "" : " (did not pick up)");
@@ -204,7 +210,7 @@ bool SmallScreen() {
     std::vector<double> worst, worstCpu, all;
     int putOn = 0;
     const Vec3 dollAt{0, 12, 0};
-    Vec3 dsp = Camera::main()->WorldToScreenPoint(dollAt);
+    Vec3 dsp = Camera::main(h.world())->WorldToScreenPoint(dollAt);
     const Vec2 doll{dsp.x, dsp.y};
     for (auto* it : d.items) {
         if (it->IsLock || it->IsEquiped || worst.size() >= 8) continue;
