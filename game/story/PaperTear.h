@@ -3,6 +3,7 @@
 // drifts with the row, and when chosen tears open to let its doll step out.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/dressup/ModelController.h"
 
 namespace pd {
 class Animator;

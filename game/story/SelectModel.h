@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "game/story/PaperTear.h"
 #include "game/story/ScriptedEvent.h"
 
 namespace pd {

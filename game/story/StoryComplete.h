@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/routine/Routine.h"
 #include "game/ui/GameHooks.h"
 #include "game/ui/Popup.h"

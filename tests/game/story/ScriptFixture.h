@@ -26,6 +26,7 @@
 #include "game/story/StoryData.h"
 #include "game/story/StoryTypes.h"
 #include "tests/game/core/CoreFixture.h"
+#include "engine/audio/AudioSource.h"
 #include "game/core/GameBoot.h"
 #include "tests/harness/GameHarness.h"
 
