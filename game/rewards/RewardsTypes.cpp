@@ -1,0 +1,17 @@
+#include "game/rewards/RewardsTypes.h"
+
+#include "game/rewards/DailyReward.h"
+#include "game/rewards/RewardView.h"
+#include "engine/core/Reflect.h"
+
+namespace pd::game {
+
+void RegisterRewardsTypes() {
+    if (TypeRegistry::Get().Find("DailyRewardView")) return;
+    DailyRewardSO::RegisterType();
+    ItemDailyReward::RegisterType();
+    DailyRewardView::RegisterType();
+    RewardView::RegisterType();
+}
+
+}  // namespace pd::game
