@@ -1,5 +1,6 @@
 #include "game/rewards/RewardsTypes.h"
 
+#include "game/rewards/Collections.h"
 #include "game/rewards/DailyReward.h"
 #include "game/rewards/RewardView.h"
 #include "engine/core/Reflect.h"
@@ -12,6 +13,8 @@ void RegisterRewardsTypes() {
     ItemDailyReward::RegisterType();
     DailyRewardView::RegisterType();
     RewardView::RegisterType();
+    ItemCollection::RegisterType();
+    CollectionView::RegisterType();
 }
 
 }  // namespace pd::game
