@@ -17,6 +17,7 @@
 #include "game/dressup/ItemWearable.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/dressup/ModelController.h"
+#include "game/rewards/DailyReward.h"
 #include "game/story/DiaryController.h"
 #include "game/story/GameController.h"
 #include "game/story/PaperTear.h"
@@ -112,6 +113,18 @@ bool Autoplayer::Decide(double now) {
             }
             return false;
         }
+        // The daily calendar: claim when its claim button shows; wait while a claim closes it.
+        if (auto* daily = dynamic_cast<DailyRewardView*>(ui->DailyRewardView.Get());
+            daily && daily->gameObject()->activeInHierarchy()) {
+            GameObject* claim = daily->btnClaim();
+            float x, y;
+            if (daily->IsAllowClick && claim && claim->activeInHierarchy() && Center(claim, x, y)) {
+                Tap(now, x, y, "claim the daily reward");
+                _next = now + 1.0;
+                return true;
+            }
+            if (!daily->IsAllowClick || !daily->isInit()) return false;
+        }
         for (Popup* p : _world.FindObjectsOfType<Popup>()) {
             float x, y;
             if (p->IsAllowClick && p->btnClose() && Center(p->btnClose(), x, y)) {
@@ -159,6 +172,14 @@ bool Autoplayer::Decide(double now) {
     if (diary && diary->gameObject()->activeInHierarchy() && ui && gm && gm->IsHome) {
         GameObject* next = ui->btnNextStory();
         float x, y;
+        // The daily-reward button with its badge lit: a reward is due.
+        GameObject* daily = ui->btnDailyReward();
+        if (daily && daily->activeInHierarchy() && daily->transform()->childCount() > 0 &&
+            daily->transform()->GetChild(0)->gameObject()->activeInHierarchy() && Center(daily, x, y)) {
+            Tap(now, x, y, "open the daily reward");
+            _next = now + 1.0;
+            return true;
+        }
         if (next && next->activeInHierarchy() && Center(next, x, y)) {
             Tap(now, x, y, "next story");
             _next = now + 2.0;

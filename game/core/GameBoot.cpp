@@ -16,6 +16,7 @@
 #include "game/ui/UiTypes.h"
 #include "game/dressup/DressupTypes.h"
 #include "game/story/StoryTypes.h"
+#include "game/rewards/RewardsTypes.h"
 
 namespace pd::game {
 
@@ -33,6 +34,7 @@ void RegisterTypes() {
     RegisterUiTypes();
     RegisterDressupTypes();
     RegisterStoryTypes();
+    RegisterRewardsTypes();
 }
 
 Session::Session(EngineHost& host) : store_(host.settings()) { RegisterTypes(); }

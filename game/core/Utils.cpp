@@ -180,6 +180,9 @@ bool Utils::CheckValidDailyBonus(const LocalDateTime& now, int count, const std:
         }
     }
     if (last.year < now.year) return true;
+    // A claim dated in the coming year is a clock put back over New Year: closed, as a claim
+    // later this year is, so the same day never pays twice.
+    if (last.year == now.year + 1) return false;
     if (last.DayOfYear() == now.DayOfYear() && count == 0) return true;
     return last.DayOfYear() < now.DayOfYear();
 }

@@ -286,7 +286,19 @@ void CollectionDataSO::RegisterType() {
     if (TypeRegistry::Get().Find("CollectionDataSO")) return;
     TypeBuilder<CollectionDataSO>("CollectionDataSO")
         .Field("_collectionName", &CollectionDataSO::_collectionName)
-        .Field("_listItemSets", &CollectionDataSO::_listItemSets);
+        .Field("_listItemSets", &CollectionDataSO::_listItemSets)
+        .Field("_preview", &CollectionDataSO::_preview)
+        .Field("_bg", &CollectionDataSO::_bg)
+        .Field("_title", &CollectionDataSO::_title)
+        .Field("_index", &CollectionDataSO::_index)
+        .Field("_detail", &CollectionDataSO::_detail);
+}
+
+const std::string& CollectionDataSO::InLanguage(const std::vector<std::string>& texts, int languageId) {
+    static const std::string kNone;
+    if (texts.empty()) return kNone;
+    if (languageId >= 0 && languageId < static_cast<int>(texts.size())) return texts[static_cast<size_t>(languageId)];
+    return texts.front();
 }
 
 }  // namespace pd::game

@@ -98,6 +98,7 @@ void UIManager::BindButtons() {
     };
     bind(btnSetting.Get(), &UIManager::ShowSettingView);
     if (GameObject* d = _btnDailyReward.Get()) bind(d->GetComponent<Button>(), &UIManager::ShowDailyRewardView);
+    if (GameObject* c = _btnCollection.Get()) bind(c->GetComponent<Button>(), &UIManager::ShowCollectionView);
     bind(_btnNextStory.Get(), &UIManager::OnClickNextStory);
     bind(_btnBattle.Get(), &UIManager::OnClickBaltte);
     bind(_btnBuild.Get(), &UIManager::OnCLickBuildHome);
@@ -110,6 +111,7 @@ void UIManager::Start() {
     if (AnimateText* t = _textCoin.Get()) t->SetText(UserData::Coin(), false);
     SetActive(_btnSetting.Get(), false);
     SetActive(_btnDailyReward.Get(), false);
+    SetActive(_btnCollection.Get(), false);
 }
 
 void UIManager::OnDestroy() {
@@ -223,9 +225,18 @@ void UIManager::EnableDailyReward(bool isEnable) {
             btn->transform()->GetChild(0)->gameObject()->SetActive(Utils::CheckValidDailyBonus());
     }
     SetActive(btn, isEnable);
+    EnableCollection(isEnable);
 }
 
-void UIManager::EnableCollection(bool) {}
+void UIManager::EnableCollection(bool isEnable) {
+    GameObject* btn = _btnCollection.Get();
+    if (isEnable) {
+        if (_isBlockConnection) return;
+        if (btn && btn->transform()->childCount() > 0)
+            btn->transform()->GetChild(0)->gameObject()->SetActive(UserData::IsNotifyNewCollection());
+    }
+    SetActive(btn, isEnable);
+}
 
 void UIManager::SetActiveButtonDaily(bool isActive) {
     SetActive(ObjOf(_btnNextStory), isActive);
@@ -389,6 +400,7 @@ void UIManager::OnCLickBuildHome() {
     if (gm) gm->IsShowDollHouse = true;
     SetActive(_mask.Get(), false);
     SetActive(_btnDailyReward.Get(), false);
+    SetActive(_btnCollection.Get(), false);
     SetActive(_handTut.Get(), false);
     if (gm) gm->IsShowMrec = false;
     ShowMrec(false);
@@ -548,6 +560,7 @@ void UIManager::ShowSettingView() {
     ShowMrec(false);
     SetActiveBtnBuildHome(false);
     SetActive(_btnDailyReward.Get(), false);
+    SetActive(_btnCollection.Get(), false);
     Bring(v);
     v->OnShow();
 }
@@ -589,6 +602,7 @@ void UIManager::ShowRewardView(int type) {
     SetActiveBtnBuildHome(false);
     EnableSetting(false);
     SetActive(_btnDailyReward.Get(), false);
+    SetActive(_btnCollection.Get(), false);
     if (auto* r = dynamic_cast<RewardViewHooks*>(v)) r->SetType(type);
     else v->OnShow();
 }
@@ -644,6 +658,7 @@ void UIManager::RegisterType() {
         .Field("_iconCoin", &UIManager::_iconCoin)
         .Field("_btnSetting", &UIManager::_btnSetting)
         .Field("_btnDailyReward", &UIManager::_btnDailyReward)
+        .Field("_btnCollection", &UIManager::_btnCollection)
         .Field("_tagController", &UIManager::_tagController)
         .Field("_btnNextStory", &UIManager::_btnNextStory)
         .Field("_btnBattle", &UIManager::_btnBattle)

@@ -103,6 +103,7 @@ public:
     GameObject* coinPanel() const { return _coinPanel.Get(); }
     GameObject* settingButton() const { return _btnSetting.Get(); }
     GameObject* btnDailyReward() const { return _btnDailyReward.Get(); }
+    GameObject* btnCollection() const { return _btnCollection.Get(); }
     GameObject* btnNextStory() const;
     GameObject* btnBattle() const;
     GameObject* btnBuild() const;
@@ -154,6 +155,7 @@ private:
     Ref<GameObject> _iconCoin;
     Ref<GameObject> _btnSetting;
     Ref<GameObject> _btnDailyReward;
+    Ref<GameObject> _btnCollection;
     Ref<TagController> _tagController;
     Ref<Button> _btnNextStory, _btnBattle, _btnBuild, _btnBack, _btnSkip;
     Ref<Button> btnSetting, _btnCoin;

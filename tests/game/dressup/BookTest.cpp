@@ -78,6 +78,23 @@ TEST_F(BookTest, ChosenCollectionsAddTheirSetsAfterTheChapters) {
     game::UserData::SetCollectionData(1, -1);
 }
 
+TEST_F(BookTest, AnAuthoredCollectionChosenInASlotAddsItsSetsAtTheEndOfTheNextBook) {
+    auto sets = Sets(2);
+    ASSERT_GE(om->CollectionData().size(), 4u);
+    const auto& winter = om->CollectionData()[2];
+    ASSERT_EQ(winter->Index(), 2);
+    game::UserData::SetCollectionData(0, 2);
+    OpenBook({sets[0], sets[1]});
+    ASSERT_EQ(book->listSet().size(), 2 + winter->_listItemSets.size());
+    EXPECT_EQ(book->listSet()[0].Get()->CatalogName(), sets[0]->CatalogName());
+    for (size_t i = 0; i < winter->_listItemSets.size(); ++i) {
+        GameObject* t = Resources::LoadTemplate(h.world(), winter->_listItemSets[i]);
+        ASSERT_TRUE(t) << winter->_listItemSets[i];
+        EXPECT_EQ(book->listSet()[2 + i].Get()->CatalogName(), t->GetComponent<game::ItemSets>()->CatalogName());
+    }
+    game::UserData::SetCollectionData(0, -1);
+}
+
 TEST_F(BookTest, RingOfTwoAndOfThreeSetsAndBackFromTheFirstSpread) {
     OpenBook(Sets(2));
     Turn(true);

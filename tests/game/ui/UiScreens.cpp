@@ -1,4 +1,4 @@
-// Draws the home HUD and the settings, rate, unlock and connection views headless in both
+// Draws the home HUD and the settings, rate, unlock, connection and reward views headless in both
 // languages and writes one PNG each:  ui_screens OUT_DIR [WxH] [RESOURCES]
 #include <cstdio>
 #include <filesystem>
@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
             hud->ShowUnlockView(Resources::Load<Sprite>(*world, "Art/ui/hud/heart"), [] {});
         }, hud->UnlockView);
         view("connection", [&] { hud->ShowConnectionView(); }, hud->ConnectionView);
+        view("reward_battle", [&] { hud->ShowRewardView(1); }, hud->RewardView);
+        view("reward_free", [&] { hud->ShowRewardView(0); }, hud->RewardView);
         // Inside the doll house: the back button and the hint; then play with the skip button.
         hud->ActiveButtonClickDollHouse(true);
         hud->ActiveButtonWhenBuildHome(false);

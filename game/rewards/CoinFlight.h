@@ -1,0 +1,17 @@
+#pragma once
+// What the daily calendar and the reward pop-up share: showing a part, binding a button,
+// and the ten coins that burst from an icon and fly to the HUD counter on real time.
+#include <functional>
+
+namespace pd {
+class GameObject;
+class Transform;
+}  // namespace pd
+
+namespace pd::game::rewards {
+
+void Show(GameObject* go, bool on);
+void BindClick(GameObject* go, std::function<void()> fn);
+void FlyCoins(GameObject* icon, Transform* parent);
+
+}  // namespace pd::game::rewards
