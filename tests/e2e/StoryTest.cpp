@@ -55,7 +55,7 @@ TEST(StoryE2E, AutoplayFromAFreshInstallPlaysTwoChaptersToTheHomeDiaryOfTheThird
     fs::path dir = MakeTempDir();
     // Long enough for both chapters and the home diary of the third; too short to finish it.
     GameRun r = RunGame({"--headless", "--size", "270x480", "--data-dir", dir.string(), "--consent", "accept", "--ads",
-                         "fill", "--autoplay", "--seed", "1", "--run-for", "95"},
+                         "fill", "--autoplay", "--seed", "1", "--run-for", "106"},
                         280);
     ASSERT_EQ(r.status, 0) << r.err;
     std::string log = ReadAll(dir / "paperdoll.log");

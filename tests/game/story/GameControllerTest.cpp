@@ -83,7 +83,8 @@ TEST_F(GameControllerTest, TheFirstChapterGoesStraightToThePhotoLaterStepsReques
     gc->ProgressStory();
     EXPECT_EQ(interstitials.size(), 1u);
     EXPECT_EQ(gc->CurrentStep(), 2);
-    EXPECT_TRUE(h.LogContains("no makeup kit yet"));
+    // A bare controller builds no kit: the step goes on to the photo.
+    EXPECT_EQ(gc->Makeup(), nullptr);
 }
 
 TEST_F(GameControllerTest, ASkipAdvancesTheLevelAndLogsTheWinAndTheNextChapterWaitsOffScreen) {
