@@ -321,13 +321,14 @@ void GameController::ProgressStory() {
         if (BookController* book = _fashionBook.Get()) book->TriggerTutorialStage(false);
         return;
     }
+    MakeupKit* kit = Makeup();
+    // Continue from makeup only while the kit is up (not while it opens or closes).
+    if (_currentStep == 2 && (!kit || !kit->gameObject()->activeSelf() || !kit->IsEnable())) return;
     StoryServices::Get().showInterstitial();
     if (_currentStep == 1) {
         InitMakeup();
         return;
     }
-    MakeupKit* kit = Makeup();
-    if (!kit || !kit->gameObject()->activeSelf()) return;
     Ref<GameController> self(this);
     StartRoutine(this, HideMakeup([self] {
         GameController* gc = self.Get();
@@ -385,7 +386,7 @@ void GameController::GoToPhoto() {
 
 void GameController::BacktrackStep() {
     MakeupKit* kit = Makeup();
-    if (_currentStep != 2 || !kit || !kit->gameObject()->activeSelf()) return;
+    if (_currentStep != 2 || !kit || !kit->gameObject()->activeSelf() || !kit->IsEnable()) return;
     _currentStep = 1;
     Ref<GameController> self(this);
     StartRoutine(this, HideMakeup([self] {

@@ -122,6 +122,7 @@ TEST_F(GameControllerTest, MakeupOpensOnTheCloseDollClosesOneAndThreeQuarterSeco
     // Continue: a second interstitial request, the kit closes, the doll goes back for its photo.
     size_t before = interstitials.size();
     gc->ProgressStory();
+    gc->ProgressStory();  // a second press while the kit closes does nothing
     EXPECT_EQ(interstitials.size(), before + 1);
     h.StepSeconds(1.8f);
     EXPECT_FALSE(kit->activeSelf());
