@@ -6,6 +6,7 @@
 
 #include "app/Dump.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -15,6 +16,7 @@
 #include "game/core/GameManager.h"
 #include "game/dressup/BookController.h"
 #include "game/dressup/ItemWearable.h"
+#include "game/dressup/MakeupKit.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/dressup/ModelController.h"
 #include "game/rewards/DailyReward.h"
@@ -219,6 +221,12 @@ bool Autoplayer::Decide(double now) {
         return true;
     }
 
+    // Makeup: a cheek colour, a lipstick and an eye piece, then continue.
+    if (game::MakeupKit* kit = gc->Makeup()) {
+        if (gc->CurrentStep() == 2 && kit->gameObject()->activeInHierarchy()) return DecideMakeup(now, *kit, model);
+        _makeupStage = 0;
+    }
+
     // The chapter scene: tap its speech bubbles on.
     if (gc->CurrentStep() == 2 && !(diary && diary->gameObject()->activeInHierarchy())) {
         _next = now + kReadBubble;
@@ -226,6 +234,47 @@ bool Autoplayer::Decide(double now) {
         return true;
     }
     return false;
+}
+
+bool Autoplayer::DecideMakeup(double now, game::MakeupKit& kit, game::ModelController* model) {
+    using namespace game;
+    if (!kit.Interactable || !kit.IsEnable()) return false;
+    float x, y;
+    if (kit.IsHoldItem()) {
+        // Carry it up to the face and let go there.
+        IMakeup* held = kit.SelectedMakeup();
+        Transform* face = model ? model->Slot(held && held->MkType() == Configs::MAKE_UP_TYPE::LIPS ? Configs::SLOT_ID::LIPS
+                                                                                                        : Configs::SLOT_ID::CHEEK)
+                                      .Slot()
+                                : nullptr;
+        SpriteRenderer* r = face ? face->gameObject()->GetComponentInChildren<SpriteRenderer>() : nullptr;
+        float fx, fy;
+        if (!r || !Center(r->gameObject(), fx, fy) || !held || !Center(held->GetTransform()->gameObject(), x, y)) return false;
+        Drag(now, x, y, fx, fy, 20, 0.4, "carry the makeup to the face");
+        ++_makeupStage;
+        _next = now + 1.2;
+        return true;
+    }
+    if (_makeupStage >= 3) {
+        if (GameObject* next = kit.BtnNext(); next && next->activeInHierarchy() && Center(next, x, y)) {
+            Tap(now, x, y, "continue to the photo");
+            _next = now + 2.0;
+            return true;
+        }
+        return false;
+    }
+    static constexpr Configs::MAKE_UP_TYPE kOrder[] = {Configs::MAKE_UP_TYPE::CHEEK, Configs::MAKE_UP_TYPE::LIPS,
+                                                       Configs::MAKE_UP_TYPE::EYES};
+    std::vector<IMakeup*> pieces;
+    for (IMakeup* p : kit.Pieces())
+        if (p->MkType() == kOrder[_makeupStage] && p != kit.LastEquipedEyes()) pieces.push_back(p);
+    std::sort(pieces.begin(), pieces.end(), [](IMakeup* a, IMakeup* b) { return a->Index() < b->Index(); });
+    if (pieces.empty()) return false;
+    IMakeup* pick = pieces[static_cast<size_t>(_rng() % pieces.size())];
+    if (!Center(pick->GetTransform()->gameObject(), x, y)) return false;
+    Tap(now, x, y, ("take a makeup piece: " + pick->GetTransform()->gameObject()->name()).c_str());
+    _next = now + 0.6;
+    return true;
 }
 
 }  // namespace pd::app

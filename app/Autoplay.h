@@ -18,6 +18,11 @@ class Renderer;
 class World;
 }  // namespace pd
 
+namespace pd::game {
+class MakeupKit;
+class ModelController;
+}  // namespace pd::game
+
 namespace pd::app {
 
 class Autoplayer final : public InputSource {
@@ -36,6 +41,7 @@ private:
         float x, y;
     };
     bool Decide(double now);
+    bool DecideMakeup(double now, game::MakeupKit& kit, game::ModelController* model);
     bool Center(GameObject* object, float& x, float& y) const;
     void Tap(double now, float x, float y, const char* what);
     void Drag(double now, float x0, float y0, float x1, float y1, int steps, double hold, const char* what);
@@ -48,6 +54,8 @@ private:
     std::mt19937_64 _rng;
     std::deque<Touch> _queue;
     double _next = 0;
+    // The makeup step: 0 cheeks, 1 lips, 2 eyes, then continue; back to 0 when the kit closes.
+    int _makeupStage = 0;
     std::string _lastAction;
 };
 

@@ -14,15 +14,19 @@ import kit
 CHEEKS = [("peach", "Peach Glow", "#ffa889"), ("rose", "Rose Petal", "#ff7faa"),
           ("coral", "Coral Kiss", "#ff7b6b"), ("berry", "Berry Sweet", "#d97ee6")]
 LIPSTICKS = [("cherry", "Cherry Red", "#e8425f"), ("bubblegum", "Bubblegum", "#ff76b0"),
-             ("coral", "Sunset Coral", "#ff7f5c"), ("plum", "Plum Jam", "#a9447f")]
+             ("coral", "Sunset Coral", "#ff7f5c"), ("plum", "Plum Jam", "#a9447f"),
+             ("rosewood", "Rosewood", "#c4656f")]
 VI = {"Peach Glow": "Hồng đào rạng rỡ", "Rose Petal": "Cánh hoa hồng", "Coral Kiss": "San hô ngọt ngào",
       "Berry Sweet": "Quả mọng", "Cherry Red": "Đỏ anh đào", "Bubblegum": "Hồng kẹo ngọt",
       "Sunset Coral": "San hô hoàng hôn", "Plum Jam": "Mứt mận", "Sweet Pink": "Hồng ngọt ngào",
-      "Ocean Glitter": "Đại dương lấp lánh", "Golden Glam": "Ánh vàng kiêu sa", "Lilac Star": "Ngôi sao tím"}
+      "Ocean Glitter": "Đại dương lấp lánh", "Golden Glam": "Ánh vàng kiêu sa", "Lilac Star": "Ngôi sao tím",
+      "Rosewood": "Gỗ hồng", "Smoky Night": "Đêm khói", "Emerald Wing": "Cánh ngọc lục bảo"}
 EYES = [("pink", "Sweet Pink", ["#ff9ec4", "#ffd1e3"], "#4a2740"),
         ("ocean", "Ocean Glitter", ["#6ccbe8", "#bff0f5"], "#27405a"),
         ("gold", "Golden Glam", ["#e7a94a", "#ffe3a3"], "#3e2518"),
-        ("lilac", "Lilac Star", ["#b68cf0", "#e6d6ff"], "#3a2858")]
+        ("lilac", "Lilac Star", ["#b68cf0", "#e6d6ff"], "#3a2858"),
+        ("smoky", "Smoky Night", ["#6f6a86", "#c9c3dc"], "#241c2e"),
+        ("emerald", "Emerald Wing", ["#3fbf8f", "#bff2dc"], "#1f3b34")]
 
 SHADOW_R = [("M", (8, -163.5)), ("C", (8.5, -176), (14.5, -181.5), (20, -181.5)),
             ("C", (26, -181.5), (30.5, -177.5), (32, -172)), ("L", (36, -171)),
@@ -67,14 +71,16 @@ def eyes_worn(look, k):
         p.add('<path d="%s" fill="%s" %s/>' % (path(segs), g, blur))
         lid = body.LID if sx > 0 else flipx(body.LID)
         p.add('<path d="%s" fill="%s"/>' % (path(lid), liner))
-        if key in ("gold", "ocean"):
+        if key in ("gold", "ocean", "smoky", "emerald"):
             # a longer wing
             w = "M%s,-171 L%s,-178 L%s,-169.5 Z" % (f(sx * 31), f(sx * 39.5), f(sx * 32.5))
             p.add(p.flat(w, liner))
         lash = {"pink": [(12, -180, -1, -4), (17, -182, 0, -4.5), (23, -182, 1, -4.5), (28, -179, 2, -4)],
                 "ocean": [(15, -182, 0, -3.5), (21, -182.5, 1, -4), (27, -180, 2, -4)],
                 "gold": [(11, -179, -1, -4.5), (16, -182, 0, -5), (21.5, -182.5, 1, -5.5), (27, -180, 2.2, -5), (31.5, -176, 3, -4)],
-                "lilac": [(14, -181, -0.5, -4), (20, -182.5, 0.5, -4.5), (26, -180.5, 1.8, -4.5)]}[key]
+                "lilac": [(14, -181, -0.5, -4), (20, -182.5, 0.5, -4.5), (26, -180.5, 1.8, -4.5)],
+                "smoky": [(12, -180, -1, -4.5), (17.5, -182, 0, -5), (23, -182, 1, -5), (28.5, -179, 2.2, -4.5)],
+                "emerald": [(16, -182, 0, -3.5), (22, -182.5, 1, -4), (28, -179.5, 2, -4)]}[key]
         d = " ".join("M%s,%s q%s,%s %s,%s" % (f(sx * x), f(y), f(sx * dx * 0.2), f(dy * 0.6), f(sx * dx), f(dy)) for x, y, dx, dy in lash)
         p.add(p.stroke(d, liner, 1.2))
         if key == "ocean":

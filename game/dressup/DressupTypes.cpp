@@ -15,6 +15,7 @@
 #include "game/dressup/ItemRoller.h"
 #include "game/dressup/ItemSets.h"
 #include "game/dressup/ItemWearable.h"
+#include "game/dressup/MakeupKit.h"
 #include "game/dressup/ModelController.h"
 #include "game/dressup/ObjectsManager.h"
 #include "game/dressup/PriceTag.h"
@@ -41,6 +42,10 @@ void RegisterDressupTypes() {
     ItemSets::RegisterType();
     ModelController::RegisterType();
     HandController::RegisterType();
+    MkCheeks::RegisterType();
+    MkLips::RegisterType();
+    MkEyes::RegisterType();
+    MakeupKit::RegisterType();
     FlipMechanic::RegisterType();
     BookController::RegisterType();
 }

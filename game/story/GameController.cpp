@@ -1,6 +1,7 @@
 #include "game/story/GameController.h"
 
 #include "engine/assets/Resources.h"
+#include "game/dressup/MakeupKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -95,6 +96,7 @@ void GameController::BuildScene() {
     if (_builtScene) return;
     _builtScene = true;
     DressingScreen::Ensure(world(), _fashionBook, _hand);
+    if (!_makeupKit) _makeupKit = MakeupKit::Build(world(), transform(), _hand.Get());
     if (!_diaryBook) _diaryBook = DiaryScreen::Build(*this);
     BuildPhoto();
     if (!_selectModel) {
@@ -312,20 +314,62 @@ void GameController::OnPlayerSelectDoll(ModelController* model) {
 // ---------------------------------------------------------------- steps
 
 void GameController::ProgressStory() {
-    if (_currentStep != 1) return;
+    if (_currentStep != 1 && _currentStep != 2) return;
     if (UserData::CurrentLevel() == 1) {
+        if (_currentStep != 1) return;
         GoToPhoto();
         if (BookController* book = _fashionBook.Get()) book->TriggerTutorialStage(false);
         return;
     }
+    MakeupKit* kit = Makeup();
+    // Continue from makeup only while the kit is up (not while it opens or closes).
+    if (_currentStep == 2 && (!kit || !kit->gameObject()->activeSelf() || !kit->IsEnable())) return;
     StoryAds(world()).ShowInterstitial();
-    InitMakeup();
+    if (_currentStep == 1) {
+        InitMakeup();
+        return;
+    }
+    Ref<GameController> self(this);
+    StartRoutine(this, HideMakeup([self] {
+        GameController* gc = self.Get();
+        if (!gc) return;
+        if (MakeupKit* k = gc->Makeup()) k->ResetKit();
+        gc->GoToPhoto();
+    }));
 }
 
+MakeupKit* GameController::Makeup() const { return _makeupKit.Get(); }
+
 void GameController::InitMakeup() {
-    // The makeup kit is not in the game yet: its step goes straight on to the photo.
-    Log::Info("Story: no makeup kit yet; going straight to the photo");
-    GoToPhoto();
+    MakeupKit* kit = Makeup();
+    if (!kit) {
+        // A scene without its kit still gets the chapter to its photo.
+        GoToPhoto();
+        return;
+    }
+    _currentStep = 2;
+    if (BookController* book = _fashionBook.Get()) book->HideBook();
+    ModelController* model = CurrentModel();
+    if (model) {
+        Ref<ModelController> m(model);
+        Ref<MakeupKit> k(kit);
+        Tweens::DelayedCall(world(), 0.25f, [m, k] {
+            ModelController* mc = m.Get();
+            if (!mc) return;
+            Tweens::Scale(mc->transform(), 4.5f, 1.0f);
+            Tweens::Move(mc->transform(), DOLL_MAKEUP_POS, 1.0f).OnComplete([k] {
+                if (MakeupKit* kk = k.Get()) kk->gameObject()->SetActive(true);
+            });
+        });
+    }
+    MoveCamera({0, 0, 0}, 0.25f);
+}
+
+Routine GameController::HideMakeup(std::function<void()> then) {
+    if (MakeupKit* kit = Makeup()) kit->HideKit();
+    co_await Wait(1.75f);
+    if (then) then();
+    if (MakeupKit* kit = Makeup()) kit->gameObject()->SetActive(false);
 }
 
 void GameController::GoToPhoto() {
@@ -341,17 +385,24 @@ void GameController::GoToPhoto() {
 }
 
 void GameController::BacktrackStep() {
-    if (_currentStep != 2) return;
+    MakeupKit* kit = Makeup();
+    if (_currentStep != 2 || !kit || !kit->gameObject()->activeSelf() || !kit->IsEnable()) return;
     _currentStep = 1;
-    if (ModelController* model = CurrentModel()) {
-        Tweens::LocalMove(model->transform(), DOLL_BOOK_POS, 1.0f);
-        Tweens::Scale(model->transform(), Configs::MODEL_SCALE, 1.0f);
-    }
-    MoveCamera(CAM_STORY_POS);
-    if (BookController* book = _fashionBook.Get()) {
-        book->gameObject()->SetActive(true);
-        book->ShowBook(true);
-    }
+    Ref<GameController> self(this);
+    StartRoutine(this, HideMakeup([self] {
+        GameController* gc = self.Get();
+        if (!gc) return;
+        if (MakeupKit* k = gc->Makeup()) k->ResetKit();
+        if (ModelController* model = gc->CurrentModel()) {
+            Tweens::LocalMove(model->transform(), DOLL_BOOK_POS, 1.0f);
+            Tweens::Scale(model->transform(), Configs::MODEL_SCALE, 1.0f);
+        }
+        gc->MoveCamera(CAM_STORY_POS);
+        if (BookController* book = gc->_fashionBook.Get()) {
+            book->gameObject()->SetActive(true);
+            book->ShowBook(true);
+        }
+    }));
 }
 
 // ---------------------------------------------------------------- photo and paste
@@ -601,6 +652,14 @@ void GameController::CheckNextButton() {
             return;
         }
     }
+    if (MakeupKit* kit = Makeup(); kit && _currentStep == 2 && kit->gameObject()->activeInHierarchy()) {
+        auto hit = Physics::Raycast(world(), cam->ScreenPointToRay({p.x, p.y}), 200.0f, 1u << Configs::LAYER_2D);
+        GameObject* at = hit ? hit->gameObject : nullptr;
+        if (!at || !kit->Interactable || kit->IsHoldItem()) return;
+        if (at == kit->BtnNext() && at->activeInHierarchy()) ProgressStory();
+        else if (at == kit->BtnBack() && at->activeInHierarchy()) BacktrackStep();
+        return;
+    }
     BookController* book = _fashionBook.Get();
     if (_currentStep != 1 || !book || !CurrentModel()) return;
     CanvasGroup* next = book->_btnNext.Get();
@@ -614,6 +673,7 @@ void GameController::RegisterType() {
     TypeBuilder<GameController>("GameController")
         .Field("_fashionBook", &GameController::_fashionBook)
         .Field("_diaryBook", &GameController::_diaryBook)
+        .Field("_makeupKit", &GameController::_makeupKit)
         .Field("_hand", &GameController::_hand)
         .Field("_selectModel", &GameController::_selectModel)
         .Field("_goalText", &GameController::_goalText)

@@ -4,6 +4,7 @@
 // diary), completes the level, prepares the next chapter and flips the diary to it. It also
 // opens doll selection for a new player and leaves for a fashion battle. Chapter actors,
 // the diary and the completion pop-up report back here.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ namespace pd::game {
 class BookController;
 class DiaryController;
 class HandController;
+class MakeupKit;
 class ModelController;
 class StoryData;
 class UIManager;
@@ -66,6 +68,7 @@ public:
     DiaryController* Diary() const { return _diaryBook.Get(); }
     BookController* FashionBook() const { return _fashionBook.Get(); }
     SelectModel* Selection() const { return _selectModel.Get(); }
+    MakeupKit* Makeup() const;
     int CurrentStep() const { return _currentStep; }
     GameObject* PhotoObject() const { return _modelScreenShot._object.Get(); }
     void SetCurrentModel(ModelController* model);
@@ -100,6 +103,7 @@ public:
     // ---- authored (empty references are built on creation)
     Ref<BookController> _fashionBook;
     Ref<DiaryController> _diaryBook;
+    Ref<MakeupKit> _makeupKit;
     Ref<HandController> _hand;
     Ref<SelectModel> _selectModel;
     Ref<Text> _goalText;
@@ -126,6 +130,8 @@ private:
     void LoadModel();
     Routine LoadStoryDataAsynch();
     void InitMakeup();
+    // Closes the kit, waits for it to close, runs then and puts the kit away.
+    Routine HideMakeup(std::function<void()> then);
     void GoToPhoto();
     void InitDiary();
     Routine TriggerEndgameSequence();

@@ -1,7 +1,7 @@
 // A returning player's dressing (chapter 2), through the real binary: next story on the home
 // diary, tap the sandals in the book, carry them onto the doll, swipe to the next spread, tap
 // the worn sandals to take them off, tap a coin item with no coins for the unlock view, close
-// it, carry the bow shoes on and tap continue for the photograph. The touch script is
+// it, carry the bow shoes on, tap continue, and continue past the makeup kit for the photograph. The touch script is
 // authored at 1080x1920; it is scaled to a small offscreen size so the run draws every frame
 // cheaply, and the same world points are hit.
 #include <gtest/gtest.h>
@@ -75,7 +75,8 @@ TEST(DressE2E, TapCarrySwipeAndTakeOffThroughTheRealGame) {
         ASSERT_EQ(sqlite3_open((dir + "/data/settings.db").c_str(), &db), SQLITE_OK);
         sqlite3_exec(db,
                      "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
-                     "('int','float','text')), value); INSERT INTO settings VALUES('CurrentLevel','int',2);",
+                     "('int','float','text')), value); INSERT INTO settings VALUES('CurrentLevel','int',2); "
+                     "INSERT INTO settings VALUES('IsTutMakeup','int',1);",
                      nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
@@ -85,7 +86,7 @@ TEST(DressE2E, TapCarrySwipeAndTakeOffThroughTheRealGame) {
                          at("6.4", "before.json"), "--dump", at("8.5", "worn.json"), "--dump", at("10.8", "turned.json"),
                          "--dump", at("12.5", "off.json"), "--screenshot", at("8.5", "worn.png"), "--screenshot", at("9.25", "turning.png"), "--screenshot",
                          at("12.5", "off.png"), "--dump", at("13.8", "unlock.json"), "--dump", at("14.8", "closed.json"),
-                         "--run-for", "19.5"},
+                         "--run-for", "24"},
                         280);
     ASSERT_EQ(r.status, 0) << r.err;
 

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -55,7 +57,7 @@ TEST(StoryE2E, AutoplayFromAFreshInstallPlaysTwoChaptersToTheHomeDiaryOfTheThird
     fs::path dir = MakeTempDir();
     // Long enough for both chapters and the home diary of the third; too short to finish it.
     GameRun r = RunGame({"--headless", "--size", "270x480", "--data-dir", dir.string(), "--consent", "accept", "--ads",
-                         "fill", "--autoplay", "--seed", "1", "--run-for", "95"},
+                         "fill", "--autoplay", "--seed", "1", "--run-for", "106"},
                         280);
     ASSERT_EQ(r.status, 0) << r.err;
     std::string log = ReadAll(dir / "paperdoll.log");
@@ -94,4 +96,49 @@ TEST(StoryE2E, AutoplayFromAFreshInstallPlaysTwoChaptersToTheHomeDiaryOfTheThird
     EXPECT_EQ(log.find("not found"), std::string::npos);
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
     fs::remove_all(dir);
+}
+
+// Chapter 2's makeup step played by the autoplayer: the photograph shows the cheek colour on
+// both cheeks, where chapter 1's photograph of the same doll had none.
+TEST(StoryE2E, TheChapterTwoPhotographShowsTheMakeupOnTheCheeks) {
+    namespace fs = std::filesystem;
+    fs::path dir = MakeTempDir();
+    GameRun r = RunGame({"--headless", "--size", "270x480", "--data-dir", dir.string(), "--consent", "accept", "--ads",
+                         "fill", "--autoplay", "--seed", "1", "--run-for", "72"},
+                        280);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string log = ReadAll(dir / "paperdoll.log");
+    for (const char* step : {"take a makeup piece: Palette", "take a makeup piece: Lipstick", "take a makeup piece: Eyes"})
+        ASSERT_NE(log.find(step), std::string::npos) << step;
+    size_t at = log.find("take a makeup piece: Palette") + std::string("take a makeup piece: Palette").size();
+    int palette = log[at] - '0';
+    // The palettes' colours, in the kit's order.
+    const int colours[4][3] = {{0xff, 0xa8, 0x89}, {0xff, 0x7f, 0xaa}, {0xff, 0x7b, 0x6b}, {0xd9, 0x7e, 0xe6}};
+    ASSERT_TRUE(palette >= 0 && palette < 4) << palette;
+    const int* c = colours[palette];
+
+    auto before = pd::LoadPng((dir / "CaptureImage" / "CameraScreenShot0.png").string());
+    auto after = pd::LoadPng((dir / "CaptureImage" / "CameraScreenShot1.png").string());
+    ASSERT_TRUE(before && after);
+    ASSERT_EQ(before->width, after->width);
+    auto dist = [c](const std::vector<std::uint8_t>& px, size_t i) {
+        double s = 0;
+        for (int k = 0; k < 3; ++k) s += std::pow(double(px[i + static_cast<size_t>(k)]) - c[k], 2);
+        return std::sqrt(s);
+    };
+    // Pixels inside a cheek's box that moved towards the cheek colour and are close to it.
+    auto tinted = [&](double x0, double x1, double y0, double y1) {
+        int n = 0;
+        for (int y = int(y0 * after->height); y < int(y1 * after->height); ++y)
+            for (int x = int(x0 * after->width); x < int(x1 * after->width); ++x) {
+                size_t i = static_cast<size_t>((y * after->width + x) * 4);
+                double d1 = dist(after->rgba, i), d0 = dist(before->rgba, i);
+                if (d1 < 80 && d1 < d0 - 20) ++n;
+            }
+        return n;
+    };
+    EXPECT_GE(tinted(0.42, 0.47, 0.28, 0.31), 20) << "left cheek";
+    EXPECT_GE(tinted(0.55, 0.60, 0.28, 0.31), 20) << "right cheek";
+    // Beside the face (over the hair) the colour does not land.
+    EXPECT_LT(tinted(0.30, 0.35, 0.28, 0.31), 5);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "game/dressup/MakeupKit.h"
 #include "game/story/GameController.h"
 #include "game/story/StoryData.h"
 
@@ -83,7 +84,50 @@ TEST_F(GameControllerTest, TheFirstChapterGoesStraightToThePhotoLaterStepsReques
     gc->ProgressStory();
     EXPECT_EQ(interstitials.size(), 1u);
     EXPECT_EQ(gc->CurrentStep(), 2);
-    EXPECT_TRUE(h.LogContains("no makeup kit yet"));
+    // A bare controller builds no kit: the step goes on to the photo.
+    EXPECT_EQ(gc->Makeup(), nullptr);
+}
+
+TEST_F(GameControllerTest, MakeupOpensOnTheCloseDollClosesOneAndThreeQuarterSecondsLaterAndBackReturnsToTheBook) {
+    gc->_makeupKit = game::MakeupKit::Build(h.world(), gc->transform(), nullptr);
+    ASSERT_NE(gc->Makeup(), nullptr);
+    game::UserData::SetCurrentLevel(2);
+    Enter();
+    game::ModelController* doll = gc->CurrentModel();
+    ASSERT_NE(doll, nullptr);
+    GameObject* kit = gc->Makeup()->gameObject();
+    gc->ProgressStory();
+    EXPECT_EQ(gc->CurrentStep(), 2);
+    h.StepSeconds(1.2f);
+    EXPECT_FALSE(kit->activeSelf()) << "the doll is still on its way";
+    h.StepSeconds(0.1f);
+    EXPECT_TRUE(kit->activeSelf());
+    EXPECT_EQ(doll->transform()->position(), game::GameController::DOLL_MAKEUP_POS);
+    EXPECT_FLOAT_EQ(doll->transform()->localScale().x, 4.5f);
+
+    // Back to the book, then into makeup again.
+    h.StepSeconds(1.0f);
+    gc->BacktrackStep();
+    EXPECT_EQ(gc->CurrentStep(), 1);
+    h.StepSeconds(1.7f);
+    EXPECT_TRUE(kit->activeSelf()) << "closing";
+    h.StepSeconds(0.1f);
+    EXPECT_FALSE(kit->activeSelf());
+    h.StepSeconds(1.0f);
+    gc->ProgressStory();
+    EXPECT_EQ(gc->CurrentStep(), 2);
+    h.StepSeconds(2.5f);
+    ASSERT_TRUE(kit->activeSelf());
+
+    // Continue: a second interstitial request, the kit closes, the doll goes back for its photo.
+    size_t before = interstitials.size();
+    gc->ProgressStory();
+    gc->ProgressStory();  // a second press while the kit closes does nothing
+    EXPECT_EQ(interstitials.size(), before + 1);
+    h.StepSeconds(1.8f);
+    EXPECT_FALSE(kit->activeSelf());
+    h.StepSeconds(1.0f);
+    EXPECT_EQ(doll->transform()->position(), (Vec3{0, 0, 0}));
 }
 
 TEST_F(GameControllerTest, ASkipAdvancesTheLevelAndLogsTheWinAndTheNextChapterWaitsOffScreen) {
