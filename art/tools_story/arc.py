@@ -6,7 +6,7 @@ import math
 import random
 
 from build import (CREAM, DEEP, H, HORIZON, LINE, W, Pic, bird, cart, cat, cloud, dog, ell, flowers, frame,
-                   hi, hills, lamp, path, person, rect, shadow, table)
+                   hi, hills, path, person, rect, shadow, table)
 
 # --------------------------------------------------------------------------- the friends
 CAST = {
@@ -440,12 +440,10 @@ def scenes():
         "story05": (lambda: bg_stage(False), {"mic": mic, "spotlight": spotlight, "star": star}),
         "story06": (lambda: bg_stage(True), {"mic": mic, "spotlight": spotlight, "star": star,
                                               "star_pink": lambda: star(200, 200, ("#FDE0EA", "#F6A5C0"))}),
-        "story07": (bg_station, {"suitcase": suitcase, "bag": lambda: suitcase(240, 240, ("#FDE0EA", "#F6A5C0")),
-                                 "lamp": lamp}),
+        "story07": (bg_station, {"suitcase": suitcase, "bag": lambda: suitcase(240, 240, ("#FDE0EA", "#F6A5C0"))}),
         "story08": (bg_lake, {"basket": basket, "tea": table}),
         "story09": (bg_boutique, {"mirror": mirror, "rail": rail, "star": star}),
-        "story10": (bg_ballroom, {"chandelier": chandelier, "cake": cake, "balloons": balloons,
-                                  "star": star}),
+        "story10": (bg_ballroom, {"chandelier": chandelier, "cake": cake}),
     }
 
 

@@ -358,7 +358,7 @@ CHAPTERS.update({
         "art": "story10",
         "goal": ["Be the star of the grand gala", "Trở thành ngôi sao của buổi dạ tiệc"],
         "sets": ["ItemSets/Princess", "ItemSets/Fairy", "ItemSets/Winter", "ItemSets/RockTop"],
-        "props": [("chandelier", 7.0, 4.0, 2), ("cake", 16.4, -9.6, 18)],
+        "props": [("chandelier", 7.0, 5.4, 2), ("cake", 16.4, -9.6, 18)],
         "actors": {
             "Nora": (C + "nora", 2.6, -6.8, 12, "JIGGLE", "STOP", False),
             "Kai": (C + "kai", 24.0, -6.8, 10, "ACTIVE", "STOP", True),
