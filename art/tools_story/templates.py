@@ -155,7 +155,7 @@ CHAPTERS.update({
     4: {
         "art": "story04",
         "goal": ["Look bright and sunny for the school fair", "Diện thật tươi tắn đi hội chợ của trường"],
-        "sets": ["ItemSets/School", "ItemSets/Tea", "ItemSets/StreetTop", "ItemSets/StreetBottom"],
+        "sets": ["ItemSets/FairSchool", "ItemSets/Lemonade", "ItemSets/FairGamesTop", "ItemSets/FairGamesBottom"],
         "props": [("booth", 9.0, -7.8, 12), ("bench", -0.5, -9.9, 4)],
         "actors": {
             "Bella": (C + "bella_wave", 24.0, -6.8, 14, "ACTIVE", "STOP", True),
@@ -188,7 +188,7 @@ CHAPTERS.update({
     5: {
         "art": "story05",
         "goal": ["Find a stage outfit for the first rehearsal", "Chọn đồ diễn cho buổi tập đầu tiên"],
-        "sets": ["ItemSets/RockTop", "ItemSets/RockBottom", "ItemSets/Fairy", "ItemSets/StreetTop"],
+        "sets": ["ItemSets/BackstageTop", "ItemSets/BackstageBottom", "ItemSets/SpotlightFairy", "ItemSets/Rehearsal"],
         "props": [("mic", 4.2, -9.4, 16)],
         "actors": {
             "Nora": (C + "nora", 24.0, -6.8, 14, "ACTIVE", "STOP", True),
@@ -222,7 +222,7 @@ CHAPTERS.update({
     6: {
         "art": "story06",
         "goal": ["Shine on the night of the first show", "Tỏa sáng trong đêm diễn đầu tiên"],
-        "sets": ["ItemSets/Princess", "ItemSets/Fairy", "ItemSets/RockTop", "ItemSets/RockBottom"],
+        "sets": ["ItemSets/OpeningNight", "ItemSets/Starlight", "ItemSets/EncoreTop", "ItemSets/EncoreBottom"],
         "props": [("mic", 2.6, -9.4, 16), ("star_pink", 16.2, 4.6, 3)],
         "actors": {
             "Nora": (C + "nora", 3.0, -6.8, 14, "JIGGLE", "STOP", False),
@@ -257,7 +257,7 @@ CHAPTERS.update({
     7: {
         "art": "story07",
         "goal": ["Pack a comfy outfit for the train trip", "Chuẩn bị bộ đồ thoải mái cho chuyến tàu"],
-        "sets": ["ItemSets/StreetTop", "ItemSets/StreetBottom", "ItemSets/Beach", "ItemSets/School"],
+        "sets": ["ItemSets/TravellerTop", "ItemSets/TravellerBottom", "ItemSets/SeasideTown", "ItemSets/DayTrip"],
         "props": [("bag", 16.0, -9.8, 18)],
         "actors": {
             "Grace": (C + "grace", 10.5, -6.6, 10, "JIGGLE", "STOP", False),
@@ -290,7 +290,7 @@ CHAPTERS.update({
     8: {
         "art": "story08",
         "goal": ["Dress for a picnic by the mountain lake", "Mặc thật xinh đi dã ngoại bên hồ"],
-        "sets": ["ItemSets/Beach", "ItemSets/Tea", "ItemSets/Fairy", "ItemSets/StreetBottom"],
+        "sets": ["ItemSets/Lakeside", "ItemSets/PicnicBlossom", "ItemSets/MountainBreeze", "ItemSets/MeadowFairy"],
         "props": [("basket", 1.6, -9.4, 8)],
         "actors": {
             "Lily": (C + "lily", 8.4, -6.4, 12, "JIGGLE", "STOP", False),
@@ -324,7 +324,7 @@ CHAPTERS.update({
     9: {
         "art": "story09",
         "goal": ["Choose a gown at Grace's boutique", "Chọn váy dạ hội ở tiệm của cô Grace"],
-        "sets": ["ItemSets/Princess", "ItemSets/Winter", "ItemSets/Tea", "ItemSets/Fairy"],
+        "sets": ["ItemSets/BoutiqueSatin", "ItemSets/Velvet", "ItemSets/BoutiqueLace", "ItemSets/Fairy"],
         "props": [("rail", 14.4, -7.8, 4)],
         "actors": {
             "Grace": (C + "grace", 8.2, -6.6, 10, "JIGGLE", "STOP", False),
@@ -357,7 +357,7 @@ CHAPTERS.update({
     10: {
         "art": "story10",
         "goal": ["Be the star of the grand gala", "Trở thành ngôi sao của buổi dạ tiệc"],
-        "sets": ["ItemSets/Princess", "ItemSets/Fairy", "ItemSets/Winter", "ItemSets/RockTop"],
+        "sets": ["ItemSets/GalaGold", "ItemSets/MidnightGala", "ItemSets/GalaSparkle", "ItemSets/Princess"],
         "props": [("chandelier", 7.0, 5.4, 2), ("cake", 16.4, -9.6, 18)],
         "actors": {
             "Nora": (C + "nora", 2.6, -6.8, 12, "JIGGLE", "STOP", False),
