@@ -182,8 +182,8 @@ CHAPTERS.update({
             1: ("Welcome to the school fair!", "Chào mừng bạn đến hội chợ của trường!"),
             3: ("One cupcake for Mochi, please!", "Cho Mochi một chiếc bánh nhé!"),
         },
-        "diary": (["The school fair at last!", "Bella and I sold cupcakes", "and Mochi ate the last one."],
-                  ["Cuối cùng cũng đến hội chợ!", "Mình và Bella bán bánh,", "còn Mochi ăn mất cái cuối."]),
+        "diary": (["The school fair at last!", "Bella and I sold cakes", "Mochi ate the last one!"],
+                  ["Hội chợ đến rồi!", "Mình và Bella bán bánh,", "Mochi ăn vụng cái cuối."]),
     },
     5: {
         "art": "story05",
@@ -217,7 +217,7 @@ CHAPTERS.update({
             3: ("Let's find you a sparkly outfit!", "Để mình chọn cho cậu bộ đồ lấp lánh nhé!"),
         },
         "diary": (["Nora's first rehearsal.", "Her voice shook at first,", "then it filled the hall."],
-                  ["Buổi tập đầu tiên của Nora.", "Lúc đầu giọng bạn ấy run run,", "rồi vang khắp cả hội trường."]),
+                  ["Nora tập hát buổi đầu.", "Lúc đầu giọng còn run,", "rồi vang khắp hội trường."]),
     },
     6: {
         "art": "story06",
@@ -251,8 +251,8 @@ CHAPTERS.update({
             2: ("Bravo! One more song!", "Tuyệt quá! Hát thêm bài nữa đi!"),
             3: ("You were a real star, Nora!", "Nora ơi, cậu là ngôi sao thật sự đấy!"),
         },
-        "diary": (["The first show!", "The hall clapped and cheered,", "Kai shouted for one more,", "and Nora sang it twice."],
-                  ["Đêm diễn đầu tiên!", "Cả khán phòng vỗ tay reo hò,", "Kai đòi hát thêm bài nữa,", "và Nora hát tận hai lần."]),
+        "diary": (["The first show!", "The whole hall cheered,", "Kai begged for one more,", "and Nora sang it twice."],
+                  ["Đêm diễn đầu tiên!", "Khán phòng reo hò vang,", "Kai đòi thêm bài nữa,", "và Nora hát tận hai lần."]),
     },
     7: {
         "art": "story07",
@@ -284,8 +284,8 @@ CHAPTERS.update({
             2: ("I saved window seats for us!", "Mình giữ chỗ cạnh cửa sổ cho cả nhóm rồi!"),
             3: ("Puppy, you can't ride in the bag!", "Cún ơi, em không được chui vào túi đâu!"),
         },
-        "diary": (["Our first trip together.", "Grace waved us off,", "and the puppy came along!"],
-                  ["Chuyến đi đầu tiên của cả nhóm.", "Cô Grace vẫy tay tiễn,", "còn chú cún cũng đòi đi theo!"]),
+        "diary": (["Our first trip together.", "Grace waved us off,", "and Puppy came along!"],
+                  ["Chuyến đi đầu tiên!", "Cô Grace vẫy tay tiễn,", "cún con cũng đòi theo!"]),
     },
     8: {
         "art": "story08",
@@ -318,7 +318,7 @@ CHAPTERS.update({
             2: ("Sandwiches and lemonade for everyone!", "Bánh mì kẹp và nước chanh cho cả nhóm đây!"),
             3: ("Mochi hid in the basket again!", "Mochi lại trốn trong giỏ nữa rồi!"),
         },
-        "diary": (["A picnic by the lake.", "A duck came to say hello", "and Mochi chased it home."],
+        "diary": (["A picnic by the lake.", "A duck came to say hello", "and Mochi chased it!"],
                   ["Buổi dã ngoại bên hồ.", "Một chú vịt ghé chào,", "Mochi đuổi theo tận bờ."]),
     },
     9: {
@@ -351,8 +351,8 @@ CHAPTERS.update({
             2: ("We need gowns fit for a ball!", "Tụi mình cần váy thật lộng lẫy!"),
             3: ("This one twirls so beautifully!", "Chiếc này xoay lên đẹp quá!"),
         },
-        "diary": (["Grace opened her boutique", "just for us tonight.", "We tried on every gown!"],
-                  ["Cô Grace mở cửa tiệm", "riêng cho tụi mình tối nay.", "Cả nhóm thử hết các bộ váy!"]),
+        "diary": (["Grace opened her shop", "just for us tonight.", "We tried on every gown!"],
+                  ["Cô Grace mở cửa tiệm", "riêng cho tụi mình,", "cả nhóm thử hết váy!"]),
     },
     10: {
         "art": "story10",
@@ -383,7 +383,7 @@ CHAPTERS.update({
             1: ("Welcome to the grand gala!", "Chào mừng bạn đến buổi dạ tiệc!"),
             3: ("Best friends, best night ever!", "Bạn thân bên nhau, đêm tuyệt nhất!"),
         },
-        "diary": (["The grand gala!", "All my friends in one room,", "we danced until the stars", "came out to watch."],
+        "diary": (["The grand gala!", "All my friends came,", "we danced till the stars", "came out to watch."],
                   ["Buổi dạ tiệc lộng lẫy!", "Bạn bè mình đều có mặt,", "cả nhóm nhảy đến khi", "các vì sao ló ra xem."]),
     },
 })
