@@ -681,8 +681,9 @@ def preview(name, bg, actors):
     p.defs = full.defs[:]
     p.add('<g transform="scale(0.5)">')
     p.body.extend(full.body)
+    import arc
     for actor, (x, y) in templates.FINAL_PLACES[name]:
-        pic = actors[actor]()
+        pic = arc.CAST[actor[5:]]() if actor.startswith("cast/") else actors[actor]()
         p.defs.extend(pic.defs)
         # actor art is 64 px per unit with its pivot at the bottom middle; the scene is 36
         k = BG_PPU / 64.0
@@ -712,7 +713,17 @@ def main():
     write("story/photo", photo, ppu=0)
     with open(os.path.join(ROOT, "story/photo.sprite.json"), "w") as fh:
         fh.write('{"ppu": 3.7241}\n')
-    for name, (bg, actors) in chapters().items():
+    import arc
+    for actor, make in arc.CAST.items():
+        write("story/cast/%s" % actor, make(), ppu=64, pivot=("0.5", "0"))
+    later = arc.scenes()
+    for name, (bg, actors) in later.items():
+        write("story/%s/bg" % name, bg(), ppu=BG_PPU)
+        for actor, make in actors.items():
+            write("story/%s/%s" % (name, actor), make(), ppu=64, pivot=("0.5", "0"))
+    for k, make in arc.ICONS.items():
+        write("story/icons/goal%02d" % k, make())
+    for name, (bg, actors) in list(chapters().items()) + list(later.items()):
         write("story/%s/preview" % name, preview(name, bg, actors), ppu=72)
     fr = Pic(720, 426)
     fr.add('<rect x="8" y="14" width="704" height="404" rx="18" fill="%s" opacity="0.25" filter="url(#soft)"/>' % LINE)
@@ -726,4 +737,6 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    # run as the module "build", so arc.py shares its picture ids
+    import build
+    build.main()

@@ -136,7 +136,285 @@ CHAPTERS = {
     },
 }
 
-FINAL_PLACES = {"story%02d" % k: c["final"] for k, c in CHAPTERS.items()}
+
+
+def talk(line, x, family="STORY", scale=0.7, head=6.4):
+    """A bubble over a speaker standing at x: its tail points at the head, its body rests above,
+    kept inside the picture."""
+    half = 6.6 * scale
+    rest = max(-18.0 + half, min(18.0 - half, x))
+    return (line, (x + 0.6, head), (rest, head + 1.9), scale, family)
+
+
+def hero(line):
+    return (line, (-6.2, 6.2), (-2.5, 7.8), 0.7, "STORY")
+
+
+C = "cast/"
+CHAPTERS.update({
+    4: {
+        "art": "story04",
+        "goal": ["Look bright and sunny for the school fair", "Diện thật tươi tắn đi hội chợ của trường"],
+        "sets": ["ItemSets/FairSchool", "ItemSets/Lemonade", "ItemSets/FairGamesTop", "ItemSets/FairGamesBottom"],
+        "props": [("booth", 9.0, -7.8, 12), ("bench", -0.5, -9.9, 4)],
+        "actors": {
+            "Bella": (C + "bella_wave", 24.0, -6.8, 14, "ACTIVE", "STOP", True),
+            "Kai": (C + "kai", 9.4, -6.6, 10, "JIGGLE", "ACTIVE", True),
+            "Balloons": ("balloons", 15.6, -7.4, 8, "FADE", "STOP", True),
+            "Mochi": (C + "mochi", -1.0, -9.2, 16, "FADE", "STOP", True),
+        },
+        "bubbles": {"Talk1": talk(1, 3.0), "Talk2": talk(1, 9.4, "SCRIPTED_EVENT", 0.6), "Talk3": hero(3)},
+        "script": [
+            ("START", "Bella", {"IsInstant": True}),
+            ("MOVE", "Bella", {"MovePos": [3.0, -6.8, 0], "Duration": 1.6, "IsJiggling": True}),
+            ("BUBBLE", "Talk1"),
+            ("START", "Kai", {"IsInstant": True}),
+            ("BUBBLE", "Talk2"),
+            ("START", "Balloons", {"Duration": 0.6}),
+            ("SCALE", "Balloons", {"MovePos": [1.15, 1.15, 1], "Duration": 0.6}),
+            ("START", "Mochi", {"Duration": 0.6}),
+            ("JUMP", "Mochi", {"MovePos": [1.4, -9.4, 0], "Duration": 0.8}),
+            ("BUBBLE", "Talk3"),
+            ("END", "Kai", {}),
+            ("DELAY", 0.3),
+        ],
+        "lines": {
+            1: ("Welcome to the school fair!", "Chào mừng bạn đến hội chợ của trường!"),
+            3: ("One cupcake for Mochi, please!", "Cho Mochi một chiếc bánh nhé!"),
+        },
+        "diary": (["The school fair at last!", "Bella and I sold cakes", "Mochi ate the last one!"],
+                  ["Hội chợ đến rồi!", "Mình và Bella bán bánh,", "Mochi ăn vụng cái cuối."]),
+    },
+    5: {
+        "art": "story05",
+        "goal": ["Find a stage outfit for the first rehearsal", "Chọn đồ diễn cho buổi tập đầu tiên"],
+        "sets": ["ItemSets/BackstageTop", "ItemSets/BackstageBottom", "ItemSets/SpotlightFairy", "ItemSets/Rehearsal"],
+        "props": [("mic", 4.2, -9.4, 16)],
+        "actors": {
+            "Nora": (C + "nora", 24.0, -6.8, 14, "ACTIVE", "STOP", True),
+            "Spotlight": ("spotlight", 10.5, 4.4, 4, "ACTIVE", "STOP", True),
+            "Lily": (C + "lily", 12.0, -6.8, 12, "FADE", "STOP", True),
+            "Star": ("star", 16.0, 1.5, 20, "FADE", "FADE", True),
+        },
+        "bubbles": {"Talk1": talk(1, 4.6), "Talk2": talk(2, 13.0, scale=0.6), "Talk3": hero(3)},
+        "script": [
+            ("START", "Nora", {"IsInstant": True}),
+            ("MOVE", "Nora", {"MovePos": [4.6, -6.8, 0], "Duration": 1.6, "IsJiggling": True}),
+            ("BUBBLE", "Talk1"),
+            ("START", "Spotlight", {"IsInstant": True}),
+            ("ROTATE", "Spotlight", {"MovePos": [0, 0, 14], "Duration": 0.8}),
+            ("START", "Lily", {"Duration": 0.8}),
+            ("JUMP", "Lily", {"MovePos": [13.0, -6.8, 0], "Duration": 0.7}),
+            ("BUBBLE", "Talk2"),
+            ("START", "Star", {"Duration": 0.5}),
+            ("BUBBLE", "Talk3"),
+            ("END", "Star", {"Duration": 0.5}),
+            ("DELAY", 0.3),
+        ],
+        "lines": {
+            1: ("My very first song on a real stage!", "Bài hát đầu tiên của mình trên sân khấu thật!"),
+            2: ("Take a deep breath. You sound lovely!", "Hít thật sâu nào. Cậu hát hay lắm!"),
+            3: ("Let's find you a sparkly outfit!", "Để mình chọn cho cậu bộ đồ lấp lánh nhé!"),
+        },
+        "diary": (["Nora's first rehearsal.", "Her voice shook at first,", "then it filled the hall."],
+                  ["Nora tập hát buổi đầu.", "Lúc đầu giọng còn run,", "rồi vang khắp hội trường."]),
+    },
+    6: {
+        "art": "story06",
+        "goal": ["Shine on the night of the first show", "Tỏa sáng trong đêm diễn đầu tiên"],
+        "sets": ["ItemSets/OpeningNight", "ItemSets/Starlight", "ItemSets/EncoreTop", "ItemSets/EncoreBottom"],
+        "props": [("mic", 2.6, -9.4, 16), ("star_pink", 16.2, 4.6, 3)],
+        "actors": {
+            "Nora": (C + "nora", 3.0, -6.8, 14, "JIGGLE", "STOP", False),
+            "Star": ("star", 8.5, 3.2, 4, "FADE", "ACTIVE", True),
+            "Kai": (C + "kai", 24.0, -6.8, 10, "ACTIVE", "STOP", True),
+            "Bella": (C + "bella_wave", 8.4, -6.8, 12, "FADE", "STOP", True),
+        },
+        "bubbles": {"Talk1": talk(1, 3.0), "Talk2": talk(2, 13.6, scale=0.6), "Talk3": hero(3)},
+        "script": [
+            ("START", "Nora", {"IsInstant": True}),
+            ("BUBBLE", "Talk1"),
+            ("START", "Star", {"Duration": 0.6}),
+            ("ROTATE", "Star", {"MovePos": [0, 0, -16], "Duration": 0.8}),
+            ("START", "Kai", {"IsInstant": True}),
+            ("MOVE", "Kai", {"MovePos": [13.6, -6.8, 0], "Duration": 1.6, "IsJiggling": True}),
+            ("BUBBLE", "Talk2"),
+            ("START", "Bella", {"Duration": 0.6}),
+            ("JUMP", "Bella", {"MovePos": [8.4, -6.8, 0], "Duration": 0.7}),
+            ("BUBBLE", "Talk3"),
+            ("END", "Star", {}),
+            ("END", "Nora", {}),
+            ("DELAY", 0.3),
+        ],
+        "lines": {
+            1: ("Thank you all for coming tonight!", "Cảm ơn mọi người đã đến tối nay!"),
+            2: ("Bravo! One more song!", "Tuyệt quá! Hát thêm bài nữa đi!"),
+            3: ("You were a real star, Nora!", "Nora ơi, cậu là ngôi sao thật sự đấy!"),
+        },
+        "diary": (["The first show!", "The whole hall cheered,", "Kai begged for one more,", "and Nora sang it twice."],
+                  ["Đêm diễn đầu tiên!", "Khán phòng reo hò vang,", "Kai đòi thêm bài nữa,", "và Nora hát tận hai lần."]),
+    },
+    7: {
+        "art": "story07",
+        "goal": ["Pack a comfy outfit for the train trip", "Chuẩn bị bộ đồ thoải mái cho chuyến tàu"],
+        "sets": ["ItemSets/TravellerTop", "ItemSets/TravellerBottom", "ItemSets/SeasideTown", "ItemSets/DayTrip"],
+        "props": [("bag", 16.0, -9.8, 18)],
+        "actors": {
+            "Grace": (C + "grace", 10.5, -6.6, 10, "JIGGLE", "STOP", False),
+            "Suitcase": ("suitcase", 0.8, -9.8, 18, "FADE", "STOP", True),
+            "Lily": (C + "lily", 4.2, -6.8, 12, "FADE", "STOP", True),
+            "Puppy": (C + "puppy", 24.0, -9.6, 20, "ACTIVE", "STOP", True),
+        },
+        "bubbles": {"Talk1": talk(1, 10.5), "Talk2": talk(2, 4.2, scale=0.6), "Talk3": hero(3)},
+        "script": [
+            ("START", "Grace", {"IsInstant": True}),
+            ("BUBBLE", "Talk1"),
+            ("START", "Suitcase", {"Duration": 0.6}),
+            ("START", "Lily", {"Duration": 0.8}),
+            ("BUBBLE", "Talk2"),
+            ("START", "Puppy", {"IsInstant": True}),
+            ("MOVE", "Puppy", {"MovePos": [8.4, -9.6, 0], "Duration": 1.6, "IsJiggling": True}),
+            ("JUMP", "Puppy", {"MovePos": [7.2, -9.6, 0], "Duration": 0.6}),
+            ("BUBBLE", "Talk3"),
+            ("END", "Grace", {}),
+            ("DELAY", 0.3),
+        ],
+        "lines": {
+            1: ("All aboard for the seaside town!", "Lên tàu nào, mình ra thị trấn biển thôi!"),
+            2: ("I saved window seats for us!", "Mình giữ chỗ cạnh cửa sổ cho cả nhóm rồi!"),
+            3: ("Puppy, you can't ride in the bag!", "Cún ơi, em không được chui vào túi đâu!"),
+        },
+        "diary": (["Our first trip together.", "Grace waved us off,", "and Puppy came along!"],
+                  ["Chuyến đi đầu tiên!", "Cô Grace vẫy tay tiễn,", "cún con cũng đòi theo!"]),
+    },
+    8: {
+        "art": "story08",
+        "goal": ["Dress for a picnic by the mountain lake", "Mặc thật xinh đi dã ngoại bên hồ"],
+        "sets": ["ItemSets/Lakeside", "ItemSets/PicnicBlossom", "ItemSets/MountainBreeze", "ItemSets/MeadowFairy"],
+        "props": [("basket", 1.6, -9.4, 8)],
+        "actors": {
+            "Lily": (C + "lily", 8.4, -6.4, 12, "JIGGLE", "STOP", False),
+            "Duck": (C + "duck", -20.0, 6.0, 4, "ACTIVE", "FADE", True),
+            "Kai": (C + "kai", 24.0, -6.4, 10, "ACTIVE", "STOP", True),
+            "Mochi": (C + "mochi", 4.8, -9.6, 16, "FADE", "STOP", True),
+        },
+        "bubbles": {"Talk1": talk(1, 8.4), "Talk2": talk(2, 13.8, scale=0.6), "Talk3": hero(3)},
+        "script": [
+            ("START", "Lily", {"IsInstant": True}),
+            ("BUBBLE", "Talk1"),
+            ("START", "Duck", {"IsInstant": True}),
+            ("MOVE", "Duck", {"MovePos": [3.0, 0.2, 0], "Duration": 2.0, "IsJiggling": True, "IsInstant": True}),
+            ("START", "Kai", {"IsInstant": True}),
+            ("MOVE", "Kai", {"MovePos": [13.8, -6.4, 0], "Duration": 1.6, "IsJiggling": True}),
+            ("BUBBLE", "Talk2"),
+            ("START", "Mochi", {"Duration": 0.6}),
+            ("JUMP", "Mochi", {"MovePos": [4.4, -9.6, 0], "Duration": 0.8}),
+            ("BUBBLE", "Talk3"),
+            ("END", "Duck", {"Duration": 0.6}),
+            ("DELAY", 0.3),
+        ],
+        "lines": {
+            1: ("The lake looks like a mirror!", "Mặt hồ trong như gương vậy!"),
+            2: ("Sandwiches and lemonade for everyone!", "Bánh mì kẹp và nước chanh cho cả nhóm đây!"),
+            3: ("Mochi hid in the basket again!", "Mochi lại trốn trong giỏ nữa rồi!"),
+        },
+        "diary": (["A picnic by the lake.", "A duck came to say hello", "and Mochi chased it!"],
+                  ["Buổi dã ngoại bên hồ.", "Một chú vịt ghé chào,", "Mochi đuổi theo tận bờ."]),
+    },
+    9: {
+        "art": "story09",
+        "goal": ["Choose a gown at Grace's boutique", "Chọn váy dạ hội ở tiệm của cô Grace"],
+        "sets": ["ItemSets/BoutiqueSatin", "ItemSets/Velvet", "ItemSets/BoutiqueLace", "ItemSets/Fairy"],
+        "props": [("rail", 14.4, -7.8, 4)],
+        "actors": {
+            "Grace": (C + "grace", 8.2, -6.6, 10, "JIGGLE", "STOP", False),
+            "Bella": (C + "bella", 2.4, -6.8, 12, "FADE", "STOP", True),
+            "Sparkle": ("star", 5.4, 3.6, 20, "FADE", "FADE", True),
+        },
+        "bubbles": {"Talk1": talk(1, 8.2), "Talk2": talk(2, 2.4, scale=0.6), "Talk3": hero(3)},
+        "script": [
+            ("START", "Grace", {"IsInstant": True}),
+            ("BUBBLE", "Talk1"),
+            ("START", "Bella", {"Duration": 0.8}),
+            ("JUMP", "Bella", {"MovePos": [2.8, -6.8, 0], "Duration": 0.7}),
+            ("BUBBLE", "Talk2"),
+            ("START", "Sparkle", {"Duration": 0.5}),
+            ("SCALE", "Sparkle", {"MovePos": [1.4, 1.4, 1], "Duration": 0.6}),
+            ("MOVE", "Sparkle", {"MovePos": [6.4, 4.6, 0], "Duration": 0.8, "IsJiggling": True}),
+            ("BUBBLE", "Talk3"),
+            ("END", "Sparkle", {"Duration": 0.5}),
+            ("END", "Grace", {}),
+            ("DELAY", 0.3),
+        ],
+        "lines": {
+            1: ("The gala invitations have arrived!", "Thiệp mời dạ tiệc đến rồi đây!"),
+            2: ("We need gowns fit for a ball!", "Tụi mình cần váy thật lộng lẫy!"),
+            3: ("This one twirls so beautifully!", "Chiếc này xoay lên đẹp quá!"),
+        },
+        "diary": (["Grace opened her shop", "just for us tonight.", "We tried on every gown!"],
+                  ["Cô Grace mở cửa tiệm", "riêng cho tụi mình,", "cả nhóm thử hết váy!"]),
+    },
+    10: {
+        "art": "story10",
+        "goal": ["Be the star of the grand gala", "Trở thành ngôi sao của buổi dạ tiệc"],
+        "sets": ["ItemSets/GalaGold", "ItemSets/MidnightGala", "ItemSets/GalaSparkle", "ItemSets/Princess"],
+        "props": [("chandelier", 7.0, 5.4, 2), ("cake", 16.4, -9.6, 18)],
+        "actors": {
+            "Nora": (C + "nora", 2.6, -6.8, 12, "JIGGLE", "STOP", False),
+            "Kai": (C + "kai", 24.0, -6.8, 10, "ACTIVE", "STOP", True),
+            "Bella": (C + "bella_wave", 8.0, -6.8, 14, "FADE", "STOP", True),
+            "Mochi": (C + "mochi", 5.2, -9.6, 16, "FADE", "STOP", True),
+        },
+        "bubbles": {"Talk1": talk(1, 2.6), "Talk2": talk(2, 12.8, "SCRIPTED_EVENT", 0.6), "Talk3": hero(3)},
+        "script": [
+            ("START", "Nora", {"IsInstant": True}),
+            ("BUBBLE", "Talk1"),
+            ("START", "Kai", {"IsInstant": True}),
+            ("MOVE", "Kai", {"MovePos": [12.8, -6.8, 0], "Duration": 1.8, "IsJiggling": True}),
+            ("START", "Bella", {"Duration": 0.8}),
+            ("BUBBLE", "Talk2"),
+            ("START", "Mochi", {"Duration": 0.6}),
+            ("JUMP", "Mochi", {"MovePos": [5.0, -9.6, 0], "Duration": 0.8}),
+            ("BUBBLE", "Talk3"),
+            ("END", "Kai", {}),
+            ("DELAY", 0.4),
+        ],
+        "lines": {
+            1: ("Welcome to the grand gala!", "Chào mừng bạn đến buổi dạ tiệc!"),
+            3: ("Best friends, best night ever!", "Bạn thân bên nhau, đêm tuyệt nhất!"),
+        },
+        "diary": (["The grand gala!", "All my friends came,", "we danced till the stars", "came out to watch."],
+                  ["Buổi dạ tiệc lộng lẫy!", "Bạn bè mình đều có mặt,", "cả nhóm nhảy đến khi", "các vì sao ló ra xem."]),
+    },
+})
+
+# Lines every chapter may share (the fair's and the gala's announcer).
+SCRIPTED_EVENT_LINES = {
+    1: ("Fresh cupcakes, one coin each!", "Bánh nướng mới ra lò, một xu một chiếc!"),
+    2: ("And now, the first dance!", "Và bây giờ là điệu nhảy đầu tiên!"),
+}
+
+
+def final_places(c):
+    """Where the cast stands when the chapter ends: the props, every actor that is on stage at
+    the end, at its last move or jump."""
+    out = [(p[0], (p[1], p[2])) for p in c["props"]]
+    on = {n: not a[6] for n, a in c["actors"].items()}
+    pos = {n: (a[1], a[2]) for n, a in c["actors"].items()}
+    for ev in c["script"]:
+        if ev[0] in ("START",) and ev[1] in on:
+            on[ev[1]] = True
+        elif ev[0] in ("MOVE", "JUMP"):
+            pos[ev[1]] = tuple(ev[2]["MovePos"][:2])
+        elif ev[0] == "END" and c["actors"][ev[1]][5] != "STOP":
+            on[ev[1]] = False
+    for n, a in sorted(c["actors"].items(), key=lambda kv: kv[1][3]):
+        if on[n]:
+            out.append((a[0], pos[n]))
+    return out
+
+
+FINAL_PLACES = {"story%02d" % k: c.get("final") or final_places(c) for k, c in CHAPTERS.items()}
 
 SELECT_LINES = {
     1: ("Pick me!", "Chọn mình đi!"),
@@ -248,11 +526,11 @@ def chapter(k, c):
     actors = c["actors"]
     misc, cast = [], []
     for name, (pic, x, y, order, st, et, hidden) in actors.items():
-        o = sprite(name, art + pic, (x, y, -0.2 - order * 0.01), order, LAYER_3D,
+        o = sprite(name, ("Art/story/" if "/" in pic else art) + pic, (x, y, -0.2 - order * 0.01), order, LAYER_3D,
                    comps=[{"type": "ScriptedItem", "_startType": st, "_endType": et}])
         (misc if hidden else cast).append(o)
     props = [sprite("Prop_" + p[0], art + p[0], (p[1], p[2], -0.1 - p[3] * 0.01), p[3]) for p in c["props"]]
-    bubbles = [bubble(n, "STORY", b[0], b[1], b[2], b[3] if len(b) > 3 else 0.7, at="Scene/Bubbles/" + n)
+    bubbles = [bubble(n, b[4] if len(b) > 4 else "STORY", b[0], b[1], b[2], b[3] if len(b) > 3 else 0.7, at="Scene/Bubbles/" + n)
                for n, b in c["bubbles"].items()]
     scene = {"name": "Scene", "layer": LAYER_3D, "children": [
         sprite("Bg", art + "bg", (0, 0, 1), -100),
@@ -394,6 +672,10 @@ def main():
                  localize(texts, vid))
             voices[vid] = {"en": texts[0], "vi": texts[1]}
         voices["diary_story%02d" % k] = {"en": " ".join(c["diary"][0]), "vi": " ".join(c["diary"][1])}
+    for n, texts in SCRIPTED_EVENT_LINES.items():
+        vid = "scripted_event%02d" % n
+        dump(os.path.join(ASSETS, "BoxChatLocalizeData", "ScriptedEvent", "ScriptedEvent%02d.json" % n), localize(texts, vid))
+        voices[vid] = {"en": texts[0], "vi": texts[1]}
     for n, texts in SELECT_LINES.items():
         vid = "sellect%02d" % n
         dump(os.path.join(ASSETS, "BoxChatLocalizeData", "Sellect", "Sellect%02d.json" % n), localize(texts, vid))

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <unistd.h>
 
@@ -16,7 +17,9 @@
 #include "game/story/DiaryPage.h"
 #include "game/story/FillText.h"
 #include "game/story/GameController.h"
+#include "game/dressup/ItemWearable.h"
 #include "game/dressup/ModelController.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/story/PaperTear.h"
 #include "game/story/ScriptedItem.h"
 #include "game/story/SelectModel.h"
@@ -49,8 +52,8 @@ protected:
     }
 };
 
-TEST_F(ChapterContentTest, ChaptersOneToThreeHoldAFullChapter) {
-    for (int id = 1; id <= 3; ++id) {
+TEST_F(ChapterContentTest, EveryChapterHoldsAFullChapter) {
+    for (int id = 1; id <= 10; ++id) {
         SCOPED_TRACE("Stories/Story" + std::to_string(id));
         game::UserData::SetCurrentLevel(id);
         std::string err;
@@ -109,6 +112,164 @@ TEST_F(ChapterContentTest, ChaptersOneToThreeHoldAFullChapter) {
         h.world().Destroy(g);
         h.Step();
     }
+}
+
+using Problems = std::vector<std::string>;
+
+bool HasVoice(const World& w, const std::string& clip) {
+    return Resources::IsValidPath(clip) && Resources::FindFile(w, clip, {".ogg", ".wav"}).has_value();
+}
+
+bool IsWearableSlot(game::Configs::SLOT_ID s) {
+    using S = game::Configs::SLOT_ID;
+    return s == S::HEAD || s == S::HAIR || s == S::UPPER || s == S::JACKET || s == S::LOWER || s == S::SOCK ||
+           s == S::SHOE || s == S::HAND || s == S::PROP_CENTER || s == S::PROP_LEFT || s == S::PROP_RIGHT;
+}
+
+// A bubble's line: both languages written and voiced.
+void CheckLine(const World& w, game::Configs::LOCALIZE_TYPE type, int id, int storyId, const std::string& where, Problems& out) {
+    std::string path = game::Localization::LinePath(type, id, storyId);
+    std::string err;
+    auto so = Resources::IsValidPath(path) ? Resources::LoadAsset<game::LocalizeSO>(w, path, &err) : nullptr;
+    if (!so) {
+        out.push_back(where + ": _localizeId " + std::to_string(id) + ": no line " + path);
+        return;
+    }
+    for (int lang = 0; lang < 2; ++lang) {
+        const game::LocalizeInfo* info = so->GetLocalizeInfo(lang);
+        std::string l = lang ? "vi" : "en";
+        if (!info || info->TextData.empty()) out.push_back(where + ": " + path + ": no " + l + " text");
+        else if (!HasVoice(w, info->AudioData)) out.push_back(where + ": " + path + ": no " + l + " voice");
+    }
+}
+
+// Items of one set: a picture each and a slot the doll wears.
+void CheckSet(const std::string& chapter, const std::string& set, GameObject* root, Problems& out) {
+    if (!root) {
+        out.push_back(chapter + ": _wearableSets: " + set + " does not load");
+        return;
+    }
+    std::vector<game::ItemWearable*> items;
+    root->GetComponentsInChildren<game::ItemWearable>(items, true);
+    if (items.size() < 5u) out.push_back(chapter + ": _wearableSets: " + set + " has " + std::to_string(items.size()) + " items");
+    for (auto* it : items) {
+        std::string where = chapter + ": " + set + " item " + it->gameObject()->name();
+        auto* r = it->gameObject()->GetComponent<SpriteRenderer>();
+        if (!r || !r->sprite()) out.push_back(where + ": sprite: no picture");
+        if (!IsWearableSlot(it->SlotID())) out.push_back(where + ": _slotID: not a wearable slot");
+    }
+}
+
+// Everything a chapter needs, one line per fault naming the chapter, the entry and the field.
+Problems CheckChapter(GameHarness& h, const std::string& chapter, int storyId, game::StoryData& story) {
+    Problems out;
+    const World& w = h.world();
+    for (size_t i = 0; i < story._scriptedEvent.size(); ++i) {
+        const auto& e = story._scriptedEvent[i];
+        std::string where = chapter + ": event " + std::to_string(i);
+        if (e.ScriptType == ST::DELAY) continue;
+        GameObject* t = e.Target.Get();
+        if (!t) {
+            out.push_back(where + ": Target: no object");
+            continue;
+        }
+        if (auto* b = t->GetComponent<game::ChatBox>()) CheckLine(w, b->_localizeType, b->_localizeId, storyId, where, out);
+        else if (!t->GetComponent<game::ScriptedItem>()) out.push_back(where + ": Target: " + t->name() + " is neither actor nor bubble");
+        else if (!t->GetComponent<SpriteRenderer>() || !t->GetComponent<SpriteRenderer>()->sprite())
+            out.push_back(where + ": Target: " + t->name() + " has no picture");
+    }
+    if (story._textGoalData.size() != 2u || story._textGoalData[0].empty() || story._textGoalData[1].empty())
+        out.push_back(chapter + ": _textGoalData: not in both languages");
+    if (!story.IconGoal()) out.push_back(chapter + ": _iconGoal: no picture");
+    for (const auto& set : story.WearableSets()) {
+        GameObject* g = Resources::LoadTemplate(h.world(), set) ? Resources::Instantiate(h.world(), set) : nullptr;
+        CheckSet(chapter, set, g, out);
+        if (g) h.world().Destroy(g);
+    }
+    auto pages = story.GetPageData();
+    for (size_t p = 0; p < pages.size(); ++p) {
+        std::string where = chapter + ": page " + std::to_string(p);
+        if (!pages[p]) {
+            out.push_back(where + ": _diaryPages: no page");
+            continue;
+        }
+        if (p == 1 && pages[p]->_audioData.size() != 2u) out.push_back(where + ": _audioData: not two languages");
+        for (const auto& a : pages[p]->_audioData)
+            if (!HasVoice(w, a)) out.push_back(where + ": _audioData: no voice " + a);
+        for (auto& holder : pages[p]->_diaryTextDataHolder) {
+            if (!holder.Get()) {
+                out.push_back(where + ": _diaryTextDataHolder: no object");
+                continue;
+            }
+            size_t n = holder.Get()->GetComponentsInChildren<game::FillText>(true).size();
+            if (n < 2u || n > 4u) out.push_back(where + ": " + holder.Get()->name() + ": " + std::to_string(n) + " lines");
+        }
+    }
+    return out;
+}
+
+std::string Join(const Problems& p) {
+    std::string s;
+    for (const auto& l : p) s += l + "\n";
+    return s;
+}
+
+TEST_F(ChapterContentTest, EveryChapterEntryIsComplete) {
+    for (int id = 1; id <= 10; ++id) {
+        std::string chapter = "Stories/Story" + std::to_string(id);
+        game::UserData::SetCurrentLevel(id);
+        std::string err;
+        GameObject* g = Resources::Instantiate(h.world(), chapter, nullptr, &err);
+        ASSERT_NE(g, nullptr) << chapter << ": " << err;
+        h.Step();
+        auto* story = g->GetComponent<game::StoryData>();
+        ASSERT_NE(story, nullptr) << chapter;
+        Problems p = CheckChapter(h, chapter, id, *story);
+        EXPECT_TRUE(p.empty()) << Join(p);
+        h.world().Destroy(g);
+        h.Step();
+    }
+}
+
+// The check names the chapter, the entry and the field of what is broken.
+TEST_F(ChapterContentTest, ABrokenEntryIsNamed) {
+    game::UserData::SetCurrentLevel(4);
+    struct Case {
+        const char* field;
+        std::function<void(game::StoryData&)> breakIt;
+    };
+    const std::vector<Case> cases = {
+        {"event 1: Target", [](game::StoryData& s) { s._scriptedEvent[1].Target = Ref<GameObject>(); }},
+        {"event 2: _localizeId", [](game::StoryData& s) { s._scriptedEvent[2].Target.Get()->GetComponent<game::ChatBox>()->_localizeId = 77; }},
+        {"page 1: _audioData", [](game::StoryData& s) { s.GetPageData()[1]->_audioData[1] = "Voices/vi/nothing"; }},
+        {"_wearableSets: ItemSets/Nothing", [](game::StoryData& s) { s._wearableSets[0] = "ItemSets/Nothing"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        GameObject* g = Resources::Instantiate(h.world(), "Stories/Story4");
+        ASSERT_NE(g, nullptr);
+        h.Step();
+        auto* story = g->GetComponent<game::StoryData>();
+        c.breakIt(*story);
+        Problems p = CheckChapter(h, "Stories/Story4", 4, *story);
+        ASSERT_EQ(p.size(), 1u) << Join(p);
+        EXPECT_NE(p[0].find(std::string("Stories/Story4: ") + c.field), std::string::npos) << p[0];
+        h.world().Destroy(g);
+        h.Step();
+    }
+    // An item with no picture or a makeup slot in a clothes set.
+    GameObject* set = Resources::Instantiate(h.world(), "ItemSets/Beach");
+    ASSERT_NE(set, nullptr);
+    std::vector<game::ItemWearable*> items;
+    set->GetComponentsInChildren<game::ItemWearable>(items, true);
+    ASSERT_FALSE(items.empty());
+    items[0]->gameObject()->GetComponent<SpriteRenderer>()->SetSprite(nullptr);
+    items[1]->_slotID = game::Configs::SLOT_ID::LIPS;
+    Problems p;
+    CheckSet("Stories/Story2", "ItemSets/Beach", set, p);
+    ASSERT_EQ(p.size(), 2u) << Join(p);
+    EXPECT_NE(p[0].find("Stories/Story2: ItemSets/Beach item " + items[0]->gameObject()->name() + ": sprite"), std::string::npos);
+    EXPECT_NE(p[1].find("_slotID"), std::string::npos);
 }
 
 TEST_F(ChapterContentTest, SelectionScreenHasFourCardsWithBubblesAndADialogue) {
