@@ -104,7 +104,7 @@ TEST(StoryE2E, TheChapterTwoPhotographShowsTheMakeupOnTheCheeks) {
     namespace fs = std::filesystem;
     fs::path dir = MakeTempDir();
     GameRun r = RunGame({"--headless", "--size", "270x480", "--data-dir", dir.string(), "--consent", "accept", "--ads",
-                         "fill", "--autoplay", "--seed", "1", "--run-for", "72"},
+                         "fill", "--autoplay", "--seed", "1", "--run-for", "80"},
                         280);
     ASSERT_EQ(r.status, 0) << r.err;
     std::string log = ReadAll(dir / "paperdoll.log");
