@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <fstream>
 #include <unistd.h>
 
@@ -270,6 +271,27 @@ TEST_F(ChapterContentTest, ABrokenEntryIsNamed) {
     ASSERT_EQ(p.size(), 2u) << Join(p);
     EXPECT_NE(p[0].find("Stories/Story2: ItemSets/Beach item " + items[0]->gameObject()->name() + ": sprite"), std::string::npos);
     EXPECT_NE(p[1].find("_slotID"), std::string::npos);
+}
+
+// Over the ten chapters the scripts use every kind of step and every way an actor comes and goes.
+TEST_F(ChapterContentTest, TheChaptersTogetherUseEveryStepAndEveryEntranceAndExit) {
+    std::set<int> steps, starts, ends;
+    for (int id = 1; id <= 10; ++id) {
+        game::UserData::SetCurrentLevel(id);
+        GameObject* g = Resources::Instantiate(h.world(), "Stories/Story" + std::to_string(id));
+        ASSERT_NE(g, nullptr) << id;
+        for (const auto& e : g->GetComponent<game::StoryData>()->_scriptedEvent) {
+            steps.insert(static_cast<int>(e.ScriptType));
+            auto* a = e.Target ? e.Target.Get()->GetComponent<game::ScriptedItem>() : nullptr;
+            if (a && e.ScriptType == ST::START) starts.insert(static_cast<int>(a->_startType));
+            if (a && e.ScriptType == ST::END) ends.insert(static_cast<int>(a->_endType));
+        }
+        h.world().Destroy(g);
+        h.Step();
+    }
+    EXPECT_EQ(steps, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(starts, (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(ends, (std::set<int>{0, 1, 2}));
 }
 
 TEST_F(ChapterContentTest, SelectionScreenHasFourCardsWithBubblesAndADialogue) {
