@@ -9,18 +9,18 @@
 #include <filesystem>
 #include <random>
 
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "app/Autoplay.h"
 #include "app/Dump.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/store/DataFolder.h"
 #include "engine/store/Files.h"
 #include "game/ads/AdsBoot.h"
 #include "game/core/GameBoot.h"
 #include "platform/Options.h"
 #include "platform/PlatformServices.h"
-#include "engine/store/DataFolder.h"
 
 #ifndef PD_DEFAULT_RESOURCES
 #define PD_DEFAULT_RESOURCES "resources"
@@ -120,8 +120,7 @@ bool App::Init() {
     // Touches can only land on the screen; a script's stray points are dropped, said once.
     host_->input().SetScreenSize(context->Width(), context->Height());
     if (!options_.inputFile.empty()) host_->input().SetOnDropped([](const std::string& l) { Log::Warning(l); });
-    if (SDL_Window* win = context->NativeWindow())
-        sdlInput_ = std::make_unique<SdlInputSource>(host_->input(), win);
+    if (SDL_Window* win = context->NativeWindow()) sdlInput_ = std::make_unique<SdlInputSource>(host_->input(), win);
     Log::Info("paperdoll started; data folder " + dataDir_);
     Log::Info("graphics: " + context->Description() + " " + std::to_string(context->Width()) + "x" +
               std::to_string(context->Height()));
@@ -158,8 +157,7 @@ void App::TakeTimedCaptures(bool final) {
             else if (!renderer.SaveScreenshot(it->file, &err)) {
                 Log::Error("screenshot " + it->file + ": " + err);
                 ++failedCaptures_;
-            }
-            else Log::Info("screenshot written to " + it->file);
+            } else Log::Info("screenshot written to " + it->file);
             it = options_.screenshots.erase(it);
         } else {
             ++it;

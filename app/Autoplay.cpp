@@ -6,10 +6,11 @@
 
 #include "app/Dump.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/Configs.h"
@@ -17,7 +18,6 @@
 #include "game/dressup/BookController.h"
 #include "game/dressup/ItemWearable.h"
 #include "game/dressup/MakeupKit.h"
-#include "engine/render/SpriteRenderer.h"
 #include "game/dressup/ModelController.h"
 #include "game/rewards/DailyReward.h"
 #include "game/story/DiaryController.h"
@@ -38,7 +38,11 @@ constexpr double kReadBubble = 1.2;
 }  // namespace
 
 Autoplayer::Autoplayer(World& world, const Renderer* renderer, int screenW, int screenH, std::uint64_t seed)
-    : _world(world), _renderer(renderer), _w(static_cast<float>(screenW)), _h(static_cast<float>(screenH)), _rng(seed) {}
+    : _world(world),
+      _renderer(renderer),
+      _w(static_cast<float>(screenW)),
+      _h(static_cast<float>(screenH)),
+      _rng(seed) {}
 
 bool Autoplayer::OnScreen(float x, float y) const {
     return x >= 0 && y >= 0 && x < _w && y < _h;
@@ -195,7 +199,8 @@ bool Autoplayer::Decide(double now) {
     ModelController* model = gc->CurrentModel();
     if (gc->CurrentStep() == 1 && book && model && book->gameObject()->activeInHierarchy() && book->Interactable) {
         float x, y;
-        if (CanvasGroup* b = book->_btnNext.Get(); b && b->gameObject()->activeInHierarchy() && Center(b->gameObject(), x, y)) {
+        if (CanvasGroup* b = book->_btnNext.Get();
+            b && b->gameObject()->activeInHierarchy() && Center(b->gameObject(), x, y)) {
             Tap(now, x, y, "continue to the photo");
             _next = now + 2.0;
             return true;
@@ -243,13 +248,16 @@ bool Autoplayer::DecideMakeup(double now, game::MakeupKit& kit, game::ModelContr
     if (kit.IsHoldItem()) {
         // Carry it up to the face and let go there.
         IMakeup* held = kit.SelectedMakeup();
-        Transform* face = model ? model->Slot(held && held->MkType() == Configs::MAKE_UP_TYPE::LIPS ? Configs::SLOT_ID::LIPS
-                                                                                                        : Configs::SLOT_ID::CHEEK)
-                                      .Slot()
-                                : nullptr;
+        Transform* face =
+            model ? model
+                        ->Slot(held && held->MkType() == Configs::MAKE_UP_TYPE::LIPS ? Configs::SLOT_ID::LIPS
+                                                                                     : Configs::SLOT_ID::CHEEK)
+                        .Slot()
+                  : nullptr;
         SpriteRenderer* r = face ? face->gameObject()->GetComponentInChildren<SpriteRenderer>() : nullptr;
         float fx, fy;
-        if (!r || !Center(r->gameObject(), fx, fy) || !held || !Center(held->GetTransform()->gameObject(), x, y)) return false;
+        if (!r || !Center(r->gameObject(), fx, fy) || !held || !Center(held->GetTransform()->gameObject(), x, y))
+            return false;
         Drag(now, x, y, fx, fy, 20, 0.4, "carry the makeup to the face");
         ++_makeupStage;
         _next = now + 1.2;

@@ -16,7 +16,9 @@
 namespace pd::app {
 namespace {
 
-float Round2(float v) { return std::round(v * 100.0f) / 100.0f; }
+float Round2(float v) {
+    return std::round(v * 100.0f) / 100.0f;
+}
 
 // First enabled camera that draws into the screen and sees this layer.
 Camera* CameraFor(const std::vector<Camera*>& cams, int layer) {

@@ -98,18 +98,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
             if (o.dataDir.empty()) return bad("expected a folder, not an empty name");
-        }
-        else if (a == "--resources") { if (!value(o.resourcesDir)) return std::nullopt; }
-        else if (a == "--input") {
+        } else if (a == "--resources") {
+            if (!value(o.resourcesDir)) return std::nullopt;
+        } else if (a == "--input") {
             if (!value(o.inputFile)) return std::nullopt;
             if (o.inputFile.empty()) return bad("expected a file of touches, not an empty name");
-        }
-        else if (a == "--remote-config") { if (!value(o.remoteConfig)) return std::nullopt; }
-        else if (a == "--log") {
+        } else if (a == "--remote-config") {
+            if (!value(o.remoteConfig)) return std::nullopt;
+        } else if (a == "--log") {
             if (!value(o.logFile)) return std::nullopt;
             if (o.logFile.empty()) return bad("expected a file, not an empty name");
-        }
-        else if (a == "--size") {
+        } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             if (!ParseSize(v, o.width, o.height)) return bad("expected WxH, e.g. 540x960");
         } else if (a == "--fixed-dt") {

@@ -17,8 +17,8 @@ struct Options {
     int width = 0, height = 0;  // 0 = the mode's default
     bool headless = false;
     bool noRender = false;
-    double fixedDt = 0;   // 0 = real clock in the window, 1/60 headless
-    double runFor = -1;   // game seconds; <0 = until the window closes
+    double fixedDt = 0;  // 0 = real clock in the window, 1/60 headless
+    double runFor = -1;  // game seconds; <0 = until the window closes
     std::vector<TimedFile> screenshots;
     std::vector<TimedFile> dumps;
     std::string inputFile;

@@ -179,8 +179,8 @@ void AdNetworkService::LoadAppOpenAd(const std::string& unitId, AppOpenLoaded ca
     });
 }
 
-std::shared_ptr<BannerView> AdNetworkService::CreateBannerView(const std::string& unitId, AdSize size,
-                                                                int xDp, int yDp) {
+std::shared_ptr<BannerView> AdNetworkService::CreateBannerView(const std::string& unitId, AdSize size, int xDp,
+                                                               int yDp) {
     auto v = std::make_shared<BannerView>(*this, unitId, size, xDp, yDp);
     banners_.push_back(v);
     return v;

@@ -169,8 +169,9 @@ void AdOverlay::BuildConsent(GameObject* root) {
     AddImage(header, kAccent, false);
     AddText(header, "Title", 22, kWhite, static_cast<int>(TextAnchor::MiddleCenter))->SetText("Your privacy");
     AddText(panel, "Body", 15, kInk, static_cast<int>(TextAnchor::MiddleCenter))
-        ->SetText("We and our partners use your device's identifier to show you ads and to see how the game is "
-                  "played. You can accept or decline; the game plays the same either way.");
+        ->SetText(
+            "We and our partners use your device's identifier to show you ads and to see how the game is "
+            "played. You can accept or decline; the game plays the same either way.");
     accept_ = AddAnswer(panel, "Accept", kAccent, kWhite, true);
     decline_ = AddAnswer(panel, "Decline", kAccentSoft, kAccent, false);
 }
@@ -244,7 +245,9 @@ void AdOverlay::Layout(int w, int h) {
     for (int i : {2, 3}) font(child(panel, i)->transform()->GetChild(0)->gameObject()->GetComponent<Text>(), 15);
 }
 
-void AdOverlay::LateUpdate() { Sync(); }
+void AdOverlay::LateUpdate() {
+    Sync();
+}
 
 void AdOverlay::Sync() {
     PlatformServices* p = PlatformServices::Of(world());
@@ -278,7 +281,8 @@ void AdOverlay::Sync() {
         Place(box->transform()->GetChild(0)->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 30 * d});
         for (int c : {0, 1}) {
             GameObject* g = box->transform()->GetChild(c)->gameObject();
-            Text* t = c == 0 ? g->transform()->GetChild(0)->gameObject()->GetComponent<Text>() : g->GetComponent<Text>();
+            Text* t =
+                c == 0 ? g->transform()->GetChild(0)->gameObject()->GetComponent<Text>() : g->GetComponent<Text>();
             if (t) t->SetFontSize(std::max(8, static_cast<int>(std::lround(13 * d))));
         }
     }
@@ -307,10 +311,18 @@ void AdOverlay::Sync() {
     show(consent_.Get(), p->consent().IsFormShowing());
 }
 
-Button* AdOverlay::closeButton() const { return close_.Get(); }
-Text* AdOverlay::countdownText() const { return countdown_.Get(); }
-Button* AdOverlay::acceptButton() const { return accept_.Get(); }
-Button* AdOverlay::declineButton() const { return decline_.Get(); }
+Button* AdOverlay::closeButton() const {
+    return close_.Get();
+}
+Text* AdOverlay::countdownText() const {
+    return countdown_.Get();
+}
+Button* AdOverlay::acceptButton() const {
+    return accept_.Get();
+}
+Button* AdOverlay::declineButton() const {
+    return decline_.Get();
+}
 
 namespace {
 bool Shown(const Ref<GameObject>& r) {
@@ -319,9 +331,15 @@ bool Shown(const Ref<GameObject>& r) {
 }
 }  // namespace
 
-bool AdOverlay::fullScreenVisible() const { return Shown(fullScreen_); }
-bool AdOverlay::bannerVisible() const { return Shown(banner_); }
-bool AdOverlay::consentVisible() const { return Shown(consent_); }
+bool AdOverlay::fullScreenVisible() const {
+    return Shown(fullScreen_);
+}
+bool AdOverlay::bannerVisible() const {
+    return Shown(banner_);
+}
+bool AdOverlay::consentVisible() const {
+    return Shown(consent_);
+}
 int AdOverlay::mrecVisibleCount() const {
     int n = 0;
     for (auto& b : mrecBoxes_)

@@ -27,7 +27,9 @@ int AdScreen::SecondsLeft() const {
     return left <= 0 ? 0 : static_cast<int>(std::ceil(left - 1e-4f));
 }
 
-bool AdScreen::Completed() const { return current_ && elapsed_ + 1e-4f >= current_->countdown; }
+bool AdScreen::Completed() const {
+    return current_ && elapsed_ + 1e-4f >= current_->countdown;
+}
 
 bool AdScreen::CanClose() const {
     if (!current_) return false;

@@ -12,9 +12,9 @@ const char* FullScreenKindName(FullScreenKind kind);
 
 struct FullScreenAd {
     FullScreenKind kind = FullScreenKind::Interstitial;
-    std::string network;   // shown on the ad
-    std::string unit;      // ad unit name shown on the ad
-    float countdown = 5;   // seconds before the close control works (rewarded: until the reward)
+    std::string network;  // shown on the ad
+    std::string unit;     // ad unit name shown on the ad
+    float countdown = 5;  // seconds before the close control works (rewarded: until the reward)
     std::function<void()> onClicked;
     // Rewarded only: the ad was watched to the end.
     std::function<void()> onCompleted;

@@ -28,7 +28,9 @@ void AnalyticsService::CheckAndFixDependencies(std::function<void(DependencyStat
     });
 }
 
-void AnalyticsService::LogEvent(const std::string& name) { LogEvent(name, Json::object()); }
+void AnalyticsService::LogEvent(const std::string& name) {
+    LogEvent(name, Json::object());
+}
 
 void AnalyticsService::LogEvent(const std::string& name, const Json& params) {
     Json rec = Json::object();
@@ -43,6 +45,8 @@ void AnalyticsService::SetSessionTimeoutDuration(double seconds) {
     Log::Info("analytics: session time-out " + std::to_string(static_cast<long long>(seconds)) + " s");
 }
 
-void AnalyticsService::InitializeSdk() { Log::Info("analytics: SDK initialised"); }
+void AnalyticsService::InitializeSdk() {
+    Log::Info("analytics: SDK initialised");
+}
 
 }  // namespace pd::platform

@@ -15,9 +15,8 @@ int ConsentService::StoredAnswer() const {
 
 void ConsentService::Update(const ConsentRequestParameters& params, Done done) {
     if (params.debugSettings)
-        Log::Info("consent: debug geography " +
-                  std::to_string(static_cast<int>(params.debugSettings->geography)) + ", " +
-                  std::to_string(params.debugSettings->testDeviceHashedIds.size()) + " test device(s)");
+        Log::Info("consent: debug geography " + std::to_string(static_cast<int>(params.debugSettings->geography)) +
+                  ", " + std::to_string(params.debugSettings->testDeviceHashedIds.size()) + " test device(s)");
     services_.scheduler().After(kUpdateDelay, [this, done] {
         const std::string& answer = services_.options().consent;
         if (answer == "error") {

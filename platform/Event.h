@@ -6,8 +6,7 @@
 
 namespace pd::platform {
 
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
 

@@ -7,7 +7,9 @@
 
 namespace pd::platform {
 
-JsonLinesLog::~JsonLinesLog() { Close(); }
+JsonLinesLog::~JsonLinesLog() {
+    Close();
+}
 
 bool JsonLinesLog::Open(const std::filesystem::path& file) {
     Close();

@@ -9,15 +9,21 @@
 namespace pd::platform {
 
 namespace {
-void Line(const std::string& s) { Log::Info("mediation: " + s); }
+void Line(const std::string& s) {
+    Log::Info("mediation: " + s);
+}
 }  // namespace
 
-float ScreenDensity(int screenWidth) { return screenWidth > 0 ? static_cast<float>(screenWidth) / 360.0f : 1.0f; }
+float ScreenDensity(int screenWidth) {
+    return screenWidth > 0 ? static_cast<float>(screenWidth) / 360.0f : 1.0f;
+}
 
 MediationService::MediationService(PlatformServices& services) : services_(services) {}
 MediationService::~MediationService() = default;
 
-void MediationService::ValidateIntegration() { Line("integration valid (local test network)"); }
+void MediationService::ValidateIntegration() {
+    Line("integration valid (local test network)");
+}
 void MediationService::SetConsent(bool consent) {
     consent_ = consent;
     Line(std::string("consent ") + (consent ? "given" : "not given; ads are served without personalisation"));
@@ -25,7 +31,9 @@ void MediationService::SetConsent(bool consent) {
 void MediationService::SetMetaData(const std::string& key, const std::string& value) {
     Line("meta-data " + key + " = " + value);
 }
-void MediationService::ShouldTrackNetworkState(bool track) { trackNetwork_ = track; }
+void MediationService::ShouldTrackNetworkState(bool track) {
+    trackNetwork_ = track;
+}
 
 void MediationService::OnApplicationPause(bool paused) {
     paused_ = paused;
@@ -211,7 +219,9 @@ void MediationService::DisplayBanner() {
     BannerImpressionIfVisible();
 }
 
-void MediationService::HideBanner() { bannerShown_ = false; }
+void MediationService::HideBanner() {
+    bannerShown_ = false;
+}
 
 void MediationService::DestroyBanner() {
     ++generation_;

@@ -16,8 +16,8 @@ struct ImpressionData {
     std::string adNetwork;     // the network that filled
     std::string instanceName;  // the network's instance
     std::string instanceId;
-    std::string adUnit;        // "interstitial", "rewarded_video", "banner"
-    double revenue = 0;        // USD
+    std::string adUnit;  // "interstitial", "rewarded_video", "banner"
+    double revenue = 0;  // USD
 };
 
 class MediationService {

@@ -62,11 +62,13 @@ PlatformServices* PlatformServices::Of(const World& world) {
     return world.GetService<PlatformServices>();
 }
 
-bool PlatformServices::IsOnline() const { return !options_.offline && device_->IsInternetReachable(); }
+bool PlatformServices::IsOnline() const {
+    return !options_.offline && device_->IsInternetReachable();
+}
 
 std::chrono::system_clock::time_point PlatformServices::Now() const {
-    auto since = std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::duration<double>(RealTime()));
+    auto since =
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(RealTime()));
     return wallStart_ + since + wallOffset_;
 }
 
@@ -75,7 +77,9 @@ std::string PlatformServices::SecureSetting(const std::string& name) {
     return {};
 }
 
-float PlatformServices::ScreenDpi() const { return ScreenDensity(screenW_) * 160.0f; }
+float PlatformServices::ScreenDpi() const {
+    return ScreenDensity(screenW_) * 160.0f;
+}
 
 void PlatformServices::SetAppFocus(bool focused) {
     if (focused == focused_) return;
@@ -93,6 +97,8 @@ void PlatformServices::OnPhase(FramePhase phase) {
     scheduler_.Advance(now);
 }
 
-void PlatformServices::OnWorldClear() { scheduler_.Clear(); }
+void PlatformServices::OnWorldClear() {
+    scheduler_.Clear();
+}
 
 }  // namespace pd::platform

@@ -43,7 +43,7 @@ enum class FetchFailureReason { None, Invalid, Throttled, Error };
 struct FetchInfo {
     FetchStatus lastFetchStatus = FetchStatus::Pending;
     FetchFailureReason failureReason = FetchFailureReason::None;
-    std::chrono::system_clock::time_point fetchTime{};       // of the last successful fetch
+    std::chrono::system_clock::time_point fetchTime{};  // of the last successful fetch
     std::chrono::system_clock::time_point throttledEndTime{};
 };
 

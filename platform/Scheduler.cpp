@@ -17,7 +17,9 @@ void Scheduler::Cancel(Id id) {
     dueOf_.erase(it);
 }
 
-bool Scheduler::Pending(Id id) const { return dueOf_.count(id) != 0; }
+bool Scheduler::Pending(Id id) const {
+    return dueOf_.count(id) != 0;
+}
 
 void Scheduler::Advance(double now) {
     if (now > now_) now_ = now;

@@ -12,13 +12,13 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "game/core/GameBoot.h"
 #include "game/core/SFXManager.h"
 #include "game/core/StoryHooks.h"
 #include "game/core/UserData.h"
 #include "game/localization/Localization.h"
 #include "game/story/StoryData.h"
 #include "game/story/StoryTypes.h"
-#include "game/core/GameBoot.h"
 #include "tests/harness/GameHarness.h"
 
 namespace {
@@ -26,7 +26,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kW = 540, kH = 960;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double ReferenceFrame() {
     auto scene = pd::bench::SpriteScene::Make(std::filesystem::path(PD_SOURCE_ASSETS) / "Shaders", kW, kH);

@@ -67,7 +67,8 @@ void main() { fragColor = texture(u_tex, v_uv); }
         std::vector<std::uint8_t> px(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 4);
         for (int y = 0; y < h_; ++y)
             for (int x = 0; x < w_; ++x) {
-                std::uint8_t* p = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 4];
+                std::uint8_t* p =
+                    &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 4];
                 p[0] = static_cast<std::uint8_t>(x);
                 p[1] = static_cast<std::uint8_t>(y);
                 p[2] = static_cast<std::uint8_t>(x ^ y);

@@ -27,7 +27,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kW = 540, kH = 960;
 constexpr int kFrames = 240;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 template <class Fn> double MedianPerCall(int rounds, int frames, Fn&& fn) {
     std::vector<double> v;
@@ -108,9 +110,12 @@ int main() {
         return 1;
     }
     double ref = (ref1 + ref2) / 2;
-    std::printf("reference: 2,000 sprites, 3 layers, %dx%d, %.2f ms (before/after drift %.2f)\n", kW, kH, ref, ref2 / ref1);
+    std::printf("reference: 2,000 sprites, 3 layers, %dx%d, %.2f ms (before/after drift %.2f)\n", kW, kH, ref,
+                ref2 / ref1);
     std::printf("home diary frame (update + render): %.2fx reference (%.2f ms)\n", d.home / ref, d.home);
-    if (d.writing > 0) std::printf("diary frame while the hand writes: %.2fx reference (%.2f ms)\n", d.writing / ref, d.writing);
-    if (d.page > 0) std::printf("one diary page render (1252x1868): %.2fx reference frame (%.2f ms)\n", d.page / ref, d.page);
+    if (d.writing > 0)
+        std::printf("diary frame while the hand writes: %.2fx reference (%.2f ms)\n", d.writing / ref, d.writing);
+    if (d.page > 0)
+        std::printf("one diary page render (1252x1868): %.2fx reference frame (%.2f ms)\n", d.page / ref, d.page);
     return 0;
 }

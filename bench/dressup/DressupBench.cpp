@@ -26,14 +26,14 @@
 #include "game/core/GameBoot.h"
 #include "game/core/UserData.h"
 #include "game/dressup/BookController.h"
+#include "game/dressup/DressingScreen.h"
 #include "game/dressup/DressupServices.h"
 #include "game/dressup/DressupTypes.h"
-#include "game/dressup/DressingScreen.h"
-#include "game/story/GameController.h"
 #include "game/dressup/HandController.h"
 #include "game/dressup/ItemSets.h"
 #include "game/dressup/ItemWearable.h"
 #include "game/dressup/ModelController.h"
+#include "game/story/GameController.h"
 #include "tests/harness/GameHarness.h"
 
 namespace {
@@ -88,9 +88,9 @@ struct Dressing {
         game::DressingScreen::Ensure(wd, gc->_fashionBook, gc->_hand);
         gc->CreateModel("Dolls/doll01");
         if (game::BookController* b = gc->_fashionBook.Get())
-            b->InitBookContent(std::vector<std::string>{"ItemSets/School", "ItemSets/Beach", "ItemSets/Princess",
-                                                        "ItemSets/Winter"},
-                               true, false);
+            b->InitBookContent(
+                std::vector<std::string>{"ItemSets/School", "ItemSets/Beach", "ItemSets/Princess", "ItemSets/Winter"},
+                true, false);
         h->StepSeconds(1.0f);
         model = gc->CurrentModel();
         if (!model || !gc->_fashionBook.Get()) return false;
@@ -113,8 +113,8 @@ struct Dressing {
 };
 
 void Line(const char* what, const Cost& floor, const Cost& screen) {
-    std::printf("  %-58s %6.2fx floor (cpu %6.2f ms vs %5.2f ms; wall %6.2f vs %5.2f)\n", what,
-                screen.cpu / floor.cpu, screen.cpu, floor.cpu, screen.wall, floor.wall);
+    std::printf("  %-58s %6.2fx floor (cpu %6.2f ms vs %5.2f ms; wall %6.2f vs %5.2f)\n", what, screen.cpu / floor.cpu,
+                screen.cpu, floor.cpu, screen.wall, floor.wall);
 }
 
 bool LargeScreen() {
@@ -131,8 +131,8 @@ bool LargeScreen() {
     auto floorFrame = [&] { floor.Draw(); };
     for (int i = 0; i < 20; ++i) d.Frame();
 
-    std::printf("at %dx%d, CPU time per frame (median of %d interleaved rounds of %d frames):\n", kW, kH,
-                kRounds, kFramesPerRound);
+    std::printf("at %dx%d, CPU time per frame (median of %d interleaved rounds of %d frames):\n", kW, kH, kRounds,
+                kFramesPerRound);
     auto [f0, idle] = Interleaved(kRounds, kFramesPerRound, floorFrame, [&](int) { d.Frame(); });
     Line("dressing screen, idle", f0, idle);
 
@@ -201,7 +201,8 @@ bool SmallScreen() {
     pd::bench::FloorFrame floor(kW, kH);
     if (!floor.ok()) return false;
     for (int i = 0; i < 20; ++i) d.Frame();
-    auto [f, plain] = Interleaved(kRounds, kFramesPerRound, [&] { floor.Draw(); }, [&](int) { d.Frame(); });
+    auto [f, plain] = Interleaved(
+        kRounds, kFramesPerRound, [&] { floor.Draw(); }, [&](int) { d.Frame(); });
     std::printf("at %dx%d:\n", kW, kH);
     Line("dressing screen, idle", f, plain);
 
@@ -239,8 +240,8 @@ bool SmallScreen() {
     }
     if (worst.empty()) return true;
     const double maxWorst = *std::max_element(worst.begin(), worst.end());
-    std::printf("  worst frame per put-on, %zu tries (%d put on): median %.2f ms, max %.2f ms\n",
-                worst.size(), putOn, Median(worst), maxWorst);
+    std::printf("  worst frame per put-on, %zu tries (%d put on): median %.2f ms, max %.2f ms\n", worst.size(), putOn,
+                Median(worst), maxWorst);
     std::printf("  stall over the median frame of the put-ons (%.2f ms): max %.2f ms (goal <= 8)\n", Median(all),
                 maxWorst - Median(all));
     // What the game's own thread spends (the rest of a frame is the rasteriser's threads,

@@ -11,6 +11,8 @@ struct Plain final : Ticker {
 
 }  // namespace
 
-std::unique_ptr<Ticker> MakePlainTicker(float speed) { return std::make_unique<Plain>(speed); }
+std::unique_ptr<Ticker> MakePlainTicker(float speed) {
+    return std::make_unique<Plain>(speed);
+}
 
 }  // namespace pd::bench

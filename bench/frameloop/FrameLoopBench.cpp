@@ -97,7 +97,8 @@ struct Baseline {
     std::vector<std::unique_ptr<pd::bench::Ticker>> items;
     std::vector<Vec3> from, to, out;
     Baseline() {
-        for (int i = 0; i < kObjects; ++i) items.push_back(pd::bench::MakePlainTicker(1.0f + static_cast<float>(i % 7)));
+        for (int i = 0; i < kObjects; ++i)
+            items.push_back(pd::bench::MakePlainTicker(1.0f + static_cast<float>(i % 7)));
         from.assign(kTweens, Vec3{0, 0, 0});
         to.assign(kTweens, Vec3{1, 2, 0});
         out.assign(kTweens, Vec3{});
@@ -169,8 +170,7 @@ int main(int argc, char** argv) {
         std::printf("  500 tweens' share of a frame      / 500 lerps                      : %6.2f\n",
                     (tweens - frame) / lerps);
         std::printf("  500 tweens' share per tween       : %.1f ns\n", (tweens - frame) / kTweens);
-        if (both > 0)
-            std::printf("  500 routines' share per routine   : %.1f ns\n", (both - tweens) / kRoutines);
+        if (both > 0) std::printf("  500 routines' share per routine   : %.1f ns\n", (both - tweens) / kRoutines);
     }
     return 0;
 }

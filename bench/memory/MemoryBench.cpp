@@ -55,7 +55,9 @@ double PeakRssMb(const std::vector<std::string>& args) {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-std::string Size(const Case& c) { return std::to_string(c.width) + "x" + std::to_string(c.height); }
+std::string Size(const Case& c) {
+    return std::to_string(c.width) + "x" + std::to_string(c.height);
+}
 
 }  // namespace
 
@@ -83,9 +85,13 @@ int main(int argc, char** argv) {
     int run = 0;
     for (const Case& c : kCases) {
         double base = PeakRssMb({floor, Size(c)});
-        std::vector<std::string> args = {game, "--headless", "--size", Size(c), "--run-for", std::to_string(c.seconds),
-                                         "--consent", "accept", "--ads", "nofill", "--seed", "7", "--data-dir",
-                                         (dir / ("run" + std::to_string(run++))).string()};
+        std::vector<std::string> args = {game,         "--headless",
+                                         "--size",     Size(c),
+                                         "--run-for",  std::to_string(c.seconds),
+                                         "--consent",  "accept",
+                                         "--ads",      "nofill",
+                                         "--seed",     "7",
+                                         "--data-dir", (dir / ("run" + std::to_string(run++))).string()};
         if (c.script) {
             args.push_back("--input");
             args.push_back(script);
@@ -97,9 +103,9 @@ int main(int argc, char** argv) {
             continue;
         }
         std::printf("%-30s %-10s %8.1f %8.1f %+8.1f%s\n", c.screen, Size(c).c_str(), peak, base, peak - base,
-                    c.width == 1080 && c.script ? (peak - base <= kGoalOverFloorMb ? "  (goal <= +100: met)"
-                                                                                    : "  (goal <= +100: not met)")
-                                                : "");
+                    c.width == 1080 && c.script
+                        ? (peak - base <= kGoalOverFloorMb ? "  (goal <= +100: met)" : "  (goal <= +100: not met)")
+                        : "");
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

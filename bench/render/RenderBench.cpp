@@ -14,15 +14,15 @@
 #include <new>
 #include <random>
 
+#include "bench/common/Floor.h"
+#include "bench/common/Medians.h"
+#include "bench/common/SpriteScene.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/Png.h"
-#include "bench/common/Floor.h"
-#include "bench/common/Medians.h"
-#include "bench/common/SpriteScene.h"
 
 // Counting global new: the replacement pairs with free() by design.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -35,8 +35,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -177,10 +181,12 @@ void HandWrittenGl(benchmark::State& state) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        texOf[e.sprites[static_cast<std::size_t>(l)]->sprite()->GetTexture()->Id()] = texGl[static_cast<std::size_t>(l)];
+        texOf[e.sprites[static_cast<std::size_t>(l)]->sprite()->GetTexture()->Id()] =
+            texGl[static_cast<std::size_t>(l)];
     }
     for (const auto& b : list.Batches())
-        runs.push_back({texOf[b.texture], static_cast<GLsizei>(b.firstQuad * 6), static_cast<GLsizei>(b.quadCount * 6)});
+        runs.push_back(
+            {texOf[b.texture], static_cast<GLsizei>(b.firstQuad * 6), static_cast<GLsizei>(b.quadCount * 6)});
 
     GLuint prog = CompileProgram();
     GLint vpLoc = glGetUniformLocation(prog, "u_viewProj");
@@ -195,7 +201,12 @@ void HandWrittenGl(benchmark::State& state) {
     std::vector<std::uint32_t> idx(static_cast<std::size_t>(kSprites) * 6);
     for (std::uint32_t q = 0; q < static_cast<std::uint32_t>(kSprites); ++q) {
         std::uint32_t b = q * 4, *o = &idx[q * 6];
-        o[0] = b; o[1] = b + 1; o[2] = b + 2; o[3] = b; o[4] = b + 2; o[5] = b + 3;
+        o[0] = b;
+        o[1] = b + 1;
+        o[2] = b + 2;
+        o[3] = b;
+        o[4] = b + 2;
+        o[5] = b + 3;
     }
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
@@ -206,11 +217,13 @@ void HandWrittenGl(benchmark::State& state) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     const GLsizei stride = sizeof(pd::QuadVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(pd::QuadVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(pd::QuadVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(pd::QuadVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(pd::QuadVertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(pd::QuadVertex, color)));
     const auto bytes = static_cast<GLsizeiptr>(verts.size() * sizeof(pd::QuadVertex));
 
     for (auto _ : state) {

@@ -33,8 +33,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace pd;
 
@@ -101,8 +105,8 @@ void BM_Reveal(benchmark::State& st) {
     std::string text;
     for (auto _ : st) {
         n = (n + 1) % (s.cps.size() + 1);
-        text = EncodeUtf8({s.cps.data(), n}) + "<color=#00000000>" +
-               EncodeUtf8({s.cps.data() + n, s.cps.size() - n}) + "</color>";
+        text = EncodeUtf8({s.cps.data(), n}) + "<color=#00000000>" + EncodeUtf8({s.cps.data() + n, s.cps.size() - n}) +
+               "</color>";
         for (Text* t : s.labels) t->SetText(text);
         s.Frame();
     }

@@ -39,8 +39,7 @@ public:
                               std::function<void(Component*, float)> set) {
         Put(Alpha(), AlphaHook{std::move(typeName), std::move(get), std::move(set)});
     }
-    static void RegisterSprite(std::string typeName,
-                               std::function<std::shared_ptr<Sprite>(Component*)> get,
+    static void RegisterSprite(std::string typeName, std::function<std::shared_ptr<Sprite>(Component*)> get,
                                std::function<void(Component*, std::shared_ptr<Sprite>)> set) {
         Put(Sprites(), SpriteHook{std::move(typeName), std::move(get), std::move(set)});
     }

@@ -17,19 +17,19 @@ enum class AnimInterpolation { Linear, Step, Smooth };
 
 struct AnimKey {
     float time = 0;
-    Vec3 value;               // a single axis or alpha uses x
-    std::string spritePath;   // sprite tracks: resource path of the picture
+    Vec3 value;                      // a single axis or alpha uses x
+    std::string spritePath;          // sprite tracks: resource path of the picture
     std::shared_ptr<Sprite> sprite;  // resolved from spritePath when the clip is first bound
 };
 
 struct AnimTrack {
-    std::string path;         // "" = the animator's own object, else "Child/Grandchild"
+    std::string path;  // "" = the animator's own object, else "Child/Grandchild"
     AnimProperty property = AnimProperty::Position;
-    int axis = -1;            // -1: all three; 0..2: only x, y or z (transform properties)
-    std::string component;    // alpha/sprite: component type that takes it ("" = first able)
+    int axis = -1;          // -1: all three; 0..2: only x, y or z (transform properties)
+    std::string component;  // alpha/sprite: component type that takes it ("" = first able)
     AnimInterpolation interpolation = AnimInterpolation::Linear;
     std::vector<AnimKey> keys;  // ascending time
-    int binding = -1;         // the controller's shared target index for (path, property, component)
+    int binding = -1;           // the controller's shared target index for (path, property, component)
 };
 
 struct AnimEvent {

@@ -185,7 +185,9 @@ void Animator::OnEnable() {
     WritePose();
 }
 
-void Animator::OnDisable() { ++rt_.generation; }
+void Animator::OnDisable() {
+    ++rt_.generation;
+}
 
 void Animator::Update() {
     const Time& t = world().time();
@@ -204,7 +206,8 @@ void Animator::Play(const std::string& stateName, float normalizedTime) {
         Warn("state:" + stateName, "no state named \"" + stateName + "\"");
         return;
     }
-    float len = controller_->clips()[static_cast<std::size_t>(controller_->states()[static_cast<std::size_t>(s)].clip)].length;
+    float len =
+        controller_->clips()[static_cast<std::size_t>(controller_->states()[static_cast<std::size_t>(s)].clip)].length;
     float n = std::isfinite(normalizedTime) ? std::max(0.0f, normalizedTime) : 0.0f;
     Enter(s, n * len);
     WritePose();

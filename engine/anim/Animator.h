@@ -87,10 +87,10 @@ private:
         const AlphaHook* alphaHook = nullptr;
         const SpriteHook* spriteHook = nullptr;
         bool valid = false;
-        Vec3 defaultVec;   // position, Euler rotation or scale as bound
+        Vec3 defaultVec;  // position, Euler rotation or scale as bound
         float defaultAlpha = 1;
         std::shared_ptr<Sprite> defaultSprite;
-        Vec3 euler;        // rotation tracks write whole Euler angles; axes kept here
+        Vec3 euler;  // rotation tracks write whole Euler angles; axes kept here
     };
     struct Listener {
         int id = 0;
@@ -113,7 +113,7 @@ private:
         bool poseDirty = true;
         int sampledState = -1;
         float sampledTime = -1;
-        unsigned generation = 0;  // bumped by anything that makes running callbacks stale
+        unsigned generation = 0;                           // bumped by anything that makes running callbacks stale
         std::vector<std::shared_ptr<Listener>> listeners;  // shared: a running callback keeps its own
         int nextListener = 1;
         int dispatching = 0;

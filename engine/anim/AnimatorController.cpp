@@ -101,8 +101,8 @@ struct ControllerParser {
         if (!j.contains("property")) return Fail(field + ".property", "missing");
         if (!String(j["property"], field + ".property", prop)) return false;
         if (!PropertyOf(prop, t.property, t.axis))
-            return Fail(field + ".property", "unknown property \"" + prop +
-                                                 "\" (position, rotation, scale [.x/.y/.z], alpha, sprite)");
+            return Fail(field + ".property",
+                        "unknown property \"" + prop + "\" (position, rotation, scale [.x/.y/.z], alpha, sprite)");
         if (j.contains("component")) {
             if (t.property != AnimProperty::Alpha && t.property != AnimProperty::Sprite)
                 return Fail(field + ".component", "only alpha and sprite tracks name a component");
@@ -125,7 +125,8 @@ struct ControllerParser {
             if (!Key(keys[i], field + ".keys[" + std::to_string(i) + "]", t, k)) return false;
             t.keys.push_back(std::move(k));
         }
-        std::stable_sort(t.keys.begin(), t.keys.end(), [](const AnimKey& a, const AnimKey& b) { return a.time < b.time; });
+        std::stable_sort(t.keys.begin(), t.keys.end(),
+                         [](const AnimKey& a, const AnimKey& b) { return a.time < b.time; });
         return true;
     }
 
@@ -196,8 +197,7 @@ struct ControllerParser {
 
     bool Parse(const json& root) {
         if (!root.is_object()) return Fail("(root)", "expected an object");
-        if (!OnlyKeys(root, "", {"name", "parameters", "clips", "states", "defaultState", "transitions"}))
-            return false;
+        if (!OnlyKeys(root, "", {"name", "parameters", "clips", "states", "defaultState", "transitions"})) return false;
         if (root.contains("name") && !String(root["name"], "name", out.name_, false)) return false;
 
         if (root.contains("parameters")) {
@@ -211,7 +211,8 @@ struct ControllerParser {
                 AnimParameter a;
                 if (!p.contains("name")) return Fail(f + ".name", "missing");
                 if (!String(p["name"], f + ".name", a.name)) return false;
-                if (out.FindParameter(a.name) >= 0) return Fail(f + ".name", "\"" + a.name + "\" is already a parameter");
+                if (out.FindParameter(a.name) >= 0)
+                    return Fail(f + ".name", "\"" + a.name + "\" is already a parameter");
                 std::string type = "trigger";
                 if (p.contains("type") && !String(p["type"], f + ".type", type)) return false;
                 if (type == "trigger") a.type = AnimParamType::Trigger;
@@ -253,7 +254,8 @@ struct ControllerParser {
             const json* clip = s.contains("clip") ? &s["clip"] : nullptr;
             if (clip && clip->is_string()) {
                 auto it = std::find(clipNames.begin(), clipNames.end(), clip->get<std::string>());
-                if (it == clipNames.end()) return Fail(f + ".clip", "no clip named \"" + clip->get<std::string>() + "\"");
+                if (it == clipNames.end())
+                    return Fail(f + ".clip", "no clip named \"" + clip->get<std::string>() + "\"");
                 st.clip = static_cast<int>(it - clipNames.begin());
             } else {
                 AnimationClip c;
@@ -346,8 +348,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& j, 
     return c;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::ordered_json& j,
-                                                                 std::string& error, const std::string& file) {
+std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::ordered_json& j, std::string& error,
+                                                                 const std::string& file) {
     return FromJson(json(j), error, file);
 }
 

@@ -50,8 +50,8 @@ struct AnimTransition {
     int to = -1;
     std::vector<AnimCondition> conditions;  // all must hold
     bool hasExitTime = false;
-    float exitTime = 1;     // fraction of the source clip
-    bool toSelf = false;    // "Any" transitions skip the state they would re-enter unless set
+    float exitTime = 1;   // fraction of the source clip
+    bool toSelf = false;  // "Any" transitions skip the state they would re-enter unless set
 };
 
 struct AnimState {
@@ -73,8 +73,8 @@ public:
     // error; `file` names the source in it.
     static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& json, std::string& error,
                                                         const std::string& file = {});
-    static std::shared_ptr<AnimatorController> FromJson(const nlohmann::ordered_json& json,
-                                                        std::string& error, const std::string& file = {});
+    static std::shared_ptr<AnimatorController> FromJson(const nlohmann::ordered_json& json, std::string& error,
+                                                        const std::string& file = {});
 
     const std::vector<AnimParameter>& parameters() const { return parameters_; }
     const std::vector<AnimationClip>& clips() const { return clips_; }
@@ -107,7 +107,5 @@ private:
 
 namespace pd {
 template <class T> struct ResourceTraits;
-template <> struct ResourceTraits<AnimatorController> {
-    static constexpr const char* kKind = "AnimatorController";
-};
+template <> struct ResourceTraits<AnimatorController> { static constexpr const char* kKind = "AnimatorController"; };
 }  // namespace pd

@@ -33,7 +33,9 @@ template <class Self, class F> void ForSystems(Self* self, bool withChildren, F 
     else fn(self);
 }
 
-float Range(Vec2 r) { return Random::Range(r.x, r.y); }
+float Range(Vec2 r) {
+    return Random::Range(r.x, r.y);
+}
 
 Color EvalGradient(const std::vector<ParticleColorKey>& k, float t) {
     if (k.empty()) return Color::White();
@@ -58,11 +60,15 @@ float EvalCurve(const std::vector<ParticleCurveKey>& k, float t) {
 }
 }  // namespace
 
-ParticleSystem::~ParticleSystem() { RemoveSourceNow(); }
+ParticleSystem::~ParticleSystem() {
+    RemoveSourceNow();
+}
 
 // ---------------------------------------------------------------- lifecycle
 
-void ParticleSystem::Awake() { EnsurePool(); }
+void ParticleSystem::Awake() {
+    EnsurePool();
+}
 
 void ParticleSystem::OnEnable() {
     AddSource();
@@ -73,7 +79,9 @@ void ParticleSystem::OnEnable() {
     }
 }
 
-void ParticleSystem::OnDisable() { RemoveSourceNow(); }
+void ParticleSystem::OnDisable() {
+    RemoveSourceNow();
+}
 
 void ParticleSystem::Update() {
     if (!rt_.sourceAdded) AddSource();  // the renderer may have joined the world after us
@@ -284,8 +292,9 @@ void ParticleSystem::EmitOne(float age, Vec3 offset) {
     const float spin = Range(angularVelocity);
     Color color = startColor;
     if (!startColorPalette.empty())
-        color = color * startColorPalette[static_cast<std::size_t>(
-                            Random::Range(0, static_cast<int>(startColorPalette.size())))];
+        color =
+            color *
+            startColorPalette[static_cast<std::size_t>(Random::Range(0, static_cast<int>(startColorPalette.size())))];
 
     if (age < 0) age = 0;
     if (!(life > 0) || age >= life) return;
@@ -377,7 +386,9 @@ void ParticleSystem::RegisterType() {
     if (reg.Find("ParticleSystem")) return;
     reg.AddEnum<ParticleStopAction>("ParticleStopAction", {{"None", 0}, {"Disable", 1}, {"Destroy", 2}});
     reg.AddEnum<ParticleSimulationSpace>("ParticleSimulationSpace", {{"Local", 0}, {"World", 1}});
-    TypeBuilder<ParticleBurst>("ParticleBurst").Field("time", &ParticleBurst::time).Field("count", &ParticleBurst::count);
+    TypeBuilder<ParticleBurst>("ParticleBurst")
+        .Field("time", &ParticleBurst::time)
+        .Field("count", &ParticleBurst::count);
     TypeBuilder<ParticleCurveKey>("ParticleCurveKey")
         .Field("time", &ParticleCurveKey::time)
         .Field("value", &ParticleCurveKey::value);

@@ -59,19 +59,19 @@ public:
     std::vector<ParticleBurst> bursts;
     Vec2 startLifetime{1, 1};
     Vec2 startSpeed{5, 5};
-    Vec2 startSize{1, 1};           // world units (the sprite's height; width keeps its aspect)
-    Vec2 startRotation{0, 0};       // degrees
-    Vec2 angularVelocity{0, 0};     // degrees per second
+    Vec2 startSize{1, 1};        // world units (the sprite's height; width keeps its aspect)
+    Vec2 startRotation{0, 0};    // degrees
+    Vec2 angularVelocity{0, 0};  // degrees per second
     Color startColor = Color::White();
-    std::vector<Color> startColorPalette;  // when set, each particle also takes one at random
+    std::vector<Color> startColorPalette;             // when set, each particle also takes one at random
     std::vector<ParticleColorKey> colorOverLifetime;  // multiplies the start colour
     std::vector<ParticleCurveKey> sizeOverLifetime;   // multiplies the start size
-    float gravity = 0;              // units per second squared along -y of the simulation space
-    Vec3 direction{0, 1, 0};        // local direction of travel
-    float spread = 0;               // half-angle of the cone around it, degrees (180 = every way)
-    bool planar = true;             // directions and shapes stay in the local xy plane
-    float shapeRadius = 0;          // birth within this circle (sphere when not planar)
-    Vec3 shapeBox{0, 0, 0};         // or within this box (full size), when not zero
+    float gravity = 0;                                // units per second squared along -y of the simulation space
+    Vec3 direction{0, 1, 0};                          // local direction of travel
+    float spread = 0;                                 // half-angle of the cone around it, degrees (180 = every way)
+    bool planar = true;                               // directions and shapes stay in the local xy plane
+    float shapeRadius = 0;                            // birth within this circle (sphere when not planar)
+    Vec3 shapeBox{0, 0, 0};                           // or within this box (full size), when not zero
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
     ParticleStopAction stopAction = ParticleStopAction::None;
     bool unscaledTime = false;

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "engine/assets/Loading.h"
-#include "engine/core/Log.h"
-#include "engine/core/HexColor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HexColor.h"
+#include "engine/core/Log.h"
 
 namespace pd::assets_detail {
 
@@ -21,7 +21,9 @@ std::string Join(const std::string& where, const std::string& key) {
     return where.empty() ? key : where + "." + key;
 }
 
-std::string Index(const std::string& where, size_t i) { return where + "[" + std::to_string(i) + "]"; }
+std::string Index(const std::string& where, size_t i) {
+    return where + "[" + std::to_string(i) + "]";
+}
 
 std::string Quote(const std::string& s) {
     constexpr size_t kMax = 80;
@@ -101,13 +103,17 @@ namespace {
 
 // Width and signedness of an Int or Float field, once the registry records them; until
 // then a field is taken to be int or float, which every registered type uses today.
-template <class FI>
-auto NumericWidth(const FI& f, int) -> decltype(static_cast<unsigned>(f.numBytes), std::pair<unsigned, bool>()) {
+template <class FI> auto NumericWidth(const FI& f, int)
+    -> decltype(static_cast<unsigned>(f.numBytes), std::pair<unsigned, bool>()) {
     return {static_cast<unsigned>(f.numBytes), static_cast<bool>(f.numSigned)};
 }
-template <class FI> std::pair<unsigned, bool> NumericWidth(const FI&, long) { return {0, true}; }
+template <class FI> std::pair<unsigned, bool> NumericWidth(const FI&, long) {
+    return {0, true};
+}
 
-template <class T> void Store(void* p, T v) { std::memcpy(p, &v, sizeof v); }
+template <class T> void Store(void* p, T v) {
+    std::memcpy(p, &v, sizeof v);
+}
 
 bool AsWhole(const Json& v, long long& out, bool& tooBig) {
     tooBig = false;
@@ -136,8 +142,8 @@ bool ReadInt(ReadContext& ctx, const FieldInfo& f, void* addr, const Json& v, co
     bool tooBig = false;
     if (!AsWhole(v, n, tooBig)) {
         if (tooBig) return ctx.Fail(where, "number out of range");
-        return ctx.Fail(where, std::string("expected a whole number, got ") +
-                                   (v.is_number() ? "a fraction" : JsonKind(v)));
+        return ctx.Fail(where,
+                        std::string("expected a whole number, got ") + (v.is_number() ? "a fraction" : JsonKind(v)));
     }
     auto [bytes, isSigned] = NumericWidth(f, 0);
     if (bytes == 0) bytes = sizeof(int);
@@ -189,13 +195,14 @@ bool ReadFloatField(ReadContext& ctx, const FieldInfo& f, void* addr, const Json
 }
 
 // [a, b, ...] with minN..maxN numbers, or {"x":..} with keys from `names` (missing = `fill`).
-bool Floats(ReadContext& ctx, const Json& v, const std::string& where, const char* names, size_t minN,
-            size_t maxN, float* out, float fill, size_t* count = nullptr) {
+bool Floats(ReadContext& ctx, const Json& v, const std::string& where, const char* names, size_t minN, size_t maxN,
+            float* out, float fill, size_t* count = nullptr) {
     size_t n = std::strlen(names);
     for (size_t i = 0; i < n; ++i) out[i] = fill;
     if (v.is_array()) {
         if (v.size() < minN || v.size() > maxN) {
-            std::string want = minN == maxN ? std::to_string(minN) : std::to_string(minN) + " to " + std::to_string(maxN);
+            std::string want =
+                minN == maxN ? std::to_string(minN) : std::to_string(minN) + " to " + std::to_string(maxN);
             return ctx.Fail(where, "expected " + want + " numbers, got " + std::to_string(v.size()));
         }
         for (size_t i = 0; i < v.size(); ++i)
@@ -393,8 +400,7 @@ bool ReadRecord(ReadContext& ctx, const TypeInfo& type, void* instance, const Js
     return true;
 }
 
-bool ReadValue(ReadContext& ctx, const FieldInfo& f, void* addr, const Json& v, const std::string& where,
-               int depth) {
+bool ReadValue(ReadContext& ctx, const FieldInfo& f, void* addr, const Json& v, const std::string& where, int depth) {
     if (depth > Resources::kMaxJsonDepth) return ctx.Fail(where, "nested too deep");
     switch (f.kind) {
         case FieldKind::Int: return ReadInt(ctx, f, addr, v, where);

@@ -33,8 +33,8 @@ struct Resources::Impl {
     std::vector<std::string> loading;
 
     // Each returns nothing on failure with a one-line message naming the file.
-    std::optional<std::filesystem::path> Find(const std::string& path,
-                                              std::initializer_list<const char*> exts, std::string& err) const;
+    std::optional<std::filesystem::path> Find(const std::string& path, std::initializer_list<const char*> exts,
+                                              std::string& err) const;
     std::optional<std::string> ReadText(const std::string& path, std::initializer_list<const char*> exts,
                                         std::string& err) const;
     std::optional<Json> ReadJson(const std::string& path, std::string& err) const;
@@ -57,8 +57,8 @@ struct PendingRef {
 };
 
 struct ReadContext {
-    Resources::Impl* impl = nullptr;  // null: resource fields cannot load
-    std::string file;                 // "Views/Shop.json", for messages
+    Resources::Impl* impl = nullptr;          // null: resource fields cannot load
+    std::string file;                         // "Views/Shop.json", for messages
     std::vector<PendingRef>* refs = nullptr;  // null: {"ref":...} is refused
     std::string selfTemplate;                 // a template naming itself points at its root
     std::string error;
@@ -76,11 +76,10 @@ const char* JsonKind(const Json& v);
 // Parses with the depth cap; the message names `file`.
 std::optional<Json> ParseJson(const std::string& text, const std::string& file, std::string& err);
 
-bool ReadValue(ReadContext& ctx, const FieldInfo& f, void* addr, const Json& v, const std::string& where,
-               int depth);
+bool ReadValue(ReadContext& ctx, const FieldInfo& f, void* addr, const Json& v, const std::string& where, int depth);
 // The keys of `v` as fields of `type`; `skipType` ignores a "type" key the type lacks.
-bool ReadRecord(ReadContext& ctx, const TypeInfo& type, void* instance, const Json& v,
-                const std::string& where, int depth, bool skipType);
+bool ReadRecord(ReadContext& ctx, const TypeInfo& type, void* instance, const Json& v, const std::string& where,
+                int depth, bool skipType);
 // A component of `go` for a ComponentRef field; null with the reason in err.
 Object* FindComponentFor(const FieldInfo& f, GameObject* go, const std::string& explicitType, std::string& err);
 

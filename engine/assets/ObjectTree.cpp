@@ -15,17 +15,17 @@ struct TreeBuild {
     Resources::Impl& impl;
     ReadContext ctx;
     bool scene = false;
-    GameObject* root = nullptr;        // a template's root
-    std::vector<GameObject*> roots;    // a scene's roots, in order
+    GameObject* root = nullptr;      // a template's root
+    std::vector<GameObject*> roots;  // a scene's roots, in order
     std::vector<PendingRef> refs;
     std::vector<GameObject*> persist;  // scene roots that survive scene loads
     bool rootPersistent = false;       // a template's "persistent"
 };
 
-const char* const kObjectKeys[] = {"name", "active", "layer", "tag", "position", "rotation",
-                                   "scale", "persistent", "components", "children"};
-const char* const kInstanceKeys[] = {"template", "name", "active", "layer", "tag",
-                                     "position", "rotation", "scale", "persistent"};
+const char* const kObjectKeys[] = {"name",     "active", "layer",      "tag",        "position",
+                                   "rotation", "scale",  "persistent", "components", "children"};
+const char* const kInstanceKeys[] = {"template", "name",     "active", "layer",     "tag",
+                                     "position", "rotation", "scale",  "persistent"};
 
 template <size_t N> bool Known(const std::string& k, const char* const (&keys)[N]) {
     return std::any_of(std::begin(keys), std::end(keys), [&](const char* x) { return k == x; });
@@ -35,7 +35,8 @@ template <size_t N> bool Known(const std::string& k, const char* const (&keys)[N
 bool ApplyCommon(TreeBuild& t, GameObject* go, const Json& j, const std::string& where, bool isRoot) {
     ReadContext& ctx = t.ctx;
     if (auto it = j.find("active"); it != j.end()) {
-        if (!it->is_boolean()) return ctx.Fail(Join(where, "active"), std::string("expected true or false, got ") + JsonKind(*it));
+        if (!it->is_boolean())
+            return ctx.Fail(Join(where, "active"), std::string("expected true or false, got ") + JsonKind(*it));
         go->SetActive(it->get<bool>());
     }
     if (auto it = j.find("layer"); it != j.end()) {
@@ -64,7 +65,8 @@ bool ApplyCommon(TreeBuild& t, GameObject* go, const Json& j, const std::string&
         tr->SetLocalScale(s);
     }
     if (auto it = j.find("persistent"); it != j.end()) {
-        if (!it->is_boolean()) return ctx.Fail(Join(where, "persistent"), std::string("expected true or false, got ") + JsonKind(*it));
+        if (!it->is_boolean())
+            return ctx.Fail(Join(where, "persistent"), std::string("expected true or false, got ") + JsonKind(*it));
         bool p = it->get<bool>();
         if (p && !isRoot) return ctx.Fail(Join(where, "persistent"), "only a root object can persist");
         if (t.scene) {
@@ -104,7 +106,8 @@ bool BuildComponent(TreeBuild& t, GameObject* go, const Json& j, const std::stri
         const FieldInfo* f = ti->FindField(k);
         if (!f) {
             if (k == "enabled") {
-                if (!it->is_boolean()) return ctx.Fail(Join(where, k), std::string("expected true or false, got ") + JsonKind(*it));
+                if (!it->is_boolean())
+                    return ctx.Fail(Join(where, k), std::string("expected true or false, got ") + JsonKind(*it));
                 c->SetEnabled(it->get<bool>());
             }
             continue;  // "type"
@@ -124,7 +127,8 @@ GameObject* BuildInstance(TreeBuild& t, const Json& j, Transform* parent, const 
     const Json& tp = j["template"];
     if (!tp.is_string()) return ctx.Fail(Join(where, "template"), "expected a template path"), nullptr;
     if (!t.scene && !parent)
-        return ctx.Fail(Join(where, "template"), "a template's root cannot be an instance of another template"), nullptr;
+        return ctx.Fail(Join(where, "template"), "a template's root cannot be an instance of another template"),
+               nullptr;
     auto name = j.find("name");
     if (name != j.end() && !name->is_string()) return ctx.Fail(Join(where, "name"), "expected a text"), nullptr;
 
@@ -152,12 +156,14 @@ GameObject* BuildObject(TreeBuild& t, const Json& j, Transform* parent, const st
     if (!j.is_object()) return ctx.Fail(where, std::string("expected an object, got ") + JsonKind(j)), nullptr;
     if (j.contains("template")) return BuildInstance(t, j, parent, where);
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (!Known(it.key(), kObjectKeys)) return ctx.Fail(Join(where, it.key()), "unknown object field " + Quote(it.key())), nullptr;
+        if (!Known(it.key(), kObjectKeys))
+            return ctx.Fail(Join(where, it.key()), "unknown object field " + Quote(it.key())), nullptr;
     auto name = j.find("name");
     if (name == j.end()) return ctx.Fail(where, "missing \"name\""), nullptr;
     if (!name->is_string()) return ctx.Fail(Join(where, "name"), "expected a text"), nullptr;
     auto comps = j.find("components");
-    if (comps != j.end() && !comps->is_array()) return ctx.Fail(Join(where, "components"), "expected an array"), nullptr;
+    if (comps != j.end() && !comps->is_array())
+        return ctx.Fail(Join(where, "components"), "expected an array"), nullptr;
     auto kids = j.find("children");
     if (kids != j.end() && !kids->is_array()) return ctx.Fail(Join(where, "children"), "expected an array"), nullptr;
 
@@ -178,7 +184,8 @@ GameObject* BuildObject(TreeBuild& t, const Json& j, Transform* parent, const st
             if (!BuildComponent(t, go, (*comps)[i], Index(Join(where, "components"), i), depth + 2)) return nullptr;
     if (kids != j.end())
         for (size_t i = 0; i < kids->size(); ++i)
-            if (!BuildObject(t, (*kids)[i], go->transform(), Index(Join(where, "children"), i), depth + 2)) return nullptr;
+            if (!BuildObject(t, (*kids)[i], go->transform(), Index(Join(where, "children"), i), depth + 2))
+                return nullptr;
     return go;
 }
 
@@ -202,7 +209,8 @@ bool ResolveRefs(TreeBuild& t) {
     for (PendingRef& p : t.refs) {
         GameObject* target = FindInTree(t, p.path);
         if (!target)
-            return t.ctx.Fail(p.where, "no object " + Quote(p.path) + (t.scene ? " in this scene" : " in this template"));
+            return t.ctx.Fail(p.where,
+                              "no object " + Quote(p.path) + (t.scene ? " in this scene" : " in this template"));
         if (p.field->kind == FieldKind::ObjectRef) {
             p.ref->Assign(target);
             continue;

@@ -38,9 +38,13 @@ Resources::~Resources() {
     world_->RemoveService(this);
 }
 
-Resources* Resources::Of(const World& world) { return world.GetService<Resources>(); }
+Resources* Resources::Of(const World& world) {
+    return world.GetService<Resources>();
+}
 
-fs::path Resources::DefaultRoot() { return fs::path(PD_DEFAULT_RESOURCES_DIR); }
+fs::path Resources::DefaultRoot() {
+    return fs::path(PD_DEFAULT_RESOURCES_DIR);
+}
 
 void Resources::SetRoot(const World& world, const fs::path& root) {
     Resources* r = Of(world);
@@ -60,7 +64,9 @@ fs::path Resources::Root(const World& world) {
     return r ? r->impl_->root : fs::path();
 }
 
-bool Resources::IsValidPath(const std::string& path) { return IsResourcePath(path); }
+bool Resources::IsValidPath(const std::string& path) {
+    return IsResourcePath(path);
+}
 
 // ---------------------------------------------------------------- files
 
@@ -211,8 +217,8 @@ void Resources::Impl::Clear() {
 
 // ---------------------------------------------------------------- static entry points
 
-std::optional<fs::path> Resources::FindFile(const World& world, const std::string& path, std::initializer_list<const char*> exts,
-                                            std::string* error) {
+std::optional<fs::path> Resources::FindFile(const World& world, const std::string& path,
+                                            std::initializer_list<const char*> exts, std::string* error) {
     Resources* r = Of(world);
     std::string err = kNoResources;
     std::optional<fs::path> p = r ? r->impl_->Find(path, exts, err) : std::nullopt;
@@ -258,7 +264,8 @@ GameObject* Resources::Instantiate(const World& world, const std::string& path, 
     return copy;
 }
 
-std::shared_ptr<void> Resources::LoadAsset(const World& world, const TypeInfo* type, const std::string& path, std::string* error) {
+std::shared_ptr<void> Resources::LoadAsset(const World& world, const TypeInfo* type, const std::string& path,
+                                           std::string* error) {
     Resources* r = Of(world);
     std::string err = kNoResources;
     std::shared_ptr<void> a = r ? r->impl_->LoadAsset(type, path, err) : nullptr;
@@ -266,7 +273,8 @@ std::shared_ptr<void> Resources::LoadAsset(const World& world, const TypeInfo* t
     return a;
 }
 
-std::shared_ptr<void> Resources::LoadResource(const World& world, const std::string& kind, const std::string& path, std::string* error) {
+std::shared_ptr<void> Resources::LoadResource(const World& world, const std::string& kind, const std::string& path,
+                                              std::string* error) {
     Resources* r = Of(world);
     std::string err = kNoResources;
     std::shared_ptr<void> res = r ? r->impl_->LoadResource(kind, path, err) : nullptr;
@@ -295,8 +303,8 @@ pd::SceneLoader Resources::SceneLoader() {
     };
 }
 
-bool Resources::ReadFields(const World& world, const TypeInfo& type, void* instance, const Json& value, const std::string& file,
-                           std::string* error) {
+bool Resources::ReadFields(const World& world, const TypeInfo& type, void* instance, const Json& value,
+                           const std::string& file, std::string* error) {
     Resources* r = Of(world);
     ReadContext ctx;
     ctx.impl = r ? r->impl_.get() : nullptr;

@@ -74,7 +74,8 @@ public:
                                                          std::string* error = nullptr);
 
     // Text of "path.json", else "path.txt".
-    static std::optional<std::string> LoadText(const World& world, const std::string& path, std::string* error = nullptr);
+    static std::optional<std::string> LoadText(const World& world, const std::string& path,
+                                               std::string* error = nullptr);
     static std::optional<Json> LoadJson(const World& world, const std::string& path, std::string* error = nullptr);
 
     // A template ("prefab"): an object tree built once as a hidden prototype and cached.
@@ -86,7 +87,8 @@ public:
 
     // A data asset: a JSON object of a registered record's fields, optionally with
     // "type":"StoryData". One shared instance per path.
-    template <class T> static std::shared_ptr<T> LoadAsset(const World& world, const std::string& path, std::string* error = nullptr) {
+    template <class T>
+    static std::shared_ptr<T> LoadAsset(const World& world, const std::string& path, std::string* error = nullptr) {
         const TypeInfo* ti = TypeRegistry::Get().Find(typeid(T));
         return std::static_pointer_cast<T>(LoadAsset(world, ti, path, error));
     }
@@ -96,7 +98,8 @@ public:
     // A resource of a kind (ResourceTraits<T>::kKind) through its registered loader,
     // cached by (kind, path) while anyone holds it. A kind with no loader that names a
     // registered record type loads as that data asset.
-    template <class T> static std::shared_ptr<T> Load(const World& world, const std::string& path, std::string* error = nullptr) {
+    template <class T>
+    static std::shared_ptr<T> Load(const World& world, const std::string& path, std::string* error = nullptr) {
         return std::static_pointer_cast<T>(LoadResource(world, ResourceTraits<T>::kKind, path, error));
     }
     static std::shared_ptr<void> LoadResource(const World& world, const std::string& kind, const std::string& path,

@@ -69,8 +69,7 @@ ProbeResult ProbeAudioFile(const std::string& path) {
     unsigned char magic[12] = {};
     const size_t n = std::fread(magic, 1, sizeof magic, f.get());
     f.reset();
-    if (n >= 12 && std::memcmp(magic, "RIFF", 4) == 0 && std::memcmp(magic + 8, "WAVE", 4) == 0)
-        return ProbeWav(path);
+    if (n >= 12 && std::memcmp(magic, "RIFF", 4) == 0 && std::memcmp(magic + 8, "WAVE", 4) == 0) return ProbeWav(path);
     if (n >= 4 && std::memcmp(magic, "OggS", 4) == 0) return ProbeOgg(path);
     return Fail("not an OGG or WAV file");
 }

@@ -8,13 +8,17 @@
 namespace pd {
 namespace {
 
-float Clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f);
+}
 
 }  // namespace
 
 AudioSource::AudioSource(AudioSystem& system) : backend_(system.Backend()) {}
 
-AudioSource::~AudioSource() { Stop(); }
+AudioSource::~AudioSource() {
+    Stop();
+}
 
 void AudioSource::SetClip(AudioClipPtr clip) {
     if (clip == clip_) return;
@@ -65,9 +69,13 @@ void AudioSource::SetVolume(float volume) {
     for (const OneShot& s : oneShots_) backend_->SetVolume(s.id, volume_ * s.scale);
 }
 
-bool AudioSource::IsPlaying() const { return !paused_ && backend_->IsActive(main_); }
+bool AudioSource::IsPlaying() const {
+    return !paused_ && backend_->IsActive(main_);
+}
 
-float AudioSource::Time() const { return static_cast<float>(backend_->Position(main_)); }
+float AudioSource::Time() const {
+    return static_cast<float>(backend_->Position(main_));
+}
 
 int AudioSource::OneShotCount() const {
     Prune();

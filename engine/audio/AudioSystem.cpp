@@ -11,7 +11,9 @@
 namespace pd {
 namespace {
 
-void LogToStderr(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+void LogToStderr(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
 
 bool IsFile(const std::filesystem::path& p) {
     std::error_code ec;
@@ -34,9 +36,13 @@ AudioSystem::AudioSystem(Mode mode, LogFn log) : log_(log ? std::move(log) : Log
 
 AudioSystem::~AudioSystem() = default;
 
-AudioClipPtr AudioSystem::LoadClip(const std::string& path) { return Load(path, false); }
+AudioClipPtr AudioSystem::LoadClip(const std::string& path) {
+    return Load(path, false);
+}
 
-AudioClipPtr AudioSystem::LoadMusic(const std::string& path) { return Load(path, true); }
+AudioClipPtr AudioSystem::LoadMusic(const std::string& path) {
+    return Load(path, true);
+}
 
 AudioClipPtr AudioSystem::Load(const std::string& path, bool streamed) {
     // A file may be both a clip and music; they are different objects.
@@ -56,16 +62,14 @@ AudioClipPtr AudioSystem::Load(const std::string& path, bool streamed) {
         }
     }
     if (!IsFile(file)) {
-        problem = file.has_extension() || path.empty()
-                      ? "file not found"
-                      : "file not found (also tried .ogg and .wav)";
+        problem = file.has_extension() || path.empty() ? "file not found" : "file not found (also tried .ogg and .wav)";
     } else {
         const audio_detail::ProbeResult probe = audio_detail::ProbeAudioFile(file.string());
         if (!probe.ok) {
             problem = probe.error;
         } else {
-            auto clip = std::make_shared<AudioClip>(file.string(), probe.length, probe.frequency,
-                                                    probe.channels, streamed);
+            auto clip =
+                std::make_shared<AudioClip>(file.string(), probe.length, probe.frequency, probe.channels, streamed);
             if (backend_->Prepare(*clip, &problem)) result = std::move(clip);
         }
     }
@@ -74,6 +78,8 @@ AudioClipPtr AudioSystem::Load(const std::string& path, bool streamed) {
     return result;
 }
 
-void AudioSystem::Update(float dtReal) { backend_->Update(static_cast<double>(dtReal)); }
+void AudioSystem::Update(float dtReal) {
+    backend_->Update(static_cast<double>(dtReal));
+}
 
 }  // namespace pd

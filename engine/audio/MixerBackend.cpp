@@ -80,9 +80,13 @@ MixerBackend::MixerBackend(std::shared_ptr<MixerDevice> device) : device_(std::m
     owned_.assign(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)), false);
 }
 
-MixerBackend::~MixerBackend() { StopAll(); }
+MixerBackend::~MixerBackend() {
+    StopAll();
+}
 
-std::string MixerBackend::Name() const { return "SDL_mixer (" + device_->Driver() + ")"; }
+std::string MixerBackend::Name() const {
+    return "SDL_mixer (" + device_->Driver() + ")";
+}
 
 bool MixerBackend::Prepare(AudioClip& clip, std::string* error) {
     if (clip.Streamed()) {

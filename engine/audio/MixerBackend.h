@@ -41,10 +41,9 @@ private:
     static constexpr int kMusicChannel = -2;
     bool OwnsMusic(const Voice& v) const { return v.channel == kMusicChannel - musicTicket_; }
 
-
     std::shared_ptr<MixerDevice> device_;
     std::vector<bool> owned_;  // channel index -> held by a voice
-    int musicTicket_ = 0;  // of the voice that started the music last
+    int musicTicket_ = 0;      // of the voice that started the music last
 };
 
 }  // namespace pd

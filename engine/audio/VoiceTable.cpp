@@ -45,7 +45,9 @@ const VoiceTable::Voice* VoiceTable::Find(VoiceId id) const {
     return &it->second;
 }
 
-bool VoiceTable::IsActive(VoiceId id) const { return Find(id) != nullptr; }
+bool VoiceTable::IsActive(VoiceId id) const {
+    return Find(id) != nullptr;
+}
 
 bool VoiceTable::IsPaused(VoiceId id) const {
     const Voice* v = Find(id);

@@ -64,15 +64,15 @@ private:
 }  // namespace pd
 
 // Put inside each concrete component class.
-#define PD_COMPONENT(T)                                                     \
-public:                                                                     \
-    std::unique_ptr<::pd::Component> CloneComponent() const override {      \
-        if constexpr (std::is_copy_constructible_v<T>)                      \
-            return std::make_unique<T>(*this);                              \
-        else                                                                \
-            return nullptr;                                                 \
-    }                                                                       \
-    const char* TypeName() const override { return #T; }                    \
-    static constexpr const char* kTypeName = #T;                            \
-                                                                            \
+#define PD_COMPONENT(T)                                                                   \
+public:                                                                                   \
+    std::unique_ptr<::pd::Component> CloneComponent() const override {                    \
+        if constexpr (std::is_copy_constructible_v<T>) return std::make_unique<T>(*this); \
+        else return nullptr;                                                              \
+    }                                                                                     \
+    const char* TypeName() const override {                                               \
+        return #T;                                                                        \
+    }                                                                                     \
+    static constexpr const char* kTypeName = #T;                                          \
+                                                                                          \
 private:

@@ -18,7 +18,9 @@ World& GameObject::world() const {
     return *owningWorld();
 }
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && IsAlive();
@@ -36,7 +38,9 @@ void Component::SetEnabled(bool e) {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 
-Scene* GameObject::scene() const { return transform_.root()->gameObject()->scene_; }
+Scene* GameObject::scene() const {
+    return transform_.root()->gameObject()->scene_;
+}
 
 void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();

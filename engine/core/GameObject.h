@@ -110,6 +110,8 @@ private:
     Scene* scene_ = nullptr;
 };
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
 
 }  // namespace pd

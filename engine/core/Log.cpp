@@ -40,9 +40,15 @@ void Write(LogLevel level, const std::string& msg) {
     auto sinks = s.sinks;
     for (auto& [id, sink] : sinks) sink(level, msg);
 }
-void Info(const std::string& msg) { Write(LogLevel::Info, msg); }
-void Warning(const std::string& msg) { Write(LogLevel::Warning, msg); }
-void Error(const std::string& msg) { Write(LogLevel::Error, msg); }
+void Info(const std::string& msg) {
+    Write(LogLevel::Info, msg);
+}
+void Warning(const std::string& msg) {
+    Write(LogLevel::Warning, msg);
+}
+void Error(const std::string& msg) {
+    Write(LogLevel::Error, msg);
+}
 
 bool OpenFile(const std::string& path) {
     CloseFile();
@@ -58,6 +64,10 @@ int AddSink(Sink sink) {
     S().sinks[id] = std::move(sink);
     return id;
 }
-void RemoveSink(int id) { S().sinks.erase(id); }
-void SetEcho(bool e) { S().echo = e; }
+void RemoveSink(int id) {
+    S().sinks.erase(id);
+}
+void SetEcho(bool e) {
+    S().echo = e;
+}
 }  // namespace pd::Log

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Math.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace pd {
@@ -20,19 +20,37 @@ class Component;
 class GameObject;
 
 enum class FieldKind {
-    Int, Float, Bool, String, Vec2, Vec3, Vec4, Color, Quat,
-    Enum, ObjectRef, ComponentRef, Resource, Array, Struct
+    Int,
+    Float,
+    Bool,
+    String,
+    Vec2,
+    Vec3,
+    Vec4,
+    Color,
+    Quat,
+    Enum,
+    ObjectRef,
+    ComponentRef,
+    Resource,
+    Array,
+    Struct
 };
 
 struct EnumInfo {
     std::string name;
     std::vector<std::pair<std::string, int>> values;
     const std::string* NameOf(int v) const {
-        for (auto& [n, x] : values) if (x == v) return &n;
+        for (auto& [n, x] : values)
+            if (x == v) return &n;
         return nullptr;
     }
     bool ValueOf(const std::string& n, int& out) const {
-        for (auto& [k, x] : values) if (k == n) { out = x; return true; }
+        for (auto& [k, x] : values)
+            if (k == n) {
+                out = x;
+                return true;
+            }
         return false;
     }
 };
@@ -78,11 +96,13 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;  // a base class's fields are copied in first
     const TypeInfo* base = nullptr;
     const FieldInfo* FindField(const std::string& n) const {
-        for (auto& f : fields) if (f.name == n) return &f;
+        for (auto& f : fields)
+            if (f.name == n) return &f;
         return nullptr;
     }
     bool IsA(const TypeInfo* other) const {
-        for (const TypeInfo* t = this; t; t = t->base) if (t == other) return true;
+        for (const TypeInfo* t = this; t; t = t->base)
+            if (t == other) return true;
         return false;
     }
 };
@@ -169,8 +189,7 @@ template <class F> void Describe(FieldInfo& f) {
     } else if constexpr (std::is_floating_point_v<F>) {
         f.kind = FieldKind::Float;
         f.numBytes = sizeof(F);
-    }
-    else if constexpr (std::is_same_v<F, std::string>) f.kind = FieldKind::String;
+    } else if constexpr (std::is_same_v<F, std::string>) f.kind = FieldKind::String;
     else if constexpr (std::is_same_v<F, Vec2>) f.kind = FieldKind::Vec2;
     else if constexpr (std::is_same_v<F, Vec3>) f.kind = FieldKind::Vec3;
     else if constexpr (std::is_same_v<F, Vec4>) f.kind = FieldKind::Vec4;

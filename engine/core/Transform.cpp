@@ -125,7 +125,9 @@ void Transform::SetSiblingIndex(int i) {
     ++version_;
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* cur = this;
@@ -136,7 +138,10 @@ Transform* Transform::Find(std::string_view path) const {
         if (part.empty()) continue;
         const Transform* next = nullptr;
         for (Transform* c : cur->children_)
-            if (c->owner_->IsAlive() && c->owner_->name() == part) { next = c; break; }
+            if (c->owner_->IsAlive() && c->owner_->name() == part) {
+                next = c;
+                break;
+            }
         if (!next) return nullptr;
         cur = next;
     }

@@ -10,7 +10,9 @@
 namespace pd {
 
 namespace {
-uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.gen; }
+uint64_t Key(ObjectId id) {
+    return (static_cast<uint64_t>(id.index) << 32) | id.gen;
+}
 }  // namespace
 
 World::World() {
@@ -116,7 +118,9 @@ void World::RemoveRoot(GameObject* go) {
     go->scene_ = nullptr;
 }
 
-void World::BeginConstruction() { ++construction_; }
+void World::BeginConstruction() {
+    ++construction_;
+}
 
 void World::EndConstruction() {
     assert(construction_ > 0);
@@ -150,8 +154,7 @@ std::unique_ptr<Component> World::CopyComponent(const Component& original) {
     return copy;
 }
 
-GameObject* World::CloneTree(const GameObject* src, Transform* parent,
-                             std::unordered_map<uint64_t, ObjectId>& remap) {
+GameObject* World::CloneTree(const GameObject* src, Transform* parent, std::unordered_map<uint64_t, ObjectId>& remap) {
     GameObject* go = CreateGameObject(src->name(), parent);
     go->prototype_ = parent ? parent->gameObject()->prototype_ : false;
     go->activeSelf_ = src->activeSelf_;

@@ -45,8 +45,7 @@ public:
     GameObject* CreatePrototype(const std::string& name);
     // Deep copy of an object or template with its components; handles between copied
     // objects point at the copies.
-    GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
-                            bool worldPositionStays = false);
+    GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
     void Destroy(GameObject* go);
     void Destroy(Component* c);
     // Immediately, with OnDisable/OnDestroy: for teardown and scene switches only.
@@ -151,8 +150,7 @@ private:
     void UnloadNonPersistent();
     bool BuildScene(int buildIndex, std::string* error);
     std::unique_ptr<Component> CopyComponent(const Component& original);
-    GameObject* CloneTree(const GameObject* src, Transform* parent,
-                          std::unordered_map<uint64_t, ObjectId>& remap);
+    GameObject* CloneTree(const GameObject* src, Transform* parent, std::unordered_map<uint64_t, ObjectId>& remap);
     void RemapRefs(GameObject* root, const std::unordered_map<uint64_t, ObjectId>& remap);
     void Phase(FramePhase p);
 
@@ -165,7 +163,7 @@ private:
     Scene* active_ = nullptr;
     int nextSceneHandle_ = 1;
 
-    std::vector<Component*> live_;         // running components, null = removed this frame
+    std::vector<Component*> live_;          // running components, null = removed this frame
     std::vector<Component*> pendingStart_;  // enabled but Start not yet called
     std::vector<GameObject*> pendingDestroyObjects_;
     std::vector<Component*> pendingDestroyComponents_;

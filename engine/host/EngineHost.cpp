@@ -19,9 +19,13 @@ void RegisterEngineTypes() {
 }
 
 namespace {
-void LogLine(const std::string& line) { Log::Info(line); }
+void LogLine(const std::string& line) {
+    Log::Info(line);
+}
 // The sound system speaks only of problems: a clip that will not load, no output.
-void WarnLine(const std::string& line) { Log::Warning(line); }
+void WarnLine(const std::string& line) {
+    Log::Warning(line);
+}
 
 Device::Options WithLogger(Device::Options o) {
     if (!o.logger) o.logger = LogLine;
@@ -63,30 +67,27 @@ void EngineHost::StartRendering() {
             }
         }
     }
-    renderer_ = context_ ? std::make_unique<Renderer>(*context_, options_.resourcesDir)
-                         : std::make_unique<Renderer>(options_.screenWidth, options_.screenHeight,
-                                                      options_.resourcesDir);
+    renderer_ = context_
+                    ? std::make_unique<Renderer>(*context_, options_.resourcesDir)
+                    : std::make_unique<Renderer>(options_.screenWidth, options_.screenHeight, options_.resourcesDir);
     renderer_->Attach(world_);
     for (const char* kind : {"Sprite", "Texture", "Material", "RenderTexture", "Shader"}) {
         std::string k = kind;
         Renderer* r = renderer_.get();
-        Resources::RegisterLoader(world_, k, [r, k](const std::string& path, std::string& e) {
-            return r->LoadResource(k, path, &e);
-        });
+        Resources::RegisterLoader(
+            world_, k, [r, k](const std::string& path, std::string& e) { return r->LoadResource(k, path, &e); });
     }
     ui_ = std::make_unique<UISystem>(world_);
     ui_->SetRenderer(renderer_.get());
     ui_->SetInput(&input_.input());
     UISystem* ui = ui_.get();
-    Resources::RegisterLoader(world_, "Font", [ui](const std::string& path, std::string& e) {
-        return ui->LoadResource("Font", path, &e);
-    });
+    Resources::RegisterLoader(
+        world_, "Font", [ui](const std::string& path, std::string& e) { return ui->LoadResource("Font", path, &e); });
     if (!options_.defaultFont.empty()) {
         std::string err;
         if (auto font = std::static_pointer_cast<Font>(ui_->LoadResource("Font", options_.defaultFont, &err)))
             ui_->SetDefaultFont(font);
-        else
-            Log::Warning("default font: " + err);
+        else Log::Warning("default font: " + err);
     }
 }
 

@@ -5,7 +5,9 @@ namespace pd {
 Input::Input() = default;
 Input::~Input() = default;
 
-void Input::Push(const PointerEvent& event) { queue_.push_back(event); }
+void Input::Push(const PointerEvent& event) {
+    queue_.push_back(event);
+}
 
 InputSource& Input::AddSource(std::unique_ptr<InputSource> source) {
     sources_.push_back(std::move(source));

@@ -3,9 +3,9 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <string>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/input/InputSource.h"

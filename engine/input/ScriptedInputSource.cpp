@@ -20,7 +20,9 @@ constexpr std::size_t kMaxLineLength = 1024;
 // summed frame steps land a hair short of it.
 constexpr double kTimeTolerance = 1e-4;
 
-void LogToStderr(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+void LogToStderr(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
 
 std::optional<double> FiniteNumber(const nlohmann::json& obj, const char* key) {
     auto it = obj.find(key);
@@ -79,8 +81,7 @@ std::optional<ScriptedInputSource::Step> ParseLine(std::string_view line, std::s
 
 }  // namespace
 
-ScriptedInputSource::ScriptedInputSource(LogFn log)
-    : log_(log ? std::move(log) : LogFn(LogToStderr)) {}
+ScriptedInputSource::ScriptedInputSource(LogFn log) : log_(log ? std::move(log) : LogFn(LogToStderr)) {}
 
 bool ScriptedInputSource::LoadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -116,8 +117,8 @@ void ScriptedInputSource::LoadText(std::string_view text, const std::string& nam
 
 void ScriptedInputSource::Add(const Step& step) {
     // Keep file order among equal times; never reorder steps already handed out.
-    auto at = std::upper_bound(steps_.begin() + static_cast<std::ptrdiff_t>(next_), steps_.end(),
-                               step.t, [](double t, const Step& s) { return t < s.t; });
+    auto at = std::upper_bound(steps_.begin() + static_cast<std::ptrdiff_t>(next_), steps_.end(), step.t,
+                               [](double t, const Step& s) { return t < s.t; });
     steps_.insert(at, step);
 }
 

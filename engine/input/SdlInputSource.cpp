@@ -37,8 +37,7 @@ bool SdlInputSource::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
             Send(e.type == SDL_MOUSEBUTTONDOWN ? PointerEventType::Down : PointerEventType::Up,
-                 static_cast<float>(e.button.x) * scaleX_, static_cast<float>(e.button.y) * scaleY_,
-                 kMousePointer);
+                 static_cast<float>(e.button.x) * scaleX_, static_cast<float>(e.button.y) * scaleY_, kMousePointer);
             return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
@@ -67,8 +66,7 @@ bool SdlInputSource::HandleEvent(const SDL_Event& e) {
                 for (PointerId id : held) Send(PointerEventType::Up, last_.x, last_.y, id);
             }
             return false;
-        default:
-            return false;
+        default: return false;
     }
 }
 

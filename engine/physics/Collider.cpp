@@ -11,10 +11,8 @@ bool BoxCollider::IntersectRay(const Ray& ray, float maxDistance, intersect::Hit
     return intersect::RayBox(ray, transform()->localToWorldMatrix(), center_, size_, maxDistance, out);
 }
 
-bool BoxCollider::IntersectSphereCast(const Ray& ray, float radius, float maxDistance,
-                                      intersect::Hit& out) const {
-    return intersect::SphereCastBox(ray, radius, transform()->localToWorldMatrix(), center_, size_,
-                                    maxDistance, out);
+bool BoxCollider::IntersectSphereCast(const Ray& ray, float radius, float maxDistance, intersect::Hit& out) const {
+    return intersect::SphereCastBox(ray, radius, transform()->localToWorldMatrix(), center_, size_, maxDistance, out);
 }
 
 void BoxCollider::GetWorldBounds(Vec3& min, Vec3& max) const {
@@ -49,8 +47,7 @@ bool SphereCollider::IntersectRay(const Ray& ray, float maxDistance, intersect::
     return WorldSphere(c, r) && intersect::RaySphere(ray, c, r, maxDistance, out);
 }
 
-bool SphereCollider::IntersectSphereCast(const Ray& ray, float radius, float maxDistance,
-                                         intersect::Hit& out) const {
+bool SphereCollider::IntersectSphereCast(const Ray& ray, float radius, float maxDistance, intersect::Hit& out) const {
     Vec3 c;
     float r;
     return WorldSphere(c, r) && intersect::SphereCastSphere(ray, radius, c, r, maxDistance, out);

@@ -19,8 +19,7 @@ public:
 
     // `ray.direction` is unit length.
     virtual bool IntersectRay(const Ray& ray, float maxDistance, intersect::Hit& out) const = 0;
-    virtual bool IntersectSphereCast(const Ray& ray, float radius, float maxDistance,
-                                     intersect::Hit& out) const = 0;
+    virtual bool IntersectSphereCast(const Ray& ray, float radius, float maxDistance, intersect::Hit& out) const = 0;
     // World-space box around the shape (for dumps and screen bounds).
     virtual void GetWorldBounds(Vec3& min, Vec3& max) const = 0;
 
@@ -44,8 +43,7 @@ public:
     void SetSize(Vec3 s) { size_ = s; }
 
     bool IntersectRay(const Ray& ray, float maxDistance, intersect::Hit& out) const override;
-    bool IntersectSphereCast(const Ray& ray, float radius, float maxDistance,
-                             intersect::Hit& out) const override;
+    bool IntersectSphereCast(const Ray& ray, float radius, float maxDistance, intersect::Hit& out) const override;
     void GetWorldBounds(Vec3& min, Vec3& max) const override;
 
 private:
@@ -68,8 +66,7 @@ public:
     bool WorldSphere(Vec3& center, float& radius) const;
 
     bool IntersectRay(const Ray& ray, float maxDistance, intersect::Hit& out) const override;
-    bool IntersectSphereCast(const Ray& ray, float radius, float maxDistance,
-                             intersect::Hit& out) const override;
+    bool IntersectSphereCast(const Ray& ray, float radius, float maxDistance, intersect::Hit& out) const override;
     void GetWorldBounds(Vec3& min, Vec3& max) const override;
 
 private:

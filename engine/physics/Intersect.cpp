@@ -7,9 +7,15 @@ namespace pd::intersect {
 namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-float Get(const Vec3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
-void Set(Vec3& v, int i, float f) { (i == 0 ? v.x : (i == 1 ? v.y : v.z)) = f; }
-Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+float Get(const Vec3& v, int i) {
+    return i == 0 ? v.x : (i == 1 ? v.y : v.z);
+}
+void Set(Vec3& v, int i, float f) {
+    (i == 0 ? v.x : (i == 1 ? v.y : v.z)) = f;
+}
+Vec3 Abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 Vec3 Clamp(Vec3 v, Vec3 lo, Vec3 hi) {
     return {std::clamp(v.x, lo.x, hi.x), std::clamp(v.y, lo.y, hi.y), std::clamp(v.z, lo.z, hi.z)};
 }
@@ -107,8 +113,7 @@ bool RayBox(const Ray& ray, const Mat4& m, Vec3 center, Vec3 size, float maxDist
     return true;
 }
 
-bool SphereCastBox(const Ray& ray, float radius, const Mat4& m, Vec3 center, Vec3 size,
-                   float maxDistance, Hit& out) {
+bool SphereCastBox(const Ray& ray, float radius, const Mat4& m, Vec3 center, Vec3 size, float maxDistance, Hit& out) {
     if (!Usable(m)) return false;
     float r = std::max(0.0f, radius);
     Vec3 c0 = m.MultiplyVector({1, 0, 0}), c1 = m.MultiplyVector({0, 1, 0}), c2 = m.MultiplyVector({0, 0, 1});
@@ -166,8 +171,7 @@ bool RaySphere(const Ray& ray, Vec3 center, float sphereRadius, float maxDistanc
     return SphereCastSphere(ray, 0, center, sphereRadius, maxDistance, out);
 }
 
-bool SphereCastSphere(const Ray& ray, float radius, Vec3 center, float sphereRadius,
-                      float maxDistance, Hit& out) {
+bool SphereCastSphere(const Ray& ray, float radius, Vec3 center, float sphereRadius, float maxDistance, Hit& out) {
     float R = std::max(0.0f, sphereRadius);
     float t;
     if (!SphereEnter(ray.origin, ray.direction, center, R + std::max(0.0f, radius), t)) return false;

@@ -15,13 +15,11 @@ struct Hit {
 
 // A box of `size` around `center` in the space of `localToWorld` (rotation, scale, and the
 // shear of non-uniform parents all count). A matrix with a zero scale hides the box.
-bool RayBox(const Ray& ray, const Mat4& localToWorld, Vec3 center, Vec3 size, float maxDistance,
-            Hit& out);
+bool RayBox(const Ray& ray, const Mat4& localToWorld, Vec3 center, Vec3 size, float maxDistance, Hit& out);
 // The box as an oriented box (shear is dropped: its axes are made square).
-bool SphereCastBox(const Ray& ray, float radius, const Mat4& localToWorld, Vec3 center, Vec3 size,
-                   float maxDistance, Hit& out);
+bool SphereCastBox(const Ray& ray, float radius, const Mat4& localToWorld, Vec3 center, Vec3 size, float maxDistance,
+                   Hit& out);
 bool RaySphere(const Ray& ray, Vec3 center, float sphereRadius, float maxDistance, Hit& out);
-bool SphereCastSphere(const Ray& ray, float radius, Vec3 center, float sphereRadius,
-                      float maxDistance, Hit& out);
+bool SphereCastSphere(const Ray& ray, float radius, Vec3 center, float sphereRadius, float maxDistance, Hit& out);
 
 }  // namespace pd::intersect

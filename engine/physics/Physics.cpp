@@ -8,18 +8,22 @@
 
 namespace pd {
 
-Transform* RaycastHit::transform() const { return gameObject ? gameObject->transform() : nullptr; }
+Transform* RaycastHit::transform() const {
+    return gameObject ? gameObject->transform() : nullptr;
+}
 
 namespace Physics {
 namespace {
 
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 enum class Shape { Ray, Sphere };
 
 // Every hit of a ray or a swept sphere, sorted by distance.
-std::vector<RaycastHit> Cast(const World& world, Shape shape, Vec3 origin, Vec3 direction, float radius, float maxDistance,
-                             std::uint32_t mask, bool nearestOnly) {
+std::vector<RaycastHit> Cast(const World& world, Shape shape, Vec3 origin, Vec3 direction, float radius,
+                             float maxDistance, std::uint32_t mask, bool nearestOnly) {
     std::vector<RaycastHit> hits;
     if (!Finite(origin) || !Finite(direction) || !(maxDistance >= 0)) return hits;
     if (!std::isfinite(radius)) return hits;
@@ -56,13 +60,15 @@ std::optional<RaycastHit> First(std::vector<RaycastHit> v) {
 
 }  // namespace
 
-std::optional<RaycastHit> Raycast(const World& world, Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask) {
+std::optional<RaycastHit> Raycast(const World& world, Vec3 origin, Vec3 direction, float maxDistance,
+                                  std::uint32_t layerMask) {
     return First(Cast(world, Shape::Ray, origin, direction, 0, maxDistance, layerMask, true));
 }
 std::optional<RaycastHit> Raycast(const World& world, const Ray& ray, float maxDistance, std::uint32_t layerMask) {
     return Raycast(world, ray.origin, ray.direction, maxDistance, layerMask);
 }
-std::vector<RaycastHit> RaycastAll(const World& world, Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask) {
+std::vector<RaycastHit> RaycastAll(const World& world, Vec3 origin, Vec3 direction, float maxDistance,
+                                   std::uint32_t layerMask) {
     return Cast(world, Shape::Ray, origin, direction, 0, maxDistance, layerMask, false);
 }
 std::vector<RaycastHit> RaycastAll(const World& world, const Ray& ray, float maxDistance, std::uint32_t layerMask) {
@@ -73,7 +79,8 @@ std::optional<RaycastHit> SphereCast(const World& world, Vec3 origin, float radi
                                      std::uint32_t layerMask) {
     return First(Cast(world, Shape::Sphere, origin, direction, radius, maxDistance, layerMask, true));
 }
-std::optional<RaycastHit> SphereCast(const World& world, const Ray& ray, float radius, float maxDistance, std::uint32_t layerMask) {
+std::optional<RaycastHit> SphereCast(const World& world, const Ray& ray, float radius, float maxDistance,
+                                     std::uint32_t layerMask) {
     return SphereCast(world, ray.origin, radius, ray.direction, maxDistance, layerMask);
 }
 std::vector<RaycastHit> SphereCastAll(const World& world, Vec3 origin, float radius, Vec3 direction, float maxDistance,

@@ -47,13 +47,11 @@ std::vector<RaycastHit> RaycastAll(const World& world, const Ray& ray, float max
 
 // Sweeps a sphere of `radius` along the ray; `point` is where it first touches.
 std::optional<RaycastHit> SphereCast(const World& world, Vec3 origin, float radius, Vec3 direction,
-                                     float maxDistance = kInfinity,
-                                     std::uint32_t layerMask = kDefaultRaycastLayers);
+                                     float maxDistance = kInfinity, std::uint32_t layerMask = kDefaultRaycastLayers);
 std::optional<RaycastHit> SphereCast(const World& world, const Ray& ray, float radius, float maxDistance = kInfinity,
                                      std::uint32_t layerMask = kDefaultRaycastLayers);
 std::vector<RaycastHit> SphereCastAll(const World& world, Vec3 origin, float radius, Vec3 direction,
-                                      float maxDistance = kInfinity,
-                                      std::uint32_t layerMask = kDefaultRaycastLayers);
+                                      float maxDistance = kInfinity, std::uint32_t layerMask = kDefaultRaycastLayers);
 
 }  // namespace Physics
 }  // namespace pd

@@ -64,7 +64,9 @@ Vec2 ScreenToViewportPoint(Vec2 px, Vec2 size) {
     return {px.x / w, 1 - px.y / h};
 }
 
-Vec2 ViewportToScreenPoint(Vec2 vp, Vec2 size) { return {vp.x * size.x, (1 - vp.y) * size.y}; }
+Vec2 ViewportToScreenPoint(Vec2 vp, Vec2 size) {
+    return {vp.x * size.x, (1 - vp.y) * size.y};
+}
 
 Ray ScreenPointToRay(const CameraProjection& cam, Vec2 screenPx, Vec2 screenSize) {
     return ViewportPointToRay(WithScreen(cam, screenSize), ScreenToViewportPoint(screenPx, screenSize));

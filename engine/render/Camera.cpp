@@ -10,7 +10,6 @@
 
 namespace pd {
 
-
 int Camera::pixelWidth() const {
     if (targetTexture_) return targetTexture_->Width();
     const Renderer* r = Renderer::Of(world());
@@ -43,9 +42,13 @@ CameraProjection Camera::GetProjection() const {
     return p;
 }
 
-Mat4 Camera::worldToCameraMatrix() const { return Projection::WorldToCameraMatrix(GetProjection()); }
+Mat4 Camera::worldToCameraMatrix() const {
+    return Projection::WorldToCameraMatrix(GetProjection());
+}
 
-Mat4 Camera::projectionMatrix() const { return Projection::ProjectionMatrix(GetProjection()); }
+Mat4 Camera::projectionMatrix() const {
+    return Projection::ProjectionMatrix(GetProjection());
+}
 
 Mat4 Camera::projectionMatrix(float aspect) const {
     CameraProjection p = GetProjection();
@@ -53,7 +56,9 @@ Mat4 Camera::projectionMatrix(float aspect) const {
     return Projection::ProjectionMatrix(p);
 }
 
-RenderView Camera::MakeView() const { return MakeView(pixelWidth(), pixelHeight()); }
+RenderView Camera::MakeView() const {
+    return MakeView(pixelWidth(), pixelHeight());
+}
 
 RenderView Camera::MakeView(int w, int h) const {
     CameraProjection p = GetProjection();
@@ -95,7 +100,9 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
     return Projection::ScreenToWorldPoint(GetProjection(), s, SizeOf(*this));
 }
 
-Ray Camera::ViewportPointToRay(Vec2 vp) const { return Projection::ViewportPointToRay(GetProjection(), vp); }
+Ray Camera::ViewportPointToRay(Vec2 vp) const {
+    return Projection::ViewportPointToRay(GetProjection(), vp);
+}
 
 Ray Camera::ScreenPointToRay(Vec2 s) const {
     return Projection::ScreenPointToRay(GetProjection(), s, SizeOf(*this));

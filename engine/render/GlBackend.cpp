@@ -15,8 +15,7 @@ namespace {
 void FlipRows(const std::uint8_t* src, std::uint8_t* dst, int width, int height) {
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::memcpy(dst + static_cast<std::size_t>(height - 1 - y) * row,
-                    src + static_cast<std::size_t>(y) * row, row);
+        std::memcpy(dst + static_cast<std::size_t>(height - 1 - y) * row, src + static_cast<std::size_t>(y) * row, row);
 }
 
 UniformType TypeOf(GLenum t) {
@@ -45,9 +44,7 @@ GLuint Compile(GLenum kind, const std::string& src, std::string* error) {
         glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
         std::string log(static_cast<std::size_t>(std::max(len, 1)), '\0');
         glGetShaderInfoLog(s, len, nullptr, log.data());
-        if (error)
-            *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                     " shader: " + log.c_str();
+        if (error) *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.c_str();
         glDeleteShader(s);
         return 0;
     }
@@ -73,8 +70,7 @@ public:
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(offsetof(QuadVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<void*>(offsetof(QuadVertex, color)));
@@ -143,8 +139,8 @@ public:
 
     bool UpdateTextureRegion(TextureId id, int x, int y, int w, int h, const std::uint8_t* rgba) override {
         auto it = textures_.find(id);
-        if (it == textures_.end() || !rgba || x < 0 || y < 0 || w <= 0 || h <= 0 ||
-            x + w > it->second.w || y + h > it->second.h)
+        if (it == textures_.end() || !rgba || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > it->second.w ||
+            y + h > it->second.h)
             return false;
         it->second.opaque = it->second.opaque && AllOpaque(rgba, w, h);
         Resident(it->second);
@@ -153,8 +149,7 @@ public:
         FlipRows(rgba, scratch_.data(), w, h);
         glBindTexture(GL_TEXTURE_2D, it->second.gl);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, it->second.h - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
-                        scratch_.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, it->second.h - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
         if (it->second.mips) {
             // Patched a piece at a time (atlases): rebuilding the levels each time costs more
             // than they save, so it reads the full-size level only from now on.
@@ -204,8 +199,7 @@ public:
         return true;
     }
 
-    RenderTargetId CreateRenderTarget(int width, int height, int depthBits,
-                                      TextureId* colorOut) override {
+    RenderTargetId CreateRenderTarget(int width, int height, int depthBits, TextureId* colorOut) override {
         TextureId color = CreateTexture(width, height, nullptr);
         if (color == kNoTexture) return 0;
         Target t;
@@ -215,14 +209,12 @@ public:
         t.depthBits = depthBits;
         glGenFramebuffers(1, &t.fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                               textures_[color].gl, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures_[color].gl, 0);
         if (depthBits > 0) {
             glGenRenderbuffers(1, &t.depth);
             glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-            glRenderbufferStorage(GL_RENDERBUFFER,
-                                  depthBits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
-                                  width, height);
+            glRenderbufferStorage(GL_RENDERBUFFER, depthBits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, width,
+                                  height);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
         }
         GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
@@ -308,8 +300,7 @@ public:
         return it == programs_.end() ? std::vector<UniformInfo>{} : it->second.uniforms;
     }
 
-    void BeginPass(RenderTargetId target, int width, int height, ClearFlags clear,
-                   Color c) override {
+    void BeginPass(RenderTargetId target, int width, int height, ClearFlags clear, Color c) override {
         auto it = targets_.find(target);
         if (it == targets_.end()) {
             passActive_ = false;
@@ -404,9 +395,9 @@ public:
                 glDisable(GL_SCISSOR_TEST);
                 scissorOn = false;
             }
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.firstQuad) * 6 *
-                                                   sizeof(std::uint32_t)));
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
+                reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.firstQuad) * 6 * sizeof(std::uint32_t)));
             ++stats_.batches;
         }
         stats_.quads += static_cast<int>(quads);
@@ -415,8 +406,7 @@ public:
         glBindVertexArray(0);
     }
 
-    bool ReadPixels(RenderTargetId target, int width, int height,
-                    std::vector<std::uint8_t>& rgba) override {
+    bool ReadPixels(RenderTargetId target, int width, int height, std::vector<std::uint8_t>& rgba) override {
         auto it = targets_.find(target);
         if (it == targets_.end() || width <= 0 || height <= 0) return false;
         width = std::min(width, it->second.w);
@@ -514,12 +504,10 @@ private:
             // CPU pictures run from the top; GL's from the bottom.
             scratch_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
             FlipRows(rgba, scratch_.data(), width, height);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         scratch_.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
             TrimScratch();
         } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         }
     }
 
@@ -546,8 +534,8 @@ private:
         }
         glBindVertexArray(vao_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)),
-                     idx.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+                     GL_STATIC_DRAW);
         glBindVertexArray(0);
         indexQuads_ = n;
     }
@@ -601,14 +589,11 @@ private:
     void ApplyMaterial(const Program& prog, const Shader& shader, const Material& m) {
         GLint unit = 1;  // 0 is _MainTex
         for (const auto& u : prog.uniforms) {
-            if (u.name == "u_viewProj" || u.name == "_MainTex" || u.name == "_MainTex_TexelSize")
-                continue;
+            if (u.name == "u_viewProj" || u.name == "_MainTex" || u.name == "_MainTex_TexelSize") continue;
             const MaterialProperty* p = m.FindProperty(u.name);
             switch (u.type) {
                 case UniformType::Sampler2D: {
-                    TextureId t = (p && p->type == PropertyType::Texture && p->texture)
-                                      ? p->texture->Id()
-                                      : kNoTexture;
+                    TextureId t = (p && p->type == PropertyType::Texture && p->texture) ? p->texture->Id() : kNoTexture;
                     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
                     glBindTexture(GL_TEXTURE_2D, GlTexture(t));
                     glUniform1i(u.location, unit);
@@ -656,6 +641,8 @@ private:
 
 }  // namespace
 
-std::shared_ptr<RenderBackend> CreateGlBackend() { return std::make_shared<GlBackend>(); }
+std::shared_ptr<RenderBackend> CreateGlBackend() {
+    return std::make_shared<GlBackend>();
+}
 
 }  // namespace pd

@@ -110,8 +110,8 @@ public:
         w_ = w;
         h_ = h;
         const char* ext = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-            eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        auto getPlatformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (!ext || !(std::string_view(ext).find("EGL_MESA_platform_surfaceless") != std::string_view::npos) ||
             !getPlatformDisplay) {
             if (error) *error = "headless: EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)";
@@ -144,7 +144,8 @@ public:
         const EGLint ctxAttrs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
         context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, ctxAttrs);
         if (context_ == EGL_NO_CONTEXT) {
-            if (error) *error = std::string("headless: cannot create a GL ES 3 context: ") + EglErrorName(eglGetError());
+            if (error)
+                *error = std::string("headless: cannot create a GL ES 3 context: ") + EglErrorName(eglGetError());
             return false;
         }
         if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
@@ -207,8 +208,8 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   w, h, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             if (error) *error = std::string("window: cannot open: ") + SDL_GetError();
             return false;
@@ -250,8 +251,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GraphicsContext> GraphicsContext::Create(const ContextOptions& o,
-                                                         std::string* error) {
+std::unique_ptr<GraphicsContext> GraphicsContext::Create(const ContextOptions& o, std::string* error) {
     const bool headless = o.mode != RenderMode::Window;
     int w = o.width > 0 ? o.width : (headless ? kDefaultHeadlessWidth : kDefaultWindowWidth);
     int h = o.height > 0 ? o.height : (headless ? kDefaultHeadlessHeight : kDefaultWindowHeight);

@@ -57,8 +57,7 @@ public:
     virtual SDL_Window* NativeWindow() const { return nullptr; }
 
     // Creates the context; on failure returns null and says why in one line.
-    static std::unique_ptr<GraphicsContext> Create(const ContextOptions& options,
-                                                   std::string* error);
+    static std::unique_ptr<GraphicsContext> Create(const ContextOptions& options, std::string* error);
 };
 
 }  // namespace pd

@@ -21,10 +21,7 @@ Material::Material(std::shared_ptr<Shader> shader, std::string name)
     : shader_(std::move(shader)), name_(std::move(name)) {}
 
 Material::Material(const Material& other)
-    : shader_(other.shader_),
-      name_(other.name_),
-      properties_(other.properties_),
-      mainTexture_(other.mainTexture_) {}
+    : shader_(other.shader_), name_(other.name_), properties_(other.properties_), mainTexture_(other.mainTexture_) {}
 
 void Material::SetShader(std::shared_ptr<Shader> shader) {
     shader_ = std::move(shader);
@@ -47,7 +44,9 @@ MaterialProperty& Material::Slot(std::string_view name, PropertyType type) {
     return properties_.back();
 }
 
-void Material::Touch() { ++version_; }
+void Material::Touch() {
+    ++version_;
+}
 
 void Material::SetFloat(std::string_view name, float value) {
     auto& p = Slot(name, PropertyType::Float);
@@ -121,8 +120,7 @@ Vec4 Material::GetVector(std::string_view name) const {
         return {};
     }
     if (shader_)
-        if (const auto* d = shader_->Default(name))
-            return {d->values[0], d->values[1], d->values[2], d->values[3]};
+        if (const auto* d = shader_->Default(name)) return {d->values[0], d->values[1], d->values[2], d->values[3]};
     return {};
 }
 

@@ -78,7 +78,5 @@ private:
 
 namespace pd {
 template <class T> struct ResourceTraits;
-template <> struct ResourceTraits<Material> {
-    static constexpr const char* kKind = "Material";
-};
+template <> struct ResourceTraits<Material> { static constexpr const char* kKind = "Material"; };
 }  // namespace pd

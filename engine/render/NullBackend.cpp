@@ -24,8 +24,7 @@ UniformType TypeOf(std::string_view t) {
 void ScanUniforms(const std::string& src, std::vector<UniformInfo>& out) {
     std::size_t pos = 0;
     while ((pos = src.find("uniform", pos)) != std::string::npos) {
-        bool wordStart = pos == 0 || !(std::isalnum(static_cast<unsigned char>(src[pos - 1])) ||
-                                       src[pos - 1] == '_');
+        bool wordStart = pos == 0 || !(std::isalnum(static_cast<unsigned char>(src[pos - 1])) || src[pos - 1] == '_');
         pos += 7;
         if (!wordStart) continue;
         std::size_t semi = src.find(';', pos);
@@ -117,8 +116,7 @@ public:
         stats_.batches += static_cast<int>(list.Batches().size());
         stats_.quads += static_cast<int>(list.QuadCount());
     }
-    bool ReadPixels(RenderTargetId target, int width, int height,
-                    std::vector<std::uint8_t>& rgba) override {
+    bool ReadPixels(RenderTargetId target, int width, int height, std::vector<std::uint8_t>& rgba) override {
         if (!targets_.count(target) || width <= 0 || height <= 0) return false;
         rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
         return true;
@@ -137,6 +135,8 @@ private:
 
 }  // namespace
 
-std::shared_ptr<RenderBackend> CreateNullBackend() { return std::make_shared<NullBackend>(); }
+std::shared_ptr<RenderBackend> CreateNullBackend() {
+    return std::make_shared<NullBackend>();
+}
 
 }  // namespace pd

@@ -56,8 +56,7 @@ public:
 
     // rgbaTopDown may be null for a blank (transparent) picture.
     virtual TextureId CreateTexture(int width, int height, const std::uint8_t* rgbaTopDown) = 0;
-    virtual bool UpdateTexture(TextureId id, int width, int height,
-                               const std::uint8_t* rgbaTopDown) = 0;
+    virtual bool UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgbaTopDown) = 0;
     // Replaces a rectangle (x, y from the picture's top left) with RGBA8 rows from the top.
     virtual bool UpdateTextureRegion(TextureId id, int x, int y, int width, int height,
                                      const std::uint8_t* rgbaTopDown) = 0;
@@ -76,27 +75,23 @@ public:
     virtual bool TextureSize(TextureId id, int* width, int* height) const = 0;
 
     // A colour texture plus depth buffer; `colorOut` receives the colour texture's id.
-    virtual RenderTargetId CreateRenderTarget(int width, int height, int depthBits,
-                                              TextureId* colorOut) = 0;
+    virtual RenderTargetId CreateRenderTarget(int width, int height, int depthBits, TextureId* colorOut) = 0;
     virtual void DestroyRenderTarget(RenderTargetId id) = 0;
 
     // Compiles and links; on failure returns 0 and fills `error` with the compiler's log.
-    virtual ProgramId CreateProgram(const std::string& vertexSource,
-                                    const std::string& fragmentSource, std::string* error) = 0;
+    virtual ProgramId CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                                    std::string* error) = 0;
     virtual void DestroyProgram(ProgramId id) = 0;
     virtual std::vector<UniformInfo> ProgramUniforms(ProgramId id) const = 0;
 
     // Starts drawing into a target (0 = none: the call is ignored) over its whole area.
-    virtual void BeginPass(RenderTargetId target, int width, int height, ClearFlags clear,
-                           Color clearColor) = 0;
+    virtual void BeginPass(RenderTargetId target, int width, int height, ClearFlags clear, Color clearColor) = 0;
     // Draws a built draw list into the target of the current pass.
     virtual void DrawList(const pd::DrawList& list, const Mat4& viewProjection) = 0;
     // Copies a target's colour out as RGBA8 rows from the top.
-    virtual bool ReadPixels(RenderTargetId target, int width, int height,
-                            std::vector<std::uint8_t>& rgbaTopDown) = 0;
+    virtual bool ReadPixels(RenderTargetId target, int width, int height, std::vector<std::uint8_t>& rgbaTopDown) = 0;
     // Shows a target in the window's own framebuffer (scaled to fit).
-    virtual void BlitToDefault(RenderTargetId target, int width, int height, int windowWidth,
-                               int windowHeight) = 0;
+    virtual void BlitToDefault(RenderTargetId target, int width, int height, int windowWidth, int windowHeight) = 0;
 
     RenderStats& Stats() { return stats_; }
     virtual GpuMemory Memory() const { return {}; }

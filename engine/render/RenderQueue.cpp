@@ -18,28 +18,23 @@ std::uint32_t PackColor(Color c) {
 
 Color UnpackColor(std::uint32_t v) {
     return Color::FromRGBA8(static_cast<std::uint8_t>(v & 0xFF), static_cast<std::uint8_t>((v >> 8) & 0xFF),
-                            static_cast<std::uint8_t>((v >> 16) & 0xFF),
-                            static_cast<std::uint8_t>((v >> 24) & 0xFF));
+                            static_cast<std::uint8_t>((v >> 16) & 0xFF), static_cast<std::uint8_t>((v >> 24) & 0xFF));
 }
 
-void DrawList::SubmitQuad(TextureId texture, const Material* material, const Vec3 corners[4],
-                          const Vec2 uvs[4], Color color, SortKey key) {
+void DrawList::SubmitQuad(TextureId texture, const Material* material, const Vec3 corners[4], const Vec2 uvs[4],
+                          Color color, SortKey key) {
     std::uint32_t packed = PackColor(color);
     for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i], uvs[i], packed});
-    entries_.push_back({key, static_cast<std::uint32_t>(entries_.size()), texture, material,
-                        currentClip_});
+    entries_.push_back({key, static_cast<std::uint32_t>(entries_.size()), texture, material, currentClip_});
 }
 
-void DrawList::SubmitQuad(TextureId texture, const Material* material, const Quad& quad,
-                          SortKey key) {
+void DrawList::SubmitQuad(TextureId texture, const Material* material, const Quad& quad, SortKey key) {
     SubmitQuad(texture, material, quad.corners, quad.uvs, quad.color, key);
 }
 
-void DrawList::SubmitQuad(TextureId texture, const Material* material,
-                          const QuadVertex vertices[4], SortKey key) {
+void DrawList::SubmitQuad(TextureId texture, const Material* material, const QuadVertex vertices[4], SortKey key) {
     for (int i = 0; i < 4; ++i) vertices_.push_back(vertices[i]);
-    entries_.push_back({key, static_cast<std::uint32_t>(entries_.size()), texture, material,
-                        currentClip_});
+    entries_.push_back({key, static_cast<std::uint32_t>(entries_.size()), texture, material, currentClip_});
 }
 
 void DrawList::SetClip(const ClipRect& rect) {
@@ -48,7 +43,9 @@ void DrawList::SetClip(const ClipRect& rect) {
     currentClip_ = static_cast<std::int32_t>(clips_.size()) - 1;
 }
 
-void DrawList::ClearClip() { currentClip_ = -1; }
+void DrawList::ClearClip() {
+    currentClip_ = -1;
+}
 
 void DrawList::Clear() {
     entries_.clear();

@@ -70,7 +70,7 @@ struct RenderView {
     Mat4 projection;
     Mat4 viewProjection;
     std::uint32_t cullingMask = 0xFFFFFFFFu;
-    int targetWidth = 0;   // pixels of the target the pass draws into
+    int targetWidth = 0;  // pixels of the target the pass draws into
     int targetHeight = 0;
     bool toScreen = true;  // false: the camera draws into its render texture
     bool orthographic = true;
@@ -78,9 +78,7 @@ struct RenderView {
     Vec3 forward{0, 0, 1};  // camera view direction (world)
 
     bool IsOverlay() const { return camera == nullptr; }
-    bool SeesLayer(int layer) const {
-        return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u) != 0;
-    }
+    bool SeesLayer(int layer) const { return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u) != 0; }
     // Distance used for sorting: along the view direction for orthographic cameras,
     // straight-line for perspective ones.
     float Distance(Vec3 worldPoint) const {
@@ -96,12 +94,11 @@ public:
     // `material` may be null (the default sprite material); it must stay alive until the
     // pass is drawn (the end of the renderer's pass). If the material sets its own
     // "_MainTex", that texture is drawn instead of `texture`.
-    void SubmitQuad(TextureId texture, const Material* material, const Vec3 corners[4],
-                    const Vec2 uvs[4], Color color, SortKey key);
+    void SubmitQuad(TextureId texture, const Material* material, const Vec3 corners[4], const Vec2 uvs[4], Color color,
+                    SortKey key);
     void SubmitQuad(TextureId texture, const Material* material, const Quad& quad, SortKey key);
     // Per-corner colours (gradients, vertex-tinted text).
-    void SubmitQuad(TextureId texture, const Material* material, const QuadVertex vertices[4],
-                    SortKey key);
+    void SubmitQuad(TextureId texture, const Material* material, const QuadVertex vertices[4], SortKey key);
 
     // Clipping for quads submitted after the call, until ClearClip.
     void SetClip(const ClipRect& rect);

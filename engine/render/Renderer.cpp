@@ -82,8 +82,7 @@ Renderer::Renderer(GraphicsContext& context, std::filesystem::path resourcesDir)
     Init();
 }
 
-Renderer::Renderer(int w, int h, std::filesystem::path resourcesDir)
-    : resourcesDir_(std::move(resourcesDir)) {
+Renderer::Renderer(int w, int h, std::filesystem::path resourcesDir) : resourcesDir_(std::move(resourcesDir)) {
     backend_ = CreateNullBackend();
     screenW_ = std::max(1, w);
     screenH_ = std::max(1, h);
@@ -144,8 +143,8 @@ void Renderer::ResizeScreenTarget() {
     // Colour only: every pass draws in sorted order and none tests depth.
     RenderTargetId t = backend_->CreateRenderTarget(screenW_, screenH_, 0, &color);
     if (t == 0) {
-        Log::Error("renderer: cannot make a " + std::to_string(screenW_) + "x" +
-                   std::to_string(screenH_) + " screen buffer");
+        Log::Error("renderer: cannot make a " + std::to_string(screenW_) + "x" + std::to_string(screenH_) +
+                   " screen buffer");
         return;
     }
     screen_ = std::make_shared<RenderTexture>(backend_, t, color, screenW_, screenH_, 0, "Screen");
@@ -187,15 +186,14 @@ int Renderer::AddScreenSizeListener(std::function<void(int, int)> listener) {
 }
 
 void Renderer::RemoveScreenSizeListener(int id) {
-    sizeListeners_.erase(std::remove_if(sizeListeners_.begin(), sizeListeners_.end(),
-                                        [id](auto& p) { return p.first == id; }),
-                         sizeListeners_.end());
+    sizeListeners_.erase(
+        std::remove_if(sizeListeners_.begin(), sizeListeners_.end(), [id](auto& p) { return p.first == id; }),
+        sizeListeners_.end());
 }
 
 // ---------------------------------------------------------------- resources
 
-bool Renderer::ResolvePath(std::string_view rp, const char* ext, std::filesystem::path* out,
-                           std::string* error) const {
+bool Renderer::ResolvePath(std::string_view rp, const char* ext, std::filesystem::path* out, std::string* error) const {
     // Resource paths come from authored data: keep them inside the resources folder.
     auto bad = [&](const char* why) {
         if (error) *error = "resource path \"" + std::string(rp) + "\": " + why;
@@ -203,8 +201,9 @@ bool Renderer::ResolvePath(std::string_view rp, const char* ext, std::filesystem
     };
     if (rp.empty()) return bad("empty");
     if (!IsResourcePath(rp))
-        return bad("must be relative and must not contain empty, '.' or '..' parts, backslashes, colons or "
-                   "control characters");
+        return bad(
+            "must be relative and must not contain empty, '.' or '..' parts, backslashes, colons or "
+            "control characters");
     *out = resourcesDir_ / (std::string(rp) + ext);
     return true;
 }
@@ -249,8 +248,7 @@ std::shared_ptr<Texture> Renderer::LoadTextureFile(const std::filesystem::path& 
     return texture;
 }
 
-std::shared_ptr<Texture> Renderer::CreateTexture(int w, int h, std::span<const std::uint8_t> rgba,
-                                                 std::string name) {
+std::shared_ptr<Texture> Renderer::CreateTexture(int w, int h, std::span<const std::uint8_t> rgba, std::string name) {
     if (w <= 0 || h <= 0 || w > kMaxPngSide || h > kMaxPngSide) return nullptr;
     const std::size_t need = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
     if (!rgba.empty() && rgba.size() != need) return nullptr;
@@ -281,25 +279,20 @@ std::shared_ptr<Sprite> Renderer::LoadSprite(std::string_view rp) {
             } else {
                 if (j.contains("ppu")) {
                     const auto& v = j["ppu"];
-                    if (v.is_number() && v.get<double>() > 0 && v.get<double>() < 1e6)
-                        ppu = ToFloat(v);
-                    else
-                        Log::Error(where + ": field \"ppu\" must be a positive number");
+                    if (v.is_number() && v.get<double>() > 0 && v.get<double>() < 1e6) ppu = ToFloat(v);
+                    else Log::Error(where + ": field \"ppu\" must be a positive number");
                 }
                 if (j.contains("pivot")) {
                     const auto& v = j["pivot"];
                     if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
                         pivot = {ToFloat(v[0]), ToFloat(v[1])};
-                    else
-                        Log::Error(where + ": field \"pivot\" must be [x, y]");
+                    else Log::Error(where + ": field \"pivot\" must be [x, y]");
                 }
             }
         }
     }
-    auto s = std::make_shared<Sprite>(tex,
-                                      PixelRect{0, 0, static_cast<float>(tex->Width()),
-                                                static_cast<float>(tex->Height())},
-                                      pivot, ppu, key);
+    auto s = std::make_shared<Sprite>(
+        tex, PixelRect{0, 0, static_cast<float>(tex->Width()), static_cast<float>(tex->Height())}, pivot, ppu, key);
     sprites_[key] = s;
     return s;
 }
@@ -349,8 +342,8 @@ std::shared_ptr<RenderTexture> Renderer::LoadRenderTexture(std::string_view rp) 
         Log::Error(file.string() + ": not a JSON object");
         return nullptr;
     }
-    for (auto [f, out, def, req] : {std::tuple{"width", &w, 0, true}, std::tuple{"height", &h, 0, true},
-                                    std::tuple{"depth", &d, 24, false}}) {
+    for (auto [f, out, def, req] :
+         {std::tuple{"width", &w, 0, true}, std::tuple{"height", &h, 0, true}, std::tuple{"depth", &d, 24, false}}) {
         if (!num(f, def, req, out)) {
             Log::Error(file.string() + ": field \"" + f + "\" must be a whole number");
             return nullptr;
@@ -361,8 +354,8 @@ std::shared_ptr<RenderTexture> Renderer::LoadRenderTexture(std::string_view rp) 
     return rt;
 }
 
-std::shared_ptr<Shader> Renderer::CompileShader(const std::string& name, const std::string& vs,
-                                                const std::string& fs, std::string* error) {
+std::shared_ptr<Shader> Renderer::CompileShader(const std::string& name, const std::string& vs, const std::string& fs,
+                                                std::string* error) {
     ProgramId p = backend_->CreateProgram(vs, fs, error);
     if (p == 0) return nullptr;
     auto defaults = Shader::ParseDefaults(vs);
@@ -532,7 +525,9 @@ void Renderer::Register(Camera* c) {
     cameras_.push_back(c);
 }
 
-void Renderer::Unregister(Camera* c) { EraseValue(cameras_, c); }
+void Renderer::Unregister(Camera* c) {
+    EraseValue(cameras_, c);
+}
 
 void Renderer::Register(SpriteRenderer* s) {
     if (s->liveSlot_ >= 0 && static_cast<std::size_t>(s->liveSlot_) < sprites_live_.size() &&
@@ -576,8 +571,7 @@ std::vector<Camera*> Renderer::Cameras() const {
 Camera* Renderer::MainCamera() const {
     Camera* best = nullptr;
     for (auto* c : cameras_)
-        if (c->isActiveAndEnabled() && c->gameObject()->tag() == "MainCamera" &&
-            (!best || CameraDrawsBefore(c, best)))
+        if (c->isActiveAndEnabled() && c->gameObject()->tag() == "MainCamera" && (!best || CameraDrawsBefore(c, best)))
             best = c;
     return best;
 }
@@ -629,15 +623,16 @@ void Renderer::RenderFrame() {
     backend_->ReleaseIdle(kIdleFramesBeforeRelease);
 }
 
-void Renderer::RenderCamera(Camera& camera) { DrawCamera(camera); }
+void Renderer::RenderCamera(Camera& camera) {
+    DrawCamera(camera);
+}
 
 void Renderer::DrawCamera(Camera& cam) {
     const RenderTexture* target = cam.targetTexture() ? cam.targetTexture().get() : screen_.get();
     if (!target || target->Target() == 0) return;
     RenderView view = cam.MakeView(target->Width(), target->Height());
     view.toScreen = target == screen_.get();
-    backend_->BeginPass(target->Target(), target->Width(), target->Height(), cam.clearFlags(),
-                        cam.backgroundColor());
+    backend_->BeginPass(target->Target(), target->Width(), target->Height(), cam.clearFlags(), cam.backgroundColor());
     list_.Clear();
     for (auto* s : sprites_live_) {
         GameObject* g = s->gameObject();
@@ -687,8 +682,7 @@ std::shared_ptr<Sprite> Renderer::BakeSprite(const Sprite& sprite, const Materia
                                              std::string name) {
     // Borrowed, not owned: the bake ends before this returns.
     auto bake = StartBake(std::shared_ptr<const Sprite>(&sprite, [](const Sprite*) {}),
-                          std::shared_ptr<const Material>(&material, [](const Material*) {}), clear,
-                          std::move(name));
+                          std::shared_ptr<const Material>(&material, [](const Material*) {}), clear, std::move(name));
     if (!bake) return nullptr;
     ContinueBake(*bake, std::numeric_limits<long long>::max());
     return bake->result;
@@ -727,8 +721,8 @@ bool Renderer::ContinueBake(SpriteBake& bake, long long maxPixels) {
     list.SetClip({0, bake.nextRow, w, static_cast<int>(rows)});
     list.SubmitQuad(bake.source->GetTexture()->Id(), bake.material.get(), corners, uvs, Color::White(), SortKey{});
     list.Build(defaultMaterial_.get());
-    backend_->BeginPass(bake.target->Target(), w, h,
-                        bake.nextRow == 0 ? ClearFlags::SolidColor : ClearFlags::Nothing, bake.clear);
+    backend_->BeginPass(bake.target->Target(), w, h, bake.nextRow == 0 ? ClearFlags::SolidColor : ClearFlags::Nothing,
+                        bake.clear);
     backend_->DrawList(list, PixelProjection(w, h));
     bake.nextRow += static_cast<int>(rows);
     return bake.Done();
@@ -768,7 +762,9 @@ bool Renderer::ReadPixels(const RenderTexture& t, std::vector<std::uint8_t>& rgb
     return backend_->ReadPixels(t.Target(), t.Width(), t.Height(), rgba);
 }
 
-bool Renderer::ReadScreen(std::vector<std::uint8_t>& rgba) { return screen_ && ReadPixels(*screen_, rgba); }
+bool Renderer::ReadScreen(std::vector<std::uint8_t>& rgba) {
+    return screen_ && ReadPixels(*screen_, rgba);
+}
 
 std::shared_ptr<Texture> Renderer::CopyToTexture(const RenderTexture& t, std::string name) {
     std::vector<std::uint8_t> px;

@@ -88,18 +88,15 @@ public:
     // the file) if missing or broken.
     std::shared_ptr<Texture> LoadTexture(std::string_view resourcePath);
     // Any PNG file on disk (saved photographs); not cached.
-    std::shared_ptr<Texture> LoadTextureFile(const std::filesystem::path& file,
-                                             std::string* error = nullptr);
+    std::shared_ptr<Texture> LoadTextureFile(const std::filesystem::path& file, std::string* error = nullptr);
     // rgbaTopDown: width * height * 4 bytes, or empty for a transparent picture.
-    std::shared_ptr<Texture> CreateTexture(int width, int height,
-                                           std::span<const std::uint8_t> rgbaTopDown = {},
+    std::shared_ptr<Texture> CreateTexture(int width, int height, std::span<const std::uint8_t> rgbaTopDown = {},
                                            std::string name = {});
     // The whole picture with its sidecar <path>.sprite.json ({"ppu":32,"pivot":[0.5,0.5]};
     // defaults ppu 32, pivot centre). Shared while anyone holds it.
     std::shared_ptr<Sprite> LoadSprite(std::string_view resourcePath);
     // depthBits 0, 16 or 24. Null if the size is out of range or the GPU refuses.
-    std::shared_ptr<RenderTexture> CreateRenderTexture(int width, int height, int depthBits,
-                                                       std::string name = {});
+    std::shared_ptr<RenderTexture> CreateRenderTexture(int width, int height, int depthBits, std::string name = {});
     // <resources>/<path>.json: {"width":1280,"height":720,"depth":24}; one shared
     // object per path, like any asset.
     std::shared_ptr<RenderTexture> LoadRenderTexture(std::string_view resourcePath);
@@ -119,8 +116,7 @@ public:
 
     // Resources by kind, for the loader of templates: "Sprite", "Texture", "Material",
     // "RenderTexture", "Shader". Null with `error` set when it cannot load.
-    std::shared_ptr<void> LoadResource(std::string_view kind, std::string_view path,
-                                       std::string* error = nullptr);
+    std::shared_ptr<void> LoadResource(std::string_view kind, std::string_view path, std::string* error = nullptr);
 
     SortingLayers& GetSortingLayers() { return sortingLayers_; }
     const SortingLayers& GetSortingLayers() const { return sortingLayers_; }
@@ -143,8 +139,7 @@ public:
     // StartBake makes the target (null if it cannot), ContinueBake draws up to `maxPixels`
     // more and says whether the picture is complete.
     std::shared_ptr<SpriteBake> StartBake(std::shared_ptr<const Sprite> sprite,
-                                          std::shared_ptr<const Material> material, Color clear,
-                                          std::string name = {});
+                                          std::shared_ptr<const Material> material, Color clear, std::string name = {});
     bool ContinueBake(SpriteBake& bake, long long maxPixels);
 
     // Quad sources (interface, particles): called in every camera pass or in the overlay
@@ -160,8 +155,7 @@ public:
     std::shared_ptr<Texture> CopyToTexture(const RenderTexture& texture, std::string name = {});
     // The screen as it was last drawn, to a PNG file (replaced atomically; folders made).
     bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
-    bool SavePng(const RenderTexture& texture, const std::filesystem::path& file,
-                 std::string* error = nullptr);
+    bool SavePng(const RenderTexture& texture, const std::filesystem::path& file, std::string* error = nullptr);
 
     // Work done by the last RenderFrame (and any camera rendered on request since).
     const RenderStats& Stats() const { return backend_->Stats(); }
@@ -193,10 +187,10 @@ private:
     void ResizeScreenTarget();
     void DrawCamera(Camera& camera);
     void DrawOverlay();
-    bool ResolvePath(std::string_view resourcePath, const char* extension,
-                     std::filesystem::path* out, std::string* error) const;
-    std::shared_ptr<Shader> CompileShader(const std::string& name, const std::string& vs,
-                                          const std::string& fs, std::string* error);
+    bool ResolvePath(std::string_view resourcePath, const char* extension, std::filesystem::path* out,
+                     std::string* error) const;
+    std::shared_ptr<Shader> CompileShader(const std::string& name, const std::string& vs, const std::string& fs,
+                                          std::string* error);
 
     GraphicsContext* context_ = nullptr;
     std::shared_ptr<RenderBackend> backend_;

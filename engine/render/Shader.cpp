@@ -41,15 +41,14 @@ std::vector<ShaderDefault> Shader::ParseDefaults(std::string_view src) {
         std::size_t u = line.find("uniform ");
         std::size_t semi = line.find(';');
         std::size_t note = line.find("//");
-        if (u == std::string_view::npos || semi == std::string_view::npos ||
-            note == std::string_view::npos || !(u < semi && semi < note))
+        if (u == std::string_view::npos || semi == std::string_view::npos || note == std::string_view::npos ||
+            !(u < semi && semi < note))
             continue;
         // Name: last identifier before ';'.
         std::size_t end = semi;
         while (end > u && std::isspace(static_cast<unsigned char>(line[end - 1]))) --end;
         std::size_t begin = end;
-        while (begin > u && (std::isalnum(static_cast<unsigned char>(line[begin - 1])) ||
-                             line[begin - 1] == '_'))
+        while (begin > u && (std::isalnum(static_cast<unsigned char>(line[begin - 1])) || line[begin - 1] == '_'))
             --begin;
         if (begin == end) continue;
         std::string_view rest = line.substr(note + 2);

@@ -29,8 +29,8 @@ struct ShaderDefault {
 
 class Shader {
 public:
-    Shader(std::weak_ptr<RenderBackend> backend, ProgramId program, std::string name,
-           std::vector<UniformInfo> uniforms, std::vector<ShaderDefault> defaults);
+    Shader(std::weak_ptr<RenderBackend> backend, ProgramId program, std::string name, std::vector<UniformInfo> uniforms,
+           std::vector<ShaderDefault> defaults);
     ~Shader();
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;

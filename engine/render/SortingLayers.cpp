@@ -4,7 +4,9 @@
 
 namespace pd {
 
-SortingLayers::SortingLayers() { names_.push_back("Default"); }
+SortingLayers::SortingLayers() {
+    names_.push_back("Default");
+}
 
 int SortingLayers::Add(std::string_view name) {
     int r = Rank(name);
@@ -18,8 +20,7 @@ void SortingLayers::SetOrder(const std::vector<std::string>& names) {
     std::vector<std::string> next;
     for (const auto& n : names)
         if (!n.empty() && std::find(next.begin(), next.end(), n) == next.end()) next.push_back(n);
-    if (std::find(next.begin(), next.end(), "Default") == next.end())
-        next.insert(next.begin(), "Default");
+    if (std::find(next.begin(), next.end(), "Default") == next.end()) next.insert(next.begin(), "Default");
     for (const auto& n : names_)
         if (std::find(next.begin(), next.end(), n) == next.end()) next.push_back(n);
     names_ = std::move(next);

@@ -4,16 +4,14 @@
 
 namespace pd {
 
-Sprite::Sprite(std::shared_ptr<Texture> texture, PixelRect rect, Vec2 pivot, float ppu,
-               std::string name)
+Sprite::Sprite(std::shared_ptr<Texture> texture, PixelRect rect, Vec2 pivot, float ppu, std::string name)
     : texture_(std::move(texture)),
       rect_(rect),
       pivot_(pivot),
       ppu_(ppu > 0 && std::isfinite(ppu) ? ppu : 1.0f),
       name_(std::move(name)) {}
 
-std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Vec2 pivot, float ppu,
-                                       std::string name) {
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, Vec2 pivot, float ppu, std::string name) {
     PixelRect r{0, 0, texture ? static_cast<float>(texture->Width()) : 0.0f,
                 texture ? static_cast<float>(texture->Height()) : 0.0f};
     if (name.empty() && texture) name = texture->Name();

@@ -22,12 +22,10 @@ class Sprite {
 public:
     // rect in texture pixels (bottom-left origin), pivot as a fraction of the rect
     // ((0.5, 0.5) = centre), pixelsPerUnit > 0 (anything else becomes 1).
-    Sprite(std::shared_ptr<Texture> texture, PixelRect rect, Vec2 pivot, float pixelsPerUnit,
-           std::string name = {});
+    Sprite(std::shared_ptr<Texture> texture, PixelRect rect, Vec2 pivot, float pixelsPerUnit, std::string name = {});
     // The whole texture.
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Vec2 pivot = {0.5f, 0.5f},
-                                          float pixelsPerUnit = kDefaultPixelsPerUnit,
-                                          std::string name = {});
+                                          float pixelsPerUnit = kDefaultPixelsPerUnit, std::string name = {});
 
     const std::shared_ptr<Texture>& GetTexture() const { return texture_; }
     const PixelRect& Rect() const { return rect_; }
@@ -58,7 +56,5 @@ private:
 
 namespace pd {
 template <class T> struct ResourceTraits;
-template <> struct ResourceTraits<Sprite> {
-    static constexpr const char* kKind = "Sprite";
-};
+template <> struct ResourceTraits<Sprite> { static constexpr const char* kKind = "Sprite"; };
 }  // namespace pd

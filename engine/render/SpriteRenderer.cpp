@@ -12,7 +12,6 @@
 
 namespace pd {
 
-
 void SpriteRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     material_ = std::move(m);
     ownsMaterial_ = false;

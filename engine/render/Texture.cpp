@@ -4,8 +4,7 @@
 
 namespace pd {
 
-Texture::Texture(std::weak_ptr<RenderBackend> backend, TextureId id, int width, int height,
-                 std::string name)
+Texture::Texture(std::weak_ptr<RenderBackend> backend, TextureId id, int width, int height, std::string name)
     : backend_(std::move(backend)), id_(id), width_(width), height_(height), name_(std::move(name)) {}
 
 Texture::~Texture() {
@@ -25,8 +24,7 @@ bool Texture::SetPixels(int width, int height, std::span<const std::uint8_t> rgb
     return true;
 }
 
-bool Texture::SetPixelsRegion(int x, int y, int width, int height,
-                              std::span<const std::uint8_t> rgbaTopDown) {
+bool Texture::SetPixelsRegion(int x, int y, int width, int height, std::span<const std::uint8_t> rgbaTopDown) {
     if (width <= 0 || height <= 0 ||
         rgbaTopDown.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
         return false;
@@ -39,12 +37,9 @@ void Texture::SetFilter(FilterMode mode, WrapMode wrap) {
     if (auto b = backend_.lock()) b->SetTextureFilter(id_, mode, wrap);
 }
 
-RenderTexture::RenderTexture(std::weak_ptr<RenderBackend> backend, RenderTargetId target,
-                             TextureId color, int width, int height, int depthBits,
-                             std::string name)
-    : Texture(std::move(backend), color, width, height, std::move(name)),
-      target_(target),
-      depthBits_(depthBits) {}
+RenderTexture::RenderTexture(std::weak_ptr<RenderBackend> backend, RenderTargetId target, TextureId color, int width,
+                             int height, int depthBits, std::string name)
+    : Texture(std::move(backend), color, width, height, std::move(name)), target_(target), depthBits_(depthBits) {}
 
 RenderTexture::~RenderTexture() {
     if (auto b = backend_.lock(); b && target_ != 0) b->DestroyRenderTarget(target_);

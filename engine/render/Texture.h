@@ -19,8 +19,7 @@ enum class WrapMode { Clamp, Repeat };
 
 class Texture {
 public:
-    Texture(std::weak_ptr<RenderBackend> backend, TextureId id, int width, int height,
-            std::string name);
+    Texture(std::weak_ptr<RenderBackend> backend, TextureId id, int width, int height, std::string name);
     virtual ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -35,8 +34,7 @@ public:
     // byte count does not match or the backend is gone.
     bool SetPixels(int width, int height, std::span<const std::uint8_t> rgbaTopDown);
     // Replaces a rectangle of the picture (x, y from its top left; glyph atlases).
-    bool SetPixelsRegion(int x, int y, int width, int height,
-                         std::span<const std::uint8_t> rgbaTopDown);
+    bool SetPixelsRegion(int x, int y, int width, int height, std::span<const std::uint8_t> rgbaTopDown);
     void SetFilter(FilterMode mode, WrapMode wrap = WrapMode::Clamp);
     FilterMode Filter() const { return filter_; }
 
@@ -56,8 +54,8 @@ protected:
 // picture can be put into materials like any texture and read back to RGBA.
 class RenderTexture : public Texture {
 public:
-    RenderTexture(std::weak_ptr<RenderBackend> backend, RenderTargetId target, TextureId color,
-                  int width, int height, int depthBits, std::string name);
+    RenderTexture(std::weak_ptr<RenderBackend> backend, RenderTargetId target, TextureId color, int width, int height,
+                  int depthBits, std::string name);
     ~RenderTexture() override;
 
     RenderTargetId Target() const { return target_; }
@@ -73,10 +71,6 @@ private:
 
 namespace pd {
 template <class T> struct ResourceTraits;
-template <> struct ResourceTraits<Texture> {
-    static constexpr const char* kKind = "Texture";
-};
-template <> struct ResourceTraits<RenderTexture> {
-    static constexpr const char* kKind = "RenderTexture";
-};
+template <> struct ResourceTraits<Texture> { static constexpr const char* kKind = "Texture"; };
+template <> struct ResourceTraits<RenderTexture> { static constexpr const char* kKind = "RenderTexture"; };
 }  // namespace pd

@@ -134,9 +134,7 @@ struct WaitRealtime {
 // Goes on in the next frame's routines step.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept {
-        routine_detail::Park(h, routine_detail::WaitKind::Frame);
-    }
+    void await_suspend(Routine::Handle h) const noexcept { routine_detail::Park(h, routine_detail::WaitKind::Frame); }
     void await_resume() const noexcept {}
 };
 
@@ -151,8 +149,7 @@ struct EndOfFrame {
 
 // Goes on in the first later frame whose routines step finds the condition true. The
 // condition lives in the routine's frame, so waiting allocates nothing.
-template <class F>
-struct Until {
+template <class F> struct Until {
     explicit Until(F f) : condition(std::move(f)) {}
     F condition;
     bool await_ready() const noexcept { return false; }

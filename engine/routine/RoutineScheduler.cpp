@@ -44,8 +44,7 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
     return std::noop_coroutine();
 }
 
-void routine_detail::Park(Routine::Handle h, WaitKind kind, double seconds, bool (*pred)(void*),
-                          void* ctx) noexcept {
+void routine_detail::Park(Routine::Handle h, WaitKind kind, double seconds, bool (*pred)(void*), void* ctx) noexcept {
     if (RoutineScheduler* s = h.promise().scheduler) s->Park(h, kind, seconds, pred, ctx);
 }
 
@@ -183,8 +182,7 @@ void RoutineScheduler::Finish(uint32_t slot) {
             std::rethrow_exception(error);
         } catch (const std::exception& ex) {
             what = ex.what();
-        } catch (...) {
-        }
+        } catch (...) {}
         auto* owner = static_cast<Component*>(world_.Lookup(ownerId));
         Log::Error("routine of " + Describe(owner) + " failed: " + what);
     }
@@ -212,7 +210,9 @@ void RoutineScheduler::Park(Routine::Handle h, WaitKind kind, double seconds, bo
     }
 }
 
-bool RoutineScheduler::OwnerAlive(const Entry& e) const { return world_.Lookup(e.ownerId) != nullptr; }
+bool RoutineScheduler::OwnerAlive(const Entry& e) const {
+    return world_.Lookup(e.ownerId) != nullptr;
+}
 
 bool RoutineScheduler::Ready(uint32_t slot) {
     Entry& e = entries_[slot];
@@ -320,7 +320,9 @@ void RoutineScheduler::OnComponentDeactivated(Component* c) {
     }
 }
 
-void RoutineScheduler::OnWorldClear() { StopEverything(); }
+void RoutineScheduler::OnWorldClear() {
+    StopEverything();
+}
 
 // ---------------------------------------------------------------- shorthands
 
@@ -343,6 +345,8 @@ void StopAllRoutines(Component* owner) {
     if (RoutineScheduler* s = w ? RoutineScheduler::Of(*w) : nullptr) s->StopAll(owner);
 }
 
-bool IsRoutineRunning(RoutineHandle handle) { return handle.scheduler && handle.scheduler->IsRunning(handle); }
+bool IsRoutineRunning(RoutineHandle handle) {
+    return handle.scheduler && handle.scheduler->IsRunning(handle);
+}
 
 }  // namespace pd

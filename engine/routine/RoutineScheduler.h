@@ -67,8 +67,7 @@ private:
         uint32_t gen;
     };
 
-    void Park(Routine::Handle h, routine_detail::WaitKind kind, double seconds, bool (*pred)(void*),
-              void* ctx);
+    void Park(Routine::Handle h, routine_detail::WaitKind kind, double seconds, bool (*pred)(void*), void* ctx);
     void SetCurrent(uint32_t slot, Routine::Handle h);
     bool Ready(uint32_t slot);
     void Resume(uint32_t slot);

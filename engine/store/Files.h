@@ -21,8 +21,7 @@ namespace pd {
 // what went wrong, naming the file.
 bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                      std::string* error = nullptr);
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text,
-                     std::string* error = nullptr);
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
 
 // Files larger than this are refused by the readers: nothing the game keeps comes
 // close, and a huge file is either damage or mischief.
@@ -30,9 +29,8 @@ inline constexpr std::size_t kMaxReadBytes = std::size_t{256} << 20;
 
 // Whole-file reads. A missing or unreadable file gives nullopt and, if asked, a
 // one-line error naming the file.
-std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path,
-                                                    std::string* error = nullptr,
-                                                    std::size_t maxBytes = kMaxReadBytes);
+std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path, std::string* error = nullptr,
+                                                   std::size_t maxBytes = kMaxReadBytes);
 std::optional<std::string> ReadText(const std::filesystem::path& path, std::string* error = nullptr,
                                     std::size_t maxBytes = kMaxReadBytes);
 

@@ -26,7 +26,6 @@ std::optional<Json> JsonParse(std::string_view text, std::string* error = nullpt
 
 // File forms: the error names the file. Saving replaces the file atomically.
 std::optional<Json> LoadJsonFile(const std::filesystem::path& path, std::string* error = nullptr);
-bool SaveJsonFile(const std::filesystem::path& path, const Json& value,
-                  std::string* error = nullptr);
+bool SaveJsonFile(const std::filesystem::path& path, const Json& value, std::string* error = nullptr);
 
 }  // namespace pd

@@ -17,220 +17,217 @@ namespace pd {
 namespace {
 
 struct PngContext {
-  // Reading.
-  const std::uint8_t* data = nullptr;
-  std::size_t size = 0;
-  std::size_t pos = 0;
-  // Writing.
-  std::vector<std::uint8_t>* out = nullptr;
-  // libpng's error, after its last warning, which often says more
-  // ("Image width exceeds user limit" before "Invalid IHDR data").
-  char message[512] = {};
-  char warning[200] = {};
+    // Reading.
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+    std::size_t pos = 0;
+    // Writing.
+    std::vector<std::uint8_t>* out = nullptr;
+    // libpng's error, after its last warning, which often says more
+    // ("Image width exceeds user limit" before "Invalid IHDR data").
+    char message[512] = {};
+    char warning[200] = {};
 };
 
 void OnError(png_structp png, png_const_charp msg) {
-  auto* ctx = static_cast<PngContext*>(png_get_error_ptr(png));
-  std::snprintf(ctx->message, sizeof ctx->message, "%s%s%s", msg ? msg : "unknown error",
-                ctx->warning[0] ? "; " : "", ctx->warning);
-  png_longjmp(png, 1);
+    auto* ctx = static_cast<PngContext*>(png_get_error_ptr(png));
+    std::snprintf(ctx->message, sizeof ctx->message, "%s%s%s", msg ? msg : "unknown error", ctx->warning[0] ? "; " : "",
+                  ctx->warning);
+    png_longjmp(png, 1);
 }
 
 void OnWarning(png_structp png, png_const_charp msg) {
-  auto* ctx = static_cast<PngContext*>(png_get_error_ptr(png));
-  std::snprintf(ctx->warning, sizeof ctx->warning, "%s", msg ? msg : "");
+    auto* ctx = static_cast<PngContext*>(png_get_error_ptr(png));
+    std::snprintf(ctx->warning, sizeof ctx->warning, "%s", msg ? msg : "");
 }
 
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t n) {
-  auto* ctx = static_cast<PngContext*>(png_get_io_ptr(png));
-  if (n > ctx->size - ctx->pos) png_error(png, "file is truncated");
-  std::memcpy(out, ctx->data + ctx->pos, n);
-  ctx->pos += n;
+    auto* ctx = static_cast<PngContext*>(png_get_io_ptr(png));
+    if (n > ctx->size - ctx->pos) png_error(png, "file is truncated");
+    std::memcpy(out, ctx->data + ctx->pos, n);
+    ctx->pos += n;
 }
 
 bool Append(std::vector<std::uint8_t>* out, const std::uint8_t* data, std::size_t n) noexcept {
-  try {
-    out->insert(out->end(), data, data + n);
-    return true;
-  } catch (...) {
-    return false;
-  }
+    try {
+        out->insert(out->end(), data, data + n);
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 void WriteToMemory(png_structp png, png_bytep data, png_size_t n) {
-  auto* ctx = static_cast<PngContext*>(png_get_io_ptr(png));
-  if (!Append(ctx->out, data, n)) png_error(png, "out of memory");
+    auto* ctx = static_cast<PngContext*>(png_get_io_ptr(png));
+    if (!Append(ctx->out, data, n)) png_error(png, "out of memory");
 }
 
 void FlushNothing(png_structp) {}
 
 // Reads the header and sets up the conversion to RGBA8.
 bool ReadHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
-  png_read_info(png, info);
-  png_uint_32 w = 0, h = 0;
-  int depth = 0, color = 0;
-  png_get_IHDR(png, info, &w, &h, &depth, &color, nullptr, nullptr, nullptr);
-  const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-  if (depth == 16) png_set_strip_16(png);
-  if (color == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-  if (color == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
-  if (hasTrns) png_set_tRNS_to_alpha(png);
-  if (color == PNG_COLOR_TYPE_GRAY || color == PNG_COLOR_TYPE_GRAY_ALPHA) {
-    png_set_gray_to_rgb(png);
-  }
-  if ((color & PNG_COLOR_MASK_ALPHA) == 0 && !hasTrns) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
-  png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != static_cast<png_size_t>(w) * 4) {
-    png_error(png, "unsupported pixel format");
-  }
-  *width = w;
-  *height = h;
-  return true;
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
+    png_read_info(png, info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, color = 0;
+    png_get_IHDR(png, info, &w, &h, &depth, &color, nullptr, nullptr, nullptr);
+    const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (depth == 16) png_set_strip_16(png);
+    if (color == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (color == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (hasTrns) png_set_tRNS_to_alpha(png);
+    if (color == PNG_COLOR_TYPE_GRAY || color == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_gray_to_rgb(png);
+    }
+    if ((color & PNG_COLOR_MASK_ALPHA) == 0 && !hasTrns) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(w) * 4) {
+        png_error(png, "unsupported pixel format");
+    }
+    *width = w;
+    *height = h;
+    return true;
 }
 
 bool ReadRows(png_structp png, png_infop info, png_bytepp rows) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_read_image(png, rows);
-  png_read_end(png, nullptr);
-  (void)info;
-  return true;
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    (void)info;
+    return true;
 }
 
-bool WriteImage(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height,
-                png_bytepp rows) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  png_write_image(png, rows);
-  png_write_end(png, nullptr);
-  return true;
+bool WriteImage(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
 }
 
 void SetError(std::string* error, std::string text) {
-  if (error) *error = std::move(text);
+    if (error) *error = std::move(text);
 }
 
 bool SizeOk(long long w, long long h) {
-  return w > 0 && h > 0 && w <= kMaxPngSide && h <= kMaxPngSide;
+    return w > 0 && h > 0 && w <= kMaxPngSide && h <= kMaxPngSide;
 }
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> rgba, int width,
-                                                   int height, std::string* error) {
-  if (!SizeOk(width, height)) {
-    SetError(error, "PNG size " + std::to_string(width) + "x" + std::to_string(height) +
-                        " is out of range");
-    return std::nullopt;
-  }
-  const std::size_t stride = static_cast<std::size_t>(width) * 4;
-  if (rgba.size() != stride * static_cast<std::size_t>(height)) {
-    SetError(error, "PNG pixels: expected " + std::to_string(stride * static_cast<std::size_t>(height)) + " bytes, got " +
-                        std::to_string(rgba.size()));
-    return std::nullopt;
-  }
+std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> rgba, int width, int height,
+                                                   std::string* error) {
+    if (!SizeOk(width, height)) {
+        SetError(error, "PNG size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range");
+        return std::nullopt;
+    }
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    if (rgba.size() != stride * static_cast<std::size_t>(height)) {
+        SetError(error, "PNG pixels: expected " + std::to_string(stride * static_cast<std::size_t>(height)) +
+                            " bytes, got " + std::to_string(rgba.size()));
+        return std::nullopt;
+    }
 
-  PngContext ctx;
-  std::vector<std::uint8_t> out;
-  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    // libpng takes non-const rows but only reads them when no transform is set.
-    rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(rgba.data() + stride * static_cast<std::size_t>(y));
-  }
-  ctx.out = &out;
+    PngContext ctx;
+    std::vector<std::uint8_t> out;
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        // libpng takes non-const rows but only reads them when no transform is set.
+        rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(rgba.data() + stride * static_cast<std::size_t>(y));
+    }
+    ctx.out = &out;
 
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &ctx, OnError, OnWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &ctx, OnError, OnWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, &info);
+        SetError(error, "PNG encoder: out of memory");
+        return std::nullopt;
+    }
+    png_set_write_fn(png, &ctx, WriteToMemory, FlushNothing);
+    const bool ok =
+        WriteImage(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), rows.data());
     png_destroy_write_struct(&png, &info);
-    SetError(error, "PNG encoder: out of memory");
-    return std::nullopt;
-  }
-  png_set_write_fn(png, &ctx, WriteToMemory, FlushNothing);
-  const bool ok = WriteImage(png, info, static_cast<png_uint_32>(width),
-                             static_cast<png_uint_32>(height), rows.data());
-  png_destroy_write_struct(&png, &info);
-  if (!ok) {
-    SetError(error, std::string("PNG encoder: ") + ctx.message);
-    return std::nullopt;
-  }
-  return out;
+    if (!ok) {
+        SetError(error, std::string("PNG encoder: ") + ctx.message);
+        return std::nullopt;
+    }
+    return out;
 }
 
 std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, std::string* error) {
-  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
-    SetError(error, "not a PNG file");
-    return std::nullopt;
-  }
-  PngContext ctx;
-  ctx.data = bytes.data();
-  ctx.size = bytes.size();
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+        SetError(error, "not a PNG file");
+        return std::nullopt;
+    }
+    PngContext ctx;
+    ctx.data = bytes.data();
+    ctx.size = bytes.size();
 
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &ctx, OnError, OnWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  struct Guard {
-    png_structp* png;
-    png_infop* info;
-    ~Guard() { png_destroy_read_struct(png, info, nullptr); }
-  } guard{&png, &info};
-  if (!png || !info) {
-    SetError(error, "PNG decoder: out of memory");
-    return std::nullopt;
-  }
-  png_set_read_fn(png, &ctx, ReadFromMemory);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &ctx, OnError, OnWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    struct Guard {
+        png_structp* png;
+        png_infop* info;
+        ~Guard() { png_destroy_read_struct(png, info, nullptr); }
+    } guard{&png, &info};
+    if (!png || !info) {
+        SetError(error, "PNG decoder: out of memory");
+        return std::nullopt;
+    }
+    png_set_read_fn(png, &ctx, ReadFromMemory);
 
-  png_uint_32 w = 0, h = 0;
-  if (!ReadHeader(png, info, &w, &h)) {
-    SetError(error, std::string("bad PNG: ") + ctx.message);
-    return std::nullopt;
-  }
-  if (!SizeOk(w, h)) {
-    SetError(error, "PNG size " + std::to_string(w) + "x" + std::to_string(h) + " is out of range");
-    return std::nullopt;
-  }
+    png_uint_32 w = 0, h = 0;
+    if (!ReadHeader(png, info, &w, &h)) {
+        SetError(error, std::string("bad PNG: ") + ctx.message);
+        return std::nullopt;
+    }
+    if (!SizeOk(w, h)) {
+        SetError(error, "PNG size " + std::to_string(w) + "x" + std::to_string(h) + " is out of range");
+        return std::nullopt;
+    }
 
-  PngImage image;
-  std::vector<png_bytep> rows;
-  const std::size_t stride = static_cast<std::size_t>(w) * 4;
-  try {
-    image.rgba.resize(stride * h);
-    rows.resize(h);
-  } catch (const std::bad_alloc&) {
-    SetError(error, "PNG " + std::to_string(w) + "x" + std::to_string(h) + ": out of memory");
-    return std::nullopt;
-  }
-  for (png_uint_32 y = 0; y < h; ++y) rows[y] = image.rgba.data() + stride * y;
-  if (!ReadRows(png, info, rows.data())) {
-    SetError(error, std::string("bad PNG: ") + ctx.message);
-    return std::nullopt;
-  }
-  image.width = static_cast<int>(w);
-  image.height = static_cast<int>(h);
-  return image;
+    PngImage image;
+    std::vector<png_bytep> rows;
+    const std::size_t stride = static_cast<std::size_t>(w) * 4;
+    try {
+        image.rgba.resize(stride * h);
+        rows.resize(h);
+    } catch (const std::bad_alloc&) {
+        SetError(error, "PNG " + std::to_string(w) + "x" + std::to_string(h) + ": out of memory");
+        return std::nullopt;
+    }
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = image.rgba.data() + stride * y;
+    if (!ReadRows(png, info, rows.data())) {
+        SetError(error, std::string("bad PNG: ") + ctx.message);
+        return std::nullopt;
+    }
+    image.width = static_cast<int>(w);
+    image.height = static_cast<int>(h);
+    return image;
 }
 
 bool SavePng(const std::filesystem::path& path, const PngImage& image, std::string* error) {
-  std::string why;
-  std::optional<std::vector<std::uint8_t>> bytes =
-      EncodePng(image.rgba, image.width, image.height, &why);
-  if (!bytes) {
-    SetError(error, path.string() + ": " + why);
-    return false;
-  }
-  return WriteFileAtomic(path, *bytes, error);
+    std::string why;
+    std::optional<std::vector<std::uint8_t>> bytes = EncodePng(image.rgba, image.width, image.height, &why);
+    if (!bytes) {
+        SetError(error, path.string() + ": " + why);
+        return false;
+    }
+    return WriteFileAtomic(path, *bytes, error);
 }
 
 std::optional<PngImage> LoadPng(const std::filesystem::path& path, std::string* error) {
-  std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(path, error);
-  if (!bytes) return std::nullopt;
-  std::string why;
-  std::optional<PngImage> image = DecodePng(*bytes, &why);
-  if (!image) SetError(error, path.string() + ": " + why);
-  return image;
+    std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(path, error);
+    if (!bytes) return std::nullopt;
+    std::string why;
+    std::optional<PngImage> image = DecodePng(*bytes, &why);
+    if (!image) SetError(error, path.string() + ": " + why);
+    return image;
 }
 
 }  // namespace pd

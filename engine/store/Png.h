@@ -11,9 +11,9 @@ namespace pd {
 
 // 8-bit RGBA, rows top to bottom, no padding.
 struct PngImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
 };
 
 // Pictures wider or taller than this are refused both ways: nothing the game
@@ -22,8 +22,8 @@ struct PngImage {
 inline constexpr int kMaxPngSide = 16384;
 
 // nullopt when the size is out of range or `rgba` is not width * height * 4 bytes.
-std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> rgba, int width,
-                                                   int height, std::string* error = nullptr);
+std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> rgba, int width, int height,
+                                                   std::string* error = nullptr);
 
 // Any PNG libpng reads (palette, grey, 16-bit, interlaced, ...) comes out as RGBA8.
 // A truncated, garbled or oversized file gives nullopt and the reason.

@@ -37,90 +37,89 @@ namespace pd {
 // (a float rounds to the nearest int); text never converts, it gives the
 // default. A missing key gives the default and creates nothing.
 class SettingsStore {
- public:
-  using Logger = std::function<void(const std::string&)>;
-  // Lines with their level, for the game's log.
-  using LevelLogger = std::function<void(LogLevel, const std::string&)>;
+public:
+    using Logger = std::function<void(const std::string&)>;
+    // Lines with their level, for the game's log.
+    using LevelLogger = std::function<void(LogLevel, const std::string&)>;
 
-  static constexpr const char* kFileName = "settings.db";
+    static constexpr const char* kFileName = "settings.db";
 
-  struct Options {
-    // WAL with synchronous=NORMAL already keeps every committed write through a
-    // killed process. FULL also syncs each commit to the disk, which guards the
-    // last writes against a power cut at the price of a flush per write.
-    bool syncEveryCommit = false;
-    // How long the store may wait for a lock within one frame, all calls together.
-    std::chrono::milliseconds frameWait{20};
-    // Attempts of a write that fails for a reason other than a lock.
-    int attempts = 3;
-  };
+    struct Options {
+        // WAL with synchronous=NORMAL already keeps every committed write through a
+        // killed process. FULL also syncs each commit to the disk, which guards the
+        // last writes against a power cut at the price of a flush per write.
+        bool syncEveryCommit = false;
+        // How long the store may wait for a lock within one frame, all calls together.
+        std::chrono::milliseconds frameWait{20};
+        // Attempts of a write that fails for a reason other than a lock.
+        int attempts = 3;
+    };
 
-  // Errors go to `logger`, or to std::clog when none is given.
-  explicit SettingsStore(Logger logger = {});
-  explicit SettingsStore(LevelLogger logger);
-  ~SettingsStore();
-  SettingsStore(SettingsStore&&) noexcept;
-  SettingsStore& operator=(SettingsStore&&) noexcept;
-  SettingsStore(const SettingsStore&) = delete;
-  SettingsStore& operator=(const SettingsStore&) = delete;
+    // Errors go to `logger`, or to std::clog when none is given.
+    explicit SettingsStore(Logger logger = {});
+    explicit SettingsStore(LevelLogger logger);
+    ~SettingsStore();
+    SettingsStore(SettingsStore&&) noexcept;
+    SettingsStore& operator=(SettingsStore&&) noexcept;
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
-  // Opens (creating it and its folder if needed) the database file `dbFile`.
-  // A file that is not a sound settings database is moved aside as
-  // "<file>.corrupt-<time>", logged, and a fresh one started. Gives false, with
-  // the reason in `error`, only when no usable database could be opened.
-  bool Open(const std::filesystem::path& dbFile, std::string* error = nullptr);
-  bool Open(const std::filesystem::path& dbFile, const Options& options,
-            std::string* error = nullptr);
-  // Opens `<dataFolder>/settings.db`.
-  bool OpenInFolder(const std::filesystem::path& dataFolder, std::string* error = nullptr);
-  bool IsOpen() const;
-  void Close();
-  const std::filesystem::path& Path() const;
+    // Opens (creating it and its folder if needed) the database file `dbFile`.
+    // A file that is not a sound settings database is moved aside as
+    // "<file>.corrupt-<time>", logged, and a fresh one started. Gives false, with
+    // the reason in `error`, only when no usable database could be opened.
+    bool Open(const std::filesystem::path& dbFile, std::string* error = nullptr);
+    bool Open(const std::filesystem::path& dbFile, const Options& options, std::string* error = nullptr);
+    // Opens `<dataFolder>/settings.db`.
+    bool OpenInFolder(const std::filesystem::path& dataFolder, std::string* error = nullptr);
+    bool IsOpen() const;
+    void Close();
+    const std::filesystem::path& Path() const;
 
-  int GetInt(std::string_view key, int def = 0) const;
-  enum class ReadState { Missing, Value, Unreadable };
-  // GetInt that also says whether a row was there and read as a number. An
-  // unreadable row (text, NULL, a blob) gives `def` and one warning naming the key.
-  int ReadInt(std::string_view key, int def, ReadState* state = nullptr) const;
-  float GetFloat(std::string_view key, float def = 0.0f) const;
-  std::string GetString(std::string_view key, std::string_view def = {}) const;
+    int GetInt(std::string_view key, int def = 0) const;
+    enum class ReadState { Missing, Value, Unreadable };
+    // GetInt that also says whether a row was there and read as a number. An
+    // unreadable row (text, NULL, a blob) gives `def` and one warning naming the key.
+    int ReadInt(std::string_view key, int def, ReadState* state = nullptr) const;
+    float GetFloat(std::string_view key, float def = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view def = {}) const;
 
-  // True when the write was committed (or queued behind a lock); false, and one
-  // logged error, when it could not be made. Inside Transact() the write joins
-  // the transaction and the answer comes from Transact().
-  bool SetInt(std::string_view key, int value);
-  bool SetFloat(std::string_view key, float value);
-  bool SetString(std::string_view key, std::string_view value);
+    // True when the write was committed (or queued behind a lock); false, and one
+    // logged error, when it could not be made. Inside Transact() the write joins
+    // the transaction and the answer comes from Transact().
+    bool SetInt(std::string_view key, int value);
+    bool SetFloat(std::string_view key, float value);
+    bool SetString(std::string_view key, std::string_view value);
 
-  bool HasKey(std::string_view key) const;
-  bool DeleteKey(std::string_view key);
-  bool DeleteAll();
+    bool HasKey(std::string_view key) const;
+    bool DeleteKey(std::string_view key);
+    bool DeleteAll();
 
-  // Runs `body`, whose writes form one transaction: true when they were all
-  // committed (or queued together behind a lock), false when `body` gave false
-  // (nothing is written) or the commit failed (nothing was written). Reads inside
-  // `body` see its own writes. Nested calls join the outermost one.
-  bool Transact(const std::function<bool()>& body);
-  bool InTransaction() const;
-  // Runs `fn` once the outermost transaction has ended, committed or not; at
-  // once outside one. For notices that must follow what was stored.
-  void AfterTransaction(std::function<void()> fn);
+    // Runs `body`, whose writes form one transaction: true when they were all
+    // committed (or queued together behind a lock), false when `body` gave false
+    // (nothing is written) or the commit failed (nothing was written). Reads inside
+    // `body` see its own writes. Nested calls join the outermost one.
+    bool Transact(const std::function<bool()>& body);
+    bool InTransaction() const;
+    // Runs `fn` once the outermost transaction has ended, committed or not; at
+    // once outside one. For notices that must follow what was stored.
+    void AfterTransaction(std::function<void()> fn);
 
-  // Retries queued writes, waiting no more than the frame's lock allowance.
-  // Once a frame.
-  void Pump();
-  // Waits up to `maxWait` for the queued writes to land; true when none is left.
-  // What is still queued afterwards is logged and counted as failed.
-  bool Flush(std::chrono::milliseconds maxWait);
-  std::size_t PendingWrites() const;
-  // Writes given up on since the store was made.
-  int FailedWrites() const;
-  // Called after each write that was given up on.
-  void SetWriteFailedHandler(std::function<void()> handler);
+    // Retries queued writes, waiting no more than the frame's lock allowance.
+    // Once a frame.
+    void Pump();
+    // Waits up to `maxWait` for the queued writes to land; true when none is left.
+    // What is still queued afterwards is logged and counted as failed.
+    bool Flush(std::chrono::milliseconds maxWait);
+    std::size_t PendingWrites() const;
+    // Writes given up on since the store was made.
+    int FailedWrites() const;
+    // Called after each write that was given up on.
+    void SetWriteFailedHandler(std::function<void()> handler);
 
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace pd

@@ -31,8 +31,8 @@ float AnimationCurve::Evaluate(float time) const {
 }
 
 void AnimationCurve::AddKey(Keyframe k) {
-    auto it = std::upper_bound(keys.begin(), keys.end(), k.time,
-                               [](float t, const Keyframe& key) { return t < key.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), k.time, [](float t, const Keyframe& key) { return t < key.time; });
     keys.insert(it, k);
 }
 

@@ -17,10 +17,21 @@
 namespace pd::tween_detail {
 
 enum class Kind : uint8_t {
-    Position, LocalPosition, Scale, Rotation, LocalRotation,
-    Jump, LocalJump, ShakeRotation,
-    Float, Vec2, Vec3, Color, Fade,
-    Interval, Sequence,
+    Position,
+    LocalPosition,
+    Scale,
+    Rotation,
+    LocalRotation,
+    Jump,
+    LocalJump,
+    ShakeRotation,
+    Float,
+    Vec2,
+    Vec3,
+    Color,
+    Fade,
+    Interval,
+    Sequence,
 };
 
 // Every tweened value fits four floats.

@@ -88,7 +88,9 @@ TweenHandle& TweenHandle::SetId(std::string id) {
     return *this;
 }
 
-TweenHandle& TweenHandle::SetId(long long id) { return SetId(std::to_string(id)); }
+TweenHandle& TweenHandle::SetId(long long id) {
+    return SetId(std::to_string(id));
+}
 
 TweenHandle& TweenHandle::SetTarget(const Object* target) {
     if (auto* t = m_ ? m_->Find(slot_, gen_) : nullptr) {
@@ -109,10 +111,10 @@ TweenHandle& TweenHandle::SetLink(const GameObject* object, LinkBehaviour behavi
     return *this;
 }
 
-#define PD_TWEEN_CALLBACK(Name, field)                                   \
-    TweenHandle& TweenHandle::Name(std::function<void()> fn) {           \
+#define PD_TWEEN_CALLBACK(Name, field)                                                \
+    TweenHandle& TweenHandle::Name(std::function<void()> fn) {                        \
         if (auto* t = m_ ? m_->Find(slot_, gen_) : nullptr) t->field = std::move(fn); \
-        return *this;                                                    \
+        return *this;                                                                 \
     }
 PD_TWEEN_CALLBACK(OnStart, onStart)
 PD_TWEEN_CALLBACK(OnUpdate, onUpdate)
@@ -208,7 +210,9 @@ void TweenHandle::Kill(bool complete) {
     if (auto* t = m_ ? m_->Find(slot_, gen_) : nullptr) m_->KillTween(*t, complete);
 }
 
-bool TweenHandle::IsActive() const { return m_ && m_->Find(slot_, gen_); }
+bool TweenHandle::IsActive() const {
+    return m_ && m_->Find(slot_, gen_);
+}
 
 bool TweenHandle::IsPlaying() const {
     auto* t = m_ ? m_->Find(slot_, gen_) : nullptr;

@@ -37,7 +37,9 @@ long long LoopsDone(const tween_detail::Tween& t, double pos) {
     return static_cast<long long>(std::floor(pos / t.duration + kSlack));
 }
 
-float OutQuad(float s) { return 1 - (1 - s) * (1 - s); }
+float OutQuad(float s) {
+    return 1 - (1 - s) * (1 - s);
+}
 }  // namespace
 
 // ---------------------------------------------------------------- life
@@ -656,10 +658,18 @@ int TweenManager::Complete(const Object* target) {
     });
 }
 
-int TweenManager::Pause(const Object* target) { return target ? SetPaused(target->Id(), true) : 0; }
-int TweenManager::Play(const Object* target) { return target ? SetPaused(target->Id(), false) : 0; }
-int TweenManager::PauseAll() { return SetPaused({}, true); }
-int TweenManager::PlayAll() { return SetPaused({}, false); }
+int TweenManager::Pause(const Object* target) {
+    return target ? SetPaused(target->Id(), true) : 0;
+}
+int TweenManager::Play(const Object* target) {
+    return target ? SetPaused(target->Id(), false) : 0;
+}
+int TweenManager::PauseAll() {
+    return SetPaused({}, true);
+}
+int TweenManager::PlayAll() {
+    return SetPaused({}, false);
+}
 
 int TweenManager::SetPaused(ObjectId target, bool paused) {
     return EachTopLevel(target, [paused](Tween& t) {

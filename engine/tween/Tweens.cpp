@@ -27,7 +27,9 @@ TweenManager* ManagerOf(const Object* target) {
     return w ? TweenManager::Of(*w) : nullptr;
 }
 
-const Object* TargetOf(const Transform* t) { return t ? t->gameObject() : nullptr; }
+const Object* TargetOf(const Transform* t) {
+    return t ? t->gameObject() : nullptr;
+}
 
 TweenHandle OnTransform(Transform* t, Kind kind, V4 end, float duration, uint8_t axes = 7, Tween** out = nullptr) {
     if (!t || !t->gameObject()->IsAlive()) {
@@ -64,7 +66,9 @@ TweenHandle OnValue(const World* world, const Object* target, Kind kind, std::fu
 constexpr uint8_t kX = 1, kY = 2, kZ = 4;
 }  // namespace
 
-TweenHandle Move(Transform* t, Vec3 end, float duration) { return OnTransform(t, Kind::Position, end, duration); }
+TweenHandle Move(Transform* t, Vec3 end, float duration) {
+    return OnTransform(t, Kind::Position, end, duration);
+}
 TweenHandle MoveX(Transform* t, float end, float duration) {
     return OnTransform(t, Kind::Position, Vec3{end, 0, 0}, duration, kX);
 }
@@ -86,7 +90,9 @@ TweenHandle LocalMoveY(Transform* t, float end, float duration) {
 TweenHandle LocalMoveZ(Transform* t, float end, float duration) {
     return OnTransform(t, Kind::LocalPosition, Vec3{0, 0, end}, duration, kZ);
 }
-TweenHandle Scale(Transform* t, Vec3 end, float duration) { return OnTransform(t, Kind::Scale, end, duration); }
+TweenHandle Scale(Transform* t, Vec3 end, float duration) {
+    return OnTransform(t, Kind::Scale, end, duration);
+}
 TweenHandle Scale(Transform* t, float uniformEnd, float duration) {
     return OnTransform(t, Kind::Scale, Vec3{uniformEnd, uniformEnd, uniformEnd}, duration);
 }
@@ -160,9 +166,8 @@ TweenHandle ShakeRotation(Transform* t, float duration, float strength, int vibr
     return ShakeRotation(t, duration, Vec3{strength, strength, strength}, vibrato, randomness, fadeOut);
 }
 
-template <TweenValue T>
-TweenHandle To(const Object* target, std::type_identity_t<std::function<T()>> getter,
-               std::type_identity_t<std::function<void(T)>> setter, T end, float duration) {
+template <TweenValue T> TweenHandle To(const Object* target, std::type_identity_t<std::function<T()>> getter,
+                                       std::type_identity_t<std::function<void(T)>> setter, T end, float duration) {
     if (!getter || !setter) {
         Log::Warning("tween not made: To needs a getter and a setter");
         return {};
@@ -223,7 +228,9 @@ int Kill(const Object* target, bool complete) {
     TweenManager* m = ManagerOf(target);
     return m ? m->Kill(target, complete) : 0;
 }
-int Kill(const Transform* target, bool complete) { return Kill(TargetOf(target), complete); }
+int Kill(const Transform* target, bool complete) {
+    return Kill(TargetOf(target), complete);
+}
 int KillById(World& world, std::string_view id, bool complete) {
     TweenManager* m = TweenManager::Of(world);
     return m ? m->KillById(id, complete) : 0;
@@ -236,7 +243,9 @@ int Complete(const Object* target) {
     TweenManager* m = ManagerOf(target);
     return m ? m->Complete(target) : 0;
 }
-int Complete(const Transform* target) { return Complete(TargetOf(target)); }
+int Complete(const Transform* target) {
+    return Complete(TargetOf(target));
+}
 int Pause(const Object* target) {
     TweenManager* m = ManagerOf(target);
     return m ? m->Pause(target) : 0;
@@ -249,6 +258,8 @@ bool IsTweening(const Object* target) {
     TweenManager* m = ManagerOf(target);
     return m && m->IsTweening(target);
 }
-bool IsTweening(const Transform* target) { return IsTweening(TargetOf(target)); }
+bool IsTweening(const Transform* target) {
+    return IsTweening(TargetOf(target));
+}
 
 }  // namespace pd::Tweens

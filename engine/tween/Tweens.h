@@ -26,8 +26,8 @@ class Transform;
 class World;
 
 template <class T>
-concept TweenValue = std::is_same_v<T, float> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
-                     std::is_same_v<T, Color>;
+concept TweenValue =
+    std::is_same_v<T, float> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Color>;
 
 namespace Tweens {
 
@@ -52,19 +52,18 @@ TweenHandle LocalJump(Transform* t, Vec3 end, float power, int count, float dura
 // Shakes the local rotation back and forth, vibrato times a second, never past strength
 // (degrees per axis), and settles exactly on the rotation it started from. randomness
 // (0..180) varies each swing; fadeOut lets the swings die down. Repeatable with the seed.
-TweenHandle ShakeRotation(Transform* t, float duration, Vec3 strength, int vibrato = 10,
-                          float randomness = 90, bool fadeOut = true);
-TweenHandle ShakeRotation(Transform* t, float duration, float strength = 90, int vibrato = 10,
-                          float randomness = 90, bool fadeOut = true);
+TweenHandle ShakeRotation(Transform* t, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
+                          bool fadeOut = true);
+TweenHandle ShakeRotation(Transform* t, float duration, float strength = 90, int vibrato = 10, float randomness = 90,
+                          bool fadeOut = true);
 
 // ---- any property: getter and setter of a float, Vec2, Vec3 or Color on target. The tween
 // checks the target each update and dies quietly once it is destroyed, before calling either.
-template <TweenValue T>
-TweenHandle To(const Object* target, std::type_identity_t<std::function<T()>> getter,
-               std::type_identity_t<std::function<void(T)>> setter, T end, float duration);
+template <TweenValue T> TweenHandle To(const Object* target, std::type_identity_t<std::function<T()>> getter,
+                                       std::type_identity_t<std::function<void(T)>> setter, T end, float duration);
 // Only the alpha of a colour property; the other channels stay as the getter reads them.
-TweenHandle Fade(const Object* target, std::function<Color()> getter, std::function<void(Color)> setter,
-                 float endAlpha, float duration);
+TweenHandle Fade(const Object* target, std::function<Color()> getter, std::function<void(Color)> setter, float endAlpha,
+                 float duration);
 // A bare value from..to handed to onValue each update (no target).
 TweenHandle Virtual(World& world, float from, float to, float duration, std::function<void(float)> onValue);
 // Calls back after delay seconds (game time unless realtime); kill it to cancel.

@@ -11,12 +11,20 @@
 namespace pd {
 
 namespace {
-bool Near(Vec3 a, Vec3 b) { return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f && std::fabs(a.z - b.z) < 1e-4f; }
-bool Near(Quat a, Quat b) { return std::fabs(Quat::Dot(a, b)) > 1 - 1e-7f; }
+bool Near(Vec3 a, Vec3 b) {
+    return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f && std::fabs(a.z - b.z) < 1e-4f;
+}
+bool Near(Quat a, Quat b) {
+    return std::fabs(Quat::Dot(a, b)) > 1 - 1e-7f;
+}
 }  // namespace
 
-Camera* Canvas::worldCamera() const { return worldCamera_.Get(); }
-void Canvas::SetWorldCamera(Camera* cam) { worldCamera_ = cam; }
+Camera* Canvas::worldCamera() const {
+    return worldCamera_.Get();
+}
+void Canvas::SetWorldCamera(Camera* cam) {
+    worldCamera_ = cam;
+}
 
 bool Canvas::IsOverlay() const {
     return renderMode_ == CanvasRenderMode::ScreenSpaceOverlay ||
@@ -37,7 +45,9 @@ Canvas* Canvas::rootCanvas() const {
     return top;
 }
 
-RectTransform* Canvas::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
+RectTransform* Canvas::rectTransform() const {
+    return gameObject()->GetComponent<RectTransform>();
+}
 
 void Canvas::Awake() {
     if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
@@ -105,7 +115,8 @@ void Canvas::RegisterType() {
     auto& reg = TypeRegistry::Get();
     if (reg.Find("Canvas")) return;
     if (!reg.FindEnum(typeid(CanvasRenderMode)))
-        reg.AddEnum<CanvasRenderMode>("RenderMode", {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}, {"WorldSpace", 2}});
+        reg.AddEnum<CanvasRenderMode>("RenderMode",
+                                      {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}, {"WorldSpace", 2}});
     if (!reg.FindEnum(typeid(CanvasScaleMode)))
         reg.AddEnum<CanvasScaleMode>("ScaleMode", {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
     if (!reg.FindEnum(typeid(ScreenMatchMode)))

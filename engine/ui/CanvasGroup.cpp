@@ -1,12 +1,14 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Reflect.h"
 #include "engine/core/Math.h"
+#include "engine/core/Reflect.h"
 
 namespace pd {
 
-void CanvasGroup::SetAlpha(float a) { alpha_ = Clamp01(a); }
+void CanvasGroup::SetAlpha(float a) {
+    alpha_ = Clamp01(a);
+}
 
 namespace {
 template <class Fn> void ForEachGroup(const GameObject* go, Fn fn) {

@@ -79,7 +79,8 @@ void EventSystem::Process(bool down, bool held, bool up, Vec2 pos) {
         drag_ = drag;
         if (drag) {
             e.pointerDrag = drag;
-            Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
+            Execute<IInitializePotentialDragHandler>(
+                drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
         }
         pointerDown_ = true;
         dragging_ = false;

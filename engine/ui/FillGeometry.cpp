@@ -6,7 +6,9 @@ namespace pd {
 
 namespace {
 
-Vec2 At(const Rect& r, Vec2 n) { return {r.x + r.width * n.x, r.y + r.height * n.y}; }
+Vec2 At(const Rect& r, Vec2 n) {
+    return {r.x + r.width * n.x, r.y + r.height * n.y};
+}
 Vec2 UvAt(Vec2 uvMin, Vec2 uvMax, Vec2 n) {
     return {uvMin.x + (uvMax.x - uvMin.x) * n.x, uvMin.y + (uvMax.y - uvMin.y) * n.y};
 }
@@ -49,8 +51,7 @@ void BuildFilledQuads(const Rect& r, Vec2 uvMin, Vec2 uvMax, FillMethod method, 
             if (origin == 1) PushBox(r, uvMin, uvMax, {0, 1 - amount}, {1, 1}, out);
             else PushBox(r, uvMin, uvMax, {0, 0}, {1, amount}, out);
             return;
-        case FillMethod::Radial360:
-            break;
+        case FillMethod::Radial360: break;
     }
     if (amount >= 1) {
         PushBox(r, uvMin, uvMax, {0, 0}, {1, 1}, out);

@@ -8,7 +8,9 @@
 
 namespace pd {
 
-RectTransform* Graphic::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return gameObject()->GetComponent<RectTransform>();
+}
 
 Canvas* Graphic::canvas() const {
     Canvas* c = gameObject()->GetComponentInParent<Canvas>();

@@ -8,7 +8,9 @@
 
 namespace pd {
 
-void Image::SetFillAmount(float a) { fillAmount_ = Clamp01(a); }
+void Image::SetFillAmount(float a) {
+    fillAmount_ = Clamp01(a);
+}
 
 void Image::SetNativeSize() {
     RectTransform* rt = rectTransform();
@@ -39,8 +41,7 @@ void Image::BuildQuads(const GraphicDrawContext&, std::vector<UIQuadOut>& out) {
     scratch_.clear();
     if (type_ == ImageType::Filled)
         BuildFilledQuads(r, uvMin, uvMax, fillMethod_, fillOrigin_, fillAmount_, fillClockwise_, scratch_);
-    else
-        BuildSimpleQuad(r, uvMin, uvMax, scratch_);
+    else BuildSimpleQuad(r, uvMin, uvMax, scratch_);
     for (const UIQuad& q : scratch_) {
         UIQuadOut o;
         for (int i = 0; i < 4; ++i) {

@@ -132,9 +132,15 @@ void LayoutGroup::RegisterType() {
             .Field("top", &RectOffset::top)
             .Field("bottom", &RectOffset::bottom);
     if (!reg.FindEnum(typeid(TextAnchor)))
-        reg.AddEnum<TextAnchor>("TextAnchor", {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
-                                               {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
-                                               {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}});
+        reg.AddEnum<TextAnchor>("TextAnchor", {{"UpperLeft", 0},
+                                               {"UpperCenter", 1},
+                                               {"UpperRight", 2},
+                                               {"MiddleLeft", 3},
+                                               {"MiddleCenter", 4},
+                                               {"MiddleRight", 5},
+                                               {"LowerLeft", 6},
+                                               {"LowerCenter", 7},
+                                               {"LowerRight", 8}});
     TypeBuilder<LayoutGroup>("LayoutGroup")
         .Field("padding", &LayoutGroup::padding_)
         .Field("spacing", &LayoutGroup::spacing_)

@@ -27,7 +27,7 @@ struct RectOffset {
 namespace LayoutUtility {
 // Largest preferred size of the enabled layout elements on the object (0 when none).
 float GetPreferredSize(const RectTransform* rt, int axis);
-}
+}  // namespace LayoutUtility
 
 class LayoutGroup : public Component, public ILayoutElement {
 public:

@@ -15,16 +15,16 @@ class Camera;
 struct UIRaycastHit {
     GameObject* gameObject = nullptr;  // the object carrying the graphic
     Graphic* graphic = nullptr;
-    Canvas* canvas = nullptr;          // its root canvas
-    int layer = 0;                     // GameObject layer of the hit object
-    float distance = 0;                // along the camera ray (0 for overlay canvases)
+    Canvas* canvas = nullptr;  // its root canvas
+    int layer = 0;             // GameObject layer of the hit object
+    float distance = 0;        // along the camera ray (0 for overlay canvases)
     Vec3 worldPosition;
-    int depth = 0;                     // draw index within its canvas (higher is in front)
+    int depth = 0;  // draw index within its canvas (higher is in front)
 };
 
 struct PointerEventData {
-    Vec2 position;       // screen pixels, origin top left
-    Vec2 delta;          // since the last frame
+    Vec2 position;  // screen pixels, origin top left
+    Vec2 delta;     // since the last frame
     Vec2 pressPosition;
     GameObject* pointerPress = nullptr;  // who got the press (and may get the click)
     GameObject* pointerDrag = nullptr;   // who gets drag events

@@ -32,15 +32,21 @@ struct Rect {
 
 namespace RectMath {
 
-inline Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
-inline Vec2 LerpV(Vec2 a, Vec2 b, Vec2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+inline Vec2 Mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+inline Vec2 LerpV(Vec2 a, Vec2 b, Vec2 t) {
+    return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
+}
 
 // Size of a rect: the anchors' share of the parent plus the size delta.
 inline Vec2 Size(Vec2 parentSize, Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta) {
     return Mul(parentSize, anchorMax - anchorMin) + sizeDelta;
 }
 // The rect in its own local space (origin at the pivot).
-inline Rect LocalRect(Vec2 size, Vec2 pivot) { return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}; }
+inline Rect LocalRect(Vec2 size, Vec2 pivot) {
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
 // Where, in the parent's local space, the pivot sits when the anchored position is zero.
 inline Vec2 AnchorReference(const Rect& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot) {
     return parent.min() + Mul(parent.size(), LerpV(anchorMin, anchorMax, pivot));

@@ -5,7 +5,9 @@
 
 namespace pd {
 
-RectTransform* RectTransform::Of(const GameObject* go) { return go ? go->GetComponent<RectTransform>() : nullptr; }
+RectTransform* RectTransform::Of(const GameObject* go) {
+    return go ? go->GetComponent<RectTransform>() : nullptr;
+}
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = gameObject() ? gameObject()->transform()->parent() : nullptr;
@@ -17,7 +19,9 @@ Rect RectTransform::ParentRectLocal() const {
     return p ? p->rect() : Rect{};
 }
 
-Vec2 RectTransform::ParentSize() const { return ParentRectLocal().size(); }
+Vec2 RectTransform::ParentSize() const {
+    return ParentRectLocal().size();
+}
 
 Rect RectTransform::rect() const {
     return RectMath::LocalRect(RectMath::Size(ParentSize(), anchorMin_, anchorMax_, sizeDelta_), pivot_);
@@ -81,8 +85,12 @@ void RectTransform::SetSizeDelta(Vec2 v) {
     Sync();  // children anchored to us move at the next layout pass
 }
 
-Vec2 RectTransform::offsetMin() const { return RectMath::OffsetMin(anchoredPosition(), sizeDelta_, pivot_); }
-Vec2 RectTransform::offsetMax() const { return RectMath::OffsetMax(anchoredPosition(), sizeDelta_, pivot_); }
+Vec2 RectTransform::offsetMin() const {
+    return RectMath::OffsetMin(anchoredPosition(), sizeDelta_, pivot_);
+}
+Vec2 RectTransform::offsetMax() const {
+    return RectMath::OffsetMax(anchoredPosition(), sizeDelta_, pivot_);
+}
 
 void RectTransform::SetOffsetMin(Vec2 v) {
     Vec2 ap = anchoredPosition();

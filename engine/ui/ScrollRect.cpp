@@ -36,8 +36,12 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return out;
 }
 
-float Axis(Vec2 v, int a) { return a == 0 ? v.x : v.y; }
-void SetAxis(Vec2& v, int a, float x) { (a == 0 ? v.x : v.y) = x; }
+float Axis(Vec2 v, int a) {
+    return a == 0 ? v.x : v.y;
+}
+void SetAxis(Vec2& v, int a, float x) {
+    (a == 0 ? v.x : v.y) = x;
+}
 
 }  // namespace
 
@@ -125,7 +129,9 @@ bool ScrollRect::LocalPoint(const PointerEventData& e, Vec2& out) const {
     return ui && ui->ScreenPointToLocalPointInRectangle(viewport(), e.position, out);
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {0, 0}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    velocity_ = {0, 0};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!isActiveAndEnabled() || !content()) return;
@@ -154,7 +160,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::LateUpdate() {
     RectTransform* c = content();
@@ -191,7 +199,8 @@ void ScrollRect::LateUpdate() {
         velocity_ = velocity_ + (newVelocity - velocity_) * t;
     }
     Vec2 pos = c->anchoredPosition();
-    if (!hasPrev_ || !(viewBounds_ == prevViewBounds_) || !(contentBounds_ == prevContentBounds_) || pos != prevPosition_) {
+    if (!hasPrev_ || !(viewBounds_ == prevViewBounds_) || !(contentBounds_ == prevContentBounds_) ||
+        pos != prevPosition_) {
         bool notify = hasPrev_;
         prevViewBounds_ = viewBounds_;
         prevContentBounds_ = contentBounds_;
@@ -215,7 +224,9 @@ float ScrollRect::verticalNormalizedPosition() {
     return (viewBounds_.min.y - contentBounds_.min.y) / (cs - vs);
 }
 
-Vec2 ScrollRect::normalizedPosition() { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+Vec2 ScrollRect::normalizedPosition() {
+    return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+}
 
 void ScrollRect::SetNormalizedPosition(Vec2 p) {
     SetNormalizedAxis(p.x, 0);

@@ -12,7 +12,9 @@
 
 namespace pd {
 
-Text::Text() { color_ = Color::FromRGBA8(50, 50, 50); }
+Text::Text() {
+    color_ = Color::FromRGBA8(50, 50, 50);
+}
 
 // Caches are not copied: the copy lays itself out when first drawn.
 

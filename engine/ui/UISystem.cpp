@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/ResourcePath.h"
 #include "engine/core/Log.h"
+#include "engine/core/ResourcePath.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputService.h"
 #include "engine/render/Camera.h"
@@ -48,7 +48,9 @@ UISystem::~UISystem() {
     world_.RemoveService(this);
 }
 
-UISystem* UISystem::Of(const World& world) { return world.GetService<UISystem>(); }
+UISystem* UISystem::Of(const World& world) {
+    return world.GetService<UISystem>();
+}
 
 void UISystem::SetRenderer(Renderer* r) {
     if (renderer_ == r) return;
@@ -328,7 +330,8 @@ void UISystem::Submit(const RenderView& view, DrawList& list) {
     for (Canvas* c : canvases_)
         if (c->isActiveAndEnabled() && c->isRootCanvas()) order_.push_back(c);
     if (view.IsOverlay()) {
-        order_.erase(std::remove_if(order_.begin(), order_.end(), [](Canvas* c) { return !c->IsOverlay(); }), order_.end());
+        order_.erase(std::remove_if(order_.begin(), order_.end(), [](Canvas* c) { return !c->IsOverlay(); }),
+                     order_.end());
         InsertionSort(order_, [](Canvas* a, Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
         for (Canvas* c : order_) {
             drawKey_ = {0, c->sortingOrder(), 0};
@@ -349,8 +352,7 @@ void UISystem::Submit(const RenderView& view, DrawList& list) {
                 const Transform* t = c->transform();
                 if (ToPixels(view, t->TransformPoint({0, 0, 0}), a) && ToPixels(view, t->TransformPoint({0, 1, 0}), b))
                     drawCtx_.pixelsPerUnit = std::max(0.05f, (b - a).Length());
-                else
-                    drawCtx_.pixelsPerUnit = c->dynamicPixelsPerUnit();
+                else drawCtx_.pixelsPerUnit = c->dynamicPixelsPerUnit();
             }
             DrawCanvas(c, view, list);
         }
@@ -412,7 +414,8 @@ void UISystem::RaycastNode(Transform* t, bool allowed, Vec3 origin, Vec3 dir, bo
     if (!go->IsAlive() || !go->activeInHierarchy()) return;
     for (const auto& comp : go->components()) {
         auto* g = dynamic_cast<CanvasGroup*>(comp.get());
-        if (g && g->IsAlive() && g->enabled()) allowed = (g->ignoreParentGroups() ? true : allowed) && g->blocksRaycasts();
+        if (g && g->IsAlive() && g->enabled())
+            allowed = (g->ignoreParentGroups() ? true : allowed) && g->blocksRaycasts();
     }
     bool pushed = false;
     if (EnabledComponent<RectMask2D>(go))

@@ -34,8 +34,8 @@ double AdImpression::Log(Component* owner, const platform::AdValue& value, const
     std::map<std::string, std::string> extra;
     for (auto it = params.begin(); it != params.end(); ++it)
         extra[it.key()] = it.value().is_string() ? it.value().get<std::string>() : Utility::DecimalString(v);
-    NimbrelSDK::SDKManager::LogAdRevenue(response.loadedAdapter.adSourceName, platform::MediationNetwork::LocalAdNetwork,
-                                         v, value.currencyCode, extra);
+    NimbrelSDK::SDKManager::LogAdRevenue(response.loadedAdapter.adSourceName,
+                                         platform::MediationNetwork::LocalAdNetwork, v, value.currencyCode, extra);
     return v;
 }
 

@@ -80,26 +80,30 @@ void AppOpenAdManager::LoadAppOpenAd() {
     auto* p = platform::PlatformServices::Of(world());
     if (!p) return;
     Ref<AppOpenAdManager> self(this);
-    p->adNetwork().LoadAppOpenAd(unit, [self](std::shared_ptr<platform::AppOpenAd> ad,
-                                              std::optional<platform::AdError> error) {
-        auto* s = self.Get();
-        if (!s) return;
-        if (error || !ad) {
-            Log::Info("app open ad failed to load an ad with error : " +
-                      (error ? error->ToString() : std::string("no ad")));
-            Hooks(s->world()).DoneLoading();
-            return;
-        }
-        Log::Info("!===> AOA: App open ad loaded with response : " + ad->GetResponseInfo().ToString());
-        s->_expireTime = s->Now() + kAdLifetime;
-        s->_appOpenAd = ad;
-        s->RegisterEventHandlers(*ad);
-        if (s->_isForeground && !s->_isDisplayed && s->IsAdAvailable()) s->ShowAppOpenAd();
-    });
+    p->adNetwork().LoadAppOpenAd(
+        unit, [self](std::shared_ptr<platform::AppOpenAd> ad, std::optional<platform::AdError> error) {
+            auto* s = self.Get();
+            if (!s) return;
+            if (error || !ad) {
+                Log::Info("app open ad failed to load an ad with error : " +
+                          (error ? error->ToString() : std::string("no ad")));
+                Hooks(s->world()).DoneLoading();
+                return;
+            }
+            Log::Info("!===> AOA: App open ad loaded with response : " + ad->GetResponseInfo().ToString());
+            s->_expireTime = s->Now() + kAdLifetime;
+            s->_appOpenAd = ad;
+            s->RegisterEventHandlers(*ad);
+            if (s->_isForeground && !s->_isDisplayed && s->IsAdAvailable()) s->ShowAppOpenAd();
+        });
 }
 
-bool AppOpenAdManager::IsAdAvailable() const { return _appOpenAd && _appOpenAd->CanShowAd() && Now() < _expireTime; }
-bool AppOpenAdManager::IsAdTimeValid() const { return Now() < _expireTime; }
+bool AppOpenAdManager::IsAdAvailable() const {
+    return _appOpenAd && _appOpenAd->CanShowAd() && Now() < _expireTime;
+}
+bool AppOpenAdManager::IsAdTimeValid() const {
+    return Now() < _expireTime;
+}
 
 bool AppOpenAdManager::CheckCanShow() {
     bool can = true;

@@ -8,7 +8,9 @@
 
 namespace pd::game {
 
-ConsentManager* ConsentManager::Instance() { return instance_ && instance_->IsAlive() ? instance_ : nullptr; }
+ConsentManager* ConsentManager::Instance() {
+    return instance_ && instance_->IsAlive() ? instance_ : nullptr;
+}
 
 ConsentManager::~ConsentManager() {
     if (instance_ == this) instance_ = nullptr;

@@ -28,8 +28,7 @@ public:
     // The manager woken last; null before one exists and once it is gone.
     static ConsentManager* Instance();
 
-    void InitConsent(std::function<void()> callback, std::function<void()> pauseFunc,
-                     std::function<void()> resumeFunc);
+    void InitConsent(std::function<void()> callback, std::function<void()> pauseFunc, std::function<void()> resumeFunc);
     void PauseGame();
     void ResumeGame();
 

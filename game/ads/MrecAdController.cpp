@@ -20,7 +20,9 @@ void MrecAdController::Awake() {
         if (auto* ctx = NimbrelSDK::SDKContext::Of(world())) AdsId = ctx->settings().MrecAdsId;
 }
 
-bool MrecAdController::isReloading() const { return IsRoutineRunning(_reload); }
+bool MrecAdController::isReloading() const {
+    return IsRoutineRunning(_reload);
+}
 
 void MrecAdController::LoadAdMrec() {
     Log::Info("Loading medium rectangle ad.");

@@ -84,9 +84,28 @@ struct Configs {
 #pragma pop_macro("TRUE")
 
     enum class TYPE_ITEM_DOLL_HOUSE : int32_t {
-        BATH_TUB = 0, TOLLET = 1, FACE_TUB = 2, MIRROR = 3, WALL = 4, BED = 5, DESK = 6, TEDDY = 7,
-        LIGHT = 8, TABLE = 9, SOFA = 10, LAMP = 11, PICUTRE = 12, HOURSE = 13, TOY = 14, TENT = 15,
-        CARPET = 16, CABINET = 17, STOVE = 18, FRIDGE = 19, CHAIR = 20, PLANT = 21,
+        BATH_TUB = 0,
+        TOLLET = 1,
+        FACE_TUB = 2,
+        MIRROR = 3,
+        WALL = 4,
+        BED = 5,
+        DESK = 6,
+        TEDDY = 7,
+        LIGHT = 8,
+        TABLE = 9,
+        SOFA = 10,
+        LAMP = 11,
+        PICUTRE = 12,
+        HOURSE = 13,
+        TOY = 14,
+        TENT = 15,
+        CARPET = 16,
+        CABINET = 17,
+        STOVE = 18,
+        FRIDGE = 19,
+        CHAIR = 20,
+        PLANT = 21,
     };
 
     enum class SETTING_BUTTON : int32_t { MUSIC = 0, SOUND = 1, VIBRATE = 2, LANGUAGE = 3 };
@@ -94,20 +113,54 @@ struct Configs {
     enum class DAILY_BONUS_STATE : int32_t { UNAVAILABLE = 0, AVAILABLE = 1, CLAIMED = 2 };
 
     enum class SLOT_ID : int32_t {
-        HEAD = 0, HAIR = 1, EYES = 2, CHEEK = 3, LIPS = 4, UPPER = 5, JACKET = 6, LOWER = 7,
-        SOCK = 8, SHOE = 9, HAND = 10, PROP_CENTER = 11, PROP_LEFT = 12, PROP_RIGHT = 13,
+        HEAD = 0,
+        HAIR = 1,
+        EYES = 2,
+        CHEEK = 3,
+        LIPS = 4,
+        UPPER = 5,
+        JACKET = 6,
+        LOWER = 7,
+        SOCK = 8,
+        SHOE = 9,
+        HAND = 10,
+        PROP_CENTER = 11,
+        PROP_LEFT = 12,
+        PROP_RIGHT = 13,
     };
 
     enum class MAKE_UP_TYPE : int32_t { CHEEK = 0, LIPS = 1, EYES = 2 };
 
     // Positions in the sound manager's effect list. STAR alone plays from the star list.
     enum class SOUND_INDEX : int32_t {
-        BUTTON = 0, FLIP = 1, HAND_MOVE = 2, ITEM_PICK_UP = 3, COIN = 4, SHAKE = 5, STAR = 6,
-        DIP_BRUSH = 7, BRUSHING = 8, SPARKLE = 9, CAMERA = 10, SPIN = 11, ENTER_BATTLE = 12,
-        SCORE_REVEAL = 13, SCORE_NORMAL = 14, SCORE_MEDIUM = 15, SCORE_HIGH = 16,
-        STORY_UNLOCKED = 17, CONFETI = 18, SCORE_PARTICLE = 19, LIPSTICK_OPEN = 20,
-        LIPSTICK_CLOSE = 21, PAPER_TEAR = 22, ITEM_INSPECT = 23, PHOTO_PASTED = 24,
-        SPIN_COMPLETED = 25, HAND_JIGGLE = 26, REWARD_APPEAR = 27,
+        BUTTON = 0,
+        FLIP = 1,
+        HAND_MOVE = 2,
+        ITEM_PICK_UP = 3,
+        COIN = 4,
+        SHAKE = 5,
+        STAR = 6,
+        DIP_BRUSH = 7,
+        BRUSHING = 8,
+        SPARKLE = 9,
+        CAMERA = 10,
+        SPIN = 11,
+        ENTER_BATTLE = 12,
+        SCORE_REVEAL = 13,
+        SCORE_NORMAL = 14,
+        SCORE_MEDIUM = 15,
+        SCORE_HIGH = 16,
+        STORY_UNLOCKED = 17,
+        CONFETI = 18,
+        SCORE_PARTICLE = 19,
+        LIPSTICK_OPEN = 20,
+        LIPSTICK_CLOSE = 21,
+        PAPER_TEAR = 22,
+        ITEM_INSPECT = 23,
+        PHOTO_PASTED = 24,
+        SPIN_COMPLETED = 25,
+        HAND_JIGGLE = 26,
+        REWARD_APPEAR = 27,
     };
     static constexpr int SOUND_COUNT = 28;
 

@@ -12,11 +12,11 @@
 #include "game/core/SFXManager.h"
 #include "game/core/UserData.h"
 
-#include "game/localization/LocalizationTypes.h"
-#include "game/ui/UiTypes.h"
 #include "game/dressup/DressupTypes.h"
-#include "game/story/StoryTypes.h"
+#include "game/localization/LocalizationTypes.h"
 #include "game/rewards/RewardsTypes.h"
+#include "game/story/StoryTypes.h"
+#include "game/ui/UiTypes.h"
 
 namespace pd::game {
 
@@ -37,7 +37,9 @@ void RegisterTypes() {
     RegisterRewardsTypes();
 }
 
-Session::Session(EngineHost& host) : store_(host.settings()) { RegisterTypes(); }
+Session::Session(EngineHost& host) : store_(host.settings()) {
+    RegisterTypes();
+}
 
 bool Boot(World& world, std::string* error) {
     RegisterTypes();

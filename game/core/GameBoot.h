@@ -13,7 +13,7 @@
 namespace pd {
 class EngineHost;
 class World;
-}
+}  // namespace pd
 
 namespace pd::game {
 

@@ -18,12 +18,12 @@
 #include "engine/store/Files.h"
 #include "engine/store/Png.h"
 #include "engine/store/StoreService.h"
+#include "game/ads/AppOpenAdManager.h"
 #include "game/core/Loading.h"
 #include "game/core/SFXManager.h"
 #include "game/core/StoryHooks.h"
 #include "game/core/UiHooks.h"
 #include "game/core/UserData.h"
-#include "game/ads/AppOpenAdManager.h"
 #include "game/core/Utils.h"
 
 namespace pd::game {
@@ -114,11 +114,17 @@ void GameManager::OnProgressNotSaved() {
 
 // ---------------------------------------------------------------- finding the others
 
-UiHooks* GameManager::UI() const { return world().services().Find<UiHooks>(); }
+UiHooks* GameManager::UI() const {
+    return world().services().Find<UiHooks>();
+}
 
-StoryHooks* GameManager::Story() const { return world().services().Find<StoryHooks>(); }
+StoryHooks* GameManager::Story() const {
+    return world().services().Find<StoryHooks>();
+}
 
-Loading* GameManager::loading() const { return _loading.Get(); }
+Loading* GameManager::loading() const {
+    return _loading.Get();
+}
 
 SFXManager* GameManager::sfx() const {
     if (SFXManager* s = _SFXManager.Get()) return s;
@@ -140,7 +146,9 @@ Routine GameManager::DelayCheckShowMrect() {
     ShowMrec(true);
 }
 
-void GameManager::OnCLickSkipStory() { UserData::SetCurrentLevel(UserData::CurrentLevel() + 1); }
+void GameManager::OnCLickSkipStory() {
+    UserData::SetCurrentLevel(UserData::CurrentLevel() + 1);
+}
 
 void GameManager::CheckNotiDollHouse() {
     ActiveNotiDollHouse(UserData::CurrentLevel() >= UserData::LevelUnLockNextRoom());
@@ -163,24 +171,18 @@ void GameManager::EmitEvent(Configs::EVEN_TYPE eventType) {
             if (fn) fn();
     };
     switch (eventType) {
-        case Configs::EVEN_TYPE::WIN:
-            invoke(OnPlayerWin);
-            break;
-        case Configs::EVEN_TYPE::RESET:
-            break;
+        case Configs::EVEN_TYPE::WIN: invoke(OnPlayerWin); break;
+        case Configs::EVEN_TYPE::RESET: break;
         case Configs::EVEN_TYPE::COIN_CHANGED:
             invoke(OnCoinChanged);
             if (UiHooks* ui = UI()) ui->UpdateCoin();
             break;
-        case Configs::EVEN_TYPE::AUDIO_CHANGED:
-            invoke(OnAudioChange);
-            break;
+        case Configs::EVEN_TYPE::AUDIO_CHANGED: invoke(OnAudioChange); break;
         case Configs::EVEN_TYPE::REMOTE_FETCHED:
             invoke(OnRemoteFetched);
             CheckAOACondition();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -8,9 +8,9 @@
 
 #include "engine/store/StoreService.h"
 #include "game/core/UiHooks.h"
+#include "game/sdk/CloudServicesManager.h"
 #include "game/sdk/GameHooks.h"
 #include "game/sdk/Install.h"
-#include "game/sdk/CloudServicesManager.h"
 #include "game/sdk/MediationManager.h"
 #include "game/sdk/NB_Data.h"
 #include "game/sdk/SDKManager.h"
@@ -71,14 +71,30 @@ void GameManager::ShowRewarded(std::function<void(bool)> callBack) {
     }
     NimbrelSDK::MediationManager::ShowRewarded(std::move(callBack));
 }
-void GameManager::ShowInterstitialOnFlip() { NimbrelSDK::MediationManager::ShowInterstitials(false, nullptr, true); }
-bool GameManager::IsShowingAds() { return NimbrelSDK::MediationManager::IsShowingAds(); }
-void GameManager::LogEvent(const std::string& name) { NimbrelSDK::CloudServicesManager::LogEvent(name); }
-bool GameManager::RemoteBool(const std::string& key) { return NimbrelSDK::NB_Data::GetBoolData(key); }
-void GameManager::ShowInterstitial() { NimbrelSDK::MediationManager::ShowInterstitials(false, nullptr, false); }
-void GameManager::TrackEvent(const std::string& name) { NimbrelSDK::SDKManager::AddTrackingEvent(name); }
-void GameManager::AttributionEvent(const std::string& name) { NimbrelSDK::SDKManager::PushAttributionEvent(name); }
-int GameManager::RemoteInt(const std::string& key) { return NimbrelSDK::NB_Data::GetIntData(key); }
+void GameManager::ShowInterstitialOnFlip() {
+    NimbrelSDK::MediationManager::ShowInterstitials(false, nullptr, true);
+}
+bool GameManager::IsShowingAds() {
+    return NimbrelSDK::MediationManager::IsShowingAds();
+}
+void GameManager::LogEvent(const std::string& name) {
+    NimbrelSDK::CloudServicesManager::LogEvent(name);
+}
+bool GameManager::RemoteBool(const std::string& key) {
+    return NimbrelSDK::NB_Data::GetBoolData(key);
+}
+void GameManager::ShowInterstitial() {
+    NimbrelSDK::MediationManager::ShowInterstitials(false, nullptr, false);
+}
+void GameManager::TrackEvent(const std::string& name) {
+    NimbrelSDK::SDKManager::AddTrackingEvent(name);
+}
+void GameManager::AttributionEvent(const std::string& name) {
+    NimbrelSDK::SDKManager::PushAttributionEvent(name);
+}
+int GameManager::RemoteInt(const std::string& key) {
+    return NimbrelSDK::NB_Data::GetIntData(key);
+}
 
 AppOpenAdManager* GameManager::GetAOA() const {
     if (AppOpenAdManager* a = _appOpenAdManager.Get()) return a;
@@ -96,7 +112,9 @@ void GameManager::ShowMrec(bool isShow) {
 
 namespace {
 // The running SDK's mediation, without making one where the SDK was never installed.
-NimbrelSDK::MediationManager* Mediation() { return NimbrelSDK::MediationManager::Instance(); }
+NimbrelSDK::MediationManager* Mediation() {
+    return NimbrelSDK::MediationManager::Instance();
+}
 }  // namespace
 
 void GameManager::ShowBanner(bool isShow) {

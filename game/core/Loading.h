@@ -5,9 +5,9 @@
 //
 // The bar is driven here, frame by frame, rather than by tweens: it is the boot's own clock,
 // and nothing that stops tweens elsewhere may leave the game stuck behind it.
+#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/AnimationCurve.h"
-#include "engine/core/Component.h"
 
 namespace pd {
 class Image;

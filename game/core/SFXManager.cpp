@@ -12,7 +12,6 @@
 
 namespace pd::game {
 
-
 SFXManager::~SFXManager() = default;
 
 void SFXManager::Awake() {
@@ -48,8 +47,7 @@ void SFXManager::LoadSoundIndex() {
         for (const auto& p : *it) {
             std::string path = p.is_string() ? p.get<std::string>() : std::string();
             if (!Resources::IsValidPath(path)) {
-                Log::Error("SFXManager: sound index " + _soundIndex + ".json: field \"" + name +
-                           "\" holds a bad path");
+                Log::Error("SFXManager: sound index " + _soundIndex + ".json: field \"" + name + "\" holds a bad path");
                 out.push_back(nullptr);  // keep the positions: they are SOUND_INDEX values
                 continue;
             }
@@ -92,7 +90,9 @@ const AudioClipPtr* SFXManager::SoundAt(int index) const {
     return &_listSound[static_cast<size_t>(index)];
 }
 
-bool SFXManager::IsDialogPlaying() const { return _dialogAudio && _dialogAudio->IsPlaying(); }
+bool SFXManager::IsDialogPlaying() const {
+    return _dialogAudio && _dialogAudio->IsPlaying();
+}
 
 void SFXManager::SetUpMusicBg(int index) {
     if (index < 0 || index >= static_cast<int>(_listBg.size())) {

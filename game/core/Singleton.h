@@ -18,8 +18,7 @@
 
 namespace pd::game {
 
-template <class T>
-class Singleton : public Component {
+template <class T> class Singleton : public Component {
 public:
     Singleton() { all_.Add(this); }
     Singleton(const Singleton& o) : Component(o) { all_.Add(this); }

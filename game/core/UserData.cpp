@@ -23,10 +23,18 @@ void ReportNoStore() {
     }
 }
 
-int ReadInt(const char* key, int def) { return UserData::GetInt(key, def); }
-void WriteInt(const char* key, int v) { UserData::SetInt(key, v); }
-bool ReadFlag(const char* key, bool def) { return UserData::GetFlag(key, def); }
-void WriteFlag(const char* key, bool v) { UserData::SetFlag(key, v); }
+int ReadInt(const char* key, int def) {
+    return UserData::GetInt(key, def);
+}
+void WriteInt(const char* key, int v) {
+    UserData::SetInt(key, v);
+}
+bool ReadFlag(const char* key, bool def) {
+    return UserData::GetFlag(key, def);
+}
+void WriteFlag(const char* key, bool v) {
+    UserData::SetFlag(key, v);
+}
 
 }  // namespace
 
@@ -35,8 +43,12 @@ SettingsStore* UserData::Store() {
     return store_;
 }
 
-UserData::StoreBinding::StoreBinding(SettingsStore& store) : previous_(store_) { store_ = &store; }
-UserData::StoreBinding::~StoreBinding() { store_ = previous_; }
+UserData::StoreBinding::StoreBinding(SettingsStore& store) : previous_(store_) {
+    store_ = &store;
+}
+UserData::StoreBinding::~StoreBinding() {
+    store_ = previous_;
+}
 
 int UserData::GetInt(const std::string& key, int def) {
     SettingsStore* s = Store();
@@ -69,30 +81,53 @@ bool UserData::GetFlag(const std::string& key, bool def) {
     return GetInt(key, 0) == 1;
 }
 
-void UserData::SetFlag(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
+void UserData::SetFlag(const std::string& key, bool value) {
+    SetInt(key, value ? 1 : 0);
+}
 
 // ---------------------------------------------------------------- properties
 
-int UserData::CurrentLevel() { return ReadInt(Configs::CURRENT_LEVEL, 1); }
-void UserData::SetCurrentLevel(int v) { WriteInt(Configs::CURRENT_LEVEL, v); }
+int UserData::CurrentLevel() {
+    return ReadInt(Configs::CURRENT_LEVEL, 1);
+}
+void UserData::SetCurrentLevel(int v) {
+    WriteInt(Configs::CURRENT_LEVEL, v);
+}
 bool UserData::IsFirstLevel() {
     SettingsStore* s = Store();
     if (!s) return true;
     SettingsStore::ReadState state = SettingsStore::ReadState::Missing;
     const int level = s->ReadInt(Configs::CURRENT_LEVEL, 1, &state);
-    return state == SettingsStore::ReadState::Missing ||
-           (state == SettingsStore::ReadState::Value && level == 1);
+    return state == SettingsStore::ReadState::Missing || (state == SettingsStore::ReadState::Value && level == 1);
 }
-int UserData::ModelIndex() { return ReadInt(Configs::SELECTED_MODEL_INDEX, 0); }
-void UserData::SetModelIndex(int v) { WriteInt(Configs::SELECTED_MODEL_INDEX, v); }
-int UserData::BookTutStage() { return ReadInt(Configs::BOOK_TUT_STAGE, 0); }
-void UserData::SetBookTutStage(int v) { WriteInt(Configs::BOOK_TUT_STAGE, v); }
-int UserData::LastRateLevel() { return ReadInt(Configs::LAST_RATE_LEVEL, 0); }
-void UserData::SetLastRateLevel(int v) { WriteInt(Configs::LAST_RATE_LEVEL, v); }
-int UserData::BattleCount() { return ReadInt(Configs::BATTLE_COUNT, 0); }
-void UserData::SetBattleCount(int v) { WriteInt(Configs::BATTLE_COUNT, v); }
+int UserData::ModelIndex() {
+    return ReadInt(Configs::SELECTED_MODEL_INDEX, 0);
+}
+void UserData::SetModelIndex(int v) {
+    WriteInt(Configs::SELECTED_MODEL_INDEX, v);
+}
+int UserData::BookTutStage() {
+    return ReadInt(Configs::BOOK_TUT_STAGE, 0);
+}
+void UserData::SetBookTutStage(int v) {
+    WriteInt(Configs::BOOK_TUT_STAGE, v);
+}
+int UserData::LastRateLevel() {
+    return ReadInt(Configs::LAST_RATE_LEVEL, 0);
+}
+void UserData::SetLastRateLevel(int v) {
+    WriteInt(Configs::LAST_RATE_LEVEL, v);
+}
+int UserData::BattleCount() {
+    return ReadInt(Configs::BATTLE_COUNT, 0);
+}
+void UserData::SetBattleCount(int v) {
+    WriteInt(Configs::BATTLE_COUNT, v);
+}
 
-int UserData::Coin() { return ReadInt(Configs::COIN, 0); }
+int UserData::Coin() {
+    return ReadInt(Configs::COIN, 0);
+}
 bool UserData::SetCoin(int v) {
     const bool ok = SetInt(Configs::COIN, v);
     auto announce = [] {
@@ -104,21 +139,49 @@ bool UserData::SetCoin(int v) {
     return ok;
 }
 
-bool UserData::IsSound() { return ReadFlag(Configs::IS_SOUND, true); }
-void UserData::SetIsSound(bool v) { WriteFlag(Configs::IS_SOUND, v); }
-bool UserData::IsMusic() { return ReadFlag(Configs::IS_MUSIC, true); }
-void UserData::SetIsMusic(bool v) { WriteFlag(Configs::IS_MUSIC, v); }
-bool UserData::IsVibrate() { return ReadFlag(Configs::IS_VIBRATE, true); }
-void UserData::SetIsVibrate(bool v) { WriteFlag(Configs::IS_VIBRATE, v); }
-int UserData::StoryConsecutive() { return ReadInt(Configs::STORY_CONSECUTIVE, 1); }
-void UserData::SetStoryConsecutive(int v) { WriteInt(Configs::STORY_CONSECUTIVE, v); }
-int UserData::BattleConsecutive() { return ReadInt(Configs::BATTLE_CONSECUTIVE, 1); }
-void UserData::SetBattleConsecutive(int v) { WriteInt(Configs::BATTLE_CONSECUTIVE, v); }
-int UserData::LastScene() { return ReadInt(Configs::LAST_SCENE, 0); }
-void UserData::SetLastScene(int v) { WriteInt(Configs::LAST_SCENE, v); }
+bool UserData::IsSound() {
+    return ReadFlag(Configs::IS_SOUND, true);
+}
+void UserData::SetIsSound(bool v) {
+    WriteFlag(Configs::IS_SOUND, v);
+}
+bool UserData::IsMusic() {
+    return ReadFlag(Configs::IS_MUSIC, true);
+}
+void UserData::SetIsMusic(bool v) {
+    WriteFlag(Configs::IS_MUSIC, v);
+}
+bool UserData::IsVibrate() {
+    return ReadFlag(Configs::IS_VIBRATE, true);
+}
+void UserData::SetIsVibrate(bool v) {
+    WriteFlag(Configs::IS_VIBRATE, v);
+}
+int UserData::StoryConsecutive() {
+    return ReadInt(Configs::STORY_CONSECUTIVE, 1);
+}
+void UserData::SetStoryConsecutive(int v) {
+    WriteInt(Configs::STORY_CONSECUTIVE, v);
+}
+int UserData::BattleConsecutive() {
+    return ReadInt(Configs::BATTLE_CONSECUTIVE, 1);
+}
+void UserData::SetBattleConsecutive(int v) {
+    WriteInt(Configs::BATTLE_CONSECUTIVE, v);
+}
+int UserData::LastScene() {
+    return ReadInt(Configs::LAST_SCENE, 0);
+}
+void UserData::SetLastScene(int v) {
+    WriteInt(Configs::LAST_SCENE, v);
+}
 
-int UserData::CurrentDialogSet() { return ReadInt(Configs::CURRENT_DIALOG_SET, 1); }
-void UserData::SetCurrentDialogSet(int v) { WriteInt(Configs::CURRENT_DIALOG_SET, v > 10 ? 1 : v); }
+int UserData::CurrentDialogSet() {
+    return ReadInt(Configs::CURRENT_DIALOG_SET, 1);
+}
+void UserData::SetCurrentDialogSet(int v) {
+    WriteInt(Configs::CURRENT_DIALOG_SET, v > 10 ? 1 : v);
+}
 
 std::string UserData::TimeDailyReward() {
     SettingsStore* s = Store();
@@ -128,29 +191,69 @@ void UserData::SetTimeDailyReward(const std::string& v) {
     if (SettingsStore* s = Store()) s->SetString(Configs::TIME_DAILY_REWARD, v);
 }
 
-int UserData::DailyRewardCount() { return ReadInt(Configs::DAILY_REWARD_COUNT, 0); }
-void UserData::SetDailyRewardCount(int v) { WriteInt(Configs::DAILY_REWARD_COUNT, v); }
-bool UserData::IsNotifyNewCollection() { return ReadFlag(Configs::NOTIFY_NEW_COLLECTION, false); }
-void UserData::SetIsNotifyNewCollection(bool v) { WriteFlag(Configs::NOTIFY_NEW_COLLECTION, v); }
-bool UserData::FirstClickSkip() { return ReadFlag(Configs::FIRST_SKIP, false); }
-void UserData::SetFirstClickSkip(bool v) { WriteFlag(Configs::FIRST_SKIP, v); }
-int UserData::LanguageId() { return ReadInt(Configs::LANGUAGE_ID, 0); }
-void UserData::SetLanguageId(int v) { WriteInt(Configs::LANGUAGE_ID, v); }
-int UserData::CheckLanguage() { return ReadInt(Configs::CHECK_LANGUAGE, 0); }
-void UserData::SetCheckLanguage(int v) { WriteInt(Configs::CHECK_LANGUAGE, v); }
-int UserData::CaptureDoll() { return ReadInt(Configs::CAPTURE_DOLL, 0); }
-void UserData::SetCaptureDoll(int v) { WriteInt(Configs::CAPTURE_DOLL, v); }
-int UserData::IndexUnlockRoom() { return ReadInt(Configs::INDEX_UNLOCK_ROOM, 0); }
-void UserData::SetIndexUnlockRoom(int v) { WriteInt(Configs::INDEX_UNLOCK_ROOM, v); }
-int UserData::LevelUnLockNextRoom() { return ReadInt(Configs::LEVEL_UNLOCK_NEXT_ROOM, 2); }
-void UserData::SetLevelUnLockNextRoom(int v) { WriteInt(Configs::LEVEL_UNLOCK_NEXT_ROOM, v); }
-int UserData::CountOfDoll() { return ReadInt(Configs::COUNT_OF_DOLL, 0); }
-void UserData::SetCountOfDoll(int v) { WriteInt(Configs::COUNT_OF_DOLL, v); }
+int UserData::DailyRewardCount() {
+    return ReadInt(Configs::DAILY_REWARD_COUNT, 0);
+}
+void UserData::SetDailyRewardCount(int v) {
+    WriteInt(Configs::DAILY_REWARD_COUNT, v);
+}
+bool UserData::IsNotifyNewCollection() {
+    return ReadFlag(Configs::NOTIFY_NEW_COLLECTION, false);
+}
+void UserData::SetIsNotifyNewCollection(bool v) {
+    WriteFlag(Configs::NOTIFY_NEW_COLLECTION, v);
+}
+bool UserData::FirstClickSkip() {
+    return ReadFlag(Configs::FIRST_SKIP, false);
+}
+void UserData::SetFirstClickSkip(bool v) {
+    WriteFlag(Configs::FIRST_SKIP, v);
+}
+int UserData::LanguageId() {
+    return ReadInt(Configs::LANGUAGE_ID, 0);
+}
+void UserData::SetLanguageId(int v) {
+    WriteInt(Configs::LANGUAGE_ID, v);
+}
+int UserData::CheckLanguage() {
+    return ReadInt(Configs::CHECK_LANGUAGE, 0);
+}
+void UserData::SetCheckLanguage(int v) {
+    WriteInt(Configs::CHECK_LANGUAGE, v);
+}
+int UserData::CaptureDoll() {
+    return ReadInt(Configs::CAPTURE_DOLL, 0);
+}
+void UserData::SetCaptureDoll(int v) {
+    WriteInt(Configs::CAPTURE_DOLL, v);
+}
+int UserData::IndexUnlockRoom() {
+    return ReadInt(Configs::INDEX_UNLOCK_ROOM, 0);
+}
+void UserData::SetIndexUnlockRoom(int v) {
+    WriteInt(Configs::INDEX_UNLOCK_ROOM, v);
+}
+int UserData::LevelUnLockNextRoom() {
+    return ReadInt(Configs::LEVEL_UNLOCK_NEXT_ROOM, 2);
+}
+void UserData::SetLevelUnLockNextRoom(int v) {
+    WriteInt(Configs::LEVEL_UNLOCK_NEXT_ROOM, v);
+}
+int UserData::CountOfDoll() {
+    return ReadInt(Configs::COUNT_OF_DOLL, 0);
+}
+void UserData::SetCountOfDoll(int v) {
+    WriteInt(Configs::COUNT_OF_DOLL, v);
+}
 
 // ---------------------------------------------------------------- flags and slots
 
-bool UserData::CheckUniqueKey(const std::string& name) { return GetInt(name, 0) == 1; }
-bool UserData::SetUniqueKey(const std::string& name) { return SetInt(name, 1); }
+bool UserData::CheckUniqueKey(const std::string& name) {
+    return GetInt(name, 0) == 1;
+}
+bool UserData::SetUniqueKey(const std::string& name) {
+    return SetInt(name, 1);
+}
 
 void UserData::SetCollectionData(int index, int value) {
     SetInt(std::string(Configs::COLLECTION_ITEM_DATA) + std::to_string(index), value);
@@ -184,10 +287,11 @@ bool UserData::ParseUnlockData(const std::string& text, UnlockData& out, std::st
     if (!it->is_array()) return fail("\"Data\" is not an array");
     for (const auto& v : *it) {
         if (!v.is_number_integer()) return fail("\"Data\" holds a value that is not an integer");
-        long long n = v.is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(
-                                                   v.get<unsigned long long>(),
-                                                   static_cast<unsigned long long>(std::numeric_limits<long long>::max())))
-                                             : v.get<long long>();
+        long long n = v.is_number_unsigned()
+                          ? static_cast<long long>(std::min<unsigned long long>(
+                                v.get<unsigned long long>(),
+                                static_cast<unsigned long long>(std::numeric_limits<long long>::max())))
+                          : v.get<long long>();
         if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
             return fail("\"Data\" holds an id out of range");
         out.Data.push_back(static_cast<int>(n));
@@ -236,6 +340,8 @@ void UserData::Start() {
     }
 }
 
-void UserData::RegisterType() { TypeBuilder<UserData>("UserData"); }
+void UserData::RegisterType() {
+    TypeBuilder<UserData>("UserData");
+}
 
 }  // namespace pd::game

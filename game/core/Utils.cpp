@@ -17,7 +17,9 @@ namespace pd::game {
 
 namespace {
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -102,8 +104,7 @@ void Utils::SetLayer(GameObject* item, int layer) {
 
 std::string Utils::FormatTimeStamp(const LocalDateTime& t) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute,
-                  t.second);
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", t.month, t.day, t.year, t.hour, t.minute, t.second);
     return buf;
 }
 
@@ -148,8 +149,8 @@ std::optional<LocalDateTime> Utils::ParseTimeStamp(const std::string& text) {
         }
     }
     if (i != text.size()) return std::nullopt;
-    if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month) ||
-        t.hour > 23 || t.minute > 59 || t.second > 59)
+    if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month) || t.hour > 23 ||
+        t.minute > 59 || t.second > 59)
         return std::nullopt;
     return t;
 }
@@ -191,7 +192,9 @@ bool Utils::CheckValidDailyBonus() {
     return CheckValidDailyBonus(LocalNow(), UserData::DailyRewardCount(), UserData::TimeDailyReward());
 }
 
-void Utils::SetTimeStamp() { UserData::SetTimeDailyReward(FormatTimeStamp(LocalNow())); }
+void Utils::SetTimeStamp() {
+    UserData::SetTimeDailyReward(FormatTimeStamp(LocalNow()));
+}
 
 bool Utils::CheckInternetConnection(const World& world) {
     Device* d = DeviceService::Of(world);

@@ -1,6 +1,6 @@
+#include "game/dressup/BookController.h"
 #include "game/core/AdsHooks.h"
 #include "game/core/UiHooks.h"
-#include "game/dressup/BookController.h"
 
 #include <cmath>
 
@@ -66,8 +66,12 @@ void BookController::OnDestroy() {
     if (FlipMechanic* f = _flipMechanic.Get()) Tweens::Kill(f);
 }
 
-ItemSets* BookController::currentPage(int p) const { return _currentPage[static_cast<size_t>(p & 1)].Get(); }
-ChatBox* BookController::chatBox() const { return _chatBox.Get(); }
+ItemSets* BookController::currentPage(int p) const {
+    return _currentPage[static_cast<size_t>(p & 1)].Get();
+}
+ChatBox* BookController::chatBox() const {
+    return _chatBox.Get();
+}
 
 ModelController* BookController::GetModel() const {
     HandController* h = _hand.Get();
@@ -275,7 +279,8 @@ ItemWearable* BookController::DetectItem() const {
         // Where the ray crosses the picture's plane.
         Vec3 p = hit.point;
         float dz = ray.direction.z;
-        if (std::fabs(dz) > 1e-6f) p = ray.origin + ray.direction * ((item->transform()->position().z - ray.origin.z) / dz);
+        if (std::fabs(dz) > 1e-6f)
+            p = ray.origin + ray.direction * ((item->transform()->position().z - ray.origin.z) / dz);
         if (!item->CoversPoint(p, TOUCH_RADIUS)) continue;
         SpriteRenderer* r = item->renderer();
         int order = r ? r->sortingOrder() : 0;
@@ -383,13 +388,15 @@ void BookController::ChangePage(bool isNext) {
         ItemSets* next = setAt(i == 0 ? left : right);
         std::string name = next ? next->DisplayName(UserData::LanguageId()) : std::string();
         Ref<GameObject> tagRef = tag;
-        Tweens::LocalRotate(tag->transform(), {90, 0, 0}, 0.5f).SetEase(Ease::InOutSine).OnComplete([self, tagRef, i, name] {
-            auto* me = self.Get();
-            auto* tagRefPtr = tagRef.Get();
-            if (!me || !tagRefPtr) return;
-            me->SetNameTag(i, name);
-            Tweens::LocalRotate(tagRefPtr->transform(), {0, 0, 0}, 0.5f).SetEase(Ease::OutSine);
-        });
+        Tweens::LocalRotate(tag->transform(), {90, 0, 0}, 0.5f)
+            .SetEase(Ease::InOutSine)
+            .OnComplete([self, tagRef, i, name] {
+                auto* me = self.Get();
+                auto* tagRefPtr = tagRef.Get();
+                if (!me || !tagRefPtr) return;
+                me->SetNameTag(i, name);
+                Tweens::LocalRotate(tagRefPtr->transform(), {0, 0, 0}, 0.5f).SetEase(Ease::OutSine);
+            });
     }
     if (_nameTag.empty()) {
         if (ItemSets* s = setAt(left)) SetNameTag(0, s->DisplayName(UserData::LanguageId()));
@@ -406,7 +413,9 @@ void BookController::CheckEnableContinue(int count) {
     if (CanvasGroup* b = _btnNext.Get()) b->gameObject()->SetActive(count >= ITEM_REQUIRED);
 }
 
-bool BookController::IsEnableChatBox() const { return !_chatBox; }
+bool BookController::IsEnableChatBox() const {
+    return !_chatBox;
+}
 
 void BookController::ShowChatBox() {
     if (!IsEnableChatBox() || _emoteData.empty()) return;

@@ -3,17 +3,17 @@
 // Taps fetch items (through the hand), swipes turn pages, taps on worn items take them off;
 // it also shows the doll's remarks, runs the first-chapter tutorial and offers the continue
 // button once something is worn.
+#include <array>
+#include <string>
+#include <vector>
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "engine/render/Camera.h"
 #include "game/dressup/FlipMechanic.h"
 #include "game/dressup/ItemSets.h"
 #include "game/localization/Localization.h"
 #include "game/story/ChatBox.h"
 #include "game/story/TutorialHand.h"
-#include <array>
-#include <string>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

@@ -32,7 +32,5 @@ struct CollectionDataSO {
 
 namespace pd {
 template <class T> struct ResourceTraits;
-template <> struct ResourceTraits<game::CollectionDataSO> {
-    static constexpr const char* kKind = "CollectionDataSO";
-};
+template <> struct ResourceTraits<game::CollectionDataSO> { static constexpr const char* kKind = "CollectionDataSO"; };
 }  // namespace pd

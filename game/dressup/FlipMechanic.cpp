@@ -52,10 +52,13 @@ void FlipMechanic::DoFlip(bool isNext, std::function<void()> callBack) {
         showFace(isNext ? 0.0f : 180.0f);
         float from = isNext ? 0.0f : 180.0f, to = isNext ? 180.0f : 0.0f;
         Ref<GameObject> pageRef = page;
-        Tweens::Virtual(world(), from, to, kFlipTime * 0.95f, [pageRef, showFace](float v) {
-            if (GameObject* p = pageRef.Get()) p->transform()->SetLocalEulerAngles({0, v, 0});
-            showFace(v);
-        }).SetTarget(this).SetEase(Ease::InOutSine);
+        Tweens::Virtual(world(), from, to, kFlipTime * 0.95f,
+                        [pageRef, showFace](float v) {
+                            if (GameObject* p = pageRef.Get()) p->transform()->SetLocalEulerAngles({0, v, 0});
+                            showFace(v);
+                        })
+            .SetTarget(this)
+            .SetEase(Ease::InOutSine);
     }
     IsFlipping = true;
     Ref<FlipMechanic> self = this;

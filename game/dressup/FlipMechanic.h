@@ -1,12 +1,12 @@
 #pragma once
 // The animated page that turns over the static pages of a book. Its two faces show the page
 // pictures of the sets it turns away from and towards.
-#include "engine/anim/Animator.h"
-#include "engine/core/GameObject.h"
-#include "engine/render/SpriteRenderer.h"
 #include <functional>
 #include <memory>
 #include <vector>
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

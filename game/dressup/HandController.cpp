@@ -25,9 +25,13 @@ void HandController::Awake() {
     Interactable = false;
 }
 
-void HandController::OnDestroy() { Tweens::Kill(transform()); }
+void HandController::OnDestroy() {
+    Tweens::Kill(transform());
+}
 
-ItemWearable* HandController::ItemHold() const { return _itemHold.Get(); }
+ItemWearable* HandController::ItemHold() const {
+    return _itemHold.Get();
+}
 
 void HandController::PlayState(const char* state) {
     if (Animator* a = _animator.Get()) a->Play(state);
@@ -63,7 +67,8 @@ void HandController::GetTouchPos() {
     Input* input = InputService::Of(world());
     if (!cam || !input) return;
     ScreenPoint p = input->MousePosition();
-    auto hit = Physics::Raycast(world(), cam->ScreenPointToRay({p.x, p.y}), 100.0f, static_cast<std::uint32_t>(_layerMask));
+    auto hit =
+        Physics::Raycast(world(), cam->ScreenPointToRay({p.x, p.y}), 100.0f, static_cast<std::uint32_t>(_layerMask));
     if (!hit) return;
     TouchPos = hit->point;
     DragHand();
@@ -79,7 +84,8 @@ void HandController::ScriptedDrag() {
     Input* input = InputService::Of(world());
     if (!cam || !input) return;
     ScreenPoint p = input->MousePosition();
-    auto hit = Physics::Raycast(world(), cam->ScreenPointToRay({p.x, p.y}), 100.0f, static_cast<std::uint32_t>(_layerMask));
+    auto hit =
+        Physics::Raycast(world(), cam->ScreenPointToRay({p.x, p.y}), 100.0f, static_cast<std::uint32_t>(_layerMask));
     if (!hit) return;
     TouchPos = hit->point;
     DragHand();

@@ -2,12 +2,12 @@
 // The on-screen hand that does the carrying: it flies to a tapped item, grabs it, follows
 // the finger and on release puts it back, delivers it to the doll or keeps holding it. The
 // story and the makeup kit also move it by script.
-#include "engine/anim/Animator.h"
-#include "engine/render/Camera.h"
-#include "engine/core/GameObject.h"
 #include <cstdint>
 #include <functional>
 #include <vector>
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

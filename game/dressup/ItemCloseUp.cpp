@@ -44,7 +44,9 @@ void ItemInspector::SetupInspection(std::shared_ptr<Sprite> sprite) {
     });
 }
 
-void ItemInspector::OnDisable() { Tweens::Kill(transform()); }
+void ItemInspector::OnDisable() {
+    Tweens::Kill(transform());
+}
 
 void ItemInspector::RegisterType() {
     if (TypeRegistry::Get().Find("ItemInspector")) return;

@@ -1,9 +1,9 @@
 #pragma once
 // ItemInspector: the close-up picture of one worn item that pops up beside the doll while a
 // battle is judged.
-#include "engine/ui/Image.h"
-#include "engine/ui/Canvas.h"
 #include <memory>
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

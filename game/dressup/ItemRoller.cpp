@@ -10,14 +10,18 @@
 namespace pd::game {
 
 namespace {
-RectTransform* RectOf(Image* img) { return img ? img->rectTransform() : nullptr; }
+RectTransform* RectOf(Image* img) {
+    return img ? img->rectTransform() : nullptr;
+}
 }  // namespace
 
 void ItemRoller::Awake() {
     if (!_rect) _rect = GetComponent<RectTransform>();
 }
 
-RectTransform* ItemRoller::strip() const { return _rect.Get(); }
+RectTransform* ItemRoller::strip() const {
+    return _rect.Get();
+}
 
 void ItemRoller::OnDisable() {
     Tweens::Kill(this);
@@ -26,7 +30,8 @@ void ItemRoller::OnDisable() {
     if (Image* f = _flash.Get()) Tweens::Kill(f->transform());
 }
 
-void ItemRoller::SetupItem(std::shared_ptr<Sprite> mainSprite, const std::vector<std::shared_ptr<Sprite>>& listPropSprite) {
+void ItemRoller::SetupItem(std::shared_ptr<Sprite> mainSprite,
+                           const std::vector<std::shared_ptr<Sprite>>& listPropSprite) {
     _isEnableSFX = UserData::IsSound();
     _rollCount = 0;
     if (CanvasGroup* c = _coverGroup.Get()) {
@@ -73,16 +78,20 @@ void ItemRoller::RollItem() {
     if (first) {
         if (CanvasGroup* c = _coverGroup.Get()) {
             Tweens::Scale(c->transform(), 1.5f, 0.5f);
-            Tweens::To<float>(c, [c] { return c->alpha(); }, [c](float a) { c->SetAlpha(a); }, 0.0f, 0.5f);
+            Tweens::To<float>(
+                c, [c] { return c->alpha(); }, [c](float a) { c->SetAlpha(a); }, 0.0f, 0.5f);
         }
         Blur(0, 1);
     }
     if (_isEnableSFX)
         if (SFXManager* sfx = SFXManager::Instance()) sfx->PlaySound(Configs::SOUND_INDEX::SPIN);
     Ref<ItemRoller> self = this;
-    Tweens::To<float>(r, [r] { return r->anchoredPosition().y; },
-                      [r](float y) { r->SetAnchoredPosition({r->anchoredPosition().x, y}); }, _targetY,
-                      first ? 0.75f : 0.5f)
+    Tweens::To<float>(
+        r, [r] { return r->anchoredPosition().y; },
+        [r](float y) {
+            r->SetAnchoredPosition({r->anchoredPosition().x, y});
+        },
+        _targetY, first ? 0.75f : 0.5f)
         .SetEase(first ? Ease::InSine : Ease::Linear)
         .SetTarget(this)
         .OnComplete([self] {
@@ -103,8 +112,12 @@ void ItemRoller::StopRoll() {
     if (Image* m = _mainImg.Get())
         if (RectTransform* mr = RectOf(m)) mainY = mr->anchoredPosition().y;
     Ref<ItemRoller> self = this;
-    auto tween = Tweens::To<float>(r, [r] { return r->anchoredPosition().y; },
-                                   [r](float y) { r->SetAnchoredPosition({r->anchoredPosition().x, y}); }, -mainY, 1.0f);
+    auto tween = Tweens::To<float>(
+        r, [r] { return r->anchoredPosition().y; },
+        [r](float y) {
+            r->SetAnchoredPosition({r->anchoredPosition().x, y});
+        },
+        -mainY, 1.0f);
     if (!_curve.keys.empty()) tween.SetEase(_curve);
     tween.SetTarget(this).OnComplete([self] {
         auto* me = self.Get();
@@ -116,7 +129,8 @@ void ItemRoller::StopRoll() {
             f->SetColor(c);
             Ref<GameObject> flash = f->gameObject();
             Tweens::Scale(f->transform(), 1.5f, 0.5f);
-            Tweens::Fade(f, [f] { return f->color(); }, [f](Color col) { f->SetColor(col); }, 0.0f, 0.5f)
+            Tweens::Fade(
+                f, [f] { return f->color(); }, [f](Color col) { f->SetColor(col); }, 0.0f, 0.5f)
                 .OnComplete([flash] {
                     if (GameObject* g = flash.Get()) g->SetActive(false);
                 });

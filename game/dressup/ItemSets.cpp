@@ -20,7 +20,9 @@ void ItemSets::InitSet() {
     GenerateTexture();
 }
 
-void ItemSets::UpdateTexture() { GenerateTexture(); }
+void ItemSets::UpdateTexture() {
+    GenerateTexture();
+}
 
 void ItemSets::GenerateTexture() {
     // A set off screen (not in the active tree) cannot run its capture; it recaptures the
@@ -80,7 +82,9 @@ std::vector<ItemWearable*> ItemSets::GetAllItem() const {
     return out;
 }
 
-void ItemSets::DiscardSet() { transform()->SetLocalPosition(_position); }
+void ItemSets::DiscardSet() {
+    transform()->SetLocalPosition(_position);
+}
 
 void ItemSets::GenerateData() {
     Log::Info("GeneratingData");

@@ -1,6 +1,6 @@
+#include "game/dressup/ItemWearable.h"
 #include "game/core/AdsHooks.h"
 #include "game/core/UiHooks.h"
-#include "game/dressup/ItemWearable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +49,9 @@ void ItemWearable::Start() {
     CheckAttachment(false, Configs::LAYER_2D);
 }
 
-void ItemWearable::OnDisable() { Tweens::Kill(transform()); }
+void ItemWearable::OnDisable() {
+    Tweens::Kill(transform());
+}
 
 std::shared_ptr<Sprite> ItemWearable::Preview() const {
     SpriteRenderer* r = _renderer.Get();
@@ -61,7 +63,9 @@ Vec3 ItemWearable::OriginPos() const {
     return s ? s->transform()->position() : Vec3{};
 }
 
-void ItemWearable::SetItemLayer(int layer) { Utils::SetLayer(gameObject(), layer); }
+void ItemWearable::SetItemLayer(int layer) {
+    Utils::SetLayer(gameObject(), layer);
+}
 
 void ItemWearable::CheckAttachment(bool isEnableOutline, int layer) {
     for (auto& ref : _attatchment) {
@@ -74,7 +78,8 @@ void ItemWearable::CheckAttachment(bool isEnableOutline, int layer) {
             outline->SetLayer(layer);
             outline->SetActive(isEnableOutline);
             if (isEnableOutline)
-                if (ObjectsManager* om = ObjectsManager::Instance()) om->BakeOutline(outline->GetComponent<SpriteRenderer>());
+                if (ObjectsManager* om = ObjectsManager::Instance())
+                    om->BakeOutline(outline->GetComponent<SpriteRenderer>());
         }
     }
 }

@@ -2,13 +2,13 @@
 // Everything a doll can wear: a picture with a touch collider that rests on a page of the
 // fashion book, is carried by the hand onto the doll and goes back to its place when taken
 // off. May be locked behind coins or a rewarded ad; the unlock is stored under its name.
+#include <memory>
+#include <string>
+#include <vector>
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/dressup/ItemSets.h"
-#include <memory>
-#include <string>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

@@ -176,21 +176,21 @@ void MakeupKit::SelectItem(IMakeup* item) {
     _selectedMakeup = item;
     _selectedRef = dynamic_cast<Component*>(item);
     switch (item->MkType()) {
-    case MT::CHEEK:
-        if (!_isBrushReady) {
-            _selectedMakeup = nullptr;
-            return;
-        }
-        PickupBrush();
-        break;
-    case MT::EYES:
-        if (item == LastEquipedEyes()) {
-            _selectedMakeup = nullptr;
-            return;
-        }
-        PickupItem(4.7f, 0);
-        break;
-    case MT::LIPS: PickupItem(4.2f, 6.5f); break;
+        case MT::CHEEK:
+            if (!_isBrushReady) {
+                _selectedMakeup = nullptr;
+                return;
+            }
+            PickupBrush();
+            break;
+        case MT::EYES:
+            if (item == LastEquipedEyes()) {
+                _selectedMakeup = nullptr;
+                return;
+            }
+            PickupItem(4.7f, 0);
+            break;
+        case MT::LIPS: PickupItem(4.2f, 6.5f); break;
     }
     StopTut();
     StopAllRoutines(this);
@@ -198,9 +198,13 @@ void MakeupKit::SelectItem(IMakeup* item) {
     Interactable = false;
 }
 
-IMakeup* MakeupKit::SelectedMakeup() const { return _selectedRef.Get() ? _selectedMakeup : nullptr; }
+IMakeup* MakeupKit::SelectedMakeup() const {
+    return _selectedRef.Get() ? _selectedMakeup : nullptr;
+}
 
-IMakeup* MakeupKit::LastEquipedEyes() const { return _lastEyesRef.Get() ? _lastEquipedEyes : nullptr; }
+IMakeup* MakeupKit::LastEquipedEyes() const {
+    return _lastEyesRef.Get() ? _lastEquipedEyes : nullptr;
+}
 
 // ---------------------------------------------------------------- taking
 
@@ -260,9 +264,12 @@ void MakeupKit::ShowBrushingAnimation(Vec3 position, Vec3 offset, Callback callb
     Tweens::Move(t, from, 0.5f).OnComplete([h, to, callback] {
         HandController* me = h.Get();
         if (!me) return;
-        Tweens::Move(me->transform(), to, 0.2f).SetEase(Ease::Linear).SetLoops(5, LoopType::Yoyo).OnComplete([callback] {
-            if (callback) callback();
-        });
+        Tweens::Move(me->transform(), to, 0.2f)
+            .SetEase(Ease::Linear)
+            .SetLoops(5, LoopType::Yoyo)
+            .OnComplete([callback] {
+                if (callback) callback();
+            });
     });
 }
 
@@ -273,9 +280,9 @@ void MakeupKit::EquipItem() {
     IMakeup* item = SelectedMakeup();
     if (!item) return;
     switch (item->MkType()) {
-    case MT::CHEEK: BrushingCheek(); break;
-    case MT::LIPS: SquatLipStick(); break;
-    case MT::EYES: EquipEyes(); break;
+        case MT::CHEEK: BrushingCheek(); break;
+        case MT::LIPS: SquatLipStick(); break;
+        case MT::EYES: EquipEyes(); break;
     }
 }
 

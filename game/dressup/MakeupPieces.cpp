@@ -34,9 +34,13 @@ void SetAlpha(SpriteRenderer* r, float a) {
 
 // ---------------------------------------------------------------- cheeks
 
-int MkCheeks::Index() const { return transform()->GetSiblingIndex(); }
+int MkCheeks::Index() const {
+    return transform()->GetSiblingIndex();
+}
 
-Vec3 MkCheeks::GetOriginPos() const { return transform()->position(); }
+Vec3 MkCheeks::GetOriginPos() const {
+    return transform()->position();
+}
 
 void MkCheeks::RegisterType() {
     if (TypeRegistry::Get().Find("MkCheeks")) return;
@@ -45,7 +49,9 @@ void MkCheeks::RegisterType() {
 
 // ---------------------------------------------------------------- lips
 
-Vec3 MkLips::GetOriginPos() const { return HomeOf(_slot, transform()); }
+Vec3 MkLips::GetOriginPos() const {
+    return HomeOf(_slot, transform());
+}
 
 void MkLips::EnableCap(bool isOpen) {
     SpriteRenderer* cap = _cap.Get();
@@ -99,7 +105,9 @@ void MkLips::RegisterType() {
 
 // ---------------------------------------------------------------- eyes
 
-Vec3 MkEyes::GetOriginPos() const { return HomeOf(_slot, transform()); }
+Vec3 MkEyes::GetOriginPos() const {
+    return HomeOf(_slot, transform());
+}
 
 void MkEyes::PlaceHome(float alpha) {
     Tweens::Kill(transform());
@@ -114,16 +122,22 @@ void MkEyes::PlaceHome(float alpha) {
     }
 }
 
-void MkEyes::OnRelease() { PlaceHome(1.0f); }
+void MkEyes::OnRelease() {
+    PlaceHome(1.0f);
+}
 
-void MkEyes::EquipItem() { PlaceHome(0.0f); }
+void MkEyes::EquipItem() {
+    PlaceHome(0.0f);
+}
 
 bool MkEyes::IsShown() const {
     auto* r = GetComponent<SpriteRenderer>();
     return r && r->color().a > 0.5f;
 }
 
-void MkEyes::OnDestroy() { Tweens::Kill(transform()); }
+void MkEyes::OnDestroy() {
+    Tweens::Kill(transform());
+}
 
 void MkEyes::RegisterType() {
     if (TypeRegistry::Get().Find("MkEyes")) return;

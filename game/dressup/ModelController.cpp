@@ -28,10 +28,12 @@ namespace pd::game {
 namespace {
 using SLOT = Configs::SLOT_ID;
 constexpr const char* kSlotNames[ModelController::kSlotCount] = {
-    "HEAD", "HAIR", "EYES", "CHEEK", "LIPS", "UPPER", "JACKET", "LOWER",
-    "SOCK", "SHOE", "HAND", "PROP_CENTER", "PROP_LEFT", "PROP_RIGHT"};
+    "HEAD",  "HAIR", "EYES", "CHEEK", "LIPS",        "UPPER",     "JACKET",
+    "LOWER", "SOCK", "SHOE", "HAND",  "PROP_CENTER", "PROP_LEFT", "PROP_RIGHT"};
 
-bool IsMakeupSlot(SLOT s) { return s == SLOT::EYES || s == SLOT::CHEEK || s == SLOT::LIPS; }
+bool IsMakeupSlot(SLOT s) {
+    return s == SLOT::EYES || s == SLOT::CHEEK || s == SLOT::LIPS;
+}
 
 void SetLayerDeep(GameObject* g, int layer) {
     g->SetLayer(layer);
@@ -52,9 +54,13 @@ void ModelController::Awake() {
     if (_slotsData.size() < kSlotCount) SetupSlotsFromChildren();
 }
 
-void ModelController::Start() { TotalEquiped = 0; }
+void ModelController::Start() {
+    TotalEquiped = 0;
+}
 
-void ModelController::OnDisable() { Tweens::Kill(transform()); }
+void ModelController::OnDisable() {
+    Tweens::Kill(transform());
+}
 
 void ModelController::SetupSlotsFromChildren() {
     _slotsData.resize(kSlotCount);
@@ -93,7 +99,8 @@ void ModelController::SetupSlotsFromChildren() {
         cam->SetOrthographicSize(14.5f);
         cam->SetCullingMask(1u << Configs::LAYER_MODEL);
         cam->SetBackgroundColor(Color{0, 0, 0, 0});
-        if (Renderer* r = Renderer::Of(world())) cam->SetTargetTexture(r->CreateRenderTexture(720, 1080, 0, "DollPhoto"));
+        if (Renderer* r = Renderer::Of(world()))
+            cam->SetTargetTexture(r->CreateRenderTexture(720, 1080, 0, "DollPhoto"));
         camGo->SetActive(false);
         _cam = cam;
     }
@@ -103,7 +110,9 @@ SlotData& ModelController::SlotOf(const ItemWearable* item) {
     return _slotsData[static_cast<size_t>(item->SlotID())];
 }
 
-void ModelController::SetupBook(BookController* book) { _currentBook = book; }
+void ModelController::SetupBook(BookController* book) {
+    _currentBook = book;
+}
 
 void ModelController::EquipItem(ItemWearable* item) {
     if (!item) return;
@@ -231,11 +240,11 @@ std::vector<ItemWearable*> ModelController::GetAllItem() {
         if (!item) continue;
         list.push_back(item);
         switch (slot) {
-        case SLOT::UPPER:
-        case SLOT::JACKET: BaseScore += item->SlotConflict().empty() ? 1 : 2; break;
-        case SLOT::LOWER:
-        case SLOT::SHOE: BaseScore += 1; break;
-        default: break;
+            case SLOT::UPPER:
+            case SLOT::JACKET: BaseScore += item->SlotConflict().empty() ? 1 : 2; break;
+            case SLOT::LOWER:
+            case SLOT::SHOE: BaseScore += 1; break;
+            default: break;
         }
     }
     std::stable_sort(list.begin(), list.end(), [](ItemWearable* a, ItemWearable* b) {
@@ -355,6 +364,8 @@ void ModelController::RegisterType() {
     TypeBuilder<PreviewModel>("PreviewModel").Field("_slotsData", &PreviewModel::_slotsData);
 }
 
-void PreviewModel::RegisterType() { ModelController::RegisterType(); }
+void PreviewModel::RegisterType() {
+    ModelController::RegisterType();
+}
 
 }  // namespace pd::game

@@ -1,12 +1,12 @@
 #pragma once
 // A doll on screen: its fourteen body slots, putting items on and taking them off, the
 // count of items put on by hand, the battle base score and the chapter photograph.
-#include "engine/render/Camera.h"
-#include "engine/render/SpriteRenderer.h"
-#include "game/dressup/BookController.h"
 #include <filesystem>
 #include <memory>
 #include <vector>
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/dressup/BookController.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"

@@ -1,16 +1,16 @@
+#include "game/dressup/ObjectsManager.h"
 #include "game/core/AdsHooks.h"
 #include "game/core/UiHooks.h"
-#include "game/dressup/ObjectsManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -57,7 +57,7 @@ bool IsOutlineMaterial(const std::shared_ptr<Material>& m) {
 }  // namespace
 
 ObjectsManager::BakedOutline* ObjectsManager::FindOrStartBake(const std::shared_ptr<Sprite>& source,
-                                                               const std::shared_ptr<Material>& mat) {
+                                                              const std::shared_ptr<Material>& mat) {
     if (!source || !IsOutlineMaterial(mat)) return nullptr;
     std::erase_if(_bakedOutlines, [](const BakedOutline& b) { return b.source.expired() || b.material.expired(); });
     for (BakedOutline& b : _bakedOutlines)
@@ -82,8 +82,8 @@ bool ObjectsManager::FinishBake(BakedOutline& b, long long maxPixels) {
     if (b.pending && b.pending->Done()) b.baked = b.pending->result;
     b.pending = nullptr;
     for (auto& ref : b.waiting)
-        if (SpriteRenderer* o = ref.Get(); o && b.baked && o->sprite() == b.source.lock() &&
-                                           o->sharedMaterial() == b.material.lock()) {
+        if (SpriteRenderer* o = ref.Get();
+            o && b.baked && o->sprite() == b.source.lock() && o->sharedMaterial() == b.material.lock()) {
             o->SetSprite(b.baked);
             o->SetSharedMaterial(nullptr);
         }
@@ -170,7 +170,9 @@ ChatBox* ObjectsManager::ShowCustomChatbox(Vec3 position) {
     return go ? go->GetComponent<ChatBox>() : nullptr;
 }
 
-void ObjectsManager::ShowDollSparklingBox(Vec3 pos) { Spawn(_dollSparkingBox.Get(), pos); }
+void ObjectsManager::ShowDollSparklingBox(Vec3 pos) {
+    Spawn(_dollSparkingBox.Get(), pos);
+}
 
 void ObjectsManager::ShowDollSparklingBoxSmall(Vec3 pos) {
     Spawn(_dollSparkingBoxSmall.Get(), pos);
@@ -216,9 +218,8 @@ void ObjectsManager::RandomizeHandTexture() {
     auto& skin = _listTextureHand[static_cast<size_t>(i)];
     if (_handMaterial) _handMaterial->SetTexture("_MainTex", skin);
     if (_tutMaterial)
-        _tutMaterial->SetTexture("_MainTex", i < static_cast<int>(_listTextureTut.size())
-                                                 ? _listTextureTut[static_cast<size_t>(i)]
-                                                 : skin);
+        _tutMaterial->SetTexture(
+            "_MainTex", i < static_cast<int>(_listTextureTut.size()) ? _listTextureTut[static_cast<size_t>(i)] : skin);
     if (i < static_cast<int>(_listTextureHandFront.size())) {
         auto& front = _listTextureHandFront[static_cast<size_t>(i)];
         if (_handFrontMaterial) _handFrontMaterial->SetTexture("_MainTex", front);

@@ -2,15 +2,15 @@
 // Holds the templates of small scene objects and effects (outlines, silhouettes, lock
 // markers, bubbles, sparkles, the score trail, inspectors, hand skins, emotes) and makes
 // instances of them on request. Also owns the list of collections.
+#include <functional>
+#include <memory>
+#include <vector>
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/dressup/ItemCloseUp.h"
 #include "game/dressup/PriceTag.h"
 #include "game/story/ChatBox.h"
-#include <functional>
-#include <memory>
-#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"

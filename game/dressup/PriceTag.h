@@ -1,9 +1,9 @@
 #pragma once
 // The coin price label on a locked item (a world-space canvas with one text label).
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Text.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
 namespace pd {
 class Canvas;

@@ -1,8 +1,8 @@
 #pragma once
 // One body slot of a doll, and the record of the chapter photograph object.
+#include <memory>
 #include "engine/core/GameObject.h"
 #include "game/dressup/ItemWearable.h"
-#include <memory>
 
 #include "engine/core/Ref.h"
 

@@ -11,7 +11,9 @@ LanguageEvent::~LanguageEvent() {
     if (manager_ == this) manager_ = nullptr;
 }
 
-LanguageEvent* LanguageEvent::Stored() { return manager_ && manager_->IsAlive() ? manager_ : nullptr; }
+LanguageEvent* LanguageEvent::Stored() {
+    return manager_ && manager_->IsAlive() ? manager_ : nullptr;
+}
 
 LanguageEvent* LanguageEvent::Manager() {
     if (LanguageEvent* e = Stored()) return e;
@@ -63,6 +65,8 @@ size_t LanguageEvent::ListenerCount(const std::string& eventName) const {
     return it == eventDictionary->end() ? 0 : it->second.listeners.size();
 }
 
-void LanguageEvent::RegisterType() { TypeBuilder<LanguageEvent>("LanguageEvent"); }
+void LanguageEvent::RegisterType() {
+    TypeBuilder<LanguageEvent>("LanguageEvent");
+}
 
 }  // namespace pd::game

@@ -96,7 +96,9 @@ std::shared_ptr<Font> Localization::GetFont(bool bold) const {
     return list[static_cast<size_t>(lang)];
 }
 
-static std::string TwoDigits(int n) { return (n <= 9 ? "0" : "") + std::to_string(n); }
+static std::string TwoDigits(int n) {
+    return (n <= 9 ? "0" : "") + std::to_string(n);
+}
 
 std::string Localization::LinePath(Configs::LOCALIZE_TYPE type, int id, int storyId) {
     std::string nn = TwoDigits(id);
@@ -133,7 +135,9 @@ std::shared_ptr<Sprite> Localization::GetBannerSprite(int rank) const {
 
 void Localization::RegisterType() {
     if (TypeRegistry::Get().Find("Localization")) return;
-    TypeBuilder<LocalizeInfo>("LocalizeInfo").Field("TextData", &LocalizeInfo::TextData).Field("AudioData", &LocalizeInfo::AudioData);
+    TypeBuilder<LocalizeInfo>("LocalizeInfo")
+        .Field("TextData", &LocalizeInfo::TextData)
+        .Field("AudioData", &LocalizeInfo::AudioData);
     TypeBuilder<LocalizeSO>("LocalizeSO").Field("_listLocalizeInfo", &LocalizeSO::_listLocalizeInfo);
     TypeBuilder<Localization>("Localization")
         .Field("_localizeData", &Localization::_localizeData)

@@ -113,7 +113,5 @@ inline constexpr int DAILY_GIFT = 26;
 }  // namespace pd::game
 
 namespace pd {
-template <> struct ResourceTraits<game::LocalizeSO> {
-    static constexpr const char* kKind = "LocalizeSO";
-};
+template <> struct ResourceTraits<game::LocalizeSO> { static constexpr const char* kKind = "LocalizeSO"; };
 }  // namespace pd

@@ -39,7 +39,5 @@ private:
 }  // namespace pd::game
 
 namespace pd {
-template <> struct ResourceTraits<game::StaticTextSO> {
-    static constexpr const char* kKind = "StaticTextSO";
-};
+template <> struct ResourceTraits<game::StaticTextSO> { static constexpr const char* kKind = "StaticTextSO"; };
 }  // namespace pd

@@ -158,16 +158,17 @@ void CollectionView::InitCollection() {
         // Two columns, top down.
         int col = static_cast<int>(i % 2), row = static_cast<int>(i / 2);
         if (RectTransform* rt = RectTransform::Of(go))
-            rt->SetAnchoredPosition({(col == 0 ? -1.0f : 1.0f) * (_cellWidth + _columnGap) * 0.5f,
-                                     -_contentPad - (_cellHeight + _cellGap) * static_cast<float>(row) - _cellHeight * 0.5f});
+            rt->SetAnchoredPosition(
+                {(col == 0 ? -1.0f : 1.0f) * (_cellWidth + _columnGap) * 0.5f,
+                 -_contentPad - (_cellHeight + _cellGap) * static_cast<float>(row) - _cellHeight * 0.5f});
         _items.emplace_back(cell);
         int idx = static_cast<int>(i);
         if (std::find(std::begin(stored), std::end(stored), idx) != std::end(stored)) OnSelectItem(cell, false);
         else cell->SelectItem(false);
     }
     size_t rows = (all.size() + 1) / 2;
-    content->SetSizeDelta({content->sizeDelta().x,
-                           _contentPad * 2 + (_cellHeight + _cellGap) * static_cast<float>(rows)});
+    content->SetSizeDelta(
+        {content->sizeDelta().x, _contentPad * 2 + (_cellHeight + _cellGap) * static_cast<float>(rows)});
     SaveData();
 }
 
@@ -180,7 +181,8 @@ std::vector<ItemCollection*> CollectionView::selected() const {
 
 void CollectionView::OnSelectItem(ItemCollection* item, bool isUpdated) {
     if (!item) return;
-    auto it = std::find_if(_listSelected.begin(), _listSelected.end(), [&](const Ref<ItemCollection>& r) { return r.Get() == item; });
+    auto it = std::find_if(_listSelected.begin(), _listSelected.end(),
+                           [&](const Ref<ItemCollection>& r) { return r.Get() == item; });
     if (it != _listSelected.end()) {
         item->SelectItem(false);
         _listSelected.erase(it);
@@ -198,7 +200,8 @@ void CollectionView::OnSelectItem(ItemCollection* item, bool isUpdated) {
 
 void CollectionView::SaveData() {
     for (int s = 0; s < SLOTS; ++s) {
-        ItemCollection* c = s < static_cast<int>(_listSelected.size()) ? _listSelected[static_cast<size_t>(s)].Get() : nullptr;
+        ItemCollection* c =
+            s < static_cast<int>(_listSelected.size()) ? _listSelected[static_cast<size_t>(s)].Get() : nullptr;
         if (c && c->Data()) {
             UserData::SetCollectionData(s, c->Data()->Index());
             c->UpdatePage(s + 1);

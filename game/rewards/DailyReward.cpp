@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "game/rewards/CoinFlight.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
@@ -22,13 +21,13 @@
 #include "game/core/UserData.h"
 #include "game/localization/LanguageEvent.h"
 #include "game/localization/Localization.h"
+#include "game/rewards/CoinFlight.h"
 #include "game/ui/UIManager.h"
 
 namespace pd::game {
 
 using rewards::BindClick;
 using rewards::Show;
-
 
 // ---- the reward record
 
@@ -148,7 +147,9 @@ void DailyRewardView::Awake() {
     });
 }
 
-int DailyRewardView::Count() const { return UserData::DailyRewardCount(); }
+int DailyRewardView::Count() const {
+    return UserData::DailyRewardCount();
+}
 
 LocalDateTime DailyRewardView::Now() const {
     if (const DailyClock* c = world().services().Find<DailyClock>()) return c->Now();
@@ -203,7 +204,8 @@ void DailyRewardView::SetupData() {
         int idx = static_cast<int>(i);
         cell->InitItem(_data[i], idx);
         if (RectTransform* rt = RectTransform::Of(go))
-            rt->SetAnchoredPosition({_contentPad + (_cellWidth + _cellGap) * static_cast<float>(idx) + _cellWidth * 0.5f, 0});
+            rt->SetAnchoredPosition(
+                {_contentPad + (_cellWidth + _cellGap) * static_cast<float>(idx) + _cellWidth * 0.5f, 0});
         using S = Configs::DAILY_BONUS_STATE;
         if (idx == count) {
             cell->SetState(S::AVAILABLE);

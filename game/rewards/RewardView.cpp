@@ -1,7 +1,6 @@
 #include "game/rewards/RewardView.h"
 
 #include "engine/core/GameObject.h"
-#include "game/rewards/CoinFlight.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
@@ -13,13 +12,13 @@
 #include "game/core/SFXManager.h"
 #include "game/core/UiHooks.h"
 #include "game/core/UserData.h"
+#include "game/rewards/CoinFlight.h"
 #include "game/ui/UIManager.h"
 
 namespace pd::game {
 
 using rewards::BindClick;
 using rewards::Show;
-
 
 void RewardView::Awake() {
     Popup::Awake();

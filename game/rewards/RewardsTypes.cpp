@@ -1,9 +1,9 @@
 #include "game/rewards/RewardsTypes.h"
 
+#include "engine/core/Reflect.h"
 #include "game/rewards/Collections.h"
 #include "game/rewards/DailyReward.h"
 #include "game/rewards/RewardView.h"
-#include "engine/core/Reflect.h"
 
 namespace pd::game {
 

@@ -60,9 +60,9 @@ void CloudServicesManager::OnDestroy() {
 void CloudServicesManager::OnDependencies(int statusValue) {
     auto status = static_cast<pd::platform::DependencyStatus>(statusValue);
     if (status != pd::platform::DependencyStatus::Available) {
-        NB_Utils::Log(std::string("Could not resolve all analytics dependencies: ") +
-                          pd::platform::DependencyStatusName(status),
-                      LogType::Error);
+        NB_Utils::Log(
+            std::string("Could not resolve all analytics dependencies: ") + pd::platform::DependencyStatusName(status),
+            LogType::Error);
         return;
     }
     _hasApp = true;
@@ -95,20 +95,18 @@ void CloudServicesManager::Fetch() {
             case FetchStatus::Failure:
                 if (info.failureReason == FetchFailureReason::Throttled)
                     NB_Utils::Log("Fetch throttled until " + FormatTime(info.throttledEndTime));
-                else
-                    NB_Utils::Log("Fetch failed for unknown reason");
+                else NB_Utils::Log("Fetch failed for unknown reason");
                 return;
-            case FetchStatus::Pending:
-                NB_Utils::Log("Latest Fetch call still pending.");
-                return;
+            case FetchStatus::Pending: NB_Utils::Log("Latest Fetch call still pending."); return;
             case FetchStatus::Success:
                 NB_Utils::Log("Remote data loaded and ready (last fetch time " + FormatTime(info.fetchTime) + ").");
                 break;
         }
         NB_Utils::Log("==========> Get Remote Config");
-        if (auto* owner = self.Get()) PlatformServices::Of(owner->world())->remoteConfig().ActivateAsync([self](bool) {
-            if (auto* s2 = self.Get()) s2->StoreFetchedValues();
-        });
+        if (auto* owner = self.Get())
+            PlatformServices::Of(owner->world())->remoteConfig().ActivateAsync([self](bool) {
+                if (auto* s2 = self.Get()) s2->StoreFetchedValues();
+            });
     });
 }
 
@@ -131,8 +129,8 @@ void CloudServicesManager::StoreFetchedValues() {
                     long long n = v.LongValue();
                     int i = n > INT_MAX ? INT_MAX : (n < INT_MIN ? INT_MIN : static_cast<int>(n));
                     store.SetInt(row.VariableName, i);
-                    NB_Utils::Log("Remote Config fetch success! variable: " + row.VariableName +
-                                  ", value: " + std::to_string(NB_Data::GetIntData(row.VariableName)) + ", type Number");
+                    NB_Utils::Log("Remote Config fetch success! variable: " + row.VariableName + ", value: " +
+                                  std::to_string(NB_Data::GetIntData(row.VariableName)) + ", type Number");
                     break;
                 }
                 case RemoteConfigData::DATA_TYPE::BOOLEAN:
@@ -142,8 +140,8 @@ void CloudServicesManager::StoreFetchedValues() {
                     break;
                 case RemoteConfigData::DATA_TYPE::STRING:
                     store.SetString(row.VariableName, v.StringValue());
-                    NB_Utils::Log("Remote Config fetch success! variable: " + row.VariableName + ", value: " +
-                                  v.StringValue() + ", type String");
+                    NB_Utils::Log("Remote Config fetch success! variable: " + row.VariableName +
+                                  ", value: " + v.StringValue() + ", type String");
                     break;
             }
         }

@@ -23,7 +23,8 @@ public:
         int minutes;
         const char* label;
     };
-    static constexpr Milestone kMilestones[] = {{2, "2m"}, {5, "5m"}, {10, "10m"}, {15, "15m"}, {20, "20m"}, {30, "30m"}};
+    static constexpr Milestone kMilestones[] = {{2, "2m"},   {5, "5m"},   {10, "10m"},
+                                                {15, "15m"}, {20, "20m"}, {30, "30m"}};
     static constexpr double kSessionTimeoutSeconds = 30 * 60;
 
     static bool IsReady() { return isReady_; }

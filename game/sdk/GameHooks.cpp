@@ -10,7 +10,9 @@ void IGameHooks::PauseGame(bool isPause) {
     if (SDKContext* ctx = SDKContext::Running()) ctx->world().time().timeScale = isPause ? 0.0f : 1.0f;
 }
 
-void IGameHooks::ShowToast(const std::string& message) { NB_Utils::Log("Toast: " + message); }
+void IGameHooks::ShowToast(const std::string& message) {
+    NB_Utils::Log("Toast: " + message);
+}
 
 void IGameHooks::ShowSplash(bool, std::function<void()> callBack) {
     if (callBack) callBack();

@@ -66,8 +66,7 @@ void Interstitials::LoadInterstitial() {
 }
 
 void Interstitials::Update() {
-    if (_isInit)
-        _timeInter += world().time().deltaTime;
+    if (_isInit) _timeInter += world().time().deltaTime;
 }
 
 void Interstitials::ShowInterstitial(bool isResume, CallBack callBack, bool isSplash) {
@@ -76,8 +75,8 @@ void Interstitials::ShowInterstitial(bool isResume, CallBack callBack, bool isSp
 
     SDKManager::PushAttributionEvent("af_inters_ad_eligible");
     _callBack = std::move(callBack);
-    NB_Utils::Log(std::string("Request Show Inter ads, isResume: ") + (isResume ? "True" : "False") +
-                  ", isSplash " + (isSplash ? "True" : "False"));
+    NB_Utils::Log(std::string("Request Show Inter ads, isResume: ") + (isResume ? "True" : "False") + ", isSplash " +
+                  (isSplash ? "True" : "False"));
 
     auto* m = PlatformServices::MediationOf(world());
     if (!m || !m->IsInterstitialReady()) {

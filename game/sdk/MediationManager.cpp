@@ -27,9 +27,15 @@ void MediationManager::ResetStatics() {
     ResetForNewRun();
 }
 
-Interstitials* MediationManager::interstitials() const { return _interAd.Get(); }
-Rewarded* MediationManager::rewarded() const { return _rewardAd.Get(); }
-Banner* MediationManager::banner() const { return _bannerAd.Get(); }
+Interstitials* MediationManager::interstitials() const {
+    return _interAd.Get();
+}
+Rewarded* MediationManager::rewarded() const {
+    return _rewardAd.Get();
+}
+Banner* MediationManager::banner() const {
+    return _bannerAd.Get();
+}
 
 void MediationManager::Awake() {
     _interAd = GetComponent<Interstitials>();
@@ -143,8 +149,7 @@ pd::Routine MediationManager::ResumeInterstitial() {
     co_await pd::Wait(0.5f);
     int level = 1;
     if (auto* p = PlatformServices::Of(world())) level = p->settings().GetInt("CurrentLevel", 1);
-    if (!isSkipResumeAds_ && level > 1 && NB_Data::GetBoolData("resume_ads"))
-        ShowInterstitials(true, nullptr, false);
+    if (!isSkipResumeAds_ && level > 1 && NB_Data::GetBoolData("resume_ads")) ShowInterstitials(true, nullptr, false);
     isSkipResumeAds_ = false;
 }
 

@@ -8,8 +8,7 @@
 
 namespace NimbrelSDK {
 
-template <class T>
-class NB_Singleton : public pd::Component {
+template <class T> class NB_Singleton : public pd::Component {
 public:
     NB_Singleton() { all_.Add(this); }
     NB_Singleton(const NB_Singleton& o) : pd::Component(o) { all_.Add(this); }

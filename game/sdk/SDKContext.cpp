@@ -5,8 +5,7 @@
 
 namespace NimbrelSDK {
 
-SDKContext::SDKContext(pd::World& world, pd::platform::PlatformServices& platform,
-                       std::filesystem::path resourcesDir)
+SDKContext::SDKContext(pd::World& world, pd::platform::PlatformServices& platform, std::filesystem::path resourcesDir)
     : world_(world), platform_(platform), resourcesDir_(std::move(resourcesDir)) {
     std::string err;
     if (!SDKSettings::Load(resourcesDir_, settings_, &err)) NB_Utils::Log("SDK settings: " + err, LogType::Error);
@@ -19,9 +18,13 @@ SDKContext::~SDKContext() {
     if (running_ == this) running_ = nullptr;
 }
 
-SDKContext* SDKContext::Running() { return running_; }
+SDKContext* SDKContext::Running() {
+    return running_;
+}
 
-SDKContext* SDKContext::Of(const pd::World& world) { return world.GetService<SDKContext>(); }
+SDKContext* SDKContext::Of(const pd::World& world) {
+    return world.GetService<SDKContext>();
+}
 
 const NB_RemoteConfig* SDKContext::RemoteConfig() {
     if (!remoteConfigTried_) {

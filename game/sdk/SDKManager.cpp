@@ -31,17 +31,19 @@ void SDKManager::Start() {
     NB_Utils::Log("Initialize attribution ad revenue");
 }
 
-void SDKManager::AddTrackingEvent(const std::string& name) { CloudServicesManager::LogEvent(name); }
+void SDKManager::AddTrackingEvent(const std::string& name) {
+    CloudServicesManager::LogEvent(name);
+}
 
 void SDKManager::PushAttributionEvent(const std::string& name) {
     if (auto* p = SDKContext::RunningPlatform()) p->attribution().SendEvent(name, {});
     NB_Utils::Log("af_sendEvent " + name);
 }
 
-void SDKManager::LogAdRevenue(const std::string& networkName, pd::platform::MediationNetwork mediation,
-                              double revenue, const std::string& currency,
-                              const std::map<std::string, std::string>& extra) {
-    if (auto* p = SDKContext::RunningPlatform()) p->attribution().LogAdRevenue(networkName, mediation, revenue, currency, extra);
+void SDKManager::LogAdRevenue(const std::string& networkName, pd::platform::MediationNetwork mediation, double revenue,
+                              const std::string& currency, const std::map<std::string, std::string>& extra) {
+    if (auto* p = SDKContext::RunningPlatform())
+        p->attribution().LogAdRevenue(networkName, mediation, revenue, currency, extra);
 }
 
 }  // namespace NimbrelSDK

@@ -17,9 +17,8 @@ public:
     // An attribution event with an empty parameter map.
     static void PushAttributionEvent(const std::string& name);
     // A revenue report to the attribution ad-revenue module.
-    static void LogAdRevenue(const std::string& networkName, pd::platform::MediationNetwork mediation,
-                             double revenue, const std::string& currency,
-                             const std::map<std::string, std::string>& extra);
+    static void LogAdRevenue(const std::string& networkName, pd::platform::MediationNetwork mediation, double revenue,
+                             const std::string& currency, const std::map<std::string, std::string>& extra);
 
 protected:
     void Awake() override;

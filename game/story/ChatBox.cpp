@@ -5,11 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "engine/input/InputService.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
-#include "engine/input/InputService.h"
 #include "game/core/GameManager.h"
 #include "game/core/SFXManager.h"
 #include "game/core/UiHooks.h"
@@ -154,10 +154,13 @@ void ChatBox::MoveOut() {
     Tweens::LocalMove(transform(), _startPos, kPopTime).SetEase(Ease::InBack).SetDelay(kMoveOutDelay);
     Ref<GameObject> self = gameObject();
     World* w = &world();
-    Tweens::Scale(transform(), Vec3{0, 0, 0}, kPopTime).SetEase(Ease::InBack).SetDelay(kMoveOutDelay).OnComplete([self, w] {
-        ReportScriptedEventComplete(*w);
-        if (GameObject* g = self.Get()) g->SetActive(false);
-    });
+    Tweens::Scale(transform(), Vec3{0, 0, 0}, kPopTime)
+        .SetEase(Ease::InBack)
+        .SetDelay(kMoveOutDelay)
+        .OnComplete([self, w] {
+            ReportScriptedEventComplete(*w);
+            if (GameObject* g = self.Get()) g->SetActive(false);
+        });
 }
 
 void ChatBox::OnManualShow() {

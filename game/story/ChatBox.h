@@ -3,12 +3,12 @@
 // tip, types its localized line, speaks, lets a tap finish it, shrinks back and reports.
 // Run-time (the fashion book's remarks, battle dialogue): the line is shown at once with its
 // voice, held, then the bubble shrinks into its tail's tip and destroys itself.
-#include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Text.h"
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"

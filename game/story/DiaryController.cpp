@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
-#include "engine/routine/RoutineScheduler.h"
 #include "engine/render/Texture.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/GameManager.h"
 #include "game/dressup/FlipMechanic.h"
@@ -19,8 +19,13 @@
 namespace pd::game {
 
 DiaryController::DiaryController(const DiaryController& o)
-    : Component(o), _flipMechanic(o._flipMechanic), _pageParent(o._pageParent), _hand(o._hand),
-      _animator(o._animator), _btnContinueStory(o._btnContinueStory), _frameBattle(o._frameBattle),
+    : Component(o),
+      _flipMechanic(o._flipMechanic),
+      _pageParent(o._pageParent),
+      _hand(o._hand),
+      _animator(o._animator),
+      _btnContinueStory(o._btnContinueStory),
+      _frameBattle(o._frameBattle),
       _defaultHandPos(o._defaultHandPos) {}
 
 Transform* DiaryController::Hand() const {
@@ -151,7 +156,9 @@ void DiaryController::SetAnimation(bool isWriting) {
     if (Animator* a = _animator.Get()) a->SetBool("IsWriting", isWriting);
 }
 
-bool DiaryController::IsWriting() const { return _isWriting; }
+bool DiaryController::IsWriting() const {
+    return _isWriting;
+}
 
 void DiaryController::MoveHand(Vec3 position, float duration, Callback callBack) {
     Transform* hand = Hand();

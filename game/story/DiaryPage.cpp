@@ -22,7 +22,11 @@
 namespace pd::game {
 
 DiaryPage::DiaryPage(const DiaryPage& o)
-    : Component(o), _camera(o._camera), _canvas(o._canvas), _allText(o._allText), _audioData(o._audioData),
+    : Component(o),
+      _camera(o._camera),
+      _canvas(o._canvas),
+      _allText(o._allText),
+      _audioData(o._audioData),
       _diaryTextDataHolder(o._diaryTextDataHolder) {}
 
 void DiaryPage::Awake() {
@@ -39,7 +43,9 @@ void DiaryPage::OnDestroy() {
     if (_languageListener > 0) LanguageEvent::StopListening(LanguageEvent::CHANGE_LANG, _languageListener);
 }
 
-void DiaryPage::AttachDiary(DiaryController* controller) { _controller = controller; }
+void DiaryPage::AttachDiary(DiaryController* controller) {
+    _controller = controller;
+}
 
 void DiaryPage::UpdateTexture() {
     if (!gameObject()->activeInHierarchy() || !RoutineScheduler::Of(world())) return;
@@ -52,7 +58,8 @@ Routine DiaryPage::RenderPage() {
     cam->gameObject()->SetActive(true);
     co_await EndOfFrame();
     if (!_texture)
-        if (Renderer* r = Renderer::Of(world())) _texture = r->CreateRenderTexture(kTextureWidth, kTextureHeight, kTextureDepth, "DiaryPage");
+        if (Renderer* r = Renderer::Of(world()))
+            _texture = r->CreateRenderTexture(kTextureWidth, kTextureHeight, kTextureDepth, "DiaryPage");
     if ((cam = _camera.Get())) {
         cam->SetTargetTexture(_texture);
         cam->Render();

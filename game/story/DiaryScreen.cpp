@@ -43,8 +43,8 @@ DiaryController* DiaryScreen::Build(GameController& owner) {
     Picture(*w, "Cover", go->transform(), "Art/ui/diary/cover", -50, {0, 0, 0.6f});
     std::vector<Ref<GameObject>> anchors;
     for (int p = 0; p < 2; ++p)
-        anchors.push_back(Make(*w, p == 0 ? "PageLeft" : "PageRight", go->transform(), {p == 0 ? -kPageGap : kPageGap, 0, 0},
-                               Configs::LAYER_2D));
+        anchors.push_back(Make(*w, p == 0 ? "PageLeft" : "PageRight", go->transform(),
+                               {p == 0 ? -kPageGap : kPageGap, 0, 0}, Configs::LAYER_2D));
 
     GameObject* flipGo = Make(*w, "FlipMechanic", go->transform(), {}, Configs::LAYER_2D);
     auto* flip = flipGo->AddComponent<FlipMechanic>();
@@ -53,11 +53,13 @@ DiaryController* DiaryScreen::Build(GameController& owner) {
     if (Renderer* r = Renderer::Of(*w)) {
         std::vector<std::uint8_t> white(2 * 3 * 4, 255);
         auto tex = r->CreateTexture(2, 3, white, "DiaryPageFace");
-        auto sprite = std::make_shared<Sprite>(tex, PixelRect{0, 0, 2, 3}, Vec2{0, 0.5f}, 3.0f / kPageHeight, "DiaryPageFace");
+        auto sprite =
+            std::make_shared<Sprite>(tex, PixelRect{0, 0, 2, 3}, Vec2{0, 0.5f}, 3.0f / kPageHeight, "DiaryPageFace");
         for (int f = 0; f < 2; ++f) {
             auto mat = r->CreateMaterial("S_Page");
             flip->_pageMaterial.push_back(mat);
-            GameObject* face = Make(*w, f == 0 ? "FaceRight" : "FaceLeft", rig->transform(), {0.1f, 0, 0}, Configs::LAYER_3D);
+            GameObject* face =
+                Make(*w, f == 0 ? "FaceRight" : "FaceLeft", rig->transform(), {0.1f, 0, 0}, Configs::LAYER_3D);
             if (f == 1) face->transform()->SetLocalEulerAngles({0, 180, 0});
             auto* sr = face->AddComponent<SpriteRenderer>();
             sr->SetSprite(sprite);
@@ -73,7 +75,8 @@ DiaryController* DiaryScreen::Build(GameController& owner) {
     Picture(*w, "Pen", hand->transform(), "Art/ui/diary/pen_hand", 900, {0, 0, 0}, Configs::LAYER_3D_OVERLAY);
 
     // The ribbon on the right page: a tap goes on to the next chapter, as the HUD button does.
-    GameObject* cont = Make(*w, "BtnContinueStory", go->transform(), {kPageGap * 2 - 2.2f, -9.5f, -0.8f}, Configs::LAYER_3D);
+    GameObject* cont =
+        Make(*w, "BtnContinueStory", go->transform(), {kPageGap * 2 - 2.2f, -9.5f, -0.8f}, Configs::LAYER_3D);
     Picture(*w, "Ribbon", cont->transform(), "Art/ui/diary/continue", 800, {}, Configs::LAYER_3D);
     cont->AddComponent<BoxCollider>()->SetSize({4, 5, 0.5f});
     cont->SetActive(false);

@@ -1,7 +1,6 @@
 #include "game/story/GameController.h"
 
 #include "engine/assets/Resources.h"
-#include "game/dressup/MakeupKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -25,34 +24,58 @@
 #include "game/dressup/BookController.h"
 #include "game/dressup/DressingScreen.h"
 #include "game/dressup/HandController.h"
+#include "game/dressup/MakeupKit.h"
 #include "game/dressup/ModelController.h"
 #include "game/dressup/ObjectsManager.h"
 #include "game/localization/LanguageEvent.h"
 #include "game/localization/Localization.h"
 #include "game/story/DiaryController.h"
 #include "game/story/DiaryScreen.h"
-#include "game/story/StoryData.h"
 #include "game/story/StoryAds.h"
+#include "game/story/StoryData.h"
 #include "game/ui/CameraController.h"
 #include "game/ui/UIManager.h"
 
 namespace pd::game {
 
 GameController::GameController(const GameController& o)
-    : Singleton<GameController>(o), DollOwner(o), StoryHooks(o), StoryUiHooks(o),
-      _fashionBook(o._fashionBook), _diaryBook(o._diaryBook), _hand(o._hand), _selectModel(o._selectModel),
-      _goalText(o._goalText), _testStory(o._testStory), _listModel(o._listModel), _startFlow(o._startFlow) {}
+    : Singleton<GameController>(o),
+      DollOwner(o),
+      StoryHooks(o),
+      StoryUiHooks(o),
+      _fashionBook(o._fashionBook),
+      _diaryBook(o._diaryBook),
+      _hand(o._hand),
+      _selectModel(o._selectModel),
+      _goalText(o._goalText),
+      _testStory(o._testStory),
+      _listModel(o._listModel),
+      _startFlow(o._startFlow) {}
 
-int GameController::GetStoryId() { return Configs::StoryIdForLevel(UserData::CurrentLevel()); }
+int GameController::GetStoryId() {
+    return Configs::StoryIdForLevel(UserData::CurrentLevel());
+}
 
-std::string GameController::StoryPath(int storyId) { return "Stories/Story" + std::to_string(storyId); }
+std::string GameController::StoryPath(int storyId) {
+    return "Stories/Story" + std::to_string(storyId);
+}
 
-ModelController* GameController::CurrentModel() const { return _currentModel.Get(); }
-StoryData* GameController::CurrentStory() const { return _currentStory.Get(); }
-StoryData* GameController::NextStory() const { return _nextStory.Get(); }
-void GameController::SetCurrentModel(ModelController* model) { _currentModel = model; }
+ModelController* GameController::CurrentModel() const {
+    return _currentModel.Get();
+}
+StoryData* GameController::CurrentStory() const {
+    return _currentStory.Get();
+}
+StoryData* GameController::NextStory() const {
+    return _nextStory.Get();
+}
+void GameController::SetCurrentModel(ModelController* model) {
+    _currentModel = model;
+}
 
-UIManager* GameController::UI() const { return UIManager::Instance(); }
+UIManager* GameController::UI() const {
+    return UIManager::Instance();
+}
 
 void GameController::HideUnbuiltButtons() {
     // The battle and the doll house come with their own issues: until their scenes are in
@@ -331,14 +354,16 @@ void GameController::ProgressStory() {
     }
     Ref<GameController> self(this);
     StartRoutine(this, HideMakeup([self] {
-        GameController* gc = self.Get();
-        if (!gc) return;
-        if (MakeupKit* k = gc->Makeup()) k->ResetKit();
-        gc->GoToPhoto();
-    }));
+                     GameController* gc = self.Get();
+                     if (!gc) return;
+                     if (MakeupKit* k = gc->Makeup()) k->ResetKit();
+                     gc->GoToPhoto();
+                 }));
 }
 
-MakeupKit* GameController::Makeup() const { return _makeupKit.Get(); }
+MakeupKit* GameController::Makeup() const {
+    return _makeupKit.Get();
+}
 
 void GameController::InitMakeup() {
     MakeupKit* kit = Makeup();
@@ -390,19 +415,19 @@ void GameController::BacktrackStep() {
     _currentStep = 1;
     Ref<GameController> self(this);
     StartRoutine(this, HideMakeup([self] {
-        GameController* gc = self.Get();
-        if (!gc) return;
-        if (MakeupKit* k = gc->Makeup()) k->ResetKit();
-        if (ModelController* model = gc->CurrentModel()) {
-            Tweens::LocalMove(model->transform(), DOLL_BOOK_POS, 1.0f);
-            Tweens::Scale(model->transform(), Configs::MODEL_SCALE, 1.0f);
-        }
-        gc->MoveCamera(CAM_STORY_POS);
-        if (BookController* book = gc->_fashionBook.Get()) {
-            book->gameObject()->SetActive(true);
-            book->ShowBook(true);
-        }
-    }));
+                     GameController* gc = self.Get();
+                     if (!gc) return;
+                     if (MakeupKit* k = gc->Makeup()) k->ResetKit();
+                     if (ModelController* model = gc->CurrentModel()) {
+                         Tweens::LocalMove(model->transform(), DOLL_BOOK_POS, 1.0f);
+                         Tweens::Scale(model->transform(), Configs::MODEL_SCALE, 1.0f);
+                     }
+                     gc->MoveCamera(CAM_STORY_POS);
+                     if (BookController* book = gc->_fashionBook.Get()) {
+                         book->gameObject()->SetActive(true);
+                         book->ShowBook(true);
+                     }
+                 }));
 }
 
 // ---------------------------------------------------------------- photo and paste
@@ -501,7 +526,9 @@ void GameController::PrepareNextStory() {
     if (UIManager* ui = UI()) ui->ShowStoryComplete();
 }
 
-void GameController::ProgressNextStory() { StartRoutine(this, ShowNextStory()); }
+void GameController::ProgressNextStory() {
+    StartRoutine(this, ShowNextStory());
+}
 
 Routine GameController::ShowNextStory() {
     co_await NextFrame();

@@ -14,10 +14,10 @@
 #include "engine/routine/Routine.h"
 #include "game/core/Singleton.h"
 #include "game/core/StoryHooks.h"
-#include "game/dressup/DressupServices.h"
-#include "game/dressup/SlotData.h"
 #include "game/dressup/BookController.h"
+#include "game/dressup/DressupServices.h"
 #include "game/dressup/ModelController.h"
+#include "game/dressup/SlotData.h"
 #include "game/story/DiaryController.h"
 #include "game/story/PaperTear.h"
 #include "game/story/SelectModel.h"
@@ -41,10 +41,7 @@ class ModelController;
 class StoryData;
 class UIManager;
 
-class GameController : public Singleton<GameController>,
-                       public DollOwner,
-                       public StoryHooks,
-                       public StoryUiHooks {
+class GameController : public Singleton<GameController>, public DollOwner, public StoryHooks, public StoryUiHooks {
     PD_COMPONENT(GameController)
 public:
     static constexpr Vec3 STORY_POS{0, 80, -1};

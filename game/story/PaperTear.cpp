@@ -23,8 +23,7 @@ void PaperTear::Awake() {
             if (m->slotsData().size() < static_cast<size_t>(ModelController::kSlotCount)) m->SetupSlotsFromChildren();
             _model = m;
         }
-    if (Animator* a = _animator.Get())
-        _listener = a->AddEventListener(kTearEndEvent, [this] { OnCompleteTear(); });
+    if (Animator* a = _animator.Get()) _listener = a->AddEventListener(kTearEndEvent, [this] { OnCompleteTear(); });
     Vec3 p = transform()->position();
     transform()->SetPosition({p.x, kDropFrom, 0});
 }
@@ -33,7 +32,9 @@ void PaperTear::Start() {
     Tweens::MoveY(transform(), 0, kDropTime).SetDelay(static_cast<float>(_index) * kDropStagger);
 }
 
-void PaperTear::OnDisable() { Tweens::Kill(transform()); }
+void PaperTear::OnDisable() {
+    Tweens::Kill(transform());
+}
 
 void PaperTear::OnSelected(bool isSelected) {
     if (GameObject* bg = _bg.Get()) bg->SetActive(false);
@@ -56,13 +57,13 @@ void PaperTear::PlayAnimation() {
         t->SetPosition({0, 0, 0});
         t->SetLocalScale({Configs::MODEL_SCALE_SELETED, Configs::MODEL_SCALE_SELETED, Configs::MODEL_SCALE_SELETED});
     }
-    if (Animator* a = _animator.Get())
-        a->Play(kTearState);
-    else
-        OnCompleteTear();
+    if (Animator* a = _animator.Get()) a->Play(kTearState);
+    else OnCompleteTear();
 }
 
-void PaperTear::OnCompleteTear() { gameObject()->SetActive(false); }
+void PaperTear::OnCompleteTear() {
+    gameObject()->SetActive(false);
+}
 
 void PaperTear::RegisterType() {
     if (TypeRegistry::Get().Find("PaperTear")) return;

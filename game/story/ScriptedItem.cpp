@@ -13,7 +13,9 @@ namespace pd::game {
 
 using SCRIPT_TYPE = ScriptedEvent::SCRIPT_TYPE;
 
-SpriteRenderer* ScriptedItem::Sprite() const { return gameObject()->GetComponent<SpriteRenderer>(); }
+SpriteRenderer* ScriptedItem::Sprite() const {
+    return gameObject()->GetComponent<SpriteRenderer>();
+}
 
 void ScriptedItem::SetAlpha(float a) {
     if (SpriteRenderer* r = Sprite()) {
@@ -28,15 +30,20 @@ void ScriptedItem::StopTweens() {
     if (SpriteRenderer* r = Sprite()) Tweens::Kill(r);
 }
 
-void ScriptedItem::OnDisable() { StopTweens(); }
+void ScriptedItem::OnDisable() {
+    StopTweens();
+}
 
 AudioClipPtr ScriptedItem::Clip() {
     if (!_clip && !_audioClip.empty() && Resources::IsValidPath(_audioClip))
-        if (AudioSystem* audio = AudioService::Of(world())) _clip = audio->LoadClip((Resources::Root(world()) / _audioClip).string());
+        if (AudioSystem* audio = AudioService::Of(world()))
+            _clip = audio->LoadClip((Resources::Root(world()) / _audioClip).string());
     return _clip;
 }
 
-void ScriptedItem::CompleteEvent() { ReportScriptedEventComplete(world()); }
+void ScriptedItem::CompleteEvent() {
+    ReportScriptedEventComplete(world());
+}
 
 void ScriptedItem::Jiggle(bool left) {
     Tweens::Rotate(transform(), {0, 0, left ? kJiggleAngle : -kJiggleAngle}, kJiggleStep).OnComplete([this, left] {
@@ -44,7 +51,9 @@ void ScriptedItem::Jiggle(bool left) {
     });
 }
 
-void ScriptedItem::StartJiggling() { Jiggle(true); }
+void ScriptedItem::StartJiggling() {
+    Jiggle(true);
+}
 
 Routine ScriptedItem::ReportAfter(float seconds) {
     co_await Wait(seconds);
@@ -56,75 +65,76 @@ void ScriptedItem::OnTrigger(const ScriptedEvent& se) {
     const bool report = !se.IsInstant;
     Transform* t = transform();
     switch (se.ScriptType) {
-    case SCRIPT_TYPE::START: {
-        if (report) StartRoutine(this, ReportAfter(se.Duration));
-        if (_startType == START_TYPE::JIGGLE) {
-            StartJiggling();
-        } else if (_startType == START_TYPE::FADE) {
-            if (SpriteRenderer* r = Sprite()) {
-                SetAlpha(0);
-                Tweens::Fade(r, [r] { return r->color(); }, [r](Color c) { r->SetColor(c); }, 1.0f, se.Duration);
+        case SCRIPT_TYPE::START: {
+            if (report) StartRoutine(this, ReportAfter(se.Duration));
+            if (_startType == START_TYPE::JIGGLE) {
+                StartJiggling();
+            } else if (_startType == START_TYPE::FADE) {
+                if (SpriteRenderer* r = Sprite()) {
+                    SetAlpha(0);
+                    Tweens::Fade(
+                        r, [r] { return r->color(); }, [r](Color c) { r->SetColor(c); }, 1.0f, se.Duration);
+                }
             }
+            if (AudioClipPtr clip = Clip())
+                if (SFXManager* sfx = SFXManager::Instance()) sfx->PlayScriptedAudio(clip);
+            break;
         }
-        if (AudioClipPtr clip = Clip())
-            if (SFXManager* sfx = SFXManager::Instance()) sfx->PlayScriptedAudio(clip);
-        break;
-    }
-    case SCRIPT_TYPE::END: {
-        if (_endType == END_TYPE::ACTIVE) {
-            // The next step starts before this actor goes, so a clip it starts is stopped below.
-            if (report) CompleteEvent();
-            StopTweens();
-            gameObject()->SetActive(false);
-        } else if (_endType == END_TYPE::FADE) {
-            StopTweens();
-            if (SpriteRenderer* r = Sprite()) {
-                SetAlpha(1);
-                Ref<GameObject> self = gameObject();
-                Tweens::Fade(r, [r] { return r->color(); }, [r](Color c) { r->SetColor(c); }, 0.0f, se.Duration)
-                    .OnComplete([this, self, report] {
-                        if (report) CompleteEvent();
-                        if (GameObject* g = self.Get()) g->SetActive(false);
-                    });
+        case SCRIPT_TYPE::END: {
+            if (_endType == END_TYPE::ACTIVE) {
+                // The next step starts before this actor goes, so a clip it starts is stopped below.
+                if (report) CompleteEvent();
+                StopTweens();
+                gameObject()->SetActive(false);
+            } else if (_endType == END_TYPE::FADE) {
+                StopTweens();
+                if (SpriteRenderer* r = Sprite()) {
+                    SetAlpha(1);
+                    Ref<GameObject> self = gameObject();
+                    Tweens::Fade(
+                        r, [r] { return r->color(); }, [r](Color c) { r->SetColor(c); }, 0.0f, se.Duration)
+                        .OnComplete([this, self, report] {
+                            if (report) CompleteEvent();
+                            if (GameObject* g = self.Get()) g->SetActive(false);
+                        });
+                }
+            } else {
+                StopTweens();
+                if (RoutineScheduler* rs = RoutineScheduler::Of(world())) rs->StopAll(this);
+                Tweens::Rotate(t, {0, 0, 0}, kStraighten);
+                if (report) StartRoutine(this, ReportAfter(kStopReport));
             }
-        } else {
+            if (SFXManager* sfx = SFXManager::Instance()) sfx->StopScriptedAudio();
+            break;
+        }
+        case SCRIPT_TYPE::MOVE:
             StopTweens();
-            if (RoutineScheduler* rs = RoutineScheduler::Of(world())) rs->StopAll(this);
+            if (se.IsJiggling) StartJiggling();
+            Tweens::LocalMove(t, se.MovePos, se.Duration).OnComplete([this, report] {
+                StopTweens();
+                Tweens::Rotate(transform(), {0, 0, 0}, kStraighten);
+                if (report) CompleteEvent();
+            });
+            break;
+        case SCRIPT_TYPE::JUMP:
+            StopTweens();
             Tweens::Rotate(t, {0, 0, 0}, kStraighten);
-            if (report) StartRoutine(this, ReportAfter(kStopReport));
-        }
-        if (SFXManager* sfx = SFXManager::Instance()) sfx->StopScriptedAudio();
-        break;
-    }
-    case SCRIPT_TYPE::MOVE:
-        StopTweens();
-        if (se.IsJiggling) StartJiggling();
-        Tweens::LocalMove(t, se.MovePos, se.Duration).OnComplete([this, report] {
-            StopTweens();
-            Tweens::Rotate(transform(), {0, 0, 0}, kStraighten);
-            if (report) CompleteEvent();
-        });
-        break;
-    case SCRIPT_TYPE::JUMP:
-        StopTweens();
-        Tweens::Rotate(t, {0, 0, 0}, kStraighten);
-        Tweens::LocalJump(t, se.MovePos, kJumpPower, 1, se.Duration).OnComplete([this, report] {
-            StopTweens();
-            if (report) CompleteEvent();
-        });
-        break;
-    case SCRIPT_TYPE::SCALE:
-        Tweens::Scale(t, se.MovePos, se.Duration).OnComplete([this, report] {
-            if (report) CompleteEvent();
-        });
-        break;
-    case SCRIPT_TYPE::ROTATE:
-        Tweens::Rotate(t, se.MovePos, se.Duration).OnComplete([this, report] {
-            if (report) CompleteEvent();
-        });
-        break;
-    case SCRIPT_TYPE::DELAY:
-        break;  // the chapter waits; actors never see it
+            Tweens::LocalJump(t, se.MovePos, kJumpPower, 1, se.Duration).OnComplete([this, report] {
+                StopTweens();
+                if (report) CompleteEvent();
+            });
+            break;
+        case SCRIPT_TYPE::SCALE:
+            Tweens::Scale(t, se.MovePos, se.Duration).OnComplete([this, report] {
+                if (report) CompleteEvent();
+            });
+            break;
+        case SCRIPT_TYPE::ROTATE:
+            Tweens::Rotate(t, se.MovePos, se.Duration).OnComplete([this, report] {
+                if (report) CompleteEvent();
+            });
+            break;
+        case SCRIPT_TYPE::DELAY: break;  // the chapter waits; actors never see it
     }
 }
 

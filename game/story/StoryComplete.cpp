@@ -5,8 +5,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
-#include "engine/routine/RoutineScheduler.h"
 #include "engine/render/Texture.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -38,15 +38,21 @@ StoryComplete::StoryComplete() {
 }
 
 StoryComplete::StoryComplete(const StoryComplete& o)
-    : Popup(o), StoryCompleteHooks(o), _btnAds(o._btnAds), _btnNothanks(o._btnNothanks), _fireWork(o._fireWork),
-      _iconDiamon(o._iconDiamon), _textReward(o._textReward) {}
+    : Popup(o),
+      StoryCompleteHooks(o),
+      _btnAds(o._btnAds),
+      _btnNothanks(o._btnNothanks),
+      _fireWork(o._fireWork),
+      _iconDiamon(o._iconDiamon),
+      _textReward(o._textReward) {}
 
 void StoryComplete::Awake() {
     Popup::Awake();
     if (_boundButtons) return;
     _boundButtons = true;
     Bind(_btnAds.Get(), this, [](StoryComplete* v) { v->OnClickAds(); });
-    Bind(_btnNothanks.Get() ? _btnNothanks.Get()->gameObject() : nullptr, this, [](StoryComplete* v) { v->OnClickNothanks(); });
+    Bind(_btnNothanks.Get() ? _btnNothanks.Get()->gameObject() : nullptr, this,
+         [](StoryComplete* v) { v->OnClickNothanks(); });
 }
 
 void StoryComplete::OnShow() {
@@ -66,7 +72,8 @@ void StoryComplete::OnShow() {
         Tweens::Kill(no);
         Ref<CanvasGroup> ref(no);
         Tweens::To<float>(
-            no, [ref] {
+            no,
+            [ref] {
                 CanvasGroup* c = ref.Get();
                 return c ? c->alpha() : 0.0f;
             },

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/routine/Routine.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/ui/GameHooks.h"
 #include "game/ui/Popup.h"
 

@@ -111,10 +111,8 @@ Routine StoryData::DelayNext(float seconds) {
 
 void StoryData::GetNextEvent() {
     ++_currentEventIndex;
-    if (_currentEventIndex < static_cast<int>(_scriptedEvent.size()))
-        TriggerEvent();
-    else
-        CaptureImage();
+    if (_currentEventIndex < static_cast<int>(_scriptedEvent.size())) TriggerEvent();
+    else CaptureImage();
 }
 
 std::string StoryData::GetTextGoal() const {
@@ -135,8 +133,13 @@ void StoryData::CaptureImage() {
         flash->gameObject()->SetActive(true);
         flash->SetAlpha(0);
         Ref<CanvasGroup> ref = flash;
-        auto get = [ref] { CanvasGroup* g = ref.Get(); return g ? g->alpha() : 0.0f; };
-        auto set = [ref](float a) { if (CanvasGroup* g = ref.Get()) g->SetAlpha(a); };
+        auto get = [ref] {
+            CanvasGroup* g = ref.Get();
+            return g ? g->alpha() : 0.0f;
+        };
+        auto set = [ref](float a) {
+            if (CanvasGroup* g = ref.Get()) g->SetAlpha(a);
+        };
         Tweens::To<float>(flash, get, set, 1.0f, 0.1f).OnComplete([ref, get, set] {
             CanvasGroup* g = ref.Get();
             if (!g) return;

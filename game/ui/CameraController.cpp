@@ -5,17 +5,22 @@
 #include "engine/render/Camera.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/Configs.h"
 #include "game/core/AdsHooks.h"
+#include "game/core/Configs.h"
 #include "game/ui/UiServices.h"
 
 namespace pd::game {
 
+Camera* CameraController::UICam() const {
+    return _uiCam.Get();
+}
+Camera* CameraController::Camera3D() const {
+    return _camera1.Get();
+}
 
-Camera* CameraController::UICam() const { return _uiCam.Get(); }
-Camera* CameraController::Camera3D() const { return _camera1.Get(); }
-
-float CameraController::FieldOfViewFor(float aspect) { return aspect >= 0.5625f ? 50.0f : 60.0f; }
+float CameraController::FieldOfViewFor(float aspect) {
+    return aspect >= 0.5625f ? 50.0f : 60.0f;
+}
 
 void CameraController::Awake() {
     // Not stored here: Instance() finds the controller when first asked.
@@ -42,7 +47,8 @@ void CameraController::GetCamBounds() {
 void CameraController::MoveCamera(Vec3 position, float delay, bool isChangeZ, std::function<void()> action) {
     Tweens::Kill(transform());
     Vec3 target{position.x, position.y, isChangeZ ? position.z : Configs::CAM_Z};
-    TweenHandle t = Tweens::Move(transform(), target, Configs::TRANSITION_TIME).SetDelay(delay).SetEase(Ease::InOutSine);
+    TweenHandle t =
+        Tweens::Move(transform(), target, Configs::TRANSITION_TIME).SetDelay(delay).SetEase(Ease::InOutSine);
     if (t.IsActive()) {
         t.OnComplete([action = std::move(action)] {
             if (action) action();
@@ -71,7 +77,8 @@ void CameraController::MoveToDailyBook() {
     if (house) {
         Ref<Camera> ref(house);
         Tweens::To<float>(
-            house, [ref] {
+            house,
+            [ref] {
                 auto* p = ref.Get();
                 return p ? p->orthographicSize() : 30.0f;
             },

@@ -7,18 +7,21 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/AdsHooks.h"
 #include "game/core/GameManager.h"
 #include "game/core/UserData.h"
 #include "game/core/Utils.h"
 #include "game/ui/UIManager.h"
-#include "game/core/AdsHooks.h"
 #include "game/ui/UiServices.h"
 
 namespace pd::game {
 
-
-CanvasGroup* Popup::panel() const { return _panel.Get(); }
-Image* Popup::mask() const { return _mask.Get(); }
+CanvasGroup* Popup::panel() const {
+    return _panel.Get();
+}
+Image* Popup::mask() const {
+    return _mask.Get();
+}
 
 void Popup::Awake() {
     if (!_rectTransform) _rectTransform = GetComponent<RectTransform>();
@@ -76,8 +79,12 @@ void Popup::Reset() {
 
 namespace {
 // The pop-ups fade on real time: they come and go while the game is paused.
-TweenHandle TweenMask(Image* m, float to, float d) { return UiServices::FadeImage(m, to, d).SetUpdate(true); }
-TweenHandle TweenGroup(CanvasGroup* g, float to, float d) { return UiServices::FadeGroup(g, to, d).SetUpdate(true); }
+TweenHandle TweenMask(Image* m, float to, float d) {
+    return UiServices::FadeImage(m, to, d).SetUpdate(true);
+}
+TweenHandle TweenGroup(CanvasGroup* g, float to, float d) {
+    return UiServices::FadeGroup(g, to, d).SetUpdate(true);
+}
 }  // namespace
 
 void Popup::OnShow() {
@@ -91,8 +98,8 @@ void Popup::OnShow() {
     auto done = [self] {
         if (Popup* s = self.Get()) s->IsAllowClick = true;
     };
-    TweenHandle t = p ? Tweens::Scale(p->transform(), _targetScale, 0.4f).SetEase(Ease::OutBack).SetUpdate(true)
-                      : TweenHandle{};
+    TweenHandle t =
+        p ? Tweens::Scale(p->transform(), _targetScale, 0.4f).SetEase(Ease::OutBack).SetUpdate(true) : TweenHandle{};
     if (t.IsActive()) t.OnComplete(done);
     else done();
     TweenMask(_mask.Get(), _targetAlpha, 0.4f);
@@ -169,7 +176,8 @@ void Popup::OnFadeOut(Callback callBack) {
         if (callBack) callBack();
     };
     CanvasGroup* p = _panel.Get();
-    TweenHandle t = p ? Tweens::Scale(p->transform(), 1.5f, 0.3f).SetEase(Ease::OutSine).SetUpdate(true) : TweenHandle{};
+    TweenHandle t =
+        p ? Tweens::Scale(p->transform(), 1.5f, 0.3f).SetEase(Ease::OutSine).SetUpdate(true) : TweenHandle{};
     TweenGroup(p, 0, 0.3f);
     TweenMask(_mask.Get(), 0, 0.3f);
     if (t.IsActive()) t.OnComplete(std::move(done));

@@ -21,7 +21,7 @@ protected:
     void OnClickCloseControl() override { OnClickClose(); }
 
 private:
-    std::vector<Ref<GameObject>> _stars;       // the filled star of one to five
+    std::vector<Ref<GameObject>> _stars;        // the filled star of one to five
     std::vector<Ref<GameObject>> _starButtons;  // what the player taps for each
     bool _boundStars = false;
 };

@@ -11,8 +11,9 @@
 
 namespace pd::game {
 
-
-CanvasGroup* Scene::content() const { return _sceneContent.Get(); }
+CanvasGroup* Scene::content() const {
+    return _sceneContent.Get();
+}
 
 void Scene::SetBackAlpha(float a) {
     if (Image* b = _backGround.Get()) {
@@ -26,11 +27,17 @@ void Scene::SetContentAlpha(float a) {
     if (CanvasGroup* g = _sceneContent.Get()) g->SetAlpha(a);
 }
 
-void Scene::SetColorBackGround(float alpha) { SetBackAlpha(alpha); }
+void Scene::SetColorBackGround(float alpha) {
+    SetBackAlpha(alpha);
+}
 
-TweenHandle Scene::FadeBack(float to, float d) { return UiServices::FadeImage(_backGround.Get(), to, d); }
+TweenHandle Scene::FadeBack(float to, float d) {
+    return UiServices::FadeImage(_backGround.Get(), to, d);
+}
 
-TweenHandle Scene::FadeContent(float to, float d) { return UiServices::FadeGroup(_sceneContent.Get(), to, d); }
+TweenHandle Scene::FadeContent(float to, float d) {
+    return UiServices::FadeGroup(_sceneContent.Get(), to, d);
+}
 
 void Scene::Reset() {
     _sequence.Kill();
@@ -81,7 +88,9 @@ void Scene::NormalShow() {
     _isAllowClick = true;
 }
 
-void Scene::NormalHide(Callback callback) { EndHide(callback); }
+void Scene::NormalHide(Callback callback) {
+    EndHide(callback);
+}
 
 Vec2 Scene::SlideStartOffset(Configs::SLIDE_DIRECTION d, float w, float h) {
     switch (d) {

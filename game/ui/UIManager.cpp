@@ -18,6 +18,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/AdsHooks.h"
 #include "game/core/GameManager.h"
 #include "game/core/SFXManager.h"
 #include "game/core/UserData.h"
@@ -31,7 +32,6 @@
 #include "game/ui/Popup.h"
 #include "game/ui/Scene.h"
 #include "game/ui/Toast.h"
-#include "game/core/AdsHooks.h"
 #include "game/ui/UiServices.h"
 #include "game/ui/UnlockView.h"
 
@@ -45,15 +45,26 @@ GameObject* ObjOf(const Ref<Button>& b) {
 void SetActive(GameObject* g, bool a) {
     if (g) g->SetActive(a);
 }
-template <class T> T* Find(const World& w) { return w.services().Find<T>(); }
+template <class T> T* Find(const World& w) {
+    return w.services().Find<T>();
+}
 }  // namespace
 
-
-GameObject* UIManager::btnNextStory() const { return ObjOf(_btnNextStory); }
-GameObject* UIManager::btnBattle() const { return ObjOf(_btnBattle); }
-GameObject* UIManager::btnBuild() const { return ObjOf(_btnBuild); }
-GameObject* UIManager::btnBack() const { return ObjOf(_btnBack); }
-GameObject* UIManager::btnSkip() const { return ObjOf(_btnSkip); }
+GameObject* UIManager::btnNextStory() const {
+    return ObjOf(_btnNextStory);
+}
+GameObject* UIManager::btnBattle() const {
+    return ObjOf(_btnBattle);
+}
+GameObject* UIManager::btnBuild() const {
+    return ObjOf(_btnBuild);
+}
+GameObject* UIManager::btnBack() const {
+    return ObjOf(_btnBack);
+}
+GameObject* UIManager::btnSkip() const {
+    return ObjOf(_btnSkip);
+}
 GameObject* UIManager::tag() const {
     TagController* t = _tagController.Get();
     return t ? t->gameObject() : nullptr;
@@ -178,8 +189,7 @@ void UIManager::ShowSplash(bool isEnable, std::function<void()> callBack) {
     // A fade still running finishes at once, so its continuation (the boot hand-over, an
     // ad's show step) still runs, exactly once, before this request takes over the cover.
     // A continuation may itself ask for a fade; that one finishes too.
-    for (int i = 0; i < 8 && Tweens::Kill(group, true) > 0; ++i) {
-    }
+    for (int i = 0; i < 8 && Tweens::Kill(group, true) > 0; ++i) {}
     group->gameObject()->SetActive(true);
     group->transform()->SetAsLastSibling();
     group->SetAlpha(isEnable ? 0.0f : 1.0f);
@@ -190,7 +200,8 @@ void UIManager::ShowSplash(bool isEnable, std::function<void()> callBack) {
             if (CanvasGroup* g = ref.Get()) g->gameObject()->SetActive(false);
     };
     TweenHandle t = Tweens::To<float>(
-        group, [ref] {
+        group,
+        [ref] {
             auto* p = ref.Get();
             return p ? p->alpha() : 0.0f;
         },
@@ -206,7 +217,9 @@ void UIManager::ShowSplash(bool isEnable, std::function<void()> callBack) {
     t.SetEase(Ease::Linear).OnComplete(std::move(done));
 }
 
-void UIManager::EnableSetting(bool isEnable) { SetActive(_btnSetting.Get(), isEnable); }
+void UIManager::EnableSetting(bool isEnable) {
+    SetActive(_btnSetting.Get(), isEnable);
+}
 
 void UIManager::EnableTextCoin(bool isEnable) {
     SetActive(_coinPanel.Get(), isEnable);
@@ -247,7 +260,9 @@ void UIManager::SetActiveButtonDaily(bool isActive) {
     }
 }
 
-void UIManager::SetActiveBtnBuildHome(bool isActive) { SetActive(ObjOf(_btnBuild), isActive); }
+void UIManager::SetActiveBtnBuildHome(bool isActive) {
+    SetActive(ObjOf(_btnBuild), isActive);
+}
 
 void UIManager::ActiveButtonWhenBuildHome(bool isActive) {
     SetActive(ObjOf(_btnBattle), isActive);
@@ -291,7 +306,9 @@ void UIManager::SetDataTag(std::shared_ptr<Sprite> sprite, const std::string& te
     }
 }
 
-void UIManager::SetActiveTag(bool isActive) { SetActive(tag(), isActive); }
+void UIManager::SetActiveTag(bool isActive) {
+    SetActive(tag(), isActive);
+}
 
 void UIManager::ShowClickEffect(Vec3 position) {
     if (_clickEffect.empty()) return;
@@ -323,7 +340,9 @@ void UIManager::ShowClickEffectOnCanvas(Vec2 screen) {
     fx->SetLocalPosition({(screen.x / ss.x - 0.5f) * size.x, (0.5f - screen.y / ss.y) * size.y, 0});
 }
 
-void UIManager::ShowDollHouseHint(bool isShow) { SetActive(_txtTab.Get(), isShow); }
+void UIManager::ShowDollHouseHint(bool isShow) {
+    SetActive(_txtTab.Get(), isShow);
+}
 
 Routine UIManager::AllowToastLater() {
     co_await WaitRealtime(TOAST_GATE);

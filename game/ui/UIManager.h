@@ -10,9 +10,9 @@
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/ui/AnimateText.h"
 #include "game/core/Singleton.h"
 #include "game/core/UiHooks.h"
+#include "game/ui/AnimateText.h"
 
 namespace pd {
 class Button;

@@ -22,7 +22,9 @@ void UiServices::PauseGame(World& world, bool isPause) {
     world.time().timeScale = isPause ? 0.0f : 1.0f;
 }
 
-std::string UiServices::StoreLink() { return std::string("market://details?id=") + PD_PACKAGE_ID; }
+std::string UiServices::StoreLink() {
+    return std::string("market://details?id=") + PD_PACKAGE_ID;
+}
 
 bool UiServices::OpenURL(const World& world, const std::string& url) {
     Device* d = DeviceService::Of(world);
@@ -31,8 +33,7 @@ bool UiServices::OpenURL(const World& world, const std::string& url) {
 
 namespace {
 // An alpha tween read and written through the handle, so it ends quietly with its target.
-template <class T, class Get, class Set>
-TweenHandle FadeOf(T* target, Get get, Set set, float to, float duration) {
+template <class T, class Get, class Set> TweenHandle FadeOf(T* target, Get get, Set set, float to, float duration) {
     if (!target) return {};
     Ref<T> ref(target);
     auto read = [ref, get] {

@@ -9,7 +9,7 @@ namespace pd {
 class CanvasGroup;
 class Image;
 class World;
-}
+}  // namespace pd
 
 namespace pd::game {
 

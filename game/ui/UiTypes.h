@@ -10,4 +10,4 @@ void RegisterUiTypes();
 // Lets templates name fonts ("font":"Fonts/MainBold"): the resources folder loads them
 // through the interface. Call once the world's Resources and UISystem exist.
 void InstallUiResources(UISystem& ui);
-}
+}  // namespace pd::game

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/AdsHooks.h"
 #include "game/core/Configs.h"
 #include "game/core/GameManager.h"
 #include "game/core/UserData.h"
@@ -13,7 +14,6 @@
 #include "game/ui/ConnectionView.h"
 #include "game/ui/RateView.h"
 #include "game/ui/UIManager.h"
-#include "game/core/AdsHooks.h"
 #include "game/ui/UiServices.h"
 #include "game/ui/UnlockView.h"
 

@@ -50,18 +50,19 @@ void Toast::ShowToast(const std::string& mess, float height, float time) {
     seq.Append(Tweens::Scale(transform(), 1.3f, 0.25f).SetEase(Ease::OutSine))
         .Append(Tweens::Scale(transform(), 1.0f, std::max(0.0f, time - 1.0f)).SetEase(Ease::InOutSine))
         .SetUpdate(true);
-    Tweens::LocalMoveY(transform(), transform()->localPosition().y + height, time).SetEase(Ease::OutSine).SetUpdate(true);
+    Tweens::LocalMoveY(transform(), transform()->localPosition().y + height, time)
+        .SetEase(Ease::OutSine)
+        .SetUpdate(true);
 
     // The background fits the text at once, not on the next layout pass.
     if (UISystem* ui = UISystem::Of(world()))
         if (RectTransform* rt = GetComponent<RectTransform>()) ui->ForceRebuildLayoutImmediate(rt);
 
     Ref<GameObject> self(gameObject());
-    Tweens::DelayedCall(world(), 
-        time + 0.1f,
+    Tweens::DelayedCall(
+        world(), time + 0.1f,
         [self] {
-            if (GameObject* g = self.Get())
-                g->world().Destroy(g);
+            if (GameObject* g = self.Get()) g->world().Destroy(g);
         },
         true);
 }
@@ -91,8 +92,7 @@ void AnimateButton::Awake() {
         });
         b->onClick().AddListener([self] {
             AnimateButton* a = self.Get();
-            if (a && a->_enable && a->gameObject()->activeInHierarchy())
-                StartRoutine(a, a->LockOut());
+            if (a && a->_enable && a->gameObject()->activeInHierarchy()) StartRoutine(a, a->LockOut());
         });
     }
 }
@@ -132,8 +132,12 @@ void AnimateButton::Bounce(float peak) {
         .SetUpdate(true);
 }
 
-void AnimateButton::ScaleIn() { Bounce(_scale - 0.2f); }
-void AnimateButton::ScaleOut() { Bounce(_scale + 0.2f); }
+void AnimateButton::ScaleIn() {
+    Bounce(_scale - 0.2f);
+}
+void AnimateButton::ScaleOut() {
+    Bounce(_scale + 0.2f);
+}
 
 void AnimateButton::RegisterType() {
     TypeBuilder<AnimateButton>("AnimateButton").Field("_spamDuration", &AnimateButton::_spamDuration);
@@ -197,7 +201,9 @@ void AnimateText::OnDisable() {
     _count = {};
 }
 
-void AnimateText::RegisterType() { TypeBuilder<AnimateText>("AnimateText").Field("_text", &AnimateText::_text); }
+void AnimateText::RegisterType() {
+    TypeBuilder<AnimateText>("AnimateText").Field("_text", &AnimateText::_text);
+}
 
 // ---- SettingButton
 
@@ -212,7 +218,9 @@ void SettingButton::Awake() {
     }
 }
 
-void SettingButton::OnEnable() { CheckState(); }
+void SettingButton::OnEnable() {
+    CheckState();
+}
 
 void SettingButton::CheckState() {
     switch (state) {
@@ -314,7 +322,8 @@ void ClickEffect::Start() {
     if (auto* sr = GetComponent<SpriteRenderer>()) {
         Ref<SpriteRenderer> ref(sr);
         Tweens::Fade(
-            sr, [ref] {
+            sr,
+            [ref] {
                 auto* p = ref.Get();
                 return p ? p->color() : Color::White();
             },
@@ -327,7 +336,8 @@ void ClickEffect::Start() {
     if (auto* img = GetComponent<Image>()) {
         Ref<Image> ref(img);
         Tweens::Fade(
-            img, [ref] {
+            img,
+            [ref] {
                 auto* p = ref.Get();
                 return p ? p->color() : Color::White();
             },
@@ -337,15 +347,16 @@ void ClickEffect::Start() {
             0.0f, _duration)
             .SetUpdate(true);
     }
-    Tweens::DelayedCall(world(), 
-        _duration,
+    Tweens::DelayedCall(
+        world(), _duration,
         [self] {
-            if (GameObject* g = self.Get())
-                g->world().Destroy(g);
+            if (GameObject* g = self.Get()) g->world().Destroy(g);
         },
         true);
 }
 
-void ClickEffect::RegisterType() { TypeBuilder<ClickEffect>("ClickEffect").Field("_duration", &ClickEffect::_duration); }
+void ClickEffect::RegisterType() {
+    TypeBuilder<ClickEffect>("ClickEffect").Field("_duration", &ClickEffect::_duration);
+}
 
 }  // namespace pd::game

@@ -46,9 +46,10 @@ struct Generator : ::testing::Test {
         art = dir / "art";
         out = dir / "resources";
         skeleton = json::parse(ReadText(fs::path(PD_SOURCE_DIR) / "art/data/skeleton.json"));
-        for (const char* pic : {"dolls/d1/body", "dolls/d1/hair", "wardrobe/s/hat", "wardrobe/s/hat_back",
-                                "wardrobe/s/skirt"}) {
-            WriteText(art / (std::string(pic) + ".svg"), "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>");
+        for (const char* pic :
+             {"dolls/d1/body", "dolls/d1/hair", "wardrobe/s/hat", "wardrobe/s/hat_back", "wardrobe/s/skirt"}) {
+            WriteText(art / (std::string(pic) + ".svg"),
+                      "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'/>");
             WriteText(art / (std::string(pic) + ".sprite.json"), "{\"ppu\": 64, \"pivot\": [0.5, 0.5]}");
         }
         dolls = json::parse(R"({"dolls": [{"id": "d1", "name": "Dee", "display": {"en": "Dee", "vi": "Dee"},
@@ -150,7 +151,8 @@ TEST_F(Generator, BadDataStopsWithOneLineNamingFileAndField) {
          "art/data/wardrobe.json: sets[0].items[0].slot: 14 is not a slot id"},
         {"slot name disagrees", [](Generator& g) { g.wardrobe["sets"][0]["items"][0]["slotName"] = "HAIR"; },
          "sets[0].items[0].slotName: \"HAIR\" but slot 0 is HEAD"},
-        {"picture not drawn", [](Generator& g) { g.wardrobe["sets"][0]["items"][1]["picture"] = "Art/wardrobe/s/nope"; },
+        {"picture not drawn",
+         [](Generator& g) { g.wardrobe["sets"][0]["items"][1]["picture"] = "Art/wardrobe/s/nope"; },
          "sets[0].items[1].picture: \"Art/wardrobe/s/nope\": art/wardrobe/s/nope.svg not found"},
         {"picture escapes the art folder",
          [](Generator& g) { g.wardrobe["sets"][0]["items"][1]["picture"] = "Art/../../etc/passwd"; },

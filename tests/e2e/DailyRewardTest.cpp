@@ -54,7 +54,8 @@ TEST(DailyRewardE2E, YesterdaysClaimLeavesTodayDueAndTheClaimIsStoredAndLogged) 
             "INSERT INTO settings VALUES('CurrentLevel','int',2);"
             "INSERT INTO settings VALUES('Coin','int',30);"
             "INSERT INTO settings VALUES('DailyRewardCount','int',1);"
-            "INSERT INTO settings VALUES('TimeDailyReward','text','" + yesterday + "');";
+            "INSERT INTO settings VALUES('TimeDailyReward','text','" +
+            yesterday + "');";
         ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }

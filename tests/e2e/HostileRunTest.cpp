@@ -41,11 +41,17 @@ TEST(HostileRun, EachFailureIsNamedAndTheExitStatusSaysSo) {
         {"input is a folder", {"--no-render", "--run-for", "0.2", "--input", "@"}, 1, "is a folder"},
         {"input is missing", {"--no-render", "--run-for", "0.2", "--input", "@/none.jsonl"}, 1, "does not exist"},
         {"log is a folder", {"--no-render", "--run-for", "0.2", "--log", "@"}, 1, "is a folder"},
-        {"dump cannot be written", {"--no-render", "--run-for", "0.5", "--dump", "0.2:/proc/nowhere/x.json"}, 1,
+        {"dump cannot be written",
+         {"--no-render", "--run-for", "0.5", "--dump", "0.2:/proc/nowhere/x.json"},
+         1,
          "dump /proc/nowhere/x.json"},
-        {"broken main scene", {"--no-render", "--run-for", "3", "--consent", "accept", "--resources", "@res"}, 1,
+        {"broken main scene",
+         {"--no-render", "--run-for", "3", "--consent", "accept", "--resources", "@res"},
+         1,
          "Scenes/Main.json: line 3, column"},
-        {"broken sound", {"--no-render", "--run-for", "1", "--consent", "accept", "--resources", "@sfx"}, 0,
+        {"broken sound",
+         {"--no-render", "--run-for", "1", "--consent", "accept", "--resources", "@sfx"},
+         0,
          "[warning] audio: cannot load clip"},
     };
     for (const Case& c : cases) {
@@ -72,7 +78,8 @@ TEST(HostileRun, EachFailureIsNamedAndTheExitStatusSaysSo) {
 
 TEST(HostileRun, ALogInAMissingFolderMakesTheFolder) {
     const std::string dir = MakeTempDir();
-    GameRun r = RunGame({"--no-render", "--run-for", "0.2", "--data-dir", dir + "/data", "--log", dir + "/a/b/game.log"});
+    GameRun r =
+        RunGame({"--no-render", "--run-for", "0.2", "--data-dir", dir + "/data", "--log", dir + "/a/b/game.log"});
     EXPECT_EQ(r.status, 0) << r.err;
     std::ifstream log(dir + "/a/b/game.log");
     std::string first;

@@ -62,7 +62,8 @@ TEST(StoryE2E, AutoplayFromAFreshInstallPlaysTwoChaptersToTheHomeDiaryOfTheThird
     ASSERT_EQ(r.status, 0) << r.err;
     std::string log = ReadAll(dir / "paperdoll.log");
 
-    EXPECT_EQ(SettingInt(dir / "settings.db", "CurrentLevel"), 3) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+    EXPECT_EQ(SettingInt(dir / "settings.db", "CurrentLevel"), 3)
+        << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
 
     // The two photographs are there and decode.
     for (int n : {0, 1}) {
@@ -108,7 +109,8 @@ TEST(StoryE2E, TheChapterTwoPhotographShowsTheMakeupOnTheCheeks) {
                         280);
     ASSERT_EQ(r.status, 0) << r.err;
     std::string log = ReadAll(dir / "paperdoll.log");
-    for (const char* step : {"take a makeup piece: Palette", "take a makeup piece: Lipstick", "take a makeup piece: Eyes"})
+    for (const char* step :
+         {"take a makeup piece: Palette", "take a makeup piece: Lipstick", "take a makeup piece: Eyes"})
         ASSERT_NE(log.find(step), std::string::npos) << step;
     size_t at = log.find("take a makeup piece: Palette") + std::string("take a makeup piece: Palette").size();
     int palette = log[at] - '0';

@@ -22,8 +22,8 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
     }
     EngineOptions eo;
     eo.dataDir = dataDir_;
-    eo.resourcesDir = options_.resourcesDir.empty() ? std::filesystem::path(PD_TEST_RESOURCES_DIR)
-                                                    : options_.resourcesDir;
+    eo.resourcesDir =
+        options_.resourcesDir.empty() ? std::filesystem::path(PD_TEST_RESOURCES_DIR) : options_.resourcesDir;
     eo.screenWidth = options_.screenWidth;
     eo.screenHeight = options_.screenHeight;
     if (options_.gpu) {
@@ -61,9 +61,15 @@ void GameHarness::StepSeconds(float seconds) {
     Step(std::max(frames, 0));
 }
 
-void GameHarness::Press(float x, float y) { input().Push({PointerEventType::Down, x, y, kMousePointer}); }
-void GameHarness::Move(float x, float y) { input().Push({PointerEventType::Move, x, y, kMousePointer}); }
-void GameHarness::Release(float x, float y) { input().Push({PointerEventType::Up, x, y, kMousePointer}); }
+void GameHarness::Press(float x, float y) {
+    input().Push({PointerEventType::Down, x, y, kMousePointer});
+}
+void GameHarness::Move(float x, float y) {
+    input().Push({PointerEventType::Move, x, y, kMousePointer});
+}
+void GameHarness::Release(float x, float y) {
+    input().Push({PointerEventType::Up, x, y, kMousePointer});
+}
 
 void GameHarness::Tap(float x, float y) {
     Press(x, y);

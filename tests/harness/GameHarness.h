@@ -15,9 +15,9 @@ struct HarnessOptions {
     float fixedDt = 1.0f / 60.0f;
     bool offline = false;
     std::string lang = "en";
-    std::filesystem::path dataDir;  // empty: a fresh temporary folder, removed afterwards
+    std::filesystem::path dataDir;                // empty: a fresh temporary folder, removed afterwards
     int screenWidth = 1080, screenHeight = 1920;  // the null renderer's screen
-    std::filesystem::path resourcesDir;  // empty: the build's resources folder
+    std::filesystem::path resourcesDir;           // empty: the build's resources folder
     bool gpu = false;  // draw for real through headless EGL (pixel tests); else the null renderer
 };
 

@@ -57,7 +57,8 @@ using RemoteConfigTest = PlatformFixture;
 
 TEST_F(RemoteConfigTest, FetchServesTheFileAfterActivation) {
     Options o;
-    o.remoteConfig = WriteFile("remote.json", R"({"ads_interval": 45, "resume_ads": false, "label": "x", "ratio": 2.75})").string();
+    o.remoteConfig =
+        WriteFile("remote.json", R"({"ads_interval": 45, "resume_ads": false, "label": "x", "ratio": 2.75})").string();
     auto& p = Start(o);
     p.remoteConfig().SetDefaults({{"draw_theme", pd::Json(1)}});
     std::optional<FetchInfo> info;
@@ -187,8 +188,8 @@ TEST_F(ConsentTest, CommandLineAnswersWithoutTheForm) {
         const char* answer;
         bool error, canRequest, personalised;
     };
-    for (Case c : {Case{"accept", false, true, true}, Case{"decline", false, true, false},
-                   Case{"error", true, false, false}}) {
+    for (Case c :
+         {Case{"accept", false, true, true}, Case{"decline", false, true, false}, Case{"error", true, false, false}}) {
         SCOPED_TRACE(c.answer);
         std::filesystem::remove(dir_ / "settings.db");
         Options o;

@@ -49,9 +49,8 @@ bool Font::Init(std::string* error) {
     if (!FT_IS_SCALABLE(face_)) return fail("not a scalable font");
     FT_Select_Charmap(face_, FT_ENCODING_UNICODE);
 
-    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(bytes_.data()),
-                                     static_cast<unsigned>(bytes_.size()), HB_MEMORY_MODE_READONLY,
-                                     nullptr, nullptr);
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(bytes_.data()), static_cast<unsigned>(bytes_.size()),
+                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr);
     hbFace_ = hb_face_create(blob, 0);
     hb_blob_destroy(blob);
     hbFont_ = hb_font_create(hbFace_);
@@ -81,7 +80,9 @@ Font::~Font() {
     if (library_) FT_Done_FreeType(library_);
 }
 
-bool Font::HasGlyph(char32_t cp) const { return FT_Get_Char_Index(face_, cp) != 0; }
+bool Font::HasGlyph(char32_t cp) const {
+    return FT_Get_Char_Index(face_, cp) != 0;
+}
 
 std::vector<char32_t> Font::MissingGlyphs(std::string_view utf8) const {
     std::vector<char32_t> cps;
@@ -95,17 +96,15 @@ std::vector<char32_t> Font::MissingGlyphs(std::string_view utf8) const {
     return missing;
 }
 
-void Font::Shape(const char32_t* text, size_t length, size_t start, size_t count,
-                 std::vector<ShapedGlyph>& out) const {
+void Font::Shape(const char32_t* text, size_t length, size_t start, size_t count, std::vector<ShapedGlyph>& out) const {
     if (count == 0) return;
     static const hb_feature_t kFeatures[] = {
         {HB_TAG('l', 'i', 'g', 'a'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
         {HB_TAG('c', 'l', 'i', 'g'), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END},
     };
     hb_buffer_clear_contents(buffer_);
-    hb_buffer_add_codepoints(buffer_, reinterpret_cast<const hb_codepoint_t*>(text),
-                             static_cast<int>(length), static_cast<unsigned>(start),
-                             static_cast<int>(count));
+    hb_buffer_add_codepoints(buffer_, reinterpret_cast<const hb_codepoint_t*>(text), static_cast<int>(length),
+                             static_cast<unsigned>(start), static_cast<int>(count));
     hb_buffer_set_direction(buffer_, HB_DIRECTION_LTR);
     hb_buffer_guess_segment_properties(buffer_);
     hb_buffer_set_direction(buffer_, HB_DIRECTION_LTR);
@@ -146,7 +145,8 @@ bool Font::Rasterize(uint32_t glyph, int pixelSize, RasterGlyph& out) const {
             std::memcpy(out.coverage.data() + static_cast<size_t>(y) * bm.width, row, bm.width);
         } else if (bm.pixel_mode == FT_PIXEL_MODE_MONO) {
             for (int x = 0; x < out.width; ++x)
-                out.coverage[static_cast<size_t>(y) * bm.width + static_cast<size_t>(x)] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+                out.coverage[static_cast<size_t>(y) * bm.width + static_cast<size_t>(x)] =
+                    (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
         }
     }
     return true;

@@ -39,8 +39,7 @@ public:
     // Reads a TrueType/OpenType file; null with `error` set when it cannot.
     static std::shared_ptr<Font> LoadFile(const std::string& path, std::string* error = nullptr);
     // From bytes in memory (tests, embedded fonts).
-    static std::shared_ptr<Font> LoadMemory(std::vector<uint8_t> bytes, std::string name,
-                                            std::string* error = nullptr);
+    static std::shared_ptr<Font> LoadMemory(std::vector<uint8_t> bytes, std::string name, std::string* error = nullptr);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -66,8 +65,7 @@ public:
     // Shapes text[start, start+count) left to right, in the context of the whole text, and
     // appends the glyphs. Ligatures are off, so every glyph stands for its own characters
     // and colour runs can split anywhere.
-    void Shape(const char32_t* text, size_t length, size_t start, size_t count,
-               std::vector<ShapedGlyph>& out) const;
+    void Shape(const char32_t* text, size_t length, size_t start, size_t count, std::vector<ShapedGlyph>& out) const;
 
     // Draws one glyph at `pixelSize` pixels per em. False when FreeType cannot.
     bool Rasterize(uint32_t glyph, int pixelSize, RasterGlyph& out) const;
@@ -89,8 +87,6 @@ private:
     mutable int currentPixelSize_ = 0;
 };
 
-template <> struct ResourceTraits<Font> {
-    static constexpr const char* kKind = "Font";
-};
+template <> struct ResourceTraits<Font> { static constexpr const char* kKind = "Font"; };
 
 }  // namespace pd

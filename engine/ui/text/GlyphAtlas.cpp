@@ -67,7 +67,8 @@ AtlasGlyph GlyphAtlas::Get(const Font& font, uint32_t glyph, int pixelSize) {
             Page& p = pages_[static_cast<size_t>(page)];
             for (int row = 0; row < r.height; ++row) {
                 uint8_t* dst =
-                    p.pixels.data() + (static_cast<size_t>(y + row) * static_cast<size_t>(pageSize_) + static_cast<size_t>(x)) * 4;
+                    p.pixels.data() +
+                    (static_cast<size_t>(y + row) * static_cast<size_t>(pageSize_) + static_cast<size_t>(x)) * 4;
                 const uint8_t* src = r.coverage.data() + static_cast<size_t>(row) * static_cast<size_t>(r.width);
                 for (int col = 0; col < r.width; ++col) dst[col * 4 + 3] = src[col];
             }

@@ -12,8 +12,8 @@ namespace pd {
 class Font;
 
 struct AtlasGlyph {
-    int page = -1;        // -1: nothing to draw (a space)
-    int x = 0, y = 0;     // top-left pixel in the page
+    int page = -1;     // -1: nothing to draw (a space)
+    int x = 0, y = 0;  // top-left pixel in the page
     int width = 0, height = 0;
     int left = 0, top = 0;  // offset from the pen, pixels (left, up from the baseline)
     int pixelSize = 0;

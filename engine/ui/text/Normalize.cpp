@@ -35,8 +35,7 @@ void NormalizeNfc(std::vector<char32_t>& cps, std::vector<uint16_t>* attrs) {
     thread_local std::vector<uint16_t> da;
     d.clear();
     da.clear();
-    for (size_t i = 0; i < cps.size(); ++i)
-        DecomposeInto(uf, cps[i], attrs ? (*attrs)[i] : 0, d, da);
+    for (size_t i = 0; i < cps.size(); ++i) DecomposeInto(uf, cps[i], attrs ? (*attrs)[i] : 0, d, da);
 
     // Canonical order: a stable sort of each run of marks by combining class.
     auto ccc = [&](char32_t c) { return static_cast<int>(hb_unicode_combining_class(uf, c)); };

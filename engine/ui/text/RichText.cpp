@@ -24,11 +24,10 @@ struct NamedColor {
     uint32_t rgba;
 };
 constexpr NamedColor kNamed[] = {
-    {"black", 0x000000FF},  {"white", 0xFFFFFFFF},   {"red", 0xFF0000FF},
-    {"green", 0x008000FF},  {"blue", 0x0000FFFF},    {"yellow", 0xFFFF00FF},
-    {"cyan", 0x00FFFFFF},   {"magenta", 0xFF00FFFF}, {"grey", 0x808080FF},
-    {"gray", 0x808080FF},   {"orange", 0xFFA500FF},  {"purple", 0x800080FF},
-    {"brown", 0xA52A2AFF},  {"lime", 0x00FF00FF},    {"clear", 0x00000000},
+    {"black", 0x000000FF}, {"white", 0xFFFFFFFF},  {"red", 0xFF0000FF},    {"green", 0x008000FF},
+    {"blue", 0x0000FFFF},  {"yellow", 0xFFFF00FF}, {"cyan", 0x00FFFFFF},   {"magenta", 0xFF00FFFF},
+    {"grey", 0x808080FF},  {"gray", 0x808080FF},   {"orange", 0xFFA500FF}, {"purple", 0x800080FF},
+    {"brown", 0xA52A2AFF}, {"lime", 0x00FF00FF},   {"clear", 0x00000000},
 };
 
 }  // namespace

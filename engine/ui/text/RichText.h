@@ -12,9 +12,9 @@
 namespace pd {
 
 struct RichTextRuns {
-    std::vector<char32_t> text;      // the plain text, NFC
-    std::vector<uint16_t> colorOf;   // per code point: index into colors (0 = the label's colour)
-    std::vector<Color> colors;       // colors[0] is unused (the label's own colour)
+    std::vector<char32_t> text;     // the plain text, NFC
+    std::vector<uint16_t> colorOf;  // per code point: index into colors (0 = the label's colour)
+    std::vector<Color> colors;      // colors[0] is unused (the label's own colour)
     bool hasTags = false;
 
     void Clear() {

@@ -10,9 +10,15 @@
 namespace pd {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
@@ -56,20 +62,20 @@ struct LaidGlyph {
 
 struct TextLine {
     uint32_t firstGlyph = 0, glyphEnd = 0;
-    float width = 0;     // without trailing spaces
-    float x = 0;         // left edge after alignment
+    float width = 0;  // without trailing spaces
+    float x = 0;      // left edge after alignment
     float baseline = 0;
 };
 
 struct TextLayoutResult {
     std::vector<LaidGlyph> glyphs;  // only the lines that are shown
     std::vector<TextLine> lines;
-    int fontSize = 0;            // the size used (best fit may have shrunk it)
-    float textWidth = 0;         // widest shown line
-    float textHeight = 0;        // height of the shown lines
-    int totalLines = 0;          // before cutting to the box height
-    bool wordSplit = false;      // a word was wider than the box and broke inside
-    bool fits = true;            // every line shown, none wider than the box
+    int fontSize = 0;        // the size used (best fit may have shrunk it)
+    float textWidth = 0;     // widest shown line
+    float textHeight = 0;    // height of the shown lines
+    int totalLines = 0;      // before cutting to the box height
+    bool wordSplit = false;  // a word was wider than the box and broke inside
+    bool fits = true;        // every line shown, none wider than the box
 
     void Clear() {
         glyphs.clear();

@@ -180,8 +180,7 @@ TEST_F(AnimatorFixture, SpeedLoopsAndClock) {
         size_t ends;
     };
     // One second of frames; each pass lasts 0.25 / (2 * speed) s.
-    const Case cases[] = {{1, false, 1, 8}, {0.5f, false, 1, 4}, {0, false, 1, 0},
-                          {1, false, 0, 0}, {1, true, 0, 8}};
+    const Case cases[] = {{1, false, 1, 8}, {0.5f, false, 1, 4}, {0, false, 1, 0}, {1, false, 0, 0}, {1, true, 0, 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.speed << " " << c.unscaled << " " << c.timeScale);
         world->Clear();
@@ -215,7 +214,7 @@ TEST_F(AnimatorFixture, ExitTimeChainsStatesAndCarriesLeftoverTime) {
     const float t0 = Now();
     Step(19);  // 0.296875 s
     EXPECT_EQ(anim->CurrentStateName(), "Pick");
-    Step(1);   // crosses 0.3: the end, then Idle with the rest of the frame
+    Step(1);  // crosses 0.3: the end, then Idle with the rest of the frame
     EXPECT_EQ(anim->CurrentStateName(), "Idle");
     ASSERT_EQ(events.size(), 1u);
     ASSERT_EQ(ends.size(), 1u);

@@ -91,11 +91,13 @@ TEST_F(ParticleFixture, ParticlesDieAfterTheirLife) {
 
 TEST_F(ParticleFixture, StopLetsParticlesFinishAndClearDoesNot) {
     auto make = [&](const char* name) {
-        return Make([](ParticleSystem& p) {
-            p.looping = true;
-            p.rateOverTime = 32;
-            p.startLifetime = {0.5f, 0.5f};
-        }, name);
+        return Make(
+            [](ParticleSystem& p) {
+                p.looping = true;
+                p.rateOverTime = 32;
+                p.startLifetime = {0.5f, 0.5f};
+            },
+            name);
     };
     auto* ps = make("Fx");
     auto* child = make("Child");

@@ -99,14 +99,15 @@ struct AssetsFixture : ::testing::Test {
         world = std::make_unique<pd::World>();
         res = std::make_unique<pd::Resources>(*world, dir);
         // Pictures are .png files; the text inside stands for the pixels.
-        pd::Resources::RegisterLoader(*world, "Picture", [this](const std::string& path, std::string& error) -> std::shared_ptr<void> {
-            ++pictureLoads;
-            if (!pd::Resources::FindFile(*world, path, {".png"})) {
-                error = "no picture \"" + path + "\" (" + path + ".png not found)";
-                return nullptr;
-            }
-            return std::make_shared<Picture>(Picture{path});
-        });
+        pd::Resources::RegisterLoader(*world, "Picture",
+                                      [this](const std::string& path, std::string& error) -> std::shared_ptr<void> {
+                                          ++pictureLoads;
+                                          if (!pd::Resources::FindFile(*world, path, {".png"})) {
+                                              error = "no picture \"" + path + "\" (" + path + ".png not found)";
+                                              return nullptr;
+                                          }
+                                          return std::make_shared<Picture>(Picture{path});
+                                      });
         Waker::awakes = 0;
     }
     void TearDown() override {
@@ -130,7 +131,5 @@ struct AssetsFixture : ::testing::Test {
 }  // namespace assets_test
 
 namespace pd {
-template <> struct ResourceTraits<assets_test::Picture> {
-    static constexpr const char* kKind = "Picture";
-};
+template <> struct ResourceTraits<assets_test::Picture> { static constexpr const char* kKind = "Picture"; };
 }  // namespace pd

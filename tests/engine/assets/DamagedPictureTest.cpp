@@ -10,9 +10,7 @@ struct Pic {
 }  // namespace assets_test
 
 namespace pd {
-template <> struct ResourceTraits<assets_test::Pic> {
-    static constexpr const char* kKind = "Sprite";
-};
+template <> struct ResourceTraits<assets_test::Pic> { static constexpr const char* kKind = "Sprite"; };
 }  // namespace pd
 
 namespace assets_test {
@@ -31,21 +29,22 @@ protected:
         AssetsFixture::SetUp();
         if (!pd::TypeRegistry::Get().Find("Figure"))
             pd::TypeBuilder<Figure>("Figure").Field("sprite", &Figure::sprite).Field("cover", &Figure::cover);
-        pd::Resources::RegisterLoader(*world, "Sprite", [this](const std::string& path, std::string& error) -> std::shared_ptr<void> {
-            auto file = pd::Resources::FindFile(*world, path, {".png"});
-            // As the renderer does: the loader names the file in its own error line.
-            if (!file) {
-                pd::Log::Error(path + ".png: cannot open");
-                error = "cannot load Sprite \"" + path + "\"";
-                return nullptr;
-            }
-            if (std::filesystem::file_size(*file) < 8) {
-                pd::Log::Error(file->string() + ": not a PNG file");
-                error = "cannot load Sprite \"" + path + "\"";
-                return nullptr;
-            }
-            return std::make_shared<Pic>(Pic{path});
-        });
+        pd::Resources::RegisterLoader(*world, "Sprite",
+                                      [this](const std::string& path, std::string& error) -> std::shared_ptr<void> {
+                                          auto file = pd::Resources::FindFile(*world, path, {".png"});
+                                          // As the renderer does: the loader names the file in its own error line.
+                                          if (!file) {
+                                              pd::Log::Error(path + ".png: cannot open");
+                                              error = "cannot load Sprite \"" + path + "\"";
+                                              return nullptr;
+                                          }
+                                          if (std::filesystem::file_size(*file) < 8) {
+                                              pd::Log::Error(file->string() + ": not a PNG file");
+                                              error = "cannot load Sprite \"" + path + "\"";
+                                              return nullptr;
+                                          }
+                                          return std::make_shared<Pic>(Pic{path});
+                                      });
     }
 };
 
@@ -70,7 +69,8 @@ TEST_F(DamagedPictureTest, ABrokenOrMissingPictureIsSkippedWithOneErrorAndTheRes
         const std::string name = "Dolls/d" + std::to_string(n++);
         Write(name + ".json", std::string(R"({"name":"Doll","children":[
             {"name":"Body","components":[{"type":"Figure","sprite":"Art/doll/body"}]},
-            {"name":"Hair","components":[{"type":"Figure","sprite":")") + c.sprite + R"("}]}]})");
+            {"name":"Hair","components":[{"type":"Figure","sprite":")") +
+                                  c.sprite + R"("}]}]})");
         pd::GameObject* doll = pd::Resources::LoadTemplate(*world, name);
         ASSERT_TRUE(doll);
         ASSERT_TRUE(doll->transform()->Find("Body")->gameObject()->GetComponent<Figure>()->sprite);

@@ -147,10 +147,14 @@ TEST_F(AssetsFixture, DataAssetErrorsNameFileAndField) {
         {R"({"slots":[{"offset":[1e39,0]}]})", "Data/A.json: slots[0].offset[0]: number out of range"},
         {R"({"slots":{}})", "Data/A.json: slots: expected an array, got an object"},
         {R"({"cover":"Art/none"})", R"(Data/A.json: cover: no picture "Art/none" (Art/none.png not found))"},
-        {R"({"prefab":{"ref":"Child"}})", "Data/A.json: prefab: references to objects work only inside a template or scene"},
+        {R"({"prefab":{"ref":"Child"}})",
+         "Data/A.json: prefab: references to objects work only inside a template or scene"},
         {R"({"prefab":"Views/Missing"})", "Data/A.json: prefab: Views/Missing.json: not found"},
-        {R"({"title":NaN})", "Data/A.json: line 1, column 10: syntax error while parsing value - invalid literal; last read: '\"title\":N'"},
-        {R"({"title":"x")", "Data/A.json: line 1, column 13: syntax error while parsing object - unexpected end of input; expected '}'"},
+        {R"({"title":NaN})",
+         "Data/A.json: line 1, column 10: syntax error while parsing value - invalid literal; last read: "
+         "'\"title\":N'"},
+        {R"({"title":"x")",
+         "Data/A.json: line 1, column 13: syntax error while parsing object - unexpected end of input; expected '}'"},
         {R"([1,2])", "Data/A.json: expected an object of StoryInfo fields, got an array"},
     };
     for (const Case& c : cases) {
@@ -177,9 +181,12 @@ TEST_F(AssetsFixture, HostileJsonFailsCleanly) {
         {deep, "Data/H.json: nested deeper than 128 levels"},
         {wide, "Data/H.json: slots: more than 65536 elements"},
         {deepRecord, "Data/H.json: nested deeper than 128 levels"},
-        {"\xff\xfe{}", "Data/H.json: line 1, column 1: syntax error while parsing value - invalid literal; last read: '?'"},
+        {"\xff\xfe{}",
+         "Data/H.json: line 1, column 1: syntax error while parsing value - invalid literal; last read: '?'"},
         {R"({"slots":[{"index":1e400}]})", "Data/H.json: number overflow parsing '1e400'"},
-        {"", "Data/H.json: line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+        {"",
+         "Data/H.json: line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', "
+         "'{', or a literal"},
     };
     for (const Case& c : cases) {
         Resources::ClearCache(*world);
@@ -224,7 +231,8 @@ TEST_F(AssetsFixture, LoadersAreCachedAndTheirErrorsReported) {
     });
     EXPECT_FALSE(Resources::LoadResource(*world, "Broken", "Art/a", &err));
     EXPECT_EQ(err, R"(Broken loader failed on "Art/a": decoder exploded)");
-    Resources::RegisterLoader(*world, "Quiet", [](const std::string&, std::string&) { return std::shared_ptr<void>(); });
+    Resources::RegisterLoader(*world, "Quiet",
+                              [](const std::string&, std::string&) { return std::shared_ptr<void>(); });
     EXPECT_FALSE(Resources::LoadResource(*world, "Quiet", "Art/a", &err));
     EXPECT_EQ(err, R"(no Quiet "Art/a")");
 

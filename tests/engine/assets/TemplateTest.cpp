@@ -125,13 +125,16 @@ TEST_F(AssetsFixture, TemplateErrorsNameTheFieldAndLeaveNothing) {
         const char* json;
         const char* error;
     } cases[] = {
-        {R"({"name":"T","components":[{"type":"Blob"}]})", R"(Views/T.json: components[0].type: unknown component type "Blob")"},
+        {R"({"name":"T","components":[{"type":"Blob"}]})",
+         R"(Views/T.json: components[0].type: unknown component type "Blob")"},
         {R"({"name":"T","components":[{"id":1}]})", R"(Views/T.json: components[0]: missing "type")"},
-        {R"({"name":"T","components":[{"type":"Marker","idd":1}]})", R"(Views/T.json: components[0].idd: Marker has no field "idd")"},
+        {R"({"name":"T","components":[{"type":"Marker","idd":1}]})",
+         R"(Views/T.json: components[0].idd: Marker has no field "idd")"},
         {R"({"name":"T","postion":[0,0]})", R"(Views/T.json: postion: unknown object field "postion")"},
         {R"({"active":true})", R"(Views/T.json: missing "name")"},
         {R"({"name":"T","layer":40})", "Views/T.json: layer: expected a layer number from 0 to 31"},
-        {R"({"name":"T","children":[{"name":"C","persistent":true}]})", "Views/T.json: children[0].persistent: only a root object can persist"},
+        {R"({"name":"T","children":[{"name":"C","persistent":true}]})",
+         "Views/T.json: children[0].persistent: only a root object can persist"},
         {R"({"name":"T","children":[{"name":"C","components":[{"type":"Holder","target":{"ref":"Nobody"}}]}]})",
          R"(Views/T.json: children[0].components[0].target: no object "Nobody" in this template)"},
         {R"({"name":"T","children":[{"name":"C"}],"components":[{"type":"Holder","marker":{"ref":"C"}}]})",
@@ -140,18 +143,24 @@ TEST_F(AssetsFixture, TemplateErrorsNameTheFieldAndLeaveNothing) {
          "Views/T.json: components[0].marker: Holder is not a Marker"},
         {R"({"name":"T","components":[{"type":"Holder","target":{"ref":"","component":"Marker"}}]})",
          "Views/T.json: components[0].target.component: this field holds an object, not a component"},
-        {R"({"name":"T","components":[{"type":"Holder","tint":[255,0,0,255]}]})", "Views/T.json: components[0].tint: colour channels run from 0 to 1"},
-        {R"({"name":"T","components":[{"type":"Holder","tint":"#12345G"}]})", R"(Views/T.json: components[0].tint: bad hex colour "#12345G")"},
-        {R"({"name":"T","components":[{"type":"Holder","flag":1}]})", "Views/T.json: components[0].flag: expected true or false, got a number"},
+        {R"({"name":"T","components":[{"type":"Holder","tint":[255,0,0,255]}]})",
+         "Views/T.json: components[0].tint: colour channels run from 0 to 1"},
+        {R"({"name":"T","components":[{"type":"Holder","tint":"#12345G"}]})",
+         R"(Views/T.json: components[0].tint: bad hex colour "#12345G")"},
+        {R"({"name":"T","components":[{"type":"Holder","flag":1}]})",
+         "Views/T.json: components[0].flag: expected true or false, got a number"},
         {R"({"name":"T","children":[{"template":"Views/Leaf","components":[]}]})",
          R"(Views/T.json: children[0].components: a template instance cannot set "components")"},
         {R"({"name":"T","children":[{"template":"Views/Leaf"}]})",
          R"(Views/T.json: children[0].template: Views/Leaf.json: components[0].type: unknown component type "Nope")"},
-        {R"({"name":"T","children":[{"template":"Views/T"}]})", "Views/T.json: children[0].template: a template cannot contain itself"},
+        {R"({"name":"T","children":[{"template":"Views/T"}]})",
+         "Views/T.json: children[0].template: a template cannot contain itself"},
         {R"({"name":"T","components":[{"type":"Holder","target":"Views/Loop"}]})",
-         "Views/T.json: components[0].target: Views/Loop.json: components[0].target: Views/Loop2.json: components[0].target: "
+         "Views/T.json: components[0].target: Views/Loop.json: components[0].target: Views/Loop2.json: "
+         "components[0].target: "
          "Views/Loop.json: template needs itself through its references"},
-        {R"({"template":"Views/Leaf"})", "Views/T.json: template: a template's root cannot be an instance of another template"},
+        {R"({"template":"Views/Leaf"})",
+         "Views/T.json: template: a template's root cannot be an instance of another template"},
         {R"("T")", "Views/T.json: expected an object, got a text"},
     };
     for (const Case& c : cases) {

@@ -22,8 +22,8 @@ class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("pd_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                "_" + std::to_string(::getpid()));
+               ("pd_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(::getpid()));
         fs::create_directories(dir_);
         test::WriteWav(dir_ / "half.wav", 0.5, 22050, 1);
         test::WriteWav(dir_ / "one.wav", 1.0, 44100, 2);
@@ -46,9 +46,16 @@ TEST_F(AudioTest, ClipLengthComesFromTheFile) {
     test::WriteWav(dir_ / "odd.wav", 1.25, 8000, 2);
     ASSERT_TRUE(test::WriteOgg(dir_ / "voice.ogg", 0.5, 22050));
     AudioSystem audio = MakeSilent();
-    struct Case { const char* file; double length; int frequency; int channels; };
-    const std::vector<Case> cases = {{"half.wav", 0.5, 22050, 1}, {"one.wav", 1.0, 44100, 2},
-                               {"odd.wav", 1.25, 8000, 2}, {"voice.ogg", 0.5, 22050, 1}};
+    struct Case {
+        const char* file;
+        double length;
+        int frequency;
+        int channels;
+    };
+    const std::vector<Case> cases = {{"half.wav", 0.5, 22050, 1},
+                                     {"one.wav", 1.0, 44100, 2},
+                                     {"odd.wav", 1.25, 8000, 2},
+                                     {"voice.ogg", 0.5, 22050, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         AudioClipPtr clip = audio.LoadClip(Path(c.file));

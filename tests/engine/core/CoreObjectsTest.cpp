@@ -46,11 +46,11 @@ private:
 class Keeper : public Component {
     PD_COMPONENT(Keeper)
 public:
-    int count = 0;                    // registered
-    std::vector<float> weights;       // registered
-    std::unique_ptr<int> scratch;     // not registered: a copy starts without it
-    int carried = 0;                  // not registered, carried by CopyUnregistered
-    int notCarried = 0;               // not registered: a copy starts at zero
+    int count = 0;                 // registered
+    std::vector<float> weights;    // registered
+    std::unique_ptr<int> scratch;  // not registered: a copy starts without it
+    int carried = 0;               // not registered, carried by CopyUnregistered
+    int notCarried = 0;            // not registered: a copy starts at zero
 
 protected:
     void CopyUnregistered(const Component& original) override {
@@ -66,7 +66,10 @@ struct CoreFixture : ::testing::Test {
         static bool registered = false;
         if (!registered) {
             registered = true;
-            TypeBuilder<Probe>("Probe").Field("tag", &Probe::tag).Field("target", &Probe::target).Field("peer", &Probe::peer);
+            TypeBuilder<Probe>("Probe")
+                .Field("tag", &Probe::tag)
+                .Field("target", &Probe::target)
+                .Field("peer", &Probe::peer);
             TypeBuilder<Keeper>("Keeper").Field("count", &Keeper::count).Field("weights", &Keeper::weights);
         }
     }

@@ -24,15 +24,13 @@ struct Frame {
 };
 
 std::ostream& operator<<(std::ostream& os, const Frame& f) {
-    return os << "{down " << f.down << " held " << f.held << " up " << f.up << " at " << f.x << ","
-              << f.y << "}";
+    return os << "{down " << f.down << " held " << f.held << " up " << f.up << " at " << f.x << "," << f.y << "}";
 }
 
 class InputTest : public ::testing::Test {
 protected:
     ScriptedInputSource& Script(const std::string& text) {
-        auto source = std::make_unique<ScriptedInputSource>(
-            [this](const std::string& l) { log_.push_back(l); });
+        auto source = std::make_unique<ScriptedInputSource>([this](const std::string& l) { log_.push_back(l); });
         source->LoadText(text, "touches.jsonl");
         return static_cast<ScriptedInputSource&>(input_.AddSource(std::move(source)));
     }
@@ -40,12 +38,9 @@ protected:
     Frame Next() {
         input_.BeginFrame(frame_++ * kDt);
         const ScreenPoint p = input_.MousePosition();
-        return {input_.GetMouseButtonDown(0), input_.GetMouseButton(0), input_.GetMouseButtonUp(0),
-                p.x, p.y};
+        return {input_.GetMouseButtonDown(0), input_.GetMouseButton(0), input_.GetMouseButtonUp(0), p.x, p.y};
     }
-    void Push(PointerEventType type, float x, float y, PointerId id = 0) {
-        input_.Push({type, x, y, id});
-    }
+    void Push(PointerEventType type, float x, float y, PointerId id = 0) { input_.Push({type, x, y, id}); }
 
     Input input_;
     int frame_ = 0;
@@ -132,7 +127,10 @@ TEST_F(InputTest, ScriptKeepsFileOrderAtEqualTimesAndSortsTheRest) {
 }
 
 TEST_F(InputTest, MalformedScriptLinesAreReportedAndSkipped) {
-    struct Case { std::string line; std::string says; };
+    struct Case {
+        std::string line;
+        std::string says;
+    };
     const std::vector<Case> cases = {
         {"not json", "not a JSON object"},
         {"[1,2,3]", "not a JSON object"},
@@ -159,8 +157,7 @@ TEST_F(InputTest, MalformedScriptLinesAreReportedAndSkipped) {
 }
 
 TEST_F(InputTest, ScriptFileIsReadAndAMissingOneReported) {
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("pd_touches_" + std::to_string(::getpid()) + ".jsonl");
+    const auto path = std::filesystem::temp_directory_path() / ("pd_touches_" + std::to_string(::getpid()) + ".jsonl");
     std::ofstream(path) << "{\"t\":0,\"type\":\"tap\",\"x\":540,\"y\":960}\n{oops\n";
     ScriptedInputSource source([this](const std::string& l) { log_.push_back(l); });
     EXPECT_TRUE(source.LoadFile(path.string()));

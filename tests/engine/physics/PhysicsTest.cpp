@@ -50,7 +50,8 @@ TEST_F(PhysicsFixture, RaycastFindsTheNearestHitWithinDistanceAndMask) {
     EXPECT_LT(all[0].distance, all[1].distance);
     EXPECT_LT(all[1].distance, all[2].distance);
 
-    EXPECT_EQ(Physics::Raycast(world, {0, 0, -5}, {0, 0, 1}, Physics::kInfinity, ~(1u << 3))->gameObject->name(), "Mid");
+    EXPECT_EQ(Physics::Raycast(world, {0, 0, -5}, {0, 0, 1}, Physics::kInfinity, ~(1u << 3))->gameObject->name(),
+              "Mid");
     EXPECT_EQ(Physics::Raycast(world, {0, 0, -5}, {0, 0, 1}, Physics::kInfinity, 1u << 0)->gameObject->name(), "Far");
     EXPECT_FALSE(Physics::Raycast(world, {0, 0, -5}, {0, 0, 1}, 6.4f));
     EXPECT_TRUE(Physics::Raycast(world, {0, 0, -5}, {0, 0, 1}, 6.6f));

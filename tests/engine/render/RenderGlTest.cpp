@@ -209,7 +209,7 @@ TEST_F(GlScene, RenderTextureShowsUprightWhenDrawnAsASprite) {
     cap->SetOrthographicSize(1);
     cap->SetTargetTexture(rt);
     cap->SetCullingMask(1u << 8);
-    MakeSprite("Art/red", {0, 0.5f, 0}, 8);    // upper half of the capture
+    MakeSprite("Art/red", {0, 0.5f, 0}, 8);     // upper half of the capture
     MakeSprite("Art/green", {0, -0.5f, 0}, 8);  // lower half
     cap->Render();
     cap->SetEnabled(false);
@@ -330,16 +330,21 @@ TEST_F(GlScene, ShaderLooks) {
         Rgba expect;
     } cases[] = {
         {"opacity 0 hides", "S_Opacity", "Art/red", [](Material& m) { m.SetFloat("_Opacity", 0); }, 45, 80, kBlue},
-        {"opacity half", "S_Opacity", "Art/red", [](Material& m) { m.SetFloat("_Opacity", 0.5f); }, 45, 80,
+        {"opacity half",
+         "S_Opacity",
+         "Art/red",
+         [](Material& m) { m.SetFloat("_Opacity", 0.5f); },
+         45,
+         80,
          {128, 0, 127, 255}},
         {"opacity default shows", "S_Opacity", "Art/red", [](Material&) {}, 45, 80, kRed},
         {"left split full", "S_SplitLeft", "Art/red", [](Material& m) { m.SetFloat("_Percent", 1); }, 40, 80, kRed},
         {"left split gone", "S_SplitLeft", "Art/red", [](Material& m) { m.SetFloat("_Percent", 0); }, 50, 80, kBlue},
         {"right split full", "S_SplitRight", "Art/red", [](Material& m) { m.SetFloat("_Percent", 0); }, 40, 80, kRed},
-        {"right split keeps right", "S_SplitRight", "Art/red", [](Material& m) { m.SetFloat("_Percent", 0.5f); },
-         51, 80, kRed},
-        {"right split drops left", "S_SplitRight", "Art/red", [](Material& m) { m.SetFloat("_Percent", 0.5f); },
-         39, 80, kBlue},
+        {"right split keeps right", "S_SplitRight", "Art/red", [](Material& m) { m.SetFloat("_Percent", 0.5f); }, 51,
+         80, kRed},
+        {"right split drops left", "S_SplitRight", "Art/red", [](Material& m) { m.SetFloat("_Percent", 0.5f); }, 39, 80,
+         kBlue},
         {"split line", "S_SplitLeft", "Art/red",
          [](Material& m) {
              m.SetFloat("_Percent", 0.5f);
@@ -347,12 +352,19 @@ TEST_F(GlScene, ShaderLooks) {
          },
          45, 80, kWhite},
         {"blur 0 is sharp", "S_Blur", "Art/red", [](Material& m) { m.SetFloat("_BlurAmount", 0); }, 45, 80, kRed},
-        {"page shows its own _MainTex", "S_Page", "Art/red",
-         [&](Material& m) { m.SetTexture("_MainTex", green); }, 45, 80, kGreen},
-        {"photo shows _ScreenShot", "S_Photo", "Art/red",
-         [&](Material& m) { m.SetTexture("_ScreenShot", green); }, 45, 80, kGreen},
-        {"silhouette flat colour", "S_Silhouette", "Art/red",
-         [](Material& m) { m.SetColor("_Color", {0, 0, 0, 1}); }, 45, 80, {0, 0, 0, 255}},
+        {"page shows its own _MainTex", "S_Page", "Art/red", [&](Material& m) { m.SetTexture("_MainTex", green); }, 45,
+         80, kGreen},
+        {"photo shows _ScreenShot", "S_Photo", "Art/red", [&](Material& m) { m.SetTexture("_ScreenShot", green); }, 45,
+         80, kGreen},
+        {"silhouette flat colour",
+         "S_Silhouette",
+         "Art/red",
+         [](Material& m) {
+             m.SetColor("_Color", {0, 0, 0, 1});
+         },
+         45,
+         80,
+         {0, 0, 0, 255}},
         {"outline inside band", "S_Outline", "Art/dot", [](Material&) {}, 45 + 10, 80, kWhite},
         {"outline beyond band", "S_Outline", "Art/dot", [](Material&) {}, 45 + 14, 80, kBlue},
         {"outline fills shape too", "S_Outline", "Art/dot", [](Material&) {}, 45, 80, kWhite},
@@ -440,7 +452,8 @@ TEST_F(GlScene, SpritesSharingTextureAndMaterialBatch) {
     res.WriteSolid("Art/a", 8, 8, 255, 0, 0);
     res.WriteSolid("Art/b", 8, 8, 0, 255, 0);
     MakeCamera();
-    for (int i = 0; i < 40; ++i) MakeSprite(i % 2 ? "Art/a" : "Art/b", {0.1f * static_cast<float>(i), 0, 0})->SetSortingOrder(i % 2);
+    for (int i = 0; i < 40; ++i)
+        MakeSprite(i % 2 ? "Art/a" : "Art/b", {0.1f * static_cast<float>(i), 0, 0})->SetSortingOrder(i % 2);
     renderer->RenderFrame();
     EXPECT_EQ(renderer->Stats().quads, 40);
     EXPECT_EQ(renderer->Stats().batches, 2);

@@ -27,13 +27,13 @@ void Square(DrawList& list, TextureId tex, const Material* m, SortKey key) {
 TEST(DrawListTest, SortsByLayerThenOrderThenFartherFirstThenSubmission) {
     DrawList list;
     // Submitted out of order; the expected draw position is the comment.
-    Square(list, 1, nullptr, {1, 0, 5});   // 4: higher layer beats everything
-    Square(list, 1, nullptr, {0, 2, 50});  // 3: higher order beats distance
-    Square(list, 1, nullptr, {0, 0, 1});   // 2: nearer draws later
-    Square(list, 1, nullptr, {0, 0, 9});   // 0: farthest
-    Square(list, 1, nullptr, {0, 0, 1});   // 2b: equal keys keep submission order
-    Square(list, 1, nullptr, {0, 0, 8});   // 1
-    Square(list, 1, nullptr, {-1, 99, 0}); // first of all: lower layer rank
+    Square(list, 1, nullptr, {1, 0, 5});    // 4: higher layer beats everything
+    Square(list, 1, nullptr, {0, 2, 50});   // 3: higher order beats distance
+    Square(list, 1, nullptr, {0, 0, 1});    // 2: nearer draws later
+    Square(list, 1, nullptr, {0, 0, 9});    // 0: farthest
+    Square(list, 1, nullptr, {0, 0, 1});    // 2b: equal keys keep submission order
+    Square(list, 1, nullptr, {0, 0, 8});    // 1
+    Square(list, 1, nullptr, {-1, 99, 0});  // first of all: lower layer rank
     list.Build(nullptr);
     std::vector<std::uint32_t> expected = {6, 3, 5, 2, 4, 1, 0};
     EXPECT_EQ(list.DrawOrder(), expected);
@@ -48,13 +48,33 @@ TEST(DrawListTest, BatchesRunsOfSameTextureMaterialAndClip) {
         std::size_t batches;
     };
     std::vector<Case> cases = {
-        {"one texture", [&](DrawList& l) { for (int i = 0; i < 50; ++i) Square(l, 1, &a, {0, i, 0}); }, 1},
+        {"one texture",
+         [&](DrawList& l) {
+             for (int i = 0; i < 50; ++i) Square(l, 1, &a, {0, i, 0});
+         },
+         1},
         {"two textures interleaved by order",
-         [&](DrawList& l) { for (int i = 0; i < 6; ++i) Square(l, static_cast<TextureId>(1 + i % 2), &a, {0, i, 0}); }, 6},
+         [&](DrawList& l) {
+             for (int i = 0; i < 6; ++i) Square(l, static_cast<TextureId>(1 + i % 2), &a, {0, i, 0});
+         },
+         6},
         {"two textures in separate layers",
-         [&](DrawList& l) { for (int i = 0; i < 6; ++i) Square(l, static_cast<TextureId>(1 + i % 2), &a, {i % 2, 0, 0}); }, 2},
-        {"material splits", [&](DrawList& l) { Square(l, 1, &a, {}); Square(l, 1, &b, {}); }, 2},
-        {"null material is the default one", [&](DrawList& l) { Square(l, 1, nullptr, {}); Square(l, 1, &a, {}); }, 1},
+         [&](DrawList& l) {
+             for (int i = 0; i < 6; ++i) Square(l, static_cast<TextureId>(1 + i % 2), &a, {i % 2, 0, 0});
+         },
+         2},
+        {"material splits",
+         [&](DrawList& l) {
+             Square(l, 1, &a, {});
+             Square(l, 1, &b, {});
+         },
+         2},
+        {"null material is the default one",
+         [&](DrawList& l) {
+             Square(l, 1, nullptr, {});
+             Square(l, 1, &a, {});
+         },
+         1},
         {"clip splits",
          [&](DrawList& l) {
              Square(l, 1, &a, {});
@@ -434,9 +454,10 @@ TEST(ParseSizeTest, AcceptsWidthByHeightOnly) {
         const char* text;
         bool ok;
         int w, h;
-    } cases[] = {{"540x960", true, 540, 960}, {"1080X1920", true, 1080, 1920}, {"0x10", false, 0, 0},
-                 {"10x", false, 0, 0},        {"x10", false, 0, 0},           {"10x10x", false, 0, 0},
-                 {"-5x10", false, 0, 0},      {"99999x10", false, 0, 0},      {"abc", false, 0, 0}};
+    } cases[] = {
+        {"540x960", true, 540, 960}, {"1080X1920", true, 1080, 1920}, {"0x10", false, 0, 0},  {"10x", false, 0, 0},
+        {"x10", false, 0, 0},        {"10x10x", false, 0, 0},         {"-5x10", false, 0, 0}, {"99999x10", false, 0, 0},
+        {"abc", false, 0, 0}};
     for (auto& c : cases) {
         int w = 0, h = 0;
         EXPECT_EQ(ParseSize(c.text, &w, &h), c.ok) << c.text;

@@ -12,83 +12,83 @@
 namespace {
 
 std::vector<std::string> Listing(const std::filesystem::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // Makes every write past `bytes` fail with EFBIG, like a full disk; works even
 // for root, which a read-only folder would not stop.
 class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, old_handler_);
-  }
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        old_handler_ = signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit lim = old_;
+        lim.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, old_handler_);
+    }
 
- private:
-  rlimit old_{};
-  sighandler_t old_handler_;
+private:
+    rlimit old_{};
+    sighandler_t old_handler_;
 };
 
 TEST(AtomicFile, ReplacesTheFileAndLeavesNothingBehind) {
-  TempDir dir;
-  const auto file = dir.path() / "configItem.json";
-  ASSERT_TRUE(pd::WriteFileAtomic(file, std::string_view("{\"old\":1}")));
-  std::string error;
-  ASSERT_TRUE(pd::WriteFileAtomic(file, std::string_view("{\"new\":2}"), &error)) << error;
-  EXPECT_EQ(pd::ReadText(file), "{\"new\":2}");
-  EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"configItem.json"});
-  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::others_read,
-            std::filesystem::perms::others_read);
+    TempDir dir;
+    const auto file = dir.path() / "configItem.json";
+    ASSERT_TRUE(pd::WriteFileAtomic(file, std::string_view("{\"old\":1}")));
+    std::string error;
+    ASSERT_TRUE(pd::WriteFileAtomic(file, std::string_view("{\"new\":2}"), &error)) << error;
+    EXPECT_EQ(pd::ReadText(file), "{\"new\":2}");
+    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"configItem.json"});
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::others_read,
+              std::filesystem::perms::others_read);
 }
 
 TEST(AtomicFile, AFailedWriteKeepsTheOldContent) {
-  TempDir dir;
-  const auto file = dir.path() / "listDollData.json";
-  ASSERT_TRUE(pd::WriteFileAtomic(file, std::string_view("old content")));
-  const std::string big(64 * 1024, 'n');
-  std::string error;
-  bool ok;
-  {
-    FileSizeLimit limit(1024);
-    ok = pd::WriteFileAtomic(file, big, &error);
-  }
-  EXPECT_FALSE(ok);
-  EXPECT_NE(error.find(file.string()), std::string::npos) << error;
-  EXPECT_EQ(pd::ReadText(file), "old content");
-  EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"listDollData.json"});
+    TempDir dir;
+    const auto file = dir.path() / "listDollData.json";
+    ASSERT_TRUE(pd::WriteFileAtomic(file, std::string_view("old content")));
+    const std::string big(64 * 1024, 'n');
+    std::string error;
+    bool ok;
+    {
+        FileSizeLimit limit(1024);
+        ok = pd::WriteFileAtomic(file, big, &error);
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    EXPECT_EQ(pd::ReadText(file), "old content");
+    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"listDollData.json"});
 
-  error.clear();
-  EXPECT_FALSE(pd::WriteFileAtomic(dir.path() / "missing" / "x.json", big, &error));
-  EXPECT_NE(error.find("missing"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(pd::WriteFileAtomic(dir.path() / "missing" / "x.json", big, &error));
+    EXPECT_NE(error.find("missing"), std::string::npos) << error;
 }
 
 TEST(ReadFile, MissingOrOversizedFilesGiveNothingAndSayWhy) {
-  TempDir dir;
-  std::string error;
-  EXPECT_FALSE(pd::ReadBytes(dir.path() / "nope.png", &error));
-  EXPECT_NE(error.find("nope.png"), std::string::npos) << error;
+    TempDir dir;
+    std::string error;
+    EXPECT_FALSE(pd::ReadBytes(dir.path() / "nope.png", &error));
+    EXPECT_NE(error.find("nope.png"), std::string::npos) << error;
 
-  const auto file = dir.path() / "big.bin";
-  ASSERT_TRUE(pd::WriteFileAtomic(file, std::string(100, 'b')));
-  EXPECT_FALSE(pd::ReadText(file, &error, 99));
-  EXPECT_NE(error.find("too large"), std::string::npos) << error;
-  EXPECT_EQ(pd::ReadText(file, nullptr, 100)->size(), 100u);
-  EXPECT_FALSE(pd::ReadText(dir.path(), &error));  // a folder is not a file
+    const auto file = dir.path() / "big.bin";
+    ASSERT_TRUE(pd::WriteFileAtomic(file, std::string(100, 'b')));
+    EXPECT_FALSE(pd::ReadText(file, &error, 99));
+    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+    EXPECT_EQ(pd::ReadText(file, nullptr, 100)->size(), 100u);
+    EXPECT_FALSE(pd::ReadText(dir.path(), &error));  // a folder is not a file
 
-  EXPECT_TRUE(pd::CreateDirectories(dir.path() / "CaptureImage" / "deep"));
-  EXPECT_FALSE(pd::CreateDirectories(file / "sub", &error));
+    EXPECT_TRUE(pd::CreateDirectories(dir.path() / "CaptureImage" / "deep"));
+    EXPECT_FALSE(pd::CreateDirectories(file / "sub", &error));
 }
 
 }  // namespace

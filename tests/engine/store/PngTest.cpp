@@ -13,115 +13,114 @@
 namespace {
 
 pd::PngImage Pattern(int w, int h) {
-  pd::PngImage img{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4))};
-  std::uint32_t x = 12345;
-  for (auto& b : img.rgba) {  // noise, so the file is not tiny
-    x = x * 1103515245u + 12345u;
-    b = static_cast<std::uint8_t>(x >> 24);
-  }
-  return img;
+    pd::PngImage img{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4))};
+    std::uint32_t x = 12345;
+    for (auto& b : img.rgba) {  // noise, so the file is not tiny
+        x = x * 1103515245u + 12345u;
+        b = static_cast<std::uint8_t>(x >> 24);
+    }
+    return img;
 }
 
 std::uint32_t Crc32(const std::uint8_t* p, std::size_t n) {
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < n; ++i) {
-    c ^= p[i];
-    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-  }
-  return ~c;
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
 }
 
 void PutBE(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
-  for (std::size_t i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+    for (std::size_t i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
 }
 
 TEST(Png, RoundTripsExactPixelsThroughMemoryAndFiles) {
-  const pd::PngImage img = Pattern(37, 21);
-  std::string error;
-  const auto bytes = pd::EncodePng(img.rgba, img.width, img.height, &error);
-  ASSERT_TRUE(bytes) << error;
-  const auto back = pd::DecodePng(*bytes, &error);
-  ASSERT_TRUE(back) << error;
-  EXPECT_EQ(back->width, 37);
-  EXPECT_EQ(back->height, 21);
-  EXPECT_EQ(back->rgba, img.rgba);
+    const pd::PngImage img = Pattern(37, 21);
+    std::string error;
+    const auto bytes = pd::EncodePng(img.rgba, img.width, img.height, &error);
+    ASSERT_TRUE(bytes) << error;
+    const auto back = pd::DecodePng(*bytes, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->width, 37);
+    EXPECT_EQ(back->height, 21);
+    EXPECT_EQ(back->rgba, img.rgba);
 
-  TempDir dir;
-  const auto file = dir.path() / "CameraScreenShot0.png";
-  ASSERT_TRUE(pd::SavePng(file, img, &error)) << error;
-  const auto loaded = pd::LoadPng(file, &error);
-  ASSERT_TRUE(loaded) << error;
-  EXPECT_EQ(loaded->rgba, img.rgba);
+    TempDir dir;
+    const auto file = dir.path() / "CameraScreenShot0.png";
+    ASSERT_TRUE(pd::SavePng(file, img, &error)) << error;
+    const auto loaded = pd::LoadPng(file, &error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->rgba, img.rgba);
 }
 
 TEST(Png, GreyAndOpaqueFilesComeOutAsRgba) {
-  // Written by libpng's own simple writer, in formats the game never writes.
-  struct Case {
-    std::uint32_t format;
-    std::vector<std::uint8_t> pixels;
-    std::vector<std::uint8_t> expected;
-  };
-  const Case cases[] = {
-      {PNG_FORMAT_GRAY, {0, 200}, {0, 0, 0, 255, 200, 200, 200, 255}},
-      {PNG_FORMAT_RGB, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 255, 4, 5, 6, 255}},
-      {PNG_FORMAT_GA, {9, 0, 10, 128}, {9, 9, 9, 0, 10, 10, 10, 128}},
-  };
-  for (const Case& c : cases) {
-    png_image w{};
-    w.version = PNG_IMAGE_VERSION;
-    w.width = 2;
-    w.height = 1;
-    w.format = c.format;
-    png_alloc_size_t size = 0;
-    ASSERT_TRUE(png_image_write_to_memory(&w, nullptr, &size, 0, c.pixels.data(), 0, nullptr));
-    std::vector<std::uint8_t> file(size);
-    ASSERT_TRUE(png_image_write_to_memory(&w, file.data(), &size, 0, c.pixels.data(), 0, nullptr));
-    file.resize(size);
-    std::string error;
-    const auto img = pd::DecodePng(file, &error);
-    ASSERT_TRUE(img) << error;
-    EXPECT_EQ(img->rgba, c.expected) << "format " << c.format;
-  }
+    // Written by libpng's own simple writer, in formats the game never writes.
+    struct Case {
+        std::uint32_t format;
+        std::vector<std::uint8_t> pixels;
+        std::vector<std::uint8_t> expected;
+    };
+    const Case cases[] = {
+        {PNG_FORMAT_GRAY, {0, 200}, {0, 0, 0, 255, 200, 200, 200, 255}},
+        {PNG_FORMAT_RGB, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 255, 4, 5, 6, 255}},
+        {PNG_FORMAT_GA, {9, 0, 10, 128}, {9, 9, 9, 0, 10, 10, 10, 128}},
+    };
+    for (const Case& c : cases) {
+        png_image w{};
+        w.version = PNG_IMAGE_VERSION;
+        w.width = 2;
+        w.height = 1;
+        w.format = c.format;
+        png_alloc_size_t size = 0;
+        ASSERT_TRUE(png_image_write_to_memory(&w, nullptr, &size, 0, c.pixels.data(), 0, nullptr));
+        std::vector<std::uint8_t> file(size);
+        ASSERT_TRUE(png_image_write_to_memory(&w, file.data(), &size, 0, c.pixels.data(), 0, nullptr));
+        file.resize(size);
+        std::string error;
+        const auto img = pd::DecodePng(file, &error);
+        ASSERT_TRUE(img) << error;
+        EXPECT_EQ(img->rgba, c.expected) << "format " << c.format;
+    }
 }
 
 TEST(Png, DamagedFilesAreRefusedWithoutCrashing) {
-  const pd::PngImage img = Pattern(64, 64);
-  const std::vector<std::uint8_t> good = *pd::EncodePng(img.rgba, 64, 64);
-  std::string error;
-  for (std::size_t cut : {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{20},
-                          std::size_t{33}, std::size_t{60}, good.size() / 2, good.size() - 13,
-                          good.size() - 1}) {
-    const std::vector<std::uint8_t> part(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
-    error.clear();
-    EXPECT_FALSE(pd::DecodePng(part, &error)) << "cut at " << cut;
-    EXPECT_FALSE(error.empty());
-  }
+    const pd::PngImage img = Pattern(64, 64);
+    const std::vector<std::uint8_t> good = *pd::EncodePng(img.rgba, 64, 64);
+    std::string error;
+    for (std::size_t cut : {std::size_t{0}, std::size_t{7}, std::size_t{8}, std::size_t{20}, std::size_t{33},
+                            std::size_t{60}, good.size() / 2, good.size() - 13, good.size() - 1}) {
+        const std::vector<std::uint8_t> part(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
+        error.clear();
+        EXPECT_FALSE(pd::DecodePng(part, &error)) << "cut at " << cut;
+        EXPECT_FALSE(error.empty());
+    }
 
-  std::vector<std::uint8_t> garbled = good;
-  for (std::size_t i = 100; i < garbled.size(); i += 7) garbled[i] ^= 0x5A;
-  EXPECT_FALSE(pd::DecodePng(garbled, &error));
+    std::vector<std::uint8_t> garbled = good;
+    for (std::size_t i = 100; i < garbled.size(); i += 7) garbled[i] ^= 0x5A;
+    EXPECT_FALSE(pd::DecodePng(garbled, &error));
 
-  // A well-formed header claiming a picture too big to be ours.
-  std::vector<std::uint8_t> huge = good;
-  PutBE(huge, 16, 20000);                          // IHDR width
-  PutBE(huge, 29, Crc32(huge.data() + 12, 17));    // IHDR CRC over type + data
-  EXPECT_FALSE(pd::DecodePng(huge, &error));
-  EXPECT_NE(error.find("width"), std::string::npos) << error;
+    // A well-formed header claiming a picture too big to be ours.
+    std::vector<std::uint8_t> huge = good;
+    PutBE(huge, 16, 20000);                        // IHDR width
+    PutBE(huge, 29, Crc32(huge.data() + 12, 17));  // IHDR CRC over type + data
+    EXPECT_FALSE(pd::DecodePng(huge, &error));
+    EXPECT_NE(error.find("width"), std::string::npos) << error;
 
-  TempDir dir;
-  const auto file = dir.path() / "CameraScreenShot3.png";
-  ASSERT_TRUE(pd::WriteFileAtomic(file, std::span(good.data(), good.size() / 2)));
-  EXPECT_FALSE(pd::LoadPng(file, &error));
-  EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    TempDir dir;
+    const auto file = dir.path() / "CameraScreenShot3.png";
+    ASSERT_TRUE(pd::WriteFileAtomic(file, std::span(good.data(), good.size() / 2)));
+    EXPECT_FALSE(pd::LoadPng(file, &error));
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
 }
 
 TEST(Png, EncodingRefusesBadSizes) {
-  std::string error;
-  EXPECT_FALSE(pd::EncodePng({}, 0, 10, &error));
-  EXPECT_FALSE(pd::EncodePng({}, pd::kMaxPngSide + 1, 1, &error));
-  const std::vector<std::uint8_t> short_pixels(2 * 2 * 4 - 1);
-  EXPECT_FALSE(pd::EncodePng(short_pixels, 2, 2, &error));
-  EXPECT_NE(error.find("expected 16 bytes"), std::string::npos) << error;
+    std::string error;
+    EXPECT_FALSE(pd::EncodePng({}, 0, 10, &error));
+    EXPECT_FALSE(pd::EncodePng({}, pd::kMaxPngSide + 1, 1, &error));
+    const std::vector<std::uint8_t> short_pixels(2 * 2 * 4 - 1);
+    EXPECT_FALSE(pd::EncodePng(short_pixels, 2, 2, &error));
+    EXPECT_NE(error.find("expected 16 bytes"), std::string::npos) << error;
 }
 
 }  // namespace

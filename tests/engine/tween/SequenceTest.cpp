@@ -41,9 +41,8 @@ TEST_F(SequenceTest, AppendJoinInsertIntervalAndCallbackTiming) {
     EXPECT_NEAR(card->localPosition().x, 2.0f, 1e-3f) << "C goes on from where A left the card";
     Step(55);
     const std::map<std::string, int> expected = {
-        {"A start", 1},  {"A end", 30}, {"B start", 1},  {"B end", 30},
-        {"C start", 30}, {"C end", 60}, {"D start", 15}, {"D end", 45},
-        {"callback", 90}, {"sequence end", 90},
+        {"A start", 1}, {"A end", 30},   {"B start", 1}, {"B end", 30},    {"C start", 30},
+        {"C end", 60},  {"D start", 15}, {"D end", 45},  {"callback", 90}, {"sequence end", 90},
     };
     EXPECT_EQ(at_, expected);
     // Within frame 30 the finished ones end before the next one starts.
@@ -122,8 +121,8 @@ TEST_F(SequenceTest, KillWithCompleteRunsTheRestInOrder) {
         .OnKill(Note("sequence kill"));
     Step(10);
     s.Kill(true);
-    EXPECT_EQ(order_, (std::vector<std::string>{"A start", "A end", "middle", "C start", "C end",
-                                                "sequence end", "sequence kill"}));
+    EXPECT_EQ(order_, (std::vector<std::string>{"A start", "A end", "middle", "C start", "C end", "sequence end",
+                                                "sequence kill"}));
     EXPECT_EQ(t->localPosition().x, 4.0f);
 }
 

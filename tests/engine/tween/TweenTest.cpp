@@ -86,7 +86,8 @@ TEST_F(TweenTest, KilledTweenNeverCompletes) {
         {"handle", [](TweenHandle& h, Transform*) { h.Kill(); }},
         {"by transform", [](TweenHandle&, Transform* t) { EXPECT_EQ(Tweens::Kill(t), 1); }},
         {"by object", [](TweenHandle&, Transform* t) { EXPECT_EQ(Tweens::Kill(t->gameObject()), 1); }},
-        {"by id", [](TweenHandle&, Transform* t) { EXPECT_EQ(Tweens::KillById(t->gameObject()->world(), "slide"), 1); }},
+        {"by id",
+         [](TweenHandle&, Transform* t) { EXPECT_EQ(Tweens::KillById(t->gameObject()->world(), "slide"), 1); }},
         {"all", [](TweenHandle&, Transform* t) { EXPECT_GE(Tweens::KillAll(t->gameObject()->world()), 1); }},
     };
     for (const Way& w : ways) {
@@ -271,7 +272,8 @@ TEST_F(TweenTest, RealTimeTweenRunsWhilePausedGameTimeTweenDoesNot) {
     Tweens::LocalMoveX(real, 10, 0.5f).SetUpdate(true);
     Tweens::LocalMoveX(game, 10, 0.5f);
     int realCalls = 0, gameCalls = 0;
-    Tweens::DelayedCall(world_, 0.25f, [&] { ++realCalls; }, true);
+    Tweens::DelayedCall(
+        world_, 0.25f, [&] { ++realCalls; }, true);
     Tweens::DelayedCall(world_, 0.25f, [&] { ++gameCalls; });
     Step(30);
     EXPECT_EQ(real->localPosition().x, 10.0f);
@@ -500,10 +502,13 @@ TEST_F(TweenTest, TweenMadeInAFrameCountsItsTimeFromThere) {
 TEST_F(TweenTest, ValueTweensOnComponentProperties) {
     Tint* tint = world_.CreateGameObject("Tinted")->AddComponent<Tint>();
     tint->color = {1, 0, 0, 1};
-    Tweens::Fade(tint, [tint] { return tint->color; }, [tint](Color c) { tint->color = c; }, 0.0f, 0.5f)
+    Tweens::Fade(
+        tint, [tint] { return tint->color; }, [tint](Color c) { tint->color = c; }, 0.0f, 0.5f)
         .SetEase(Ease::Linear);
-    Tweens::To<float>(tint, [tint] { return tint->amount; }, [tint](float v) { tint->amount = v; }, 1.0f, 0.5f);
-    Tweens::To<Vec2>(tint, [tint] { return tint->offset; }, [tint](Vec2 v) { tint->offset = v; }, Vec2{4, -2}, 0.5f);
+    Tweens::To<float>(
+        tint, [tint] { return tint->amount; }, [tint](float v) { tint->amount = v; }, 1.0f, 0.5f);
+    Tweens::To<Vec2>(
+        tint, [tint] { return tint->offset; }, [tint](Vec2 v) { tint->offset = v; }, Vec2{4, -2}, 0.5f);
     Step(15);
     EXPECT_NEAR(tint->color.a, 0.5f, 1e-3f);
     tint->color.g = 1;  // the fade keeps whatever colour the rest of the game sets

@@ -18,7 +18,9 @@ namespace {
 constexpr uint32_t kUiLayers = (1u << 5) | (1u << 11);
 // Screen point (top-left origin) of a canvas point (bottom-left origin, 1080 x 1920 canvas
 // on a 1080 x 1920 screen).
-Vec2 Screen(float x, float y) { return {540 + x, 960 - y}; }
+Vec2 Screen(float x, float y) {
+    return {540 + x, 960 - y};
+}
 }  // namespace
 
 class RaycastTest : public UiFixture {

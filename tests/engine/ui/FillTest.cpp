@@ -9,7 +9,9 @@ using namespace pd;
 
 namespace {
 
-float TriArea(Vec2 a, Vec2 b, Vec2 c) { return 0.5f * ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)); }
+float TriArea(Vec2 a, Vec2 b, Vec2 c) {
+    return 0.5f * ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+}
 
 // Signed area of a fill (each quad counted as two triangles; degenerate ones add nothing).
 float Area(const std::vector<UIQuad>& qs) {
@@ -20,7 +22,7 @@ float Area(const std::vector<UIQuad>& qs) {
 
 bool InTri(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     float d1 = TriArea(p, a, b), d2 = TriArea(p, b, c), d3 = TriArea(p, c, a);
-    bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     return !(neg && pos);
 }
 
@@ -77,7 +79,8 @@ TEST(FillGeometry, RadialFromTheTopSweepsClockwiseOrBack) {
                          c.clockwise, q);
         EXPECT_NEAR(Area(q), c.area * full, 1e-1) << c.amount;
         for (const UIQuad& quad : q)  // every piece winds the same way
-            EXPECT_LE(TriArea(quad.pos[0], quad.pos[1], quad.pos[2]) + TriArea(quad.pos[0], quad.pos[2], quad.pos[3]), 1e-3);
+            EXPECT_LE(TriArea(quad.pos[0], quad.pos[1], quad.pos[2]) + TriArea(quad.pos[0], quad.pos[2], quad.pos[3]),
+                      1e-3);
         // Every sampled direction inside the sweep is covered, every one outside is not.
         for (float deg = 2.5f; deg < 360; deg += 5) {
             float along = c.clockwise ? deg : 360 - deg;

@@ -23,8 +23,8 @@ TEST_F(RectTransformTest, AnchorsPivotAndStretchPlaceTheRect) {
     struct Case {
         const char* name;
         Vec2 anchorMin, anchorMax, pivot, anchored, sizeDelta;
-        Rect rect;       // local rect expected
-        Vec2 localPos;   // pivot in the parent's space
+        Rect rect;      // local rect expected
+        Vec2 localPos;  // pivot in the parent's space
     } cases[] = {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}, {-50, -25, 100, 50}, {10, 20}},
         {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {30, -40}, {200, 100}, {0, -100, 200, 100}, {-470, 360}},

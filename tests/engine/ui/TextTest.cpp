@@ -84,8 +84,9 @@ TEST_P(VietnameseFont, EveryGlyphIsProvidedAndShaped) {
     auto font = LoadOrSkip(GetParam());
     ASSERT_TRUE(font);
     // Composed as authored and decomposed as some keyboards send it: both come out whole.
-    for (std::string text : {std::string(kVietnamese),
-                             std::string("Ti\u00EA\u0301ng Vi\u00EA\u0323t, a\u0302\u0309m th\u01B0\u0323c, ng\u01B0\u01A1\u0300i m\u00E2\u0303u")}) {
+    for (std::string text :
+         {std::string(kVietnamese), std::string("Ti\u00EA\u0301ng Vi\u00EA\u0323t, a\u0302\u0309m th\u01B0\u0323c, "
+                                                "ng\u01B0\u01A1\u0300i m\u00E2\u0303u")}) {
         EXPECT_TRUE(font->MissingGlyphs(text).empty()) << GetParam();
         RichTextRuns runs;
         ParseRichText(text, true, runs);
@@ -134,11 +135,11 @@ TEST(RichText, LeavesMalformedTagsAsText) {
         const char* plain;
     } cases[] = {
         {"a<color=#GG0000>b</color>", "a<color=#GG0000>b</color>"},  // bad value: all literal
-        {"a</color>b", "a</color>b"},                        // close without open
-        {"a<b>c", "a<b>c"},                                  // unknown tag
-        {"1 < 2 <color=#FFF", "1 < 2 <color=#FFF"},          // no closing bracket
-        {"<COLOR=red>x</COLOR>", "x"},                       // case and names
-        {"<color=#00000000>hidden", "hidden"},               // open to the end
+        {"a</color>b", "a</color>b"},                                // close without open
+        {"a<b>c", "a<b>c"},                                          // unknown tag
+        {"1 < 2 <color=#FFF", "1 < 2 <color=#FFF"},                  // no closing bracket
+        {"<COLOR=red>x</COLOR>", "x"},                               // case and names
+        {"<color=#00000000>hidden", "hidden"},                       // open to the end
     };
     for (const Case& c : cases) {
         RichTextRuns r;
@@ -221,9 +222,9 @@ TEST(TextLayout, AlignsLinesAndBlocks) {
         TextAnchor a;
         int col, row;
     } cases[] = {
-        {TextAnchor::UpperLeft, 0, 0},   {TextAnchor::UpperCenter, 1, 0}, {TextAnchor::UpperRight, 2, 0},
-        {TextAnchor::MiddleLeft, 0, 1},  {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::MiddleRight, 2, 1},
-        {TextAnchor::LowerLeft, 0, 2},   {TextAnchor::LowerCenter, 1, 2}, {TextAnchor::LowerRight, 2, 2},
+        {TextAnchor::UpperLeft, 0, 0},  {TextAnchor::UpperCenter, 1, 0},  {TextAnchor::UpperRight, 2, 0},
+        {TextAnchor::MiddleLeft, 0, 1}, {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::MiddleRight, 2, 1},
+        {TextAnchor::LowerLeft, 0, 2},  {TextAnchor::LowerCenter, 1, 2},  {TextAnchor::LowerRight, 2, 2},
     };
     const float W = 800, H = 500;
     for (const Case& c : cases) {
@@ -417,7 +418,8 @@ TEST(GlyphAtlas, DrawsEachGlyphOncePerSize) {
         const auto& px = atlas.pagePixels(0);
         int sum = 0;
         for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x) sum += px[static_cast<size_t>(((a.y + y) * atlas.pageSize() + a.x + x) * 4 + 3)];
+            for (int x = 0; x < a.width; ++x)
+                sum += px[static_cast<size_t>(((a.y + y) * atlas.pageSize() + a.x + x) * 4 + 3)];
         EXPECT_GT(sum, 0);
     }
     EXPECT_EQ(atlas.rasterCount(), drawn);

@@ -45,11 +45,10 @@ TEST_F(AppOpenAdTest, FirstLaunchWithoutTheFirstOpenFlagEndsLoadingWithoutAnAd) 
     EXPECT_TRUE(impression);
 }
 
-
 TEST_F(AppOpenAdTest, ExpiredAdReloadsInsteadOfShowing) {
     BootAds();
     store().SetInt("IsFirstOpen", 1);
-    BootAds();  // not a first open any more
+    BootAds();                // not a first open any more
     hooks_->loading = false;  // the loading screen is already gone
     ads_.appOpen->InitAOA();
     Step(2);

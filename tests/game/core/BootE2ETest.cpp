@@ -63,8 +63,8 @@ void Seed(const std::string& dir, const std::string& sql) {
 }
 
 GameRun RunHeadless(const std::string& dir) {
-    return RunGame({"--headless", "--no-render", "--run-for", "13", "--data-dir", dir, "--consent", "accept",
-                    "--ads", "fill", "--ad-autoclose", "1", "--seed", "3"});
+    return RunGame({"--headless", "--no-render", "--run-for", "13", "--data-dir", dir, "--consent", "accept", "--ads",
+                    "fill", "--ad-autoclose", "1", "--seed", "3"});
 }
 
 TEST(BootE2E, FreshInstallHandsOverToDollSelection) {
@@ -83,7 +83,7 @@ TEST(BootE2E, FreshInstallHandsOverToDollSelection) {
     for (int room = 0; room < 6; ++room) EXPECT_EQ(db.Int("doll_in_room" + std::to_string(room)), -2) << room;
     EXPECT_EQ(db.Int("IsTutMakeup"), 0);
     // BookTutStage moves on once the dressing screen opens its book tutorial.
-    EXPECT_EQ(db.Int("IsFirstOpen"), 1);  // the app-open ad manager marks the first launch
+    EXPECT_EQ(db.Int("IsFirstOpen"), 1);      // the app-open ad manager marks the first launch
     EXPECT_EQ(db.Int("CurrentLevel"), -999);  // read, never written
     // A first launch shows no app-open ad over the loading screen.
     std::string analytics = ReadAll(std::filesystem::path(dir) / "analytics.jsonl");

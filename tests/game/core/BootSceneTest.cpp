@@ -5,15 +5,15 @@
 #include <string>
 
 #include "CoreFixture.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameBoot.h"
-#include "game/ui/UIManager.h"
 #include "game/core/Loading.h"
-#include "engine/audio/AudioSource.h"
 #include "game/core/SFXManager.h"
 #include "game/core/UserData.h"
+#include "game/ui/UIManager.h"
 
 using namespace pd;
 using namespace pd::game;

@@ -87,7 +87,6 @@ protected:
     void OnDestroy() override { world().services().Withdraw<game::StoryHooks>(this); }
 };
 
-
 // The ads and analytics side: every answer is a function a test may set. A rewarded ad
 // without `rewarded` never answers, as without any ad service.
 class FakeAds : public Component, public game::AdsHooks {

@@ -46,7 +46,8 @@ std::filesystem::path MakeResources() {
     WriteText(dir / "Scenes/Main.json",
               R"({"name":"Main","objects":[{"name":"GameController","components":[{"type":"FakeStory"}]}]})");
     WriteText(dir / "Scenes/Battle.json", R"({"name":"Battle","objects":[]})");
-    WriteText(dir / "Templates/ItemSet.json", R"({"name":"ItemSet","active":false,"position":[3,4,5],"rotation":[0,0,30]})");
+    WriteText(dir / "Templates/ItemSet.json",
+              R"({"name":"ItemSet","active":false,"position":[3,4,5],"rotation":[0,0,30]})");
     // The renderer's default shader, so the null backend has nothing to complain about.
     std::filesystem::create_directories(dir / "Shaders");
     for (const char* f : {"Shaders/Sprite.vert", "Shaders/Sprite.frag"})

@@ -32,7 +32,9 @@ bool Near(Px a, Px b, int tol) {
     return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
 }
 
-std::string Show(Px p) { return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b); }
+std::string Show(Px p) {
+    return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
+}
 
 // The bar sits 560 canvas pixels below the centre: its fill (464 x 40) spans x 308..772
 // and its back (500 x 76) x 290..790 on a 1080 x 1920 screen.

@@ -147,8 +147,8 @@ TEST_F(UserDataTest, UnlockRecordsAreCompactAndKeptApartFromThePhotographCount) 
 TEST_F(UserDataTest, DamagedUnlockRecordReadsAsEmptyIsLoggedOnceAndIsNotRewrittenByReading) {
     GameObject* go = s.world().CreateGameObject("UserData");
     UserData* ud = go->AddComponent<UserData>();
-    const std::vector<std::string> bad = {R"({"Data":[4,)", R"({"Data":"4"})", R"({"Data":[4.5]})",
-                                          R"([4,9])", R"({"Data":[99999999999]})", "garbage"};
+    const std::vector<std::string> bad = {R"({"Data":[4,)", R"({"Data":"4"})",           R"({"Data":[4.5]})",
+                                          R"([4,9])",       R"({"Data":[99999999999]})", "garbage"};
     for (const std::string& text : bad) {
         db().SetString("Unlock_Lamp", text);
         s.harness.ClearLog();
@@ -169,8 +169,7 @@ TEST_F(UserDataTest, RoomSeedsOnTheFirstFrameAndSurviveASecondStart) {
     s.world().CreateGameObject("UserData")->AddComponent<UserData>();
     EXPECT_FALSE(db().HasKey("doll_in_room0"));  // not before the first frame
     s.harness.Step();
-    for (int r = 0; r < 6; ++r)
-        EXPECT_EQ(db().GetInt("doll_in_room" + std::to_string(r), 99), r == 3 ? 0 : -2) << r;
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(db().GetInt("doll_in_room" + std::to_string(r), 99), r == 3 ? 0 : -2) << r;
     EXPECT_FALSE(db().HasKey("doll_in_room6"));
 
     db().SetInt("doll_in_room1", 2);

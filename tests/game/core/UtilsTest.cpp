@@ -33,7 +33,7 @@ TEST(FormatNumber, ShortFormsRoundHalfAwayFromZero) {
         {1000, "1K"},
         {1500, "1.5K"},
         {-1500, "-1.5K"},
-        {1050, "1.1K"},     // half away from zero, not to even
+        {1050, "1.1K"},  // half away from zero, not to even
         {-1050, "-1.1K"},
         {1049, "1K"},
         {999949, "999.9K"},
@@ -104,7 +104,9 @@ TEST(Shuffle, KeepsTheElementsAndReachesEveryOrderEvenly) {
 
 // ---------------------------------------------------------------- daily rule
 
-LocalDateTime At(int y, int mo, int d, int h = 12, int mi = 0, int s = 0) { return {y, mo, d, h, mi, s}; }
+LocalDateTime At(int y, int mo, int d, int h = 12, int mi = 0, int s = 0) {
+    return {y, mo, d, h, mi, s};
+}
 
 TEST(DailyRule, CalendarDaysInLocalTime) {
     struct Row {

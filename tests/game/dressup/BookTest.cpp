@@ -114,7 +114,10 @@ TEST_F(BookTest, RingOfTwoAndOfThreeSetsAndBackFromTheFirstSpread) {
 
 TEST_F(BookTest, TwentyFivePixelsDoNotTurnTwentySixDo) {
     OpenBook(Sets(3));
-    struct Case { float dx; std::array<int, 2> expected; };
+    struct Case {
+        float dx;
+        std::array<int, 2> expected;
+    };
     for (Case c : {Case{-25, {0, 1}}, Case{-26, {2, 0}}, Case{26, {0, 1}}}) {
         SCOPED_TRACE(c.dx);
         Vec2 p = Empty();
@@ -247,7 +250,8 @@ protected:
         return 0;
     }
     void OpenReal() {
-        book->InitBookContent(std::vector<std::string>{"ItemSets/School", "ItemSets/Beach", "ItemSets/Princess"}, true, false);
+        book->InitBookContent(std::vector<std::string>{"ItemSets/School", "ItemSets/Beach", "ItemSets/Princess"}, true,
+                              false);
         ASSERT_TRUE(h.StepUntil([&] { return book->Interactable; }, 3.0f));
     }
     std::string TagText(int i) { return book->_nameTagText[static_cast<size_t>(i)].Get()->text(); }
@@ -357,7 +361,8 @@ TEST_F(ScreenTest, ATapOnTheDollTakesTheItemDrawnOnTopUnderTheFinger) {
     const float r = game::BookController::TOUCH_RADIUS;
     for (int i = 1; i < 20; ++i)
         for (int j = 1; j < 20; ++j) {
-            Vec3 p{mn.x + (mx.x - mn.x) * static_cast<float>(i) / 20.0f, mn.y + (mx.y - mn.y) * static_cast<float>(j) / 20.0f, mn.z};
+            Vec3 p{mn.x + (mx.x - mn.x) * static_cast<float>(i) / 20.0f,
+                   mn.y + (mx.y - mn.y) * static_cast<float>(j) / 20.0f, mn.z};
             Vec3 bmn, bmx;
             braids->renderer()->GetWorldBounds(&bmn, &bmx);
             if (p.x < bmn.x || p.x > bmx.x || p.y < bmn.y || p.y > bmx.y) continue;
@@ -366,7 +371,9 @@ TEST_F(ScreenTest, ATapOnTheDollTakesTheItemDrawnOnTopUnderTheFinger) {
             h.Move(s.x, s.y);
             h.Step();
             game::ItemWearable* hit = book->DetectItem();
-            game::ItemWearable* want = braids->CoversPoint(p, r) ? braids : blouse->CoversPoint(p, r) ? blouse : nullptr;
+            game::ItemWearable* want = braids->CoversPoint(p, r)   ? braids
+                                       : blouse->CoversPoint(p, r) ? blouse
+                                                                   : nullptr;
             EXPECT_EQ(hit, want) << i << "," << j;
             braidsHits += want == braids;
             blouseHits += want == blouse;

@@ -23,12 +23,12 @@
 #include "game/dressup/DressingScreen.h"
 #include "game/dressup/DressupServices.h"
 #include "game/dressup/DressupTypes.h"
-#include "game/story/GameController.h"
 #include "game/dressup/HandController.h"
 #include "game/dressup/ItemSets.h"
 #include "game/dressup/ItemWearable.h"
 #include "game/dressup/ModelController.h"
 #include "game/dressup/ObjectsManager.h"
+#include "game/story/GameController.h"
 #include "tests/game/core/GameFakes.h"
 #include "tests/harness/GameHarness.h"
 
@@ -96,11 +96,12 @@ protected:
     // A doll at (0, 15, 0), scale 1.2, with the skeleton's anchors and default pictures on
     // HAIR, UPPER and LOWER.
     game::ModelController* MakeDoll() {
-        static const char* names[] = {"HEAD", "HAIR", "EYES", "CHEEK", "LIPS", "UPPER", "JACKET",
-                                      "LOWER", "SOCK", "SHOE", "HAND", "PROP_CENTER", "PROP_LEFT", "PROP_RIGHT"};
-        static const Vec3 anchors[] = {{0, 9.45f, 0}, {0, 7.27f, 0}, {0, 7.55f, 0}, {0, 6.77f, 0}, {0, 6.32f, 0},
-                                       {0, 3.64f, 0}, {0, 3.64f, 0}, {0, 0.45f, 0}, {0, -5.91f, 0}, {0, -9.27f, 0},
-                                       {0, -0.45f, 0}, {0, 3.27f, 0}, {-2.09f, -0.64f, 0}, {2.09f, -0.64f, 0}};
+        static const char* names[] = {"HEAD",  "HAIR", "EYES", "CHEEK", "LIPS",        "UPPER",     "JACKET",
+                                      "LOWER", "SOCK", "SHOE", "HAND",  "PROP_CENTER", "PROP_LEFT", "PROP_RIGHT"};
+        static const Vec3 anchors[] = {{0, 9.45f, 0},       {0, 7.27f, 0},     {0, 7.55f, 0},  {0, 6.77f, 0},
+                                       {0, 6.32f, 0},       {0, 3.64f, 0},     {0, 3.64f, 0},  {0, 0.45f, 0},
+                                       {0, -5.91f, 0},      {0, -9.27f, 0},    {0, -0.45f, 0}, {0, 3.27f, 0},
+                                       {-2.09f, -0.64f, 0}, {2.09f, -0.64f, 0}};
         World& w = h.world();
         w.BeginConstruction();
         GameObject* root = w.CreateGameObject("Doll");

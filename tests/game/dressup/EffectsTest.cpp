@@ -1,11 +1,11 @@
 // Effects, item close-ups, the hand skins and the tutorial pointer's fades.
+#include "engine/assets/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/dressup/ItemCloseUp.h"
 #include "game/dressup/ItemRoller.h"
 #include "game/story/TutorialHand.h"
-#include "engine/assets/Resources.h"
 #include "tests/game/dressup/DressupFixture.h"
 
 namespace pd::test {
@@ -72,9 +72,9 @@ TEST_F(EffectsTest, TheScreenAuthorsEveryEffectAndTheSpawnedOnesRemoveThemselves
     ASSERT_NE(screen, nullptr);
     auto* authored = screen->GetComponentInChildren<game::ObjectsManager>(true);
     ASSERT_NE(authored, nullptr);
-    for (auto* fx : {authored->_dollSparkingBox.Get(), authored->_dollSparkingBoxSmall.Get(), authored->_dollEquip.Get(),
-                     authored->_sparkingTrail.Get(), authored->_effDollHouse.Get(), authored->_effHaha.Get(),
-                     authored->_effLove.Get()}) {
+    for (auto* fx : {authored->_dollSparkingBox.Get(), authored->_dollSparkingBoxSmall.Get(),
+                     authored->_dollEquip.Get(), authored->_sparkingTrail.Get(), authored->_effDollHouse.Get(),
+                     authored->_effHaha.Get(), authored->_effLove.Get()}) {
         ASSERT_NE(fx, nullptr);
         EXPECT_NE(fx->sprite, nullptr) << fx->gameObject()->name();
     }

@@ -8,7 +8,12 @@ namespace {
 using FlowTest = DressupTest;
 
 TEST_F(FlowTest, EveryWardrobeSetLoadsWithItsItems) {
-    struct Case { const char* path; size_t items; bool half; const char* other; };
+    struct Case {
+        const char* path;
+        size_t items;
+        bool half;
+        const char* other;
+    };
     for (Case c : {Case{"ItemSets/School", 8, false, ""}, Case{"ItemSets/StreetTop", 5, true, "Street Sport Bottom"},
                    Case{"ItemSets/RockBottom", 5, true, "Rock Star Top"}, Case{"ItemSets/Fairy", 8, false, ""}}) {
         SCOPED_TRACE(c.path);
@@ -31,8 +36,8 @@ TEST_F(FlowTest, EveryWardrobeSetLoadsWithItsItems) {
     }
     // Some items are sold: coins on some, an ad on others.
     int coins = 0, ads = 0, conflicts = 0;
-    for (const char* p : {"ItemSets/School", "ItemSets/Beach", "ItemSets/Princess", "ItemSets/Winter",
-                          "ItemSets/Tea", "ItemSets/Fairy"})
+    for (const char* p : {"ItemSets/School", "ItemSets/Beach", "ItemSets/Princess", "ItemSets/Winter", "ItemSets/Tea",
+                          "ItemSets/Fairy"})
         for (auto* it : Resources::LoadTemplate(h.world(), p)->GetComponent<game::ItemSets>()->GetAllItem()) {
             coins += it->costInCoin() > 0;
             ads += it->isRequireAds();
@@ -45,9 +50,9 @@ TEST_F(FlowTest, EveryWardrobeSetLoadsWithItsItems) {
 
 TEST_F(FlowTest, TapDragOntoTheDollTurnAPageTakeItOff) {
     game::UserData::SetCurrentLevel(2);
-    book->InitBookContent(std::vector<std::string>{"ItemSets/School", "ItemSets/Beach", "ItemSets/Princess",
-                                                   "ItemSets/Winter"},
-                          true, false);
+    book->InitBookContent(
+        std::vector<std::string>{"ItemSets/School", "ItemSets/Beach", "ItemSets/Princess", "ItemSets/Winter"}, true,
+        false);
     ASSERT_TRUE(h.StepUntil([&] { return book->Interactable; }, 3.0f));
     ASSERT_EQ(book->listSet().size(), 4u);
     auto* skirt = Item("School_Skirt");
@@ -76,7 +81,8 @@ TEST_F(FlowTest, TapDragOntoTheDollTurnAPageTakeItOff) {
     // Home on its own page, which is off the spread now.
     EXPECT_EQ(skirt->transform()->parent(), skirt->itemSet()->_content.Get()->transform());
     EXPECT_EQ(skirt->gameObject()->layer(), Configs::LAYER_2D);
-    EXPECT_LT(Vec3::Distance(skirt->transform()->localPosition(), skirt->silhouette()->transform()->localPosition()), 1e-3f);
+    EXPECT_LT(Vec3::Distance(skirt->transform()->localPosition(), skirt->silhouette()->transform()->localPosition()),
+              1e-3f);
 }
 
 }  // namespace

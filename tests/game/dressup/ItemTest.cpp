@@ -19,9 +19,12 @@ protected:
 };
 
 TEST(ItemSetName, UpToTheFirstSpaceElseWithoutTheLastCharacter) {
-    struct Case { const char* name; const char* label; };
-    for (Case c : {Case{"Winter Cozy", "Winter"}, Case{"Rock Star Top", "Rock"}, Case{"Fairy", "Fair"},
-                   Case{"A", ""}, Case{"", ""}})
+    struct Case {
+        const char* name;
+        const char* label;
+    };
+    for (Case c : {Case{"Winter Cozy", "Winter"}, Case{"Rock Star Top", "Rock"}, Case{"Fairy", "Fair"}, Case{"A", ""},
+                   Case{"", ""}})
         EXPECT_EQ(game::ItemWearable::SetsNameOf(c.name), c.label) << c.name;
 }
 

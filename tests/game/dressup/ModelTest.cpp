@@ -1,7 +1,7 @@
 // The doll: slots, conflicts, copies, score, reach and the photograph.
 #include <climits>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/store/Png.h"
 #include "tests/game/dressup/DressupFixture.h"
@@ -13,15 +13,14 @@ class ModelTest : public DressupTest {
 protected:
     void SetUp() override {
         DressupTest::SetUp();
-        set = MakeSet("School Uniform",
-                      {{"TopA", SLOT::UPPER, {-4, 6, 0}},
-                       {"TopB", SLOT::UPPER, {4, 6, 0}},
-                       {"Dress", SLOT::UPPER, {-4, -2, 0}, {SLOT::LOWER}},
-                       {"Skirt", SLOT::LOWER, {4, -2, 0}},
-                       {"Coat", SLOT::JACKET, {-4, -8, 0}, {SLOT::PROP_CENTER}},
-                       {"Boots", SLOT::SHOE, {4, -8, 0}},
-                       {"Hat", SLOT::HEAD, {0, 10, 0}},
-                       {"Blush", SLOT::CHEEK, {0, 0, 0}}});
+        set = MakeSet("School Uniform", {{"TopA", SLOT::UPPER, {-4, 6, 0}},
+                                         {"TopB", SLOT::UPPER, {4, 6, 0}},
+                                         {"Dress", SLOT::UPPER, {-4, -2, 0}, {SLOT::LOWER}},
+                                         {"Skirt", SLOT::LOWER, {4, -2, 0}},
+                                         {"Coat", SLOT::JACKET, {-4, -8, 0}, {SLOT::PROP_CENTER}},
+                                         {"Boots", SLOT::SHOE, {4, -8, 0}},
+                                         {"Hat", SLOT::HEAD, {0, 10, 0}},
+                                         {"Blush", SLOT::CHEEK, {0, 0, 0}}});
         OpenBook({set});
     }
     game::ItemSets* set = nullptr;
@@ -46,7 +45,11 @@ TEST_F(ModelTest, OccupiedSlotSendsOldItemHomeAndKeepsTheCount) {
 
 TEST_F(ModelTest, ConflictsWorkWhicheverItemNamesThem) {
     // The dress names LOWER; the skirt names nothing. Either order pushes the other off.
-    struct Case { const char* first; const char* second; SLOT pushed; };
+    struct Case {
+        const char* first;
+        const char* second;
+        SLOT pushed;
+    };
     for (Case c : {Case{"Skirt", "Dress", SLOT::LOWER}, Case{"Dress", "Skirt", SLOT::UPPER}}) {
         SCOPED_TRACE(c.first);
         model->EquipItem(Item(c.first));
@@ -99,9 +102,13 @@ TEST_F(ModelTest, AllItemsAreSortedByHeightAndScoreFrom5To11) {
 }
 
 TEST_F(ModelTest, ReachIsLimitedOnlyBelowTheOrigin) {
-    struct Case { float y; bool inverse; bool expected; };
-    for (Case c : {Case{100, false, true}, Case{2, false, true}, Case{1.9f, false, false},
-                   Case{40.5f, true, true}, Case{40, true, false}}) {
+    struct Case {
+        float y;
+        bool inverse;
+        bool expected;
+    };
+    for (Case c : {Case{100, false, true}, Case{2, false, true}, Case{1.9f, false, false}, Case{40.5f, true, true},
+                   Case{40, true, false}}) {
         SCOPED_TRACE(c.y);
         EXPECT_EQ(model->CheckInEquiqRangeByY({0, c.y, 0}, c.inverse), c.expected);
     }
@@ -128,7 +135,10 @@ TEST_F(ModelTest, TargetPointIsTheSlotPlusTheItemsOffset) {
 }
 
 TEST_F(ModelTest, PhotoIsWrittenUnderTheLevelBeforeAndCounted) {
-    struct Case { int level; const char* file; };
+    struct Case {
+        int level;
+        const char* file;
+    };
     for (Case c : {Case{1, "CameraScreenShot0.png"}, Case{3, "CameraScreenShot2.png"}}) {
         game::UserData::SetCurrentLevel(c.level);
         model->GetScreenShot();
@@ -145,7 +155,10 @@ TEST_F(ModelTest, PhotoIsWrittenUnderTheLevelBeforeAndCounted) {
 }
 
 TEST_F(ModelTest, APhotoIsCountedOnlyWhenItsFileIsInPlace) {
-    struct Case { int level; bool folderIsAFile; };
+    struct Case {
+        int level;
+        bool folderIsAFile;
+    };
     for (Case c : {Case{INT_MIN, false}, Case{0, false}, Case{4, true}}) {
         SCOPED_TRACE(c.level);
         std::filesystem::remove_all(h.dataDir() / "CaptureImage");

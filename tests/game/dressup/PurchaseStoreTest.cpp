@@ -23,8 +23,8 @@ protected:
     void RefuseWritesOf(const std::string& key) {
         sqlite3* db = nullptr;
         sqlite3_open(h.settings().Path().c_str(), &db);
-        const std::string sql = "CREATE TRIGGER refuse_" + key + " BEFORE INSERT ON settings WHEN NEW.key = '" +
-                                key + "' BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END;";
+        const std::string sql = "CREATE TRIGGER refuse_" + key + " BEFORE INSERT ON settings WHEN NEW.key = '" + key +
+                                "' BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END;";
         ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }

@@ -93,7 +93,8 @@ TEST_F(LocalizationTest, GetStrGoesByPositionNotByTextId) {
     Localization* l = MakeLocalization();
     EXPECT_EQ(l->GetStr(game::TextId::DAY), "Day");
     Localization::LanguageList t;
-    for (int i = 0; i < 13; ++i) t.languageData.push_back({100 - i, {"en" + std::to_string(i), "vi" + std::to_string(i)}});
+    for (int i = 0; i < 13; ++i)
+        t.languageData.push_back({100 - i, {"en" + std::to_string(i), "vi" + std::to_string(i)}});
     l->SetTable(t);
     EXPECT_EQ(l->GetStr(12), "en12");
     UserData::SetLanguageId(1);

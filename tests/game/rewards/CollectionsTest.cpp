@@ -43,7 +43,9 @@ protected:
     }
     ItemCollection* Cell(int i) { return view->items()[static_cast<size_t>(i)].Get(); }
     void Tap(int i) { Cell(i)->OnClickItem(); }
-    std::vector<int> Slots() { return {UserData::GetCollectionData(0), UserData::GetCollectionData(1), UserData::GetCollectionData(2)}; }
+    std::vector<int> Slots() {
+        return {UserData::GetCollectionData(0), UserData::GetCollectionData(1), UserData::GetCollectionData(2)};
+    }
     int Count(const std::string& e) { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
 
     FakeUi* ui = nullptr;

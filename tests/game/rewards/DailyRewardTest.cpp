@@ -25,7 +25,9 @@ protected:
         return view;
     }
     // Closes the view after a claim: 1.5 s of game time, then the closing spring.
-    void WaitClosed() { ASSERT_TRUE(h.StepUntil([&] { return !view->gameObject()->activeSelf(); }, 3.0f)); }
+    void WaitClosed() {
+        ASSERT_TRUE(h.StepUntil([&] { return !view->gameObject()->activeSelf(); }, 3.0f));
+    }
 
     DailyRewardView* view = nullptr;
 };

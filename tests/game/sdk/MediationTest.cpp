@@ -61,10 +61,12 @@ TEST_F(MediationTest, FirstSplashRequestIsSkippedAndTheSecondShowsBehindTheSplas
     BootReady();
     Step(30);
     int calls = 0;
-    MediationManager::ShowInterstitials(false, [&](bool) { ++calls; }, true);
+    MediationManager::ShowInterstitials(
+        false, [&](bool) { ++calls; }, true);
     EXPECT_FALSE(Showing());
     EXPECT_TRUE(hooks_->splashCalls.empty());
-    MediationManager::ShowInterstitials(false, [&](bool) { ++calls; }, true);
+    MediationManager::ShowInterstitials(
+        false, [&](bool) { ++calls; }, true);
     ASSERT_TRUE(Showing());
     EXPECT_EQ(hooks_->splashCalls, (std::vector<bool>{true}));
     WatchAndClose();
@@ -188,8 +190,9 @@ TEST_F(MediationTest, ImpressionsBeforeAnalyticsIsReadyAreSentOnceItIs) {
     auto lines = Lines(pd::platform::AnalyticsService::kFileName);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["name"], "ad_impression");
-    EXPECT_EQ(pd::JsonDump(lines[0]["params"]),
-              R"({"ad_platform":"LocalMediation","ad_source":"NetA","ad_unit_name":"Bidding","ad_format":"banner","currency":"USD","value":0.25})");
+    EXPECT_EQ(
+        pd::JsonDump(lines[0]["params"]),
+        R"({"ad_platform":"LocalMediation","ad_source":"NetA","ad_unit_name":"Bidding","ad_format":"banner","currency":"USD","value":0.25})");
     EXPECT_EQ(lines[1]["params"]["ad_source"], "NetB");
     EXPECT_TRUE(rt_->mediation->tempImpressions().empty());
 }

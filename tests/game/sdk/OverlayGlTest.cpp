@@ -97,7 +97,8 @@ TEST_F(OverlayGl, BannerStripAndMediumRectangle) {
     Px above = At(kW / 2, kH - 100);
     EXPECT_LT(above.r + above.g + above.b, 30) << "nothing above the 50-unit strip";
     // 300 x 250 units at (100, 55), kept on the 360-unit-wide screen: x 60..360, y 55..305.
-    Px box = At(kW - 10, static_cast<int>(55 * 1.5 + 250 * 1.5 - 10)), outside = At(static_cast<int>(60 * 1.5 - 10), 200);
+    Px box = At(kW - 10, static_cast<int>(55 * 1.5 + 250 * 1.5 - 10)),
+       outside = At(static_cast<int>(60 * 1.5 - 10), 200);
     EXPECT_GT(box.r + box.g + box.b, 700);
     EXPECT_LT(outside.r + outside.g + outside.b, 30);
 }

@@ -32,7 +32,8 @@ TEST_F(RemoteValuesTest, AuthoredAssetHoldsEveryKeyWithItsDefault) {
     Boot();
     EXPECT_EQ(NB_Data::GetIntData("ads_interval"), 30);
     EXPECT_EQ(NB_Data::GetIntData("rating_location"), 3);
-    for (const char* on : {"enable_flip_ad", "resume_ads", "show_open_ads", "enable_mrec_admob", "rating_popup", "enable_skip"})
+    for (const char* on :
+         {"enable_flip_ad", "resume_ads", "show_open_ads", "enable_mrec_admob", "rating_popup", "enable_skip"})
         EXPECT_TRUE(NB_Data::GetBoolData(on)) << on;
     for (const char* off : {"show_open_ads_first_open", "enable_require_connection", "is_new_battle"})
         EXPECT_FALSE(NB_Data::GetBoolData(off)) << off;
@@ -99,7 +100,8 @@ TEST_F(RemoteValuesTest, AKeyTheServerLacksKeepsItsStoredValue) {
 }
 
 TEST_F(RemoteValuesTest, UnknownKeysAndBadDefaultsReadNeutral) {
-    BootWithRows({{"label", Type::STRING, "hello"}, {"broken", Type::NUMBER, "3.5"}, {"label", Type::STRING, "second"}});
+    BootWithRows(
+        {{"label", Type::STRING, "hello"}, {"broken", Type::NUMBER, "3.5"}, {"label", Type::STRING, "second"}});
     logs_.clear();
     EXPECT_EQ(NB_Data::GetIntData("nope"), 0);
     EXPECT_FALSE(NB_Data::GetBoolData("nope"));

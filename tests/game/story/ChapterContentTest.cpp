@@ -2,31 +2,31 @@
 // what the story flow needs, and a missing or broken chapter is one clear line, not a crash.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
-#include <fstream>
-#include <unistd.h>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/core/GameBoot.h"
 #include "game/core/UserData.h"
+#include "game/dressup/ItemWearable.h"
+#include "game/dressup/ModelController.h"
 #include "game/localization/Localization.h"
 #include "game/story/ChatBox.h"
 #include "game/story/DiaryPage.h"
 #include "game/story/FillText.h"
 #include "game/story/GameController.h"
-#include "game/dressup/ItemWearable.h"
-#include "game/dressup/ModelController.h"
-#include "engine/render/SpriteRenderer.h"
 #include "game/story/PaperTear.h"
 #include "game/story/ScriptedItem.h"
 #include "game/story/SelectModel.h"
 #include "game/story/StoryData.h"
 #include "game/story/StoryTypes.h"
-#include "game/core/GameBoot.h"
 #include "tests/harness/GameHarness.h"
 
 namespace pd::test {
@@ -80,7 +80,8 @@ TEST_F(ChapterContentTest, EveryChapterHoldsAFullChapter) {
             if (auto* a = t->GetComponent<game::ScriptedItem>()) {
                 fades += (e.ScriptType == ST::START && a->_startType == game::ScriptedItem::START_TYPE::FADE) ||
                          (e.ScriptType == ST::END && a->_endType == game::ScriptedItem::END_TYPE::FADE);
-                wobbles += e.IsJiggling || (e.ScriptType == ST::START && a->_startType == game::ScriptedItem::START_TYPE::JIGGLE);
+                wobbles += e.IsJiggling ||
+                           (e.ScriptType == ST::START && a->_startType == game::ScriptedItem::START_TYPE::JIGGLE);
             }
             moves += e.ScriptType == ST::MOVE;
             jumps += e.ScriptType == ST::JUMP;
@@ -96,7 +97,8 @@ TEST_F(ChapterContentTest, EveryChapterHoldsAFullChapter) {
         EXPECT_NE(story->_textGoalData[0], story->_textGoalData[1]);
         EXPECT_NE(story->IconGoal(), nullptr);
         ASSERT_EQ(story->WearableSets().size(), 4u);
-        for (const auto& set : story->WearableSets()) EXPECT_NE(Resources::LoadTemplate(h.world(), set), nullptr) << set;
+        for (const auto& set : story->WearableSets())
+            EXPECT_NE(Resources::LoadTemplate(h.world(), set), nullptr) << set;
         // Two pages; the written one has two to four lines in each language and narration for both.
         auto pages = story->GetPageData();
         ASSERT_EQ(pages.size(), 2u);
@@ -128,7 +130,8 @@ bool IsWearableSlot(game::Configs::SLOT_ID s) {
 }
 
 // A bubble's line: both languages written and voiced.
-void CheckLine(const World& w, game::Configs::LOCALIZE_TYPE type, int id, int storyId, const std::string& where, Problems& out) {
+void CheckLine(const World& w, game::Configs::LOCALIZE_TYPE type, int id, int storyId, const std::string& where,
+               Problems& out) {
     std::string path = game::Localization::LinePath(type, id, storyId);
     std::string err;
     auto so = Resources::IsValidPath(path) ? Resources::LoadAsset<game::LocalizeSO>(w, path, &err) : nullptr;
@@ -152,7 +155,8 @@ void CheckSet(const std::string& chapter, const std::string& set, GameObject* ro
     }
     std::vector<game::ItemWearable*> items;
     root->GetComponentsInChildren<game::ItemWearable>(items, true);
-    if (items.size() < 5u) out.push_back(chapter + ": _wearableSets: " + set + " has " + std::to_string(items.size()) + " items");
+    if (items.size() < 5u)
+        out.push_back(chapter + ": _wearableSets: " + set + " has " + std::to_string(items.size()) + " items");
     for (auto* it : items) {
         std::string where = chapter + ": " + set + " item " + it->gameObject()->name();
         auto* r = it->gameObject()->GetComponent<SpriteRenderer>();
@@ -174,8 +178,10 @@ Problems CheckChapter(GameHarness& h, const std::string& chapter, int storyId, g
             out.push_back(where + ": Target: no object");
             continue;
         }
-        if (auto* b = t->GetComponent<game::ChatBox>()) CheckLine(w, b->_localizeType, b->_localizeId, storyId, where, out);
-        else if (!t->GetComponent<game::ScriptedItem>()) out.push_back(where + ": Target: " + t->name() + " is neither actor nor bubble");
+        if (auto* b = t->GetComponent<game::ChatBox>())
+            CheckLine(w, b->_localizeType, b->_localizeId, storyId, where, out);
+        else if (!t->GetComponent<game::ScriptedItem>())
+            out.push_back(where + ": Target: " + t->name() + " is neither actor nor bubble");
         else if (!t->GetComponent<SpriteRenderer>() || !t->GetComponent<SpriteRenderer>()->sprite())
             out.push_back(where + ": Target: " + t->name() + " has no picture");
     }
@@ -203,7 +209,8 @@ Problems CheckChapter(GameHarness& h, const std::string& chapter, int storyId, g
                 continue;
             }
             size_t n = holder.Get()->GetComponentsInChildren<game::FillText>(true).size();
-            if (n < 2u || n > 4u) out.push_back(where + ": " + holder.Get()->name() + ": " + std::to_string(n) + " lines");
+            if (n < 2u || n > 4u)
+                out.push_back(where + ": " + holder.Get()->name() + ": " + std::to_string(n) + " lines");
         }
     }
     return out;
@@ -241,7 +248,8 @@ TEST_F(ChapterContentTest, ABrokenEntryIsNamed) {
     };
     const std::vector<Case> cases = {
         {"event 1: Target", [](game::StoryData& s) { s._scriptedEvent[1].Target = Ref<GameObject>(); }},
-        {"event 2: _localizeId", [](game::StoryData& s) { s._scriptedEvent[2].Target.Get()->GetComponent<game::ChatBox>()->_localizeId = 77; }},
+        {"event 2: _localizeId",
+         [](game::StoryData& s) { s._scriptedEvent[2].Target.Get()->GetComponent<game::ChatBox>()->_localizeId = 77; }},
         {"page 1: _audioData", [](game::StoryData& s) { s.GetPageData()[1]->_audioData[1] = "Voices/vi/nothing"; }},
         {"_wearableSets: ItemSets/Nothing", [](game::StoryData& s) { s._wearableSets[0] = "ItemSets/Nothing"; }},
     };
@@ -269,7 +277,8 @@ TEST_F(ChapterContentTest, ABrokenEntryIsNamed) {
     Problems p;
     CheckSet("Stories/Story2", "ItemSets/Beach", set, p);
     ASSERT_EQ(p.size(), 2u) << Join(p);
-    EXPECT_NE(p[0].find("Stories/Story2: ItemSets/Beach item " + items[0]->gameObject()->name() + ": sprite"), std::string::npos);
+    EXPECT_NE(p[0].find("Stories/Story2: ItemSets/Beach item " + items[0]->gameObject()->name() + ": sprite"),
+              std::string::npos);
     EXPECT_NE(p[1].find("_slotID"), std::string::npos);
 }
 

@@ -4,19 +4,21 @@
 // recording when it came. Bubble lines come from a small resources folder of the test's own.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameBoot.h"
 #include "game/core/SFXManager.h"
 #include "game/core/StoryHooks.h"
 #include "game/core/UserData.h"
@@ -26,8 +28,6 @@
 #include "game/story/StoryData.h"
 #include "game/story/StoryTypes.h"
 #include "tests/game/core/CoreFixture.h"
-#include "engine/audio/AudioSource.h"
-#include "game/core/GameBoot.h"
 #include "tests/harness/GameHarness.h"
 
 namespace pd::test {

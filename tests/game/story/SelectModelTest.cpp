@@ -7,13 +7,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "game/core/Configs.h"
+#include "game/core/GameBoot.h"
 #include "game/core/GameManager.h"
 #include "game/core/UserData.h"
 #include "game/dressup/ModelController.h"
 #include "game/story/PaperTear.h"
 #include "game/story/SelectModel.h"
 #include "game/story/StoryTypes.h"
-#include "game/core/GameBoot.h"
 #include "tests/harness/GameHarness.h"
 
 namespace pd::test {

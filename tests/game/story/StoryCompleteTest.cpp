@@ -19,7 +19,8 @@ protected:
         view->_btnNothanks = w.CreateGameObject("BtnNothanks", root->transform())->AddComponent<CanvasGroup>();
         view->_iconDiamon = w.CreateGameObject("Icon", root->transform());
         for (int i = 0; i < 3; ++i) {
-            auto* p = w.CreateGameObject("Firework" + std::to_string(i), root->transform())->AddComponent<ParticleSystem>();
+            auto* p =
+                w.CreateGameObject("Firework" + std::to_string(i), root->transform())->AddComponent<ParticleSystem>();
             p->playOnAwake = false;
             p->looping = false;
             view->_fireWork.push_back(p);
@@ -30,7 +31,9 @@ protected:
     }
 
     // Steps to `t` seconds after the opening.
-    void At(float t) { h.StepUntil([&] { return Now() >= opened + t - 1e-4f; }, t + 1); }
+    void At(float t) {
+        h.StepUntil([&] { return Now() >= opened + t - 1e-4f; }, t + 1);
+    }
 
     void Open() {
         view->OnShow();

@@ -10,9 +10,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/core/AdsHooks.h"
 #include "game/core/GameBoot.h"
 #include "game/core/UserData.h"
-#include "game/core/AdsHooks.h"
 #include "tests/harness/GameHarness.h"
 
 namespace pd::test {

@@ -23,7 +23,10 @@ protected:
 };
 
 TEST_F(CameraTest, FieldOfViewFollowsTheScreenShape) {
-    struct Case { int w, h; float fov; } cases[] = {{1080, 1920, 50}, {1080, 2340, 60}, {540, 960, 50}, {1200, 1920, 50}};
+    struct Case {
+        int w, h;
+        float fov;
+    } cases[] = {{1080, 1920, 50}, {1080, 2340, 60}, {540, 960, 50}, {1200, 1920, 50}};
     for (auto& c : cases) {
         HarnessOptions o;
         o.screenWidth = c.w;

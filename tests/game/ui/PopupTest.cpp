@@ -116,7 +116,10 @@ TEST_F(PopupTest, ClosingSettingsInsideTheDollHouseLeavesTheHomeButtonsAlone) {
 
 TEST(SceneSlide, OffsetsFollowTheDirection) {
     using D = Configs::SLIDE_DIRECTION;
-    struct Case { D d; Vec2 start, exit; } cases[] = {
+    struct Case {
+        D d;
+        Vec2 start, exit;
+    } cases[] = {
         {D::LEFT_TO_RIGHT, {-1080, 0}, {1080, 0}},
         {D::RIGHT_TO_LEFT, {1080, 0}, {-1080, 0}},
         {D::DOWN_TO_UP, {0, -1920}, {0, 1920}},
@@ -124,8 +127,10 @@ TEST(SceneSlide, OffsetsFollowTheDirection) {
     };
     for (auto& c : cases) {
         Vec2 s = game::Scene::SlideStartOffset(c.d, 1080, 1920), e = game::Scene::SlideExitOffset(c.d, 1080, 1920);
-        EXPECT_EQ(s.x, c.start.x); EXPECT_EQ(s.y, c.start.y);
-        EXPECT_EQ(e.x, c.exit.x); EXPECT_EQ(e.y, c.exit.y);
+        EXPECT_EQ(s.x, c.start.x);
+        EXPECT_EQ(s.y, c.start.y);
+        EXPECT_EQ(e.x, c.exit.x);
+        EXPECT_EQ(e.y, c.exit.y);
     }
 }
 

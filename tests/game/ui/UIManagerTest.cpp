@@ -251,7 +251,7 @@ TEST_F(UIManagerTest, EverySplashContinuationRunsOnceEvenWhenAFadeIsInterrupted)
     h->StepSeconds(0.2f);
     hud->ShowSplash(false, [&] { ++b; });  // during the fade-in
     EXPECT_EQ(a, 1);
-    hud->ShowSplash(true, [&] { ++c; });   // during the fade-out, at once
+    hud->ShowSplash(true, [&] { ++c; });  // during the fade-out, at once
     h->StepSeconds(1.0f);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 1);

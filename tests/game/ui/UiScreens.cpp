@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
         hud->EnableDailyReward(true);
         hud->SetActiveButtonDaily(true);
         hud->SetActiveBtnBuildHome(true);
-        hud->SetDataTag(nullptr, lang == 0 ? "Dress Mia for her first day at school" : "Chọn đồ cho Mia đi học ngày đầu tiên");
+        hud->SetDataTag(nullptr,
+                        lang == 0 ? "Dress Mia for her first day at school" : "Chọn đồ cho Mia đi học ngày đầu tiên");
         step(0.5f);
         shot("hud" + suffix);
         hud->SetActiveTag(false);
@@ -102,14 +103,19 @@ int main(int argc, char** argv) {
             hud->SetBlockConnection(false);
             hud->IsShowPopup = false;
         };
-        view("settings", [&] { hud->ShowSettingView(); }, hud->SettingView);
-        view("rate", [&] { hud->ShowRateView(); }, hud->RateView);
-        view("unlock", [&] {
-            hud->ShowUnlockView(Resources::Load<Sprite>(*world, "Art/ui/hud/heart"), [] {});
-        }, hud->UnlockView);
-        view("connection", [&] { hud->ShowConnectionView(); }, hud->ConnectionView);
-        view("reward_battle", [&] { hud->ShowRewardView(1); }, hud->RewardView);
-        view("reward_free", [&] { hud->ShowRewardView(0); }, hud->RewardView);
+        view(
+            "settings", [&] { hud->ShowSettingView(); }, hud->SettingView);
+        view(
+            "rate", [&] { hud->ShowRateView(); }, hud->RateView);
+        view(
+            "unlock", [&] { hud->ShowUnlockView(Resources::Load<Sprite>(*world, "Art/ui/hud/heart"), [] {}); },
+            hud->UnlockView);
+        view(
+            "connection", [&] { hud->ShowConnectionView(); }, hud->ConnectionView);
+        view(
+            "reward_battle", [&] { hud->ShowRewardView(1); }, hud->RewardView);
+        view(
+            "reward_free", [&] { hud->ShowRewardView(0); }, hud->RewardView);
         // Inside the doll house: the back button and the hint; then play with the skip button.
         hud->ActiveButtonClickDollHouse(true);
         hud->ActiveButtonWhenBuildHome(false);
@@ -120,7 +126,8 @@ int main(int argc, char** argv) {
         hud->ActiveButtonWhenBuildHome(true);
         game::UserData::SetFirstClickSkip(true);
         hud->ActiveButtonSkipStory(true);
-        hud->SetDataTag(Resources::Load<Sprite>(*world, "Art/ui/hud/star"), lang == 0 ? "Goal: a sunny picnic look" : "Mục tiêu: phong cách dã ngoại");
+        hud->SetDataTag(Resources::Load<Sprite>(*world, "Art/ui/hud/star"),
+                        lang == 0 ? "Goal: a sunny picnic look" : "Mục tiêu: phong cách dã ngoại");
         step(0.3f);
         shot("play" + suffix);
         hud->ActiveButtonSkipStory(false);
