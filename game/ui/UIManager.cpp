@@ -651,6 +651,8 @@ void UIManager::ShowCollectionView() {
     Popup* v = MakeView(CollectionView, "Views/CollectionView");
     if (!v) return;
     if (GameManager* gm = GameManager::Instance()) gm->IsShowMrec = false;
+    // The medium rectangle would sit over the collection cells.
+    ShowMrec(false);
     Bring(v);
     v->OnShow();
 }
