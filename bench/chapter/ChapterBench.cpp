@@ -65,11 +65,7 @@ struct Figures {
 Figures Chapter() {
     using namespace pd;
     Figures f;
-    test::HarnessOptions o;
-    o.gpu = true;
-    o.screenWidth = kW;
-    o.screenHeight = kH;
-    test::GameHarness h(o);
+    test::GameHarness h(test::HarnessOptions::Gpu(kW, kH));
     game::Session session{h.host()};
     if (!h.hasGpu()) return f;
     game::RegisterStoryTypes();

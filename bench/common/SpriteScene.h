@@ -1,5 +1,5 @@
 #pragma once
-// The drawing issue's reference scene: 2,000 sprites over three sorting layers and three
+// The drawing benches' reference scene: 2,000 sprites over three sorting layers and three
 // 32x32 textures, seen by the story camera (z -65, 50 degrees), drawn offscreen through EGL.
 // Benchmarks of game screens report their cost as a ratio to one frame of this scene.
 #include <cstdio>

@@ -59,11 +59,7 @@ struct DiaryFigures {
 DiaryFigures Diary() {
     using namespace pd;
     DiaryFigures f;
-    test::HarnessOptions o;
-    o.gpu = true;
-    o.screenWidth = kW;
-    o.screenHeight = kH;
-    test::GameHarness h(o);
+    test::GameHarness h(test::HarnessOptions::Gpu(kW, kH));
     game::Session session{h.host()};
     if (!h.hasGpu()) return f;
     game::RegisterTypes();

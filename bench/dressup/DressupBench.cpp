@@ -119,11 +119,7 @@ void Line(const char* what, const Cost& floor, const Cost& screen) {
 
 bool LargeScreen() {
     constexpr int kW = 1080, kH = 1920;
-    test::HarnessOptions o;
-    o.gpu = true;
-    o.screenWidth = kW;
-    o.screenHeight = kH;
-    test::GameHarness h(o);
+    test::GameHarness h(test::HarnessOptions::Gpu(kW, kH));
     Dressing d;
     if (!d.Open(h, kW, kH)) return false;
     pd::bench::FloorFrame floor(kW, kH);
@@ -191,11 +187,7 @@ bool LargeScreen() {
 
 bool SmallScreen() {
     constexpr int kW = 540, kH = 960;
-    test::HarnessOptions o;
-    o.gpu = true;
-    o.screenWidth = kW;
-    o.screenHeight = kH;
-    test::GameHarness h(o);
+    test::GameHarness h(test::HarnessOptions::Gpu(kW, kH));
     Dressing d;
     if (!d.Open(h, kW, kH)) return false;
     pd::bench::FloorFrame floor(kW, kH);

@@ -53,31 +53,24 @@ void RewardView::SetType(int index) {
 
 void RewardView::OnClickReward() {
     if (!IsAllowClick || _paying) return;
-    AdsHooks* ads = world().services().Find<AdsHooks>();
-    if (!ads) return;
-    Ref<RewardView> self(this);
-    ads->ShowRewarded([self](bool success) {
-        RewardView* v = self.Get();
-        if (!success || !v || v->_paying) return;
-        Show(v->_btnClose.Get(), false);
-        v->DelayClose(v->FREE_REWARD_VALUE);
-    });
+    PayAfterAd(FREE_REWARD_VALUE);
 }
 
 void RewardView::OnClickClaim(int type) {
     if (!IsAllowClick || _paying) return;
-    if (type == 0) {
-        DelayClose(BATTLE_REWARD_VALUE);
-        return;
-    }
+    if (type == 0) DelayClose(BATTLE_REWARD_VALUE);
+    else PayAfterAd(2 * BATTLE_REWARD_VALUE);
+}
+
+void RewardView::PayAfterAd(int value) {
     AdsHooks* ads = world().services().Find<AdsHooks>();
     if (!ads) return;
     Ref<RewardView> self(this);
-    ads->ShowRewarded([self](bool success) {
+    ads->ShowRewarded([self, value](bool success) {
         RewardView* v = self.Get();
         if (!success || !v || v->_paying) return;
         Show(v->_btnClose.Get(), false);
-        v->DelayClose(2 * v->BATTLE_REWARD_VALUE);
+        v->DelayClose(value);
     });
 }
 

@@ -36,6 +36,8 @@ protected:
 
 private:
     void AfterClose();
+    // Pays value once a rewarded ad has been watched to the end.
+    void PayAfterAd(int value);
 
     Ref<GameObject> _iconDiamon;
     std::vector<Ref<GameObject>> _layoutBtn;

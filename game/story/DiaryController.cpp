@@ -55,11 +55,10 @@ void DiaryController::Hold(int slot, DiaryPage* page) {
 
 void DiaryController::InitDiary(const std::vector<DiaryPage*>& pages) {
     Log::Info(" Init Diary");
-    World* w = &world();
     for (int slot = 0; slot < 2; ++slot) {
         DiaryPage* page = slot < static_cast<int>(pages.size()) ? pages[static_cast<size_t>(slot)] : nullptr;
         if (!page || page == Page(slot)) continue;
-        if (DiaryPage* held = Page(slot); held && w) w->Destroy(held->gameObject());
+        if (DiaryPage* held = Page(slot)) world().Destroy(held->gameObject());
         Hold(slot, page);
     }
     if (Transform* hand = Hand()) {
@@ -98,10 +97,9 @@ void DiaryController::ShowNextStory(const std::vector<DiaryPage*>& nextPages) {
     auto done = [self, refLeft, refRight] {
         DiaryController* d = self.Get();
         if (!d) return;
-        World* w = &d->world();
         for (int slot = 0; slot < 2; ++slot) {
             DiaryPage* held = d->Page(slot);
-            if (held && held != refLeft.Get() && held != refRight.Get() && w) w->Destroy(held->gameObject());
+            if (held && held != refLeft.Get() && held != refRight.Get()) d->world().Destroy(held->gameObject());
             d->_pages[static_cast<size_t>(slot)] = Ref<DiaryPage>();
         }
         if (DiaryPage* l = refLeft.Get()) d->Hold(0, l);

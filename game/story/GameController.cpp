@@ -78,13 +78,11 @@ UIManager* GameController::UI() const {
 }
 
 void GameController::HideUnbuiltButtons() {
-    // The battle and the doll house come with their own issues: until their scenes are in
-    // the game, their HUD buttons stay hidden.
+    // Until the battle and the doll house are in the game, their HUD buttons stay hidden.
     UIManager* ui = UI();
-    World* w = &world();
-    if (!ui || !w) return;
+    if (!ui) return;
     if (GameObject* b = ui->btnBattle()) b->SetActive(false);
-    if (!w->FindObjectOfType<DollHouseHooks>())
+    if (!world().services().Find<DollHouseHooks>())
         if (GameObject* b = ui->btnBuild()) b->SetActive(false);
 }
 
@@ -137,7 +135,7 @@ void GameController::BuildScene() {
 void GameController::BuildPhoto() {
     World* w = &world();
     Renderer* r = Renderer::Of(world());
-    if (!w || _modelScreenShot._object) return;
+    if (_modelScreenShot._object) return;
     GameObject* go = w->CreateGameObject("ModelScreenShot", transform());
     go->SetLayer(Configs::LAYER_3D_OVERLAY);
     auto* sr = go->AddComponent<SpriteRenderer>();
@@ -213,9 +211,8 @@ StoryData* GameController::InstantiateStory(const std::string& path, bool isNext
 }
 
 bool GameController::LoadStory() {
-    World* w = &world();
-    if (StoryData* s = CurrentStory(); s && w) w->Destroy(s->gameObject());
-    if (StoryData* s = NextStory(); s && w) w->Destroy(s->gameObject());
+    if (StoryData* s = CurrentStory()) world().Destroy(s->gameObject());
+    if (StoryData* s = NextStory()) world().Destroy(s->gameObject());
     _currentStory = nullptr;
     _nextStory = nullptr;
     _currentStory = InstantiateStory(_testStory.empty() ? StoryPath(GetStoryId()) : _testStory, false);
@@ -232,8 +229,7 @@ bool GameController::LoadStory() {
 }
 
 void GameController::LoadModel() {
-    World* w = &world();
-    if (ModelController* m = CurrentModel(); m && w) w->Destroy(m->gameObject());
+    if (ModelController* m = CurrentModel()) world().Destroy(m->gameObject());
     _currentModel = nullptr;
     int index = UserData::ModelIndex();
     if (index < 0 || index >= static_cast<int>(_listModel.size())) index = 0;
@@ -560,9 +556,8 @@ Routine GameController::ShowNextStory() {
 }
 
 void GameController::LoadStoryDiary() {
-    World* w = &world();
-    if (ModelController* m = CurrentModel(); m && w) {
-        w->Destroy(m->gameObject());
+    if (ModelController* m = CurrentModel()) {
+        world().Destroy(m->gameObject());
         _currentModel = nullptr;
     }
     if (BookController* book = _fashionBook.Get()) {
@@ -591,7 +586,7 @@ void GameController::LoadStoryDiary() {
 }
 
 void GameController::OnEnterBattle() {
-    // The battle scene arrives with its own issue; until then its button stays hidden.
+    // No battle scene yet: its button stays hidden.
     Log::Info("Story: the battle is not in the game yet");
 }
 

@@ -39,8 +39,7 @@ bool SelectTouchBlocked(const World& world) {
 void SelectModel::Awake() {
     _camera = Camera::main(world());
     if (!_tutHand)
-        if (World* w = &world())
-            if (BookController* book = w->FindObjectOfType<BookController>(true)) _tutHand = book->_tutHand;
+        if (BookController* book = world().FindObjectOfType<BookController>(true)) _tutHand = book->_tutHand;
 }
 
 void SelectModel::InitSelectModel() {
@@ -57,8 +56,7 @@ Routine SelectModel::StartDrift() {
 }
 
 void SelectModel::Update() {
-    World* w = &world();
-    float dt = w ? w->time().deltaTime : 0.0f;
+    float dt = world().time().deltaTime;
     for (size_t i = 0; i < _listModel.size(); ++i) {
         PaperTear* p = _listModel[i].Get();
         if (!p || !p->IsMove) continue;

@@ -137,7 +137,7 @@ Routine StoryComplete::CoinsAndClose(int value) {
     Transform* icon = iconObject ? iconObject->transform() : nullptr;
     UIManager* ui = UIManager::Instance();
     Vec3 coinPos = ui ? ui->CoinPos() : Vec3{0, 0, 0};
-    for (int i = 0; i < kFlyingCoins && icon && w; ++i) {
+    for (int i = 0; i < kFlyingCoins && icon; ++i) {
         GameObject* coin = w->Instantiate(icon->gameObject(), transform());
         coin->transform()->SetLocalScale({1, 1, 1});
         coin->transform()->SetPosition(icon->position());

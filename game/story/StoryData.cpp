@@ -196,8 +196,7 @@ Routine StoryData::UnlockFill() {
     float fill = 0;
     while (fill < 1.0f) {
         co_await NextFrame();
-        World* w = &world();
-        elapsed += w ? w->time().deltaTime : 0.0f;
+        elapsed += world().time().deltaTime;
         fill = std::clamp(elapsed / kUnlockTime, 0.0f, 1.0f);
         if (_material) _material->SetFloat("_FillAmount", fill);
     }

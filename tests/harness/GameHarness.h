@@ -19,6 +19,15 @@ struct HarnessOptions {
     int screenWidth = 1080, screenHeight = 1920;  // the null renderer's screen
     std::filesystem::path resourcesDir;           // empty: the build's resources folder
     bool gpu = false;  // draw for real through headless EGL (pixel tests); else the null renderer
+
+    // Drawing for real on a screen of width x height (pixel tests, benches).
+    static HarnessOptions Gpu(int width, int height) {
+        HarnessOptions o;
+        o.gpu = true;
+        o.screenWidth = width;
+        o.screenHeight = height;
+        return o;
+    }
 };
 
 class GameHarness {
