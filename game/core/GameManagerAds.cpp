@@ -63,13 +63,7 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::ShowRewarded(std::function<void(bool)> callBack) {
-    if (!NimbrelSDK::MediationManager::Instance()) {
-        // No mediation at all (it never started): say so rather than letting the tap do nothing.
-        if (UiHooks* ui = UI()) ui->ShowToast("No Ads Available!");
-        if (callBack) callBack(false);
-        return;
-    }
-    NimbrelSDK::MediationManager::ShowRewarded(std::move(callBack));
+    NimbrelSDK::MediationManager::ShowRewarded(world(), std::move(callBack));
 }
 void GameManager::ShowInterstitialOnFlip() {
     NimbrelSDK::MediationManager::ShowInterstitials(false, nullptr, true);

@@ -117,11 +117,16 @@ void MediationManager::ShowInterstitials(bool isResume, std::function<void(bool)
 }
 
 void MediationManager::ShowRewarded(std::function<void(bool)> callBack) {
+    if (auto* self = Instance()) ShowRewarded(self->world(), std::move(callBack));
+    else if (callBack) callBack(false);
+}
+
+void MediationManager::ShowRewarded(const pd::World& world, std::function<void(bool)> callBack) {
     auto* self = Instance();
     Rewarded* r = self ? self->_rewardAd.Get() : nullptr;
     if (!r) {
         // No ad can come: say so rather than letting the tap do nothing.
-        if (self) Hooks(self->world()).ShowToast("No Ads Available!");
+        Hooks(world).ShowToast(kNoAdsText);
         if (callBack) callBack(false);
         return;
     }

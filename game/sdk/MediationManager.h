@@ -29,6 +29,10 @@ public:
     // ---- called by the game
     static void ShowInterstitials(bool isResume, std::function<void(bool)> callBack = nullptr, bool isSplash = false);
     static void ShowRewarded(std::function<void(bool)> callBack);
+    // As above; when no ad can come (no mediation, no rewarded format) the player is told so
+    // through that world's hooks.
+    static void ShowRewarded(const pd::World& world, std::function<void(bool)> callBack);
+    static constexpr const char* kNoAdsText = "No Ads Available!";
     static void ShowBanner(bool isEnable);
     void InitializeMediation();
     // Kept for completeness; nothing calls it.

@@ -56,7 +56,7 @@ void Rewarded::ShowRewarded(CallBack callBack) {
     if (!_isInit) {
         // Mediation never started (offline consent, a failed start): no ad can come.
         NB_Utils::Log("Rewarded Ad not initialised");
-        Hooks(world()).ShowToast("No Ads Available!");
+        Hooks(world()).ShowToast(MediationManager::kNoAdsText);
         if (callBack) callBack(false);
         return;
     }
@@ -69,7 +69,7 @@ void Rewarded::ShowRewarded(CallBack callBack) {
         return;
     }
     NB_Utils::Log("Rewarded Ad not ready");
-    Hooks(world()).ShowToast("No Ads Available!");
+    Hooks(world()).ShowToast(MediationManager::kNoAdsText);
     InvokeCallBack(false);
 }
 
