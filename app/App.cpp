@@ -38,6 +38,7 @@ App::~App() {
         if (GraphicsContext* context = host_->graphics()) context->LeaveToProcessExit();
     sdk_.reset();
     game_.reset();
+    if (memoryLog_) std::fclose(memoryLog_);
     sdlInput_.reset();
     host_.reset();
     Log::CloseFile();
@@ -180,6 +181,27 @@ void App::TakeTimedCaptures(bool final) {
     }
 }
 
+void App::SampleMemory() {
+    const double now = host_->world().time().unscaledTime + 1e-4;
+    if (now < nextMemorySample_) return;
+    nextMemorySample_ = std::floor(now) + 1.0;
+    // The kernel's high-water mark of the resident set, then reset to what is resident now,
+    // so each line is the peak of its own second.
+    long peakKb = -1;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmHWM: %ld kB", &peakKb) == 1) break;
+        std::fclose(status);
+    }
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+    std::fprintf(memoryLog_, "%.0f %.1f\n", std::floor(now), static_cast<double>(peakKb) / 1024.0);
+    std::fflush(memoryLog_);
+}
+
 bool App::InitGame() {
     platform::Options po;
     po.ads = options_.ads;
@@ -214,6 +236,13 @@ bool App::InitGame() {
 
 int App::Run() {
     if (!Init()) return 1;
+    if (!options_.memoryLog.empty()) {
+        memoryLog_ = std::fopen(options_.memoryLog.c_str(), "w");
+        if (!memoryLog_) {
+            std::fprintf(stderr, "paperdoll: --memory-log %s: cannot write it\n", options_.memoryLog.c_str());
+            return 1;
+        }
+    }
     if (!InitGame()) return 1;
     World& world = host_->world();
     const bool fixed = options_.fixedDt > 0;
@@ -242,6 +271,7 @@ int App::Run() {
         world.Frame(step);
         ++frames;
         TakeTimedCaptures(false);
+        if (memoryLog_) SampleMemory();
         if (fixed ? (lastFrame >= 0 && frames >= lastFrame)
                   : (runFor >= 0 && world.time().unscaledTime + dt * 0.5 >= runFor))
             break;

@@ -1,5 +1,6 @@
 #pragma once
 // One run of the game: the engine host, the game on it, and the frame loop.
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,8 @@ private:
     bool PumpEvents();
     // Screenshots and dumps whose time has come.
     void TakeTimedCaptures(bool final);
+    // A line of --memory-log once a second of running.
+    void SampleMemory();
 
     // Declared in the order they are made; each goes before what it stands on.
     Options options_;
@@ -35,6 +38,8 @@ private:
     std::unique_ptr<game::Session> game_;
     std::unique_ptr<NimbrelSDK::Runtime> sdk_;
     int failedCaptures_ = 0;
+    std::FILE* memoryLog_ = nullptr;
+    double nextMemorySample_ = 1.0;
 };
 
 }  // namespace pd::app

@@ -69,6 +69,7 @@ std::string HelpText() {
   --seed N                seed for the game's random draws (and the autoplayer's)
   --autoplay              the game plays itself through the touch path, targets found in the live scene
   --log FILE              log file (default: <data-dir>/paperdoll.log)
+  --memory-log FILE       each second of running, the peak resident set (MiB) since the last line
   --help                  this text
 )";
 }
@@ -108,6 +109,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--log") {
             if (!value(o.logFile)) return std::nullopt;
             if (o.logFile.empty()) return bad("expected a file, not an empty name");
+        } else if (a == "--memory-log") {
+            if (!value(o.memoryLog)) return std::nullopt;
+            if (o.memoryLog.empty()) return bad("expected a file, not an empty name");
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             if (!ParseSize(v, o.width, o.height)) return bad("expected WxH, e.g. 540x960");

@@ -31,6 +31,7 @@ struct Options {
     std::optional<unsigned long long> seed;
     bool autoplay = false;
     std::string logFile;
+    std::string memoryLog;  // peak resident set per second of running
     bool help = false;
 };
 

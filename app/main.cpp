@@ -1,4 +1,8 @@
 // paperdoll: the game's entry point. Parses the command line and runs the game.
+#if defined(__GLIBC__) || __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +11,12 @@
 #include "app/Options.h"
 
 int main(int argc, char** argv) {
+#ifdef M_MMAP_THRESHOLD
+    // Pictures live in the driver's big blocks. glibc raises its mmap threshold each time
+    // such a block is freed, so later ones come from the heap and a screen's pictures stay
+    // in the resident set after it closes; a fixed threshold gives them back.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = pd::app::ParseOptions(args, error);

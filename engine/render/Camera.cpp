@@ -92,6 +92,14 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     return Projection::WorldToScreenPoint(GetProjection(), world, SizeOf(*this));
 }
 
+float Camera::ShownHeightPixels(const Camera& shownBy, float z) const {
+    if (!orthographic_) return 0;
+    const Vec3 eye = shownBy.transform()->position();
+    const float shown = std::fabs(shownBy.WorldToScreenPoint({eye.x, eye.y + orthographicSize_, z}).y -
+                                  shownBy.WorldToScreenPoint({eye.x, eye.y - orthographicSize_, z}).y);
+    return shown > 0 ? shown : 0;
+}
+
 Vec3 Camera::ViewportToWorldPoint(Vec3 vp) const {
     return Projection::ViewportToWorldPoint(GetProjection(), vp);
 }

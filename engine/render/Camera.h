@@ -71,6 +71,10 @@ public:
     // Draws this camera once, now, into its target (even while disabled).
     void Render();
 
+    // Pixels the view of this orthographic camera spans on screen when `shownBy` shows what
+    // it saw at depth `z` (0 when it cannot tell): how tall a picture of the view needs to be.
+    float ShownHeightPixels(const Camera& shownBy, float z) const;
+
     // The first running camera tagged "MainCamera"; null if none.
     static Camera* main(const World& world);
 

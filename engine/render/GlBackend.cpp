@@ -109,17 +109,22 @@ public:
         t.w = width;
         t.h = height;
         t.lastDrawn = frame_;
-        // Pictures drawn smaller than they are authored read the one level nearest the size
-        // they are shown at (fewer cache misses, no shimmer; blending two levels costs twice
-        // the reads on a software rasteriser). Blank ones are targets or atlases filled later.
-        const bool mips = rgba && (width > 1 || height > 1);
-        t.mips = mips;
+        // Blank pictures are targets or atlases filled later: they never get levels.
+        t.mips = rgba && (width > 1 || height > 1);
         t.opaque = rgba && AllOpaque(rgba, width, height);
         Upload(gl, width, height, rgba);
-        if (mips) {
-            glGenerateMipmap(GL_TEXTURE_2D);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-        }
+        return id;
+    }
+
+    TextureId CreateDeferredTexture(int width, int height, PixelSource source) override {
+        if (width <= 0 || height <= 0 || !source) return kNoTexture;
+        TextureId id = next_++;
+        Tex& t = textures_[id];
+        t.w = width;
+        t.h = height;
+        t.mips = width > 1 || height > 1;
+        t.source = std::move(source);
+        t.lastDrawn = frame_;
         return id;
     }
 
@@ -133,7 +138,7 @@ public:
         it->second.w = width;
         it->second.h = height;
         it->second.opaque = rgba && AllOpaque(rgba, width, height);
-        if (it->second.mips) glGenerateMipmap(GL_TEXTURE_2D);
+        if (it->second.mipsBuilt) glGenerateMipmap(GL_TEXTURE_2D);
         return true;
     }
 
@@ -153,7 +158,7 @@ public:
         if (it->second.mips) {
             // Patched a piece at a time (atlases): rebuilding the levels each time costs more
             // than they save, so it reads the full-size level only from now on.
-            it->second.mips = false;
+            it->second.mips = it->second.mipsBuilt = false;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                             it->second.filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
         }
@@ -181,6 +186,7 @@ public:
             if (!t.gl || !t.source || frame_ - t.lastDrawn <= static_cast<std::uint64_t>(idleFrames)) continue;
             glDeleteTextures(1, &t.gl);
             t.gl = 0;
+            t.mipsBuilt = false;
         }
     }
 
@@ -378,6 +384,7 @@ public:
                 BindMain(prog, b.texture);
                 lastMain = b.texture;
             }
+            BuildLevelsIfShownSmaller(b, verts, viewProj);
             // An opaque picture drawn plainly covers what is behind it whole: blending it
             // gives the same pixels for the cost of reading the target.
             const bool blend = !IsOpaqueDraw(b, shader, verts);
@@ -446,7 +453,10 @@ public:
         }
         for (const auto& [id, t] : textures_) {
             ++m.textures;
-            if (t.gl) m.textureBytes += bytes(t.w, t.h, 4);
+            if (!t.gl) continue;
+            m.textureBytes += bytes(t.w, t.h, 4);
+            for (int w = t.w, h = t.h; t.mipsBuilt && (w > 1 || h > 1);)
+                m.textureBytes += bytes(w = std::max(1, w / 2), h = std::max(1, h / 2), 4);
         }
         m.textures -= m.targets;
         m.textureBytes -= m.targetBytes;
@@ -457,8 +467,13 @@ private:
     struct Tex {
         GLuint gl = 0;  // 0: released while idle, fetched from `source` when next drawn
         int w = 0, h = 0;
-        bool mips = false;
-        bool opaque = false;  // every pixel's alpha is 255
+        // Pictures drawn smaller than they are authored read the one level nearest the size
+        // they are shown at (fewer cache misses, no shimmer; blending two levels costs twice
+        // the reads on a software rasteriser). The levels are made the first time one is
+        // drawn smaller, so pictures shown at their own size do not pay a third more memory.
+        bool mips = false;       // may have levels
+        bool mipsBuilt = false;  // has them, and samples them
+        bool opaque = false;     // every pixel's alpha is 255
         FilterMode filter = FilterMode::Bilinear;
         WrapMode wrap = WrapMode::Clamp;
         PixelSource source;
@@ -470,7 +485,7 @@ private:
         GLint f = t.filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
         GLint w = t.wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         const bool point = t.filter == FilterMode::Point;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.mips && !point ? GL_LINEAR_MIPMAP_NEAREST : f);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t.mipsBuilt && !point ? GL_LINEAR_MIPMAP_NEAREST : f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
@@ -485,7 +500,8 @@ private:
         bool ok = t.source && t.source(t.w, t.h, rgba) &&
                   rgba.size() == static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
         Upload(t.gl, t.w, t.h, ok ? rgba.data() : nullptr);
-        if (t.mips && ok) glGenerateMipmap(GL_TEXTURE_2D);
+        t.opaque = ok && AllOpaque(rgba.data(), t.w, t.h);
+        if (!ok) t.mips = false;
     }
     struct Target {
         GLuint fbo = 0, depth = 0;
@@ -559,6 +575,38 @@ private:
         for (std::size_t v = static_cast<std::size_t>(b.firstQuad) * 4; v < end && v < verts.size(); ++v)
             if ((verts[v].color >> 24) != 0xFFu) return false;
         return true;
+    }
+
+    // A picture drawn at under four fifths of its size in either direction gets its levels.
+    void BuildLevelsIfShownSmaller(const pd::DrawList::Batch& b, const std::vector<QuadVertex>& verts,
+                                   const Mat4& viewProj) {
+        auto it = textures_.find(b.texture);
+        if (it == textures_.end() || !it->second.mips || it->second.mipsBuilt || !it->second.gl) return;
+        Tex& t = it->second;
+        auto toPixels = [&](const Vec3& p) {
+            Vec4 c = viewProj * Vec4{p.x, p.y, p.z, 1.0f};
+            const float w = std::fabs(c.w) > 1e-6f ? c.w : 1.0f;
+            return Vec2{c.x / w * 0.5f * static_cast<float>(passW_), c.y / w * 0.5f * static_cast<float>(passH_)};
+        };
+        const std::size_t end = (static_cast<std::size_t>(b.firstQuad) + b.quadCount) * 4;
+        for (std::size_t q = static_cast<std::size_t>(b.firstQuad) * 4; q + 3 < end && q + 3 < verts.size(); q += 4) {
+            // Corners run bottom-left, top-left, top-right, bottom-right.
+            const QuadVertex& v0 = verts[q];
+            const Vec2 s0 = toPixels(v0.position);
+            for (std::size_t k : {q + 1, q + 3}) {
+                const Vec2 s = toPixels(verts[k].position);
+                const float shown = std::hypot(s.x - s0.x, s.y - s0.y);
+                const float texels = std::hypot((verts[k].uv.x - v0.uv.x) * static_cast<float>(t.w),
+                                                (verts[k].uv.y - v0.uv.y) * static_cast<float>(t.h));
+                if (texels > 1.0f && shown < texels * 0.8f) {
+                    glBindTexture(GL_TEXTURE_2D, t.gl);
+                    glGenerateMipmap(GL_TEXTURE_2D);
+                    t.mipsBuilt = true;
+                    ApplySampling(t);
+                    return;
+                }
+            }
+        }
     }
 
     // The GL name to draw a picture with, bringing it back first if it was released.

@@ -67,6 +67,12 @@ public:
     // ignore it.
     using PixelSource = std::function<bool(int width, int height, std::vector<std::uint8_t>& rgbaTopDown)>;
     virtual void SetPixelSource(TextureId, PixelSource) {}
+    // A picture whose pixels come from `source` only when it is first drawn: what no screen
+    // shows costs no memory. Backends that hold no pixels never call the source.
+    virtual TextureId CreateDeferredTexture(int width, int height, PixelSource source) {
+        (void)source;
+        return CreateTexture(width, height, nullptr);
+    }
     // Called once a frame: pictures with a source, not drawn in the last `idleFrames`
     // frames, are released until drawn again.
     virtual void ReleaseIdle(int /*idleFrames*/) {}

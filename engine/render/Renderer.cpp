@@ -229,23 +229,33 @@ std::shared_ptr<Texture> Renderer::LoadTexture(std::string_view rp) {
 }
 
 std::shared_ptr<Texture> Renderer::LoadTextureFile(const std::filesystem::path& file, std::string* error) {
+    // Only the header now: the pixels are decoded when the picture is first drawn, and again
+    // if it was given back while no screen showed it.
+    int w = 0, h = 0;
     std::string why;
-    auto img = LoadPng(file, &why);
-    if (!img) {
+    if (!ReadPngSize(file, &w, &h, &why)) {
         if (error) *error = why.empty() ? file.string() + ": cannot read picture" : why;
         return nullptr;
     }
-    auto texture = CreateTexture(img->width, img->height, img->rgba, file.string());
-    // The decoded pixels go once uploaded; the file brings them back if the picture is
-    // released while no screen shows it.
-    if (texture)
-        backend_->SetPixelSource(texture->Id(), [file](int w, int h, std::vector<std::uint8_t>& rgba) {
-            auto again = LoadPng(file);
-            if (!again || again->width != w || again->height != h) return false;
-            rgba = std::move(again->rgba);
-            return true;
+    auto failed = std::make_shared<bool>(false);
+    TextureId id =
+        backend_->CreateDeferredTexture(w, h, [file, failed](int pw, int ph, std::vector<std::uint8_t>& rgba) {
+            std::string err;
+            auto img = LoadPng(file, &err);
+            if (img && img->width == pw && img->height == ph) {
+                rgba = std::move(img->rgba);
+                return true;
+            }
+            // Once: a broken file would otherwise be reported each time it is asked for.
+            if (!*failed) Log::Error(img ? file.string() + ": the picture changed size since it was loaded" : err);
+            *failed = true;
+            return false;
         });
-    return texture;
+    if (id == kNoTexture) {
+        if (error) *error = file.string() + ": cannot make a picture of it";
+        return nullptr;
+    }
+    return std::make_shared<Texture>(backend_, id, w, h, file.string());
 }
 
 std::shared_ptr<Texture> Renderer::CreateTexture(int w, int h, std::span<const std::uint8_t> rgba, std::string name) {

@@ -159,37 +159,72 @@ std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t>
     return out;
 }
 
-std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, std::string* error) {
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
-        SetError(error, "not a PNG file");
-        return std::nullopt;
-    }
+namespace {
+
+// A read struct over bytes in memory, destroyed with its scope.
+struct PngReader {
     PngContext ctx;
-    ctx.data = bytes.data();
-    ctx.size = bytes.size();
-
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &ctx, OnError, OnWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    struct Guard {
-        png_structp* png;
-        png_infop* info;
-        ~Guard() { png_destroy_read_struct(png, info, nullptr); }
-    } guard{&png, &info};
-    if (!png || !info) {
-        SetError(error, "PNG decoder: out of memory");
-        return std::nullopt;
-    }
-    png_set_read_fn(png, &ctx, ReadFromMemory);
-
+    png_structp png = nullptr;
+    png_infop info = nullptr;
     png_uint_32 w = 0, h = 0;
-    if (!ReadHeader(png, info, &w, &h)) {
-        SetError(error, std::string("bad PNG: ") + ctx.message);
-        return std::nullopt;
+    PngReader() = default;
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+    ~PngReader() { png_destroy_read_struct(&png, &info, nullptr); }
+
+    // Signature, header and size limits; false with the reason.
+    bool Open(std::span<const std::uint8_t> bytes, std::string* error) {
+        if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+            SetError(error, "not a PNG file");
+            return false;
+        }
+        ctx.data = bytes.data();
+        ctx.size = bytes.size();
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &ctx, OnError, OnWarning);
+        info = png ? png_create_info_struct(png) : nullptr;
+        if (!png || !info) {
+            SetError(error, "PNG decoder: out of memory");
+            return false;
+        }
+        png_set_read_fn(png, &ctx, ReadFromMemory);
+        if (!ReadHeader(png, info, &w, &h)) {
+            SetError(error, std::string("bad PNG: ") + ctx.message);
+            return false;
+        }
+        if (!SizeOk(w, h)) {
+            SetError(error, "PNG size " + std::to_string(w) + "x" + std::to_string(h) + " is out of range");
+            return false;
+        }
+        return true;
     }
-    if (!SizeOk(w, h)) {
-        SetError(error, "PNG size " + std::to_string(w) + "x" + std::to_string(h) + " is out of range");
-        return std::nullopt;
-    }
+};
+
+}  // namespace
+
+bool ReadPngSize(std::span<const std::uint8_t> bytes, int* width, int* height, std::string* error) {
+    PngReader reader;
+    if (!reader.Open(bytes, error)) return false;
+    *width = static_cast<int>(reader.w);
+    *height = static_cast<int>(reader.h);
+    return true;
+}
+
+bool ReadPngSize(const std::filesystem::path& path, int* width, int* height, std::string* error) {
+    std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(path, error);
+    if (!bytes) return false;
+    std::string why;
+    if (ReadPngSize(*bytes, width, height, &why)) return true;
+    SetError(error, path.string() + ": " + why);
+    return false;
+}
+
+std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, std::string* error) {
+    PngReader reader;
+    if (!reader.Open(bytes, error)) return std::nullopt;
+    png_structp png = reader.png;
+    png_infop info = reader.info;
+    PngContext& ctx = reader.ctx;
+    const png_uint_32 w = reader.w, h = reader.h;
 
     PngImage image;
     std::vector<png_bytep> rows;

@@ -29,6 +29,11 @@ std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t>
 // A truncated, garbled or oversized file gives nullopt and the reason.
 std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
+// Checks the signature and header and gives the size without decoding the pixels (for
+// pictures decoded only when first needed).
+bool ReadPngSize(std::span<const std::uint8_t> bytes, int* width, int* height, std::string* error = nullptr);
+bool ReadPngSize(const std::filesystem::path& path, int* width, int* height, std::string* error = nullptr);
+
 // Encodes and replaces the file atomically; `error` names the file.
 bool SavePng(const std::filesystem::path& path, const PngImage& image, std::string* error = nullptr);
 std::optional<PngImage> LoadPng(const std::filesystem::path& path, std::string* error = nullptr);

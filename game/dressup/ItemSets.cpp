@@ -39,11 +39,7 @@ void ItemSets::PictureSize(int* width, int* height) const {
     if (!cam || !shownBy || !cam->orthographic()) return;
     // The picture covers the capture camera's view; the book shows that view at the set's
     // depth, so it needs as many pixels as the view covers on the screen there.
-    const Vec3 eye = shownBy->transform()->position();
-    const float z = transform()->position().z;
-    const float half = cam->orthographicSize();
-    const float shown = std::fabs(shownBy->WorldToScreenPoint({eye.x, eye.y + half, z}).y -
-                                  shownBy->WorldToScreenPoint({eye.x, eye.y - half, z}).y);
+    const float shown = cam->ShownHeightPixels(*shownBy, transform()->position().z);
     if (!(shown > 0)) return;
     const int h = std::clamp(static_cast<int>(std::ceil(shown)), 16, kTextureHeight);
     *height = h;

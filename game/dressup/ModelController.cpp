@@ -99,8 +99,8 @@ void ModelController::SetupSlotsFromChildren() {
         cam->SetOrthographicSize(14.5f);
         cam->SetCullingMask(1u << Configs::LAYER_MODEL);
         cam->SetBackgroundColor(Color{0, 0, 0, 0});
-        if (Renderer* r = Renderer::Of(world()))
-            cam->SetTargetTexture(r->CreateRenderTexture(720, 1080, 0, "DollPhoto"));
+        // Its picture is made with the first photograph: of the dolls built for choosing,
+        // only the one played with ever needs one.
         camGo->SetActive(false);
         _cam = cam;
     }
@@ -274,6 +274,10 @@ void ModelController::GetScreenShot() {
 Routine ModelController::ScreenShotRoutine() {
     Camera* cam = _cam.Get();
     if (!cam) co_return;
+    // The target is set before the camera wakes, so it never draws onto the screen.
+    if (!cam->targetTexture())
+        if (Renderer* r = Renderer::Of(world()))
+            cam->SetTargetTexture(r->CreateRenderTexture(720, 1080, 0, "DollPhoto"));
     cam->gameObject()->SetActive(true);
     co_await EndOfFrame();
     if ((cam = _cam.Get())) cam->Render();

@@ -1,5 +1,8 @@
 #include "game/story/DiaryPage.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/GameObject.h"
@@ -57,15 +60,29 @@ Routine DiaryPage::RenderPage() {
     if (!cam) co_return;
     cam->gameObject()->SetActive(true);
     co_await EndOfFrame();
-    if (!_texture)
-        if (Renderer* r = Renderer::Of(world()))
-            _texture = r->CreateRenderTexture(kTextureWidth, kTextureHeight, kTextureDepth, "DiaryPage");
+    int w = 0, h = 0;
+    PictureSize(&w, &h);
+    if (!_texture || _texture->Width() != w || _texture->Height() != h)
+        if (Renderer* r = Renderer::Of(world())) _texture = r->CreateRenderTexture(w, h, kTextureDepth, "DiaryPage");
     if ((cam = _camera.Get())) {
         cam->SetTargetTexture(_texture);
         cam->Render();
     }
     co_await EndOfFrame();
     if ((cam = _camera.Get())) cam->gameObject()->SetActive(false);
+}
+
+void DiaryPage::PictureSize(int* width, int* height) const {
+    *width = kTextureWidth;
+    *height = kTextureHeight;
+    const Camera* cam = _camera.Get();
+    const Camera* shownBy = Camera::main(world());
+    if (!cam || !shownBy) return;
+    const float shown = cam->ShownHeightPixels(*shownBy, transform()->position().z);
+    if (!(shown > 0)) return;
+    const int h = std::clamp(static_cast<int>(std::ceil(shown)), 16, kTextureHeight);
+    *height = h;
+    *width = std::max(1, static_cast<int>(std::lround(static_cast<double>(h) * kTextureWidth / kTextureHeight)));
 }
 
 void DiaryPage::ChangeLanguageData() {

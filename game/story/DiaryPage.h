@@ -26,9 +26,10 @@ class FillText;
 class DiaryPage : public Component {
     PD_COMPONENT(DiaryPage)
 public:
+    // The largest page picture; it is made at the size the diary shows it, in this shape.
     static constexpr int kTextureWidth = 1252;
     static constexpr int kTextureHeight = 1868;
-    static constexpr int kTextureDepth = 16;
+    static constexpr int kTextureDepth = 0;  // drawn in sorted order, nothing tests depth
     static constexpr float kMoveToLine = 0.5f;
 
     DiaryPage() = default;
@@ -58,6 +59,8 @@ public:
 
 protected:
     void Awake() override;
+    // The page picture's size: as many pixels as the page covers on the screen.
+    void PictureSize(int* width, int* height) const;
     void OnDestroy() override;
 
 private:

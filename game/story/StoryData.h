@@ -35,7 +35,7 @@ public:
     using Callback = std::function<void()>;
     static constexpr int kTextureWidth = 1280;
     static constexpr int kTextureHeight = 720;
-    static constexpr int kTextureDepth = 24;
+    static constexpr int kTextureDepth = 0;  // drawn in sorted order, nothing tests depth
     static constexpr float kMoveInTime = 2.0f;
     static constexpr float kMoveOutTime = 1.0f;
     static constexpr float kMoveOutScale = 0.25f;

@@ -479,8 +479,9 @@ TEST_F(GlScene, TextureRegionUpdateLandsTopDown) {
     EXPECT_TRUE(Near(PixelAt(px, 90, 33, 92), kWhite)) << PixelAt(px, 90, 33, 92);
 }
 
-// A picture no camera has drawn for a while gives back its memory and comes back from its
-// file, the same, when it shows again; pictures made in code have no file and stay.
+// A picture from a file holds no memory until first drawn; one no camera has drawn for a
+// while gives it back and comes back from its file, the same, when it shows again; pictures
+// made in code have no file and stay.
 TEST_F(GlScene, IdlePicturesAreReleasedAndComeBackWhenDrawn) {
     res.WriteSolid("Art/red", 32, 32, 255, 0, 0);
     MakeCamera();
@@ -488,14 +489,34 @@ TEST_F(GlScene, IdlePicturesAreReleasedAndComeBackWhenDrawn) {
     std::vector<std::uint8_t> green(4 * 4 * 4, 255);
     for (std::size_t i = 0; i < green.size(); i += 4) green[i] = green[i + 2] = 0;
     auto made = renderer->CreateTexture(4, 4, green, "made");
-    const std::size_t both = renderer->Backend().Memory().textureBytes;
+    const std::size_t madeInCode = 4 * 4 * 4 + 4;  // the green one and the renderer's white pixel
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, madeInCode) << "the file's picture waits to be drawn";
     EXPECT_TRUE(Near(DrawAndPixel(61, 48), kRed));
+    const std::size_t both = renderer->Backend().Memory().textureBytes;
 
     sr->gameObject()->SetActive(false);
     for (int i = 0; i <= kIdleFramesBeforeRelease + 60; ++i) renderer->RenderFrame();
-    EXPECT_EQ(renderer->Backend().Memory().textureBytes, both - 32 * 32 * 4) << "only the file's picture goes";
+    EXPECT_GE(both, madeInCode + 32 * 32 * 4);
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, madeInCode) << "only the file's picture goes";
 
     sr->gameObject()->SetActive(true);
     EXPECT_TRUE(Near(DrawAndPixel(61, 48), kRed)) << ScreenPixel(61, 48);
     EXPECT_EQ(renderer->Backend().Memory().textureBytes, both);
+}
+
+// Levels are made only for pictures drawn smaller than they are, and only then count.
+TEST_F(GlScene, PicturesGetLevelsOnlyWhenDrawnSmaller) {
+    res.WriteSolid("Art/own", 32, 32, 255, 0, 0);
+    res.WriteText("Art/own.sprite.json", R"({"ppu": 16})");  // 16 px a unit: drawn at its own size
+    MakeCamera();
+    auto* sr = MakeSprite("Art/own", {0, 0, 0});
+    const std::size_t before = renderer->Backend().Memory().textureBytes;
+    EXPECT_TRUE(Near(DrawAndPixel(45, 80), kRed));
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, before + 32 * 32 * 4);
+
+    sr->transform()->SetLocalScale({0.5f, 0.5f, 1});
+    EXPECT_TRUE(Near(DrawAndPixel(45, 80), kRed));
+    std::size_t levels = 0;
+    for (int side = 16; side >= 1; side /= 2) levels += static_cast<std::size_t>(side * side * 4);
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, before + 32 * 32 * 4 + levels);
 }
