@@ -18,6 +18,7 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/Files.h"
 #include "game/ads/AdsBoot.h"
+#include "game/core/Configs.h"
 #include "game/core/GameBoot.h"
 #include "platform/Options.h"
 #include "platform/PlatformServices.h"
@@ -95,6 +96,7 @@ bool App::Init() {
     eo.device.useHaptics = windowed;
     // Labels made in code (test ads, the consent form) draw with the game's main font.
     eo.defaultFont = "Fonts/Main";
+    eo.picturesAuthoredForHeight = game::Configs::ART_SCREEN_HEIGHT;
     host_ = std::make_unique<EngineHost>(eo);
     if (!host_->ok()) {
         Log::Error(host_->error());

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/common/GameScreen.h"
 #include "bench/common/SpriteScene.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
@@ -65,7 +66,7 @@ struct Figures {
 Figures Chapter() {
     using namespace pd;
     Figures f;
-    test::GameHarness h(test::HarnessOptions::Gpu(kW, kH));
+    test::GameHarness h(pd::bench::GameScreen(kW, kH));
     game::Session session{h.host()};
     if (!h.hasGpu()) return f;
     game::RegisterStoryTypes();

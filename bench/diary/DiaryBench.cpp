@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/common/GameScreen.h"
 #include "bench/common/SpriteScene.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -59,7 +60,7 @@ struct DiaryFigures {
 DiaryFigures Diary() {
     using namespace pd;
     DiaryFigures f;
-    test::GameHarness h(test::HarnessOptions::Gpu(kW, kH));
+    test::GameHarness h(pd::bench::GameScreen(kW, kH));
     game::Session session{h.host()};
     if (!h.hasGpu()) return f;
     game::RegisterTypes();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/common/Floor.h"
+#include "bench/common/GameScreen.h"
 #include "bench/common/Medians.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
@@ -119,7 +120,7 @@ void Line(const char* what, const Cost& floor, const Cost& screen) {
 
 bool LargeScreen() {
     constexpr int kW = 1080, kH = 1920;
-    test::GameHarness h(test::HarnessOptions::Gpu(kW, kH));
+    test::GameHarness h(pd::bench::GameScreen(kW, kH));
     Dressing d;
     if (!d.Open(h, kW, kH)) return false;
     pd::bench::FloorFrame floor(kW, kH);
@@ -187,7 +188,7 @@ bool LargeScreen() {
 
 bool SmallScreen() {
     constexpr int kW = 540, kH = 960;
-    test::GameHarness h(test::HarnessOptions::Gpu(kW, kH));
+    test::GameHarness h(pd::bench::GameScreen(kW, kH));
     Dressing d;
     if (!d.Open(h, kW, kH)) return false;
     pd::bench::FloorFrame floor(kW, kH);

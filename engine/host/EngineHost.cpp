@@ -33,6 +33,11 @@ Device::Options WithLogger(Device::Options o) {
 }
 }  // namespace
 
+bool ScreenShowsArtSmaller(int screenHeight, int authoredHeight) {
+    // Under nine tenths: most pictures are then drawn small enough to read a smaller level.
+    return screenHeight > 0 && static_cast<long long>(screenHeight) * 10 < 9LL * authoredHeight;
+}
+
 EngineHost::EngineHost(EngineOptions options)
     : options_(std::move(options)),
       settings_(SettingsStore::LevelLogger(&Log::Write)),
@@ -71,6 +76,9 @@ void EngineHost::StartRendering() {
                     ? std::make_unique<Renderer>(*context_, options_.resourcesDir)
                     : std::make_unique<Renderer>(options_.screenWidth, options_.screenHeight, options_.resourcesDir);
     renderer_->Attach(world_);
+    if (options_.picturesAuthoredForHeight > 0)
+        renderer_->Backend().SetLevelsWhenDecoded(
+            ScreenShowsArtSmaller(renderer_->ScreenHeight(), options_.picturesAuthoredForHeight));
     for (const char* kind : {"Sprite", "Texture", "Material", "RenderTexture", "Shader"}) {
         std::string k = kind;
         Renderer* r = renderer_.get();

@@ -43,7 +43,14 @@ struct EngineOptions {
     Device::Options device;
     // Labels made in code draw with this font when set ("Fonts/Main").
     std::string defaultFont;
+    // The screen height pictures from files are drawn for (0: not said). On a screen
+    // clearly smaller, pictures get their smaller levels as they are decoded instead of the
+    // first time one is drawn smaller (which would stall that frame).
+    int picturesAuthoredForHeight = 0;
 };
+
+// True when a screen `screenHeight` tall draws art made for `authoredHeight` clearly smaller.
+bool ScreenShowsArtSmaller(int screenHeight, int authoredHeight);
 
 // Every type the engine modules put in the type registry, registered once.
 void RegisterEngineTypes();

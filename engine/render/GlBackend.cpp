@@ -173,10 +173,7 @@ public:
         if (it->second.gl) ApplySampling(it->second);
     }
 
-    void SetPixelSource(TextureId id, PixelSource source) override {
-        auto it = textures_.find(id);
-        if (it != textures_.end() && id != white_) it->second.source = std::move(source);
-    }
+    void SetLevelsWhenDecoded(bool on) override { levelsWhenDecoded_ = on; }
 
     void ReleaseIdle(int idleFrames) override {
         ++frame_;
@@ -501,6 +498,18 @@ private:
                   rgba.size() == static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
         Upload(t.gl, t.w, t.h, ok ? rgba.data() : nullptr);
         t.opaque = ok && AllOpaque(rgba.data(), t.w, t.h);
+        if (ok && t.mips && levelsWhenDecoded_) {
+            // Made here from the pixels at hand: building them on the GPU later, in the
+            // middle of a frame, would wait for everything drawn so far.
+            for (int w = t.w, h = t.h, level = 1; w > 1 || h > 1; ++level) {
+                Halve(rgba, w, h);
+                w = std::max(1, w / 2);
+                h = std::max(1, h / 2);
+                Upload(t.gl, w, h, rgba.data(), level);
+            }
+            t.mipsBuilt = true;
+            ApplySampling(t);
+        }
         if (!ok) t.mips = false;
     }
     struct Target {
@@ -514,13 +523,50 @@ private:
         std::vector<UniformInfo> uniforms;
     };
 
-    void Upload(GLuint, int width, int height, const std::uint8_t* rgba) {
+    // The next level down, as the driver would make it: each texel of the half-size picture
+    // is the bilinear sample at its centre (for an even side, the average of a 2 x 2 block;
+    // an odd side is stretched to fit). Rows stay top-down.
+    static void Halve(std::vector<std::uint8_t>& rgba, int w, int h) {
+        const int ow = std::max(1, w / 2), oh = std::max(1, h / 2);
+        const float sx = static_cast<float>(w) / static_cast<float>(ow);
+        const float sy = static_cast<float>(h) / static_cast<float>(oh);
+        auto at = [&](int px, int py) {
+            return &rgba[(static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px)) *
+                         4];
+        };
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(ow) * static_cast<std::size_t>(oh) * 4);
+        for (int y = 0; y < oh; ++y) {
+            const float fy = std::clamp((static_cast<float>(y) + 0.5f) * sy - 0.5f, 0.0f, static_cast<float>(h - 1));
+            const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, h - 1);
+            const float ty = fy - static_cast<float>(y0);
+            for (int x = 0; x < ow; ++x) {
+                const float fx =
+                    std::clamp((static_cast<float>(x) + 0.5f) * sx - 0.5f, 0.0f, static_cast<float>(w - 1));
+                const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, w - 1);
+                const float tx = fx - static_cast<float>(x0);
+                const std::uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
+                std::uint8_t* o =
+                    &out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(ow) + static_cast<std::size_t>(x)) *
+                         4];
+                for (int k = 0; k < 4; ++k) {
+                    const float top =
+                        static_cast<float>(a[k]) + (static_cast<float>(b[k]) - static_cast<float>(a[k])) * tx;
+                    const float bottom =
+                        static_cast<float>(c[k]) + (static_cast<float>(d[k]) - static_cast<float>(c[k])) * tx;
+                    o[k] = static_cast<std::uint8_t>(std::lround(top + (bottom - top) * ty));
+                }
+            }
+        }
+        rgba.swap(out);
+    }
+
+    void Upload(GLuint, int width, int height, const std::uint8_t* rgba, int level = 0) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (rgba) {
             // CPU pictures run from the top; GL's from the bottom.
             scratch_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
             FlipRows(rgba, scratch_.data(), width, height);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
             TrimScratch();
         } else {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -675,6 +721,7 @@ private:
     std::string desc_;
     std::uint32_t next_ = 1;
     std::uint64_t frame_ = 0;
+    bool levelsWhenDecoded_ = false;
     TextureId white_ = kNoTexture;
     std::unordered_map<TextureId, Tex> textures_;
     std::unordered_map<RenderTargetId, Target> targets_;

@@ -61,18 +61,18 @@ public:
     virtual bool UpdateTextureRegion(TextureId id, int x, int y, int width, int height,
                                      const std::uint8_t* rgbaTopDown) = 0;
     virtual void SetTextureFilter(TextureId id, FilterMode filter, WrapMode wrap) = 0;
-    // Where a picture's pixels can be fetched again (its file): a picture not drawn for a
-    // while may then give back its memory and come back, the same, when next drawn. A
-    // picture whose pixels are replaced loses its source. Backends that hold no pixels
-    // ignore it.
+    // Where a picture's pixels come from (its file); called again if the picture gave its
+    // memory back while no screen showed it.
     using PixelSource = std::function<bool(int width, int height, std::vector<std::uint8_t>& rgbaTopDown)>;
-    virtual void SetPixelSource(TextureId, PixelSource) {}
     // A picture whose pixels come from `source` only when it is first drawn: what no screen
     // shows costs no memory. Backends that hold no pixels never call the source.
     virtual TextureId CreateDeferredTexture(int width, int height, PixelSource source) {
         (void)source;
         return CreateTexture(width, height, nullptr);
     }
+    // Pictures made from a source get their smaller levels as they are decoded (screens
+    // smaller than the art draws everything smaller); otherwise only once drawn smaller.
+    virtual void SetLevelsWhenDecoded(bool /*on*/) {}
     // Called once a frame: pictures with a source, not drawn in the last `idleFrames`
     // frames, are released until drawn again.
     virtual void ReleaseIdle(int /*idleFrames*/) {}

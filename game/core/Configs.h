@@ -19,6 +19,8 @@ struct Configs {
     static constexpr int LAYER_3D_OVERLAY = layers::LAYER_3D_OVERLAY;
     static constexpr int LAYER_UI = layers::LAYER_UI;
     static constexpr int LAYER_UI_OVERLAY = layers::LAYER_UI_OVERLAY;
+    // The art is drawn for a 1080 x 1920 screen.
+    static constexpr int ART_SCREEN_HEIGHT = 1920;
     static constexpr float TRANSITION_TIME = 0.75f;
     static constexpr float CAM_Z = -65.0f;
     static constexpr float CAM_Z_DAILY = -65.0f;

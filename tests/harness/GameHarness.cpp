@@ -34,6 +34,7 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) 
         eo.graphics = co;
         eo.graphicsRequired = false;  // the test skips without a GPU
     }
+    eo.picturesAuthoredForHeight = options_.picturesAuthoredForHeight;
     eo.device.offline = options_.offline;
     eo.device.language = options_.lang;
     eo.device.useHaptics = false;

@@ -19,6 +19,8 @@ struct HarnessOptions {
     int screenWidth = 1080, screenHeight = 1920;  // the null renderer's screen
     std::filesystem::path resourcesDir;           // empty: the build's resources folder
     bool gpu = false;  // draw for real through headless EGL (pixel tests); else the null renderer
+    // Pictures kept at the size the game keeps them on this screen (benches); 0: whole.
+    int picturesAuthoredForHeight = 0;
 
     // Drawing for real on a screen of width x height (pixel tests, benches).
     static HarnessOptions Gpu(int width, int height) {
