@@ -359,6 +359,9 @@ public:
         bool scissorOn = false;
         for (const auto& b : list.Batches()) {
             if (!b.material || !b.material->GetShader()) continue;
+            // Nothing of it would land in the target: it is not drawn, and its pictures are
+            // neither fetched nor kept for it.
+            if (!AnyQuadInView(b, verts, viewProj)) continue;
             const Shader& shader = *b.material->GetShader();
             auto pit = programs_.find(shader.Program());
             if (pit == programs_.end()) continue;
@@ -621,6 +624,29 @@ private:
         for (std::size_t v = static_cast<std::size_t>(b.firstQuad) * 4; v < end && v < verts.size(); ++v)
             if ((verts[v].color >> 24) != 0xFFu) return false;
         return true;
+    }
+
+    static bool AnyQuadInView(const pd::DrawList::Batch& b, const std::vector<QuadVertex>& verts,
+                              const Mat4& viewProj) {
+        const std::size_t end = std::min(verts.size(), (static_cast<std::size_t>(b.firstQuad) + b.quadCount) * 4);
+        for (std::size_t q = static_cast<std::size_t>(b.firstQuad) * 4; q + 3 < end; q += 4) {
+            // Outside when all four corners lie beyond the same side of the clip volume.
+            unsigned outside = 0x3Fu;
+            for (std::size_t k = q; k < q + 4; ++k) {
+                const Vec3& p = verts[k].position;
+                const Vec4 c = viewProj * Vec4{p.x, p.y, p.z, 1.0f};
+                unsigned bits = 0;
+                if (c.x < -c.w) bits |= 1u;
+                if (c.x > c.w) bits |= 2u;
+                if (c.y < -c.w) bits |= 4u;
+                if (c.y > c.w) bits |= 8u;
+                if (c.z < -c.w) bits |= 16u;
+                if (c.z > c.w) bits |= 32u;
+                outside &= bits;
+            }
+            if (!outside) return true;
+        }
+        return false;
     }
 
     // A picture drawn at under four fifths of its size in either direction gets its levels.
