@@ -1,8 +1,10 @@
-// Peak memory (resident set) of the game on each screen it has, headless with drawing,
-// next to the floor: an empty context of the same size with one clear, measured in the
-// same run. Each figure is one child process; its peak comes from wait4's rusage.
+// Peak memory (resident set) of the game on each of its screens, headless with drawing, next
+// to the floor: an empty context of the same size with one clear, measured in the same run.
+// The game plays itself (a fixed seed, so the same screens at the same times); its memory log
+// gives the peak of each second, and the autoplayer's lines in its log tell which screen
+// each second was on.
 //
-//   bench_memory [--game PATH] [--floor PATH] [--script FILE]
+//   bench_memory [--game PATH] [--floor PATH] [--seconds N]
 // --game measures another build of the game (the figures before a change).
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,9 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,24 +26,11 @@ extern char** environ;
 
 namespace {
 
-struct Case {
-    const char* screen;
-    int width, height;
-    float seconds;
-    bool script;
-};
+constexpr double kGoalOverFloorMb = 100;  // dressing and the home diary at 1080x1920
+constexpr double kGoalChapterMb = 250;    // a chapter's scene at 1080x1920
 
-// The loading screen shows for the first second and a half; the dressing screen opens then.
-constexpr Case kCases[] = {
-    {"boot/loading", 1080, 1920, 1.2f, false},
-    {"dressing (scripted session)", 1080, 1920, 20.0f, true},
-    {"boot/loading", 540, 960, 1.2f, false},
-    {"dressing", 540, 960, 20.0f, false},
-};
-constexpr double kGoalOverFloorMb = 100;
-
-// Peak resident set of the child in MiB, or -1 if it did not run to a clean end.
-double PeakRssMb(const std::vector<std::string>& args) {
+// Runs a child to its end; the peak resident set in MiB, or -1 if it did not end cleanly.
+double Run(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -55,21 +48,55 @@ double PeakRssMb(const std::vector<std::string>& args) {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-std::string Size(const Case& c) {
-    return std::to_string(c.width) + "x" + std::to_string(c.height);
+struct Step {
+    double t;
+    std::string what;
+};
+
+// What the autoplayer did and when, from the game's log.
+std::vector<Step> Steps(const std::filesystem::path& log) {
+    std::vector<Step> out;
+    std::ifstream in(log);
+    const std::regex line(R"(autoplay at ([0-9.]+) s: (.*)$)");
+    for (std::string s; std::getline(in, s);) {
+        std::smatch m;
+        if (std::regex_search(s, m, line)) out.push_back({std::stod(m[1]), m[2]});
+    }
+    return out;
+}
+
+// The screen a second of running was on, from the last step before it (and, for a photo,
+// the step after it: the makeup kit or the chapter's scene).
+std::string ScreenAt(double t, const std::vector<Step>& steps) {
+    if (steps.empty() || t < steps.front().t) return "boot and loading";
+    std::size_t i = 0;
+    while (i + 1 < steps.size() && steps[i + 1].t <= t) ++i;
+    std::string what = steps[i].what;
+    if (what == "continue to the photo" && i + 1 < steps.size()) what = steps[i + 1].what;
+    if (what.rfind("tap on through", 0) == 0 || what == "pick a doll" || what == "tear the paper open")
+        return "doll selection";
+    if (what.rfind("carry an item", 0) == 0 || what == "next story") return "dressing";
+    if (what.rfind("take a makeup", 0) == 0 || what.rfind("carry the makeup", 0) == 0) return "makeup";
+    if (what == "tap the bubble on")
+        // The diary writes its page once the last bubble has gone.
+        return (i + 1 < steps.size() && steps[i + 1].what == "tap the bubble on") || t < steps[i].t + 2.0
+                   ? "chapter scene"
+                   : "diary writing";
+    return "home diary";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string game = PD_GAME_BINARY, floor = PD_FLOOR_BINARY, script = PD_DRESS_SCRIPT;
+    std::string game = PD_GAME_BINARY, floor = PD_FLOOR_BINARY;
+    int seconds = 100;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--game") game = argv[i + 1];
         else if (a == "--floor") floor = argv[i + 1];
-        else if (a == "--script") script = argv[i + 1];
+        else if (a == "--seconds") seconds = std::max(5, std::atoi(argv[i + 1]));
         else {
-            std::fprintf(stderr, "usage: %s [--game PATH] [--floor PATH] [--script FILE]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--game PATH] [--floor PATH] [--seconds N]\n", argv[0]);
             return 2;
         }
     }
@@ -79,33 +106,44 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::filesystem::path dir = dirTemplate;
-    std::printf("peak RSS, headless with drawing (MiB); game: %s\n", game.c_str());
-    std::printf("%-30s %-10s %8s %8s %8s\n", "screen", "size", "peak", "floor", "over");
+    std::printf("peak RSS, headless with drawing, %d s of autoplay from a new install (MiB); game: %s\n", seconds,
+                game.c_str());
     bool ok = true;
-    int run = 0;
-    for (const Case& c : kCases) {
-        double base = PeakRssMb({floor, Size(c)});
-        std::vector<std::string> args = {game,         "--headless",
-                                         "--size",     Size(c),
-                                         "--run-for",  std::to_string(c.seconds),
-                                         "--consent",  "accept",
-                                         "--ads",      "nofill",
-                                         "--seed",     "7",
-                                         "--data-dir", (dir / ("run" + std::to_string(run++))).string()};
-        if (c.script) {
-            args.push_back("--input");
-            args.push_back(script);
-        }
-        double peak = PeakRssMb(args);
-        if (base < 0 || peak < 0) {
-            std::printf("%-30s %-10s   failed to run\n", c.screen, Size(c).c_str());
+    const std::vector<std::string> order = {"boot and loading", "doll selection", "dressing",  "makeup",
+                                            "chapter scene",    "diary writing",  "home diary"};
+    for (const char* size : {"1080x1920", "540x960"}) {
+        const double base = Run({floor, size});
+        const std::filesystem::path data = dir / size;
+        const std::filesystem::path memLog = dir / (std::string(size) + ".memory");
+        const double whole = Run({game, "--headless", "--size", size, "--run-for", std::to_string(seconds),
+                                  "--autoplay", "--seed", "7", "--consent", "accept", "--ads", "nofill", "--data-dir",
+                                  data.string(), "--memory-log", memLog.string()});
+        if (base < 0 || whole < 0) {
+            std::printf("%s: failed to run\n", size);
             ok = false;
             continue;
         }
-        std::printf("%-30s %-10s %8.1f %8.1f %+8.1f%s\n", c.screen, Size(c).c_str(), peak, base, peak - base,
-                    c.width == 1080 && c.script
-                        ? (peak - base <= kGoalOverFloorMb ? "  (goal <= +100: met)" : "  (goal <= +100: not met)")
-                        : "");
+        const auto steps = Steps(data / "paperdoll.log");
+        std::map<std::string, double> peak;
+        std::ifstream in(memLog);
+        for (double t = 0, mb = 0; in >> t >> mb;) {
+            double& p = peak[ScreenAt(t - 0.5, steps)];
+            p = std::max(p, mb);
+        }
+        std::printf("at %s (floor %.1f, whole run %.1f):\n", size, base, whole);
+        std::printf("  %-20s %8s %8s\n", "screen", "peak", "over");
+        const bool big = std::string(size) == "1080x1920";
+        for (const auto& screen : order) {
+            auto it = peak.find(screen);
+            if (it == peak.end()) continue;
+            std::string goal;
+            if (big && (screen == "dressing" || screen == "home diary"))
+                goal =
+                    it->second - base <= kGoalOverFloorMb ? "  (goal floor +100: met)" : "  (goal floor +100: not met)";
+            if (big && screen == "chapter scene")
+                goal = it->second <= kGoalChapterMb ? "  (goal 250: met)" : "  (goal 250: not met)";
+            std::printf("  %-20s %8.1f %+8.1f%s\n", screen.c_str(), it->second, it->second - base, goal.c_str());
+        }
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
