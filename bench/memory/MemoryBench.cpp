@@ -29,7 +29,8 @@ namespace {
 constexpr double kGoalOverFloorMb = 100;  // dressing and the home diary at 1080x1920
 constexpr double kGoalChapterMb = 250;    // a chapter's scene at 1080x1920
 
-// Runs a child to its end; the peak resident set in MiB, or -1 if it did not end cleanly.
+// Runs a child to its end; its peak resident set in MiB (for the game, only since its last
+// memory-log line, which resets the mark), or -1 if it did not end cleanly.
 double Run(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
             double& p = peak[ScreenAt(t - 0.5, steps)];
             p = std::max(p, mb);
         }
-        std::printf("at %s (floor %.1f, whole run %.1f):\n", size, base, whole);
+        std::printf("at %s (floor %.1f):\n", size, base);
         std::printf("  %-20s %8s %8s\n", "screen", "peak", "over");
         const bool big = std::string(size) == "1080x1920";
         for (const auto& screen : order) {
