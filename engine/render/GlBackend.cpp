@@ -184,6 +184,13 @@ public:
         }
     }
 
+    void Prefetch(TextureId id) override {
+        auto it = textures_.find(id);
+        if (it == textures_.end()) return;
+        it->second.lastDrawn = frame_;
+        Resident(it->second);
+    }
+
     void DestroyTexture(TextureId id) override {
         auto it = textures_.find(id);
         if (it == textures_.end() || id == white_) return;

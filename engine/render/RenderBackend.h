@@ -70,6 +70,9 @@ public:
     // Called once a frame: pictures with a source, not drawn in the last `idleFrames`
     // frames, are released until drawn again.
     virtual void ReleaseIdle(int /*idleFrames*/) {}
+    // Brings a released picture back now and counts it as drawn: called a few frames
+    // before it shows, its first frame on screen does not pay for it.
+    virtual void Prefetch(TextureId) {}
     virtual void DestroyTexture(TextureId id) = 0;
     // Width and height of a live texture; false for an unknown id.
     virtual bool TextureSize(TextureId id, int* width, int* height) const = 0;

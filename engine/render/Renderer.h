@@ -89,6 +89,9 @@ public:
     std::shared_ptr<Texture> LoadTexture(std::string_view resourcePath);
     // Any PNG file on disk (saved photographs); not cached.
     std::shared_ptr<Texture> LoadTextureFile(const std::filesystem::path& file, std::string* error = nullptr);
+    // A picture about to be shown, back in memory now if it was given back while unseen
+    // (see kIdleFramesBeforeRelease), so the frame that first draws it does not stall.
+    void Prefetch(const Texture& texture) { backend_->Prefetch(texture.Id()); }
     // rgbaTopDown: width * height * 4 bytes, or empty for a transparent picture.
     std::shared_ptr<Texture> CreateTexture(int width, int height, std::span<const std::uint8_t> rgbaTopDown = {},
                                            std::string name = {});
