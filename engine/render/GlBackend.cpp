@@ -76,6 +76,7 @@ public:
                               reinterpret_cast<void*>(offsetof(QuadVertex, color)));
         glBindVertexArray(0);
         EnsureIndices(1024);
+        plain_ = CreateProgram(kPlainVertex, kPlainFragment, nullptr);
     }
 
     ~GlBackend() override {
@@ -364,18 +365,22 @@ public:
         for (const auto& b : list.Batches()) {
             if (!b.material || !b.material->GetShader()) continue;
             const Shader& shader = *b.material->GetShader();
-            auto pit = programs_.find(shader.Program());
+            // Untinted sprites skip the two multiplies by white: a third of a pixel's work
+            // on a software rasteriser, the same pixels.
+            const bool plain = plain_ && IsPlainSprite(b, shader, verts);
+            const ProgramId programId = plain ? plain_ : shader.Program();
+            auto pit = programs_.find(programId);
             if (pit == programs_.end()) continue;
             const Program& prog = pit->second;
-            if (shader.Program() != lastProgram) {
+            if (programId != lastProgram) {
                 glUseProgram(prog.gl);
-                lastProgram = shader.Program();
+                lastProgram = programId;
                 lastMaterial = nullptr;
                 lastMain = static_cast<TextureId>(-1);
                 for (const auto& u : prog.uniforms)
                     if (u.name == "u_viewProj") glUniformMatrix4fv(u.location, 1, GL_FALSE, viewProj.m);
             }
-            if (b.material != lastMaterial || b.material->Version() != lastVersion) {
+            if (!plain && (b.material != lastMaterial || b.material->Version() != lastVersion)) {
                 ApplyMaterial(prog, shader, *b.material);
                 lastMaterial = b.material;
                 lastVersion = b.material->Version();
@@ -554,6 +559,37 @@ private:
         return true;
     }
 
+    // The default sprite look with nothing to tint it: the material's own colour white, no
+    // picture of its own, every corner white.
+    bool IsPlainSprite(const pd::DrawList::Batch& b, const Shader& shader, const std::vector<QuadVertex>& verts) const {
+        if (shader.Name() != "Sprite") return false;
+        const MaterialProperty* own = b.material->FindProperty("_MainTex");
+        if (own && own->type == PropertyType::Texture && own->texture) return false;
+        const Color c = b.material->GetColor("_Color");
+        if (c.r != 1.0f || c.g != 1.0f || c.b != 1.0f || c.a != 1.0f) return false;
+        const std::size_t end = (static_cast<std::size_t>(b.firstQuad) + b.quadCount) * 4;
+        for (std::size_t v = static_cast<std::size_t>(b.firstQuad) * 4; v < end && v < verts.size(); ++v)
+            if (verts[v].color != 0xFFFFFFFFu) return false;
+        return true;
+    }
+    static constexpr const char* kPlainVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+void main() {
+    v_uv = a_uv;
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+    static constexpr const char* kPlainFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, v_uv); }
+)";
+
     // The plain sprite look of an opaque picture with every corner's alpha whole.
     bool IsOpaqueDraw(const pd::DrawList::Batch& b, const Shader& shader, const std::vector<QuadVertex>& verts) const {
         auto it = textures_.find(b.texture);
@@ -635,6 +671,7 @@ private:
     std::uint32_t next_ = 1;
     std::uint64_t frame_ = 0;
     TextureId white_ = kNoTexture;
+    ProgramId plain_ = 0;  // the default sprite look without its tints
     std::unordered_map<TextureId, Tex> textures_;
     std::unordered_map<RenderTargetId, Target> targets_;
     std::unordered_map<ProgramId, Program> programs_;
