@@ -2,6 +2,8 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -185,6 +187,12 @@ public:
         }
     }
 
+    void SetOpaqueCore(TextureId id, int x0, int y0, int x1, int y1) override {
+        auto it = textures_.find(id);
+        if (it == textures_.end() || x1 <= x0 || y1 <= y0) return;
+        cores_[id] = {std::max(0, x0), std::max(0, y0), std::min(it->second.w, x1), std::min(it->second.h, y1)};
+    }
+
     void Prefetch(TextureId id) override {
         auto it = textures_.find(id);
         if (it == textures_.end()) return;
@@ -195,6 +203,7 @@ public:
     void DestroyTexture(TextureId id) override {
         auto it = textures_.find(id);
         if (it == textures_.end() || id == white_) return;
+        cores_.erase(id);
         if (it->second.gl) glDeleteTextures(1, &it->second.gl);
         textures_.erase(it);
     }
@@ -362,8 +371,17 @@ public:
         std::uint64_t lastVersion = 0;
         TextureId lastMain = static_cast<TextureId>(-1);
         bool scissorOn = false;
-        for (const auto& b : list.Batches()) {
+        FindCovers(list, viewProj);
+        for (std::size_t bi = 0; bi < list.Batches().size(); ++bi) {
+            const auto& b = list.Batches()[bi];
             if (!b.material || !b.material->GetShader()) continue;
+            // What later pictures hide whole is not drawn; the rest of it in pieces.
+            const bool split = SplitByCovers(bi, b);
+            if (split && blendParts_.empty() && opaqueParts_.empty()) {
+                ++stats_.batches;
+                ++stats_.hidden;
+                continue;
+            }
             const Shader& shader = *b.material->GetShader();
             // Untinted sprites skip the two multiplies by white: a third of a pixel's work
             // on a software rasteriser, the same pixels.
@@ -394,22 +412,49 @@ public:
             // gives the same pixels for the cost of reading the target.
             const bool blend = !IsOpaqueDraw(b, shader, verts);
             if (!blend) ++stats_.unblended;
-            if (blend != blending) {
-                if (blend) glEnable(GL_BLEND);
+            auto setBlend = [&blending](bool on) {
+                if (on == blending) return;
+                if (on) glEnable(GL_BLEND);
                 else glDisable(GL_BLEND);
-                blending = blend;
+                blending = on;
+            };
+            auto setScissor = [&scissorOn](const PixRect* r) {
+                if (r) {
+                    if (!scissorOn) glEnable(GL_SCISSOR_TEST);
+                    scissorOn = true;
+                    glScissor(r->x0, r->y0, r->x1 - r->x0, r->y1 - r->y0);
+                } else if (scissorOn) {
+                    glDisable(GL_SCISSOR_TEST);
+                    scissorOn = false;
+                }
+            };
+            auto draw = [&b] {
+                glDrawElements(
+                    GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
+                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.firstQuad) * 6 * sizeof(std::uint32_t)));
+            };
+            if (split) {
+                // The same triangles cut by scissors, so every pixel drawn is the one it was.
+                setBlend(false);
+                for (const PixRect& r : opaqueParts_) {
+                    setScissor(&r);
+                    draw();
+                }
+                setBlend(blend);
+                for (const PixRect& r : blendParts_) {
+                    setScissor(&r);
+                    draw();
+                }
+            } else {
+                setBlend(blend);
+                if (b.clipped) {
+                    const PixRect r{b.clip.x, b.clip.y, b.clip.x + std::max(0, b.clip.w), b.clip.y + std::max(0, b.clip.h)};
+                    setScissor(&r);
+                } else {
+                    setScissor(nullptr);
+                }
+                draw();
             }
-            if (b.clipped) {
-                if (!scissorOn) glEnable(GL_SCISSOR_TEST);
-                scissorOn = true;
-                glScissor(b.clip.x, b.clip.y, std::max(0, b.clip.w), std::max(0, b.clip.h));
-            } else if (scissorOn) {
-                glDisable(GL_SCISSOR_TEST);
-                scissorOn = false;
-            }
-            glDrawElements(
-                GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
-                reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.firstQuad) * 6 * sizeof(std::uint32_t)));
             ++stats_.batches;
         }
         stats_.quads += static_cast<int>(quads);
@@ -559,6 +604,140 @@ private:
         return true;
     }
 
+    struct PixRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pass pixels, origin bottom left, x1/y1 past the end
+        bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+
+    // Each batch's pixel box, and the whole-alpha box of each untinted single picture with a
+    // known opaque core that faces the camera square.
+    void FindCovers(const pd::DrawList& list, const Mat4& viewProj) {
+        const auto& verts = list.SortedVertices();
+        const auto& batches = list.Batches();
+        boxes_.assign(batches.size(), PixRect{0, 0, passW_, passH_});
+        covers_.clear();
+        const float W = static_cast<float>(passW_), H = static_cast<float>(passH_);
+        auto toPixels = [&](const Vec3& p, Vec2* out) {
+            const Vec4 c = viewProj * Vec4{p.x, p.y, p.z, 1.0f};
+            if (!(c.w > 1e-6f)) return false;
+            *out = {(c.x / c.w + 1.0f) * 0.5f * W, (c.y / c.w + 1.0f) * 0.5f * H};
+            return true;
+        };
+        bool anyCover = false;
+        std::vector<std::pair<std::size_t, PixRect>> found;
+        for (std::size_t i = 0; i < batches.size(); ++i) {
+            const auto& b = batches[i];
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            bool ok = true;
+            Vec2 px[4];
+            for (std::size_t q = b.firstQuad; ok && q < static_cast<std::size_t>(b.firstQuad) + b.quadCount; ++q)
+                for (std::size_t k = 0; k < 4 && ok; ++k) {
+                    Vec2 s;
+                    ok = toPixels(verts[q * 4 + k].position, &s);
+                    if (b.quadCount == 1) px[k] = s;
+                    x0 = std::min(x0, s.x);
+                    y0 = std::min(y0, s.y);
+                    x1 = std::max(x1, s.x);
+                    y1 = std::max(y1, s.y);
+                }
+            if (!ok) continue;  // the whole target, as set above
+            boxes_[i] = {std::max(0, static_cast<int>(std::floor(x0)) - 1), std::max(0, static_cast<int>(std::floor(y0)) - 1),
+                         std::min(passW_, static_cast<int>(std::ceil(x1)) + 1),
+                         std::min(passH_, static_cast<int>(std::ceil(y1)) + 1)};
+            if (b.quadCount != 1 || b.clipped || !b.material || !b.material->GetShader() ||
+                !IsPlainSprite(b, *b.material->GetShader(), verts))
+                continue;
+            PixRect core;
+            if (CoreOnScreen(b, &verts[static_cast<std::size_t>(b.firstQuad) * 4], px, &core)) {
+                found.emplace_back(i, core);
+                anyCover = true;
+            }
+        }
+        if (anyCover) covers_ = std::move(found);
+    }
+
+    // The pixels of a square-on quad whose every sample reads only whole-alpha texels.
+    bool CoreOnScreen(const pd::DrawList::Batch& b, const QuadVertex* v, const Vec2 px[4], PixRect* out) const {
+        auto it = textures_.find(b.texture);
+        if (it == textures_.end()) return false;
+        const Tex& t = it->second;
+        int c[4] = {0, 0, t.w, t.h};
+        if (auto core = cores_.find(b.texture); core != cores_.end()) std::copy(core->second.begin(), core->second.end(), c);
+        else if (!t.opaque) return false;
+        // Corners: bottom-left, top-left, top-right, bottom-right; square to the target.
+        constexpr float e = 0.01f;
+        if (std::fabs(px[0].x - px[1].x) > e || std::fabs(px[2].x - px[3].x) > e || std::fabs(px[0].y - px[3].y) > e ||
+            std::fabs(px[1].y - px[2].y) > e || v[0].uv.x != v[1].uv.x || v[2].uv.x != v[3].uv.x ||
+            v[0].uv.y != v[3].uv.y || v[1].uv.y != v[2].uv.y)
+            return false;
+        const float du = v[3].uv.x - v[0].uv.x, dv = v[1].uv.y - v[0].uv.y;
+        const float dx = px[3].x - px[0].x, dy = px[1].y - px[0].y;
+        if (std::fabs(du) < 1e-6f || std::fabs(dv) < 1e-6f || std::fabs(dx) < 1 || std::fabs(dy) < 1) return false;
+        // Texels per pixel sets the level read; a level's texel and the bilinear pair
+        // reach 2^level texels further each way.
+        const float rho = std::max(std::fabs(du) * static_cast<float>(t.w) / std::fabs(dx),
+                                   std::fabs(dv) * static_cast<float>(t.h) / std::fabs(dy));
+        int level = 0;
+        if (t.mips && rho > 1.0f) level = static_cast<int>(std::ceil(std::log2(rho)));
+        const int m = (2 << level) + 1;
+        const float u0 = static_cast<float>(c[0] + m) / static_cast<float>(t.w);
+        const float u1 = static_cast<float>(c[2] - m) / static_cast<float>(t.w);
+        const float v0 = 1.0f - static_cast<float>(c[3] - m) / static_cast<float>(t.h);  // rows run from the top
+        const float v1 = 1.0f - static_cast<float>(c[1] + m) / static_cast<float>(t.h);
+        if (!(u1 > u0 && v1 > v0)) return false;
+        auto X = [&](float u) { return px[0].x + (u - v[0].uv.x) / du * dx; };
+        auto Y = [&](float vv) { return px[0].y + (vv - v[0].uv.y) / dv * dy; };
+        const float xa = std::min(X(u0), X(u1)), xb = std::max(X(u0), X(u1));
+        const float ya = std::min(Y(v0), Y(v1)), yb = std::max(Y(v0), Y(v1));
+        *out = {std::max(0, static_cast<int>(std::ceil(xa)) + 1), std::max(0, static_cast<int>(std::ceil(ya)) + 1),
+                std::min(passW_, static_cast<int>(std::floor(xb)) - 1),
+                std::min(passH_, static_cast<int>(std::floor(yb)) - 1)};
+        return !out->Empty();
+    }
+
+    // Pieces of batch `i` left to draw once the covers drawn after it are taken away (and
+    // its own cover drawn without blending); false when it is drawn whole as usual.
+    bool SplitByCovers(std::size_t i, const pd::DrawList::Batch& b) {
+        if (covers_.empty()) return false;
+        blendParts_.assign(1, boxes_[i]);
+        opaqueParts_.clear();
+        bool changed = false;
+        auto cut = [](std::vector<PixRect>& parts, const PixRect& o, std::vector<PixRect>& tmp) {
+            tmp.clear();
+            bool any = false;
+            for (const PixRect& r : parts) {
+                if (r.x1 <= o.x0 || o.x1 <= r.x0 || r.y1 <= o.y0 || o.y1 <= r.y0) {
+                    tmp.push_back(r);
+                    continue;
+                }
+                any = true;
+                if (r.y0 < o.y0) tmp.push_back({r.x0, r.y0, r.x1, o.y0});
+                if (o.y1 < r.y1) tmp.push_back({r.x0, o.y1, r.x1, r.y1});
+                const int ya = std::max(r.y0, o.y0), yb = std::min(r.y1, o.y1);
+                if (r.x0 < o.x0) tmp.push_back({r.x0, ya, o.x0, yb});
+                if (o.x1 < r.x1) tmp.push_back({o.x1, ya, r.x1, yb});
+            }
+            parts.swap(tmp);
+            return any;
+        };
+        for (const auto& [j, o] : covers_) {
+            if (j == i) {
+                changed |= cut(blendParts_, o, tmpParts_);
+                opaqueParts_.push_back(o);
+            } else if (j > i) {
+                changed |= cut(blendParts_, o, tmpParts_);
+                cut(opaqueParts_, o, tmpParts_);
+            }
+        }
+        if (!changed) return false;
+        // Scissored pieces of a clipped batch or too many pieces: drawn whole, unless hidden.
+        if ((b.clipped || blendParts_.size() + opaqueParts_.size() > kMaxPieces) &&
+            !(blendParts_.empty() && opaqueParts_.empty()))
+            return false;
+        return true;
+    }
+    static constexpr std::size_t kMaxPieces = 6;
+
     // The default sprite look with nothing to tint it: the material's own colour white, no
     // picture of its own, every corner white.
     bool IsPlainSprite(const pd::DrawList::Batch& b, const Shader& shader, const std::vector<QuadVertex>& verts) const {
@@ -672,6 +851,10 @@ void main() { fragColor = texture(_MainTex, v_uv); }
     std::uint64_t frame_ = 0;
     TextureId white_ = kNoTexture;
     ProgramId plain_ = 0;  // the default sprite look without its tints
+    std::unordered_map<TextureId, std::array<int, 4>> cores_;  // SetOpaqueCore
+    std::vector<PixRect> boxes_;                                // per batch of the list drawn now
+    std::vector<std::pair<std::size_t, PixRect>> covers_;      // batch index, its whole-alpha pixels
+    std::vector<PixRect> blendParts_, opaqueParts_, tmpParts_;
     std::unordered_map<TextureId, Tex> textures_;
     std::unordered_map<RenderTargetId, Target> targets_;
     std::unordered_map<ProgramId, Program> programs_;
