@@ -131,6 +131,7 @@ public:
         if (it == textures_.end() || width <= 0 || height <= 0) return false;
         Resident(it->second);
         it->second.source = nullptr;  // new pixels: the file no longer has them
+        cores_.erase(id);             // nor is their opaque core known
         glBindTexture(GL_TEXTURE_2D, it->second.gl);
         Upload(it->second.gl, width, height, rgba);
         it->second.w = width;
@@ -148,6 +149,7 @@ public:
         it->second.opaque = it->second.opaque && AllOpaque(rgba, w, h);
         Resident(it->second);
         it->second.source = nullptr;
+        cores_.erase(id);
         scratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
         FlipRows(rgba, scratch_.data(), w, h);
         glBindTexture(GL_TEXTURE_2D, it->second.gl);

@@ -139,15 +139,17 @@ void PicturesUnder(const GameObject* root, std::vector<std::shared_ptr<Texture>>
 }
 }  // namespace
 
-void ObjectsManager::KeepPutOnReady(const GameObject* screen, const std::vector<const GameObject*>& also) {
+void ObjectsManager::KeepPutOnReady(GameObject* screen, const std::vector<const GameObject*>& also) {
     std::vector<std::shared_ptr<Texture>> pictures;
     for (const ParticleSystem* fx : {_dollEquip.Get(), _dollSparkingBox.Get()})
         if (fx) PicturesUnder(fx->gameObject(), pictures);
     if (const ChatBox* bubble = _chatbox.Get()) PicturesUnder(bubble->gameObject(), pictures);
     for (const GameObject* g : also) PicturesUnder(g, pictures);
     if (_keepReadyRoutine) StopRoutine(_keepReadyRoutine);
-    _keepReadyRoutine = StartRoutine(this, KeepReady(const_cast<GameObject*>(screen), std::move(pictures)));
+    _keepReadyRoutine = StartRoutine(this, KeepReady(screen, std::move(pictures)));
 }
+
+static_assert(ObjectsManager::kKeepReadyFrames < kIdleFramesBeforeRelease);
 
 Routine ObjectsManager::KeepReady(Ref<GameObject> screen, std::vector<std::shared_ptr<Texture>> pictures) {
     // One a frame at first, before that frame draws anything: bringing a picture back

@@ -54,7 +54,7 @@ public:
     // under `also`: the continue button, the hints) in memory while `screen` is up: brought
     // back a picture a frame, then counted as seen before the renderer would give it back,
     // so the frame a piece lands in loads none of them.
-    void KeepPutOnReady(const GameObject* screen, const std::vector<const GameObject*>& also);
+    void KeepPutOnReady(GameObject* screen, const std::vector<const GameObject*>& also);
     // Frames between two looks at the kept pictures (well under the renderer's idle limit).
     static constexpr int kKeepReadyFrames = 60;
     SpriteRenderer* CreateSilhouette(Transform* parent);
