@@ -611,6 +611,12 @@ private:
         bool Empty() const { return x1 <= x0 || y1 <= y0; }
     };
 
+    // Whole pixels of a coordinate kept within reach of any target (a corner almost at
+    // the camera's plane projects far out).
+    static float Reach(float v) { return v > -1e6f ? (v < 1e6f ? v : 1e6f) : -1e6f; }  // NaN: far off
+    static int PixelFloor(float v) { return static_cast<int>(std::floor(Reach(v))); }
+    static int PixelCeil(float v) { return static_cast<int>(std::ceil(Reach(v))); }
+
     // Each batch's pixel box, and the whole-alpha box of each untinted single picture with a
     // known opaque core that faces the camera square.
     void FindCovers(const pd::DrawList& list, const Mat4& viewProj) {
@@ -643,9 +649,8 @@ private:
                     y1 = std::max(y1, s.y);
                 }
             if (!ok) continue;  // the whole target, as set above
-            boxes_[i] = {std::max(0, static_cast<int>(std::floor(x0)) - 1), std::max(0, static_cast<int>(std::floor(y0)) - 1),
-                         std::min(passW_, static_cast<int>(std::ceil(x1)) + 1),
-                         std::min(passH_, static_cast<int>(std::ceil(y1)) + 1)};
+            boxes_[i] = {std::max(0, PixelFloor(x0) - 1), std::max(0, PixelFloor(y0) - 1),
+                         std::min(passW_, PixelCeil(x1) + 1), std::min(passH_, PixelCeil(y1) + 1)};
             if (b.quadCount != 1 || b.clipped || !b.material || !b.material->GetShader() ||
                 !IsPlainSprite(b, *b.material->GetShader(), verts))
                 continue;
@@ -680,7 +685,7 @@ private:
         const float rho = std::max(std::fabs(du) * static_cast<float>(t.w) / std::fabs(dx),
                                    std::fabs(dv) * static_cast<float>(t.h) / std::fabs(dy));
         int level = 0;
-        if (t.mips && rho > 1.0f) level = static_cast<int>(std::ceil(std::log2(rho)));
+        if (t.mips && rho > 1.0f) level = std::min(15, static_cast<int>(std::ceil(std::log2(std::min(rho, 65536.0f)))));
         const int m = (2 << level) + 1;
         const float u0 = static_cast<float>(c[0] + m) / static_cast<float>(t.w);
         const float u1 = static_cast<float>(c[2] - m) / static_cast<float>(t.w);
@@ -691,9 +696,8 @@ private:
         auto Y = [&](float vv) { return px[0].y + (vv - v[0].uv.y) / dv * dy; };
         const float xa = std::min(X(u0), X(u1)), xb = std::max(X(u0), X(u1));
         const float ya = std::min(Y(v0), Y(v1)), yb = std::max(Y(v0), Y(v1));
-        *out = {std::max(0, static_cast<int>(std::ceil(xa)) + 1), std::max(0, static_cast<int>(std::ceil(ya)) + 1),
-                std::min(passW_, static_cast<int>(std::floor(xb)) - 1),
-                std::min(passH_, static_cast<int>(std::floor(yb)) - 1)};
+        *out = {std::max(0, PixelCeil(xa) + 1), std::max(0, PixelCeil(ya) + 1), std::min(passW_, PixelFloor(xb) - 1),
+                std::min(passH_, PixelFloor(yb) - 1)};
         return !out->Empty();
     }
 
