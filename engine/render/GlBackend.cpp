@@ -622,45 +622,46 @@ private:
     void FindCovers(const pd::DrawList& list, const Mat4& viewProj) {
         const auto& verts = list.SortedVertices();
         const auto& batches = list.Batches();
-        boxes_.assign(batches.size(), PixRect{0, 0, passW_, passH_});
         covers_.clear();
         const float W = static_cast<float>(passW_), H = static_cast<float>(passH_);
-        auto toPixels = [&](const Vec3& p, Vec2* out) {
-            const Vec4 c = viewProj * Vec4{p.x, p.y, p.z, 1.0f};
-            if (!(c.w > 1e-6f)) return false;
-            *out = {(c.x / c.w + 1.0f) * 0.5f * W, (c.y / c.w + 1.0f) * 0.5f * H};
-            return true;
-        };
-        bool anyCover = false;
-        std::vector<std::pair<std::size_t, PixRect>> found;
-        for (std::size_t i = 0; i < batches.size(); ++i) {
-            const auto& b = batches[i];
+        // Pixel box of a batch's quads; false when a corner is behind the camera.
+        auto box = [&](const pd::DrawList::Batch& b, Vec2* corners, PixRect* out) {
             float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-            bool ok = true;
-            Vec2 px[4];
-            for (std::size_t q = b.firstQuad; ok && q < static_cast<std::size_t>(b.firstQuad) + b.quadCount; ++q)
-                for (std::size_t k = 0; k < 4 && ok; ++k) {
-                    Vec2 s;
-                    ok = toPixels(verts[q * 4 + k].position, &s);
-                    if (b.quadCount == 1) px[k] = s;
+            for (std::size_t q = b.firstQuad; q < static_cast<std::size_t>(b.firstQuad) + b.quadCount; ++q)
+                for (std::size_t k = 0; k < 4; ++k) {
+                    const Vec3& p = verts[q * 4 + k].position;
+                    const Vec4 c = viewProj * Vec4{p.x, p.y, p.z, 1.0f};
+                    if (!(c.w > 1e-6f)) return false;
+                    const Vec2 s{(c.x / c.w + 1.0f) * 0.5f * W, (c.y / c.w + 1.0f) * 0.5f * H};
+                    if (corners) corners[k] = s;
                     x0 = std::min(x0, s.x);
                     y0 = std::min(y0, s.y);
                     x1 = std::max(x1, s.x);
                     y1 = std::max(y1, s.y);
                 }
-            if (!ok) continue;  // the whole target, as set above
-            boxes_[i] = {std::max(0, PixelFloor(x0) - 1), std::max(0, PixelFloor(y0) - 1),
-                         std::min(passW_, PixelCeil(x1) + 1), std::min(passH_, PixelCeil(y1) + 1)};
-            if (b.quadCount != 1 || b.clipped || !b.material || !b.material->GetShader() ||
+            *out = {std::max(0, PixelFloor(x0) - 1), std::max(0, PixelFloor(y0) - 1), std::min(passW_, PixelCeil(x1) + 1),
+                    std::min(passH_, PixelCeil(y1) + 1)};
+            return true;
+        };
+        std::size_t last = 0;
+        for (std::size_t i = 0; i < batches.size(); ++i) {
+            const auto& b = batches[i];
+            if (b.quadCount != 1 || b.clipped || !b.material || !b.material->GetShader()) continue;
+            auto t = textures_.find(b.texture);
+            if (t == textures_.end() || (!t->second.opaque && !cores_.count(b.texture)) ||
                 !IsPlainSprite(b, *b.material->GetShader(), verts))
                 continue;
-            PixRect core;
-            if (CoreOnScreen(b, &verts[static_cast<std::size_t>(b.firstQuad) * 4], px, &core)) {
-                found.emplace_back(i, core);
-                anyCover = true;
+            Vec2 px[4];
+            PixRect whole, core;
+            if (box(b, px, &whole) && CoreOnScreen(b, &verts[static_cast<std::size_t>(b.firstQuad) * 4], px, &core)) {
+                covers_.push_back({i, core, t->second.opaque});
+                last = i;
             }
         }
-        if (anyCover) covers_ = std::move(found);
+        // Only what is drawn before the last cover can be hidden.
+        boxes_.assign(covers_.empty() ? 0 : last + 1, PixRect{0, 0, passW_, passH_});
+        for (std::size_t i = 0; i < boxes_.size(); ++i)
+            if (PixRect r; box(batches[i], nullptr, &r)) boxes_[i] = r;
     }
 
     // The pixels of a square-on quad whose every sample reads only whole-alpha texels.
@@ -704,7 +705,7 @@ private:
     // Pieces of batch `i` left to draw once the covers drawn after it are taken away (and
     // its own cover drawn without blending); false when it is drawn whole as usual.
     bool SplitByCovers(std::size_t i, const pd::DrawList::Batch& b) {
-        if (covers_.empty()) return false;
+        if (covers_.empty() || i >= boxes_.size()) return false;
         blendParts_.assign(1, boxes_[i]);
         opaqueParts_.clear();
         bool changed = false;
@@ -726,7 +727,8 @@ private:
             parts.swap(tmp);
             return any;
         };
-        for (const auto& [j, o] : covers_) {
+        for (const auto& [j, o, whole] : covers_) {
+            if (j == i && whole) continue;  // drawn unblended whole as it is
             if (j == i) {
                 changed |= cut(blendParts_, o, tmpParts_);
                 opaqueParts_.push_back(o);
@@ -859,7 +861,12 @@ void main() { fragColor = texture(_MainTex, v_uv); }
     ProgramId plain_ = 0;  // the default sprite look without its tints
     std::unordered_map<TextureId, std::array<int, 4>> cores_;  // SetOpaqueCore
     std::vector<PixRect> boxes_;                                // per batch of the list drawn now
-    std::vector<std::pair<std::size_t, PixRect>> covers_;      // batch index, its whole-alpha pixels
+    struct Cover {
+        std::size_t batch;
+        PixRect core;  // its whole-alpha pixels
+        bool whole;    // the picture is opaque throughout
+    };
+    std::vector<Cover> covers_;
     std::vector<PixRect> blendParts_, opaqueParts_, tmpParts_;
     std::unordered_map<TextureId, Tex> textures_;
     std::unordered_map<RenderTargetId, Target> targets_;
