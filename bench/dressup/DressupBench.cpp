@@ -6,6 +6,8 @@
 //   page-picture capture;
 //   at 540x960, wall time: the worst frame while a piece is dragged onto the doll,
 //   and how much longer than a plain frame it is (the stall).
+// `bench_dressup --shots DIR` instead writes the screen idle and with six pieces worn at
+// both sizes as PNG files, to compare a change's pictures with the ones before it.
 // Every frame, the floor's and the game's, is flushed and waited for.
 #include <GLES3/gl3.h>
 
@@ -113,6 +115,45 @@ struct Dressing {
     }
 };
 
+// The pieces the six-worn figures wear: one per slot, the first six free ones; and a free
+// piece of another slot for the hand to carry.
+int WearSix(Dressing& d, game::ItemWearable** carried) {
+    std::set<int> slots;
+    int worn = 0;
+    for (auto* it : d.items) {
+        if (it->IsLock) continue;
+        if (worn < 6 && slots.insert(static_cast<int>(it->_slotID)).second) {
+            d.model->EquipItem(it);
+            ++worn;
+        } else if (carried && !*carried && !slots.count(static_cast<int>(it->_slotID))) {
+            *carried = it;
+        }
+    }
+    return worn;
+}
+
+bool Shots(const std::string& dir) {
+    for (auto [w, hgt] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+        test::GameHarness h(test::HarnessOptions::Gpu(w, hgt));
+        Dressing d;
+        if (!d.Open(h, w, hgt)) return false;
+        h.StepSeconds(3.0f);
+        const std::string size = std::to_string(w) + "x" + std::to_string(hgt);
+        std::string err;
+        if (!h.renderer().SaveScreenshot(dir + "/dressing_idle_" + size + ".png", &err)) {
+            std::fprintf(stderr, "%s\n", err.c_str());
+            return false;
+        }
+        WearSix(d, nullptr);
+        h.StepSeconds(6.0f);  // the sparkles and the remark bubble are gone
+        if (!h.renderer().SaveScreenshot(dir + "/six_worn_" + size + ".png", &err)) {
+            std::fprintf(stderr, "%s\n", err.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 void Line(const char* what, const Cost& floor, const Cost& screen) {
     std::printf("  %-58s %6.2fx floor (cpu %6.2f ms vs %5.2f ms; wall %6.2f vs %5.2f)\n", what, screen.cpu / floor.cpu,
                 screen.cpu, floor.cpu, screen.wall, floor.wall);
@@ -133,18 +174,8 @@ bool LargeScreen() {
     auto [f0, idle] = Interleaved(kRounds, kFramesPerRound, floorFrame, [&](int) { d.Frame(); });
     Line("dressing screen, idle", f0, idle);
 
-    std::set<int> slots;
-    int worn = 0;
     game::ItemWearable* carried = nullptr;
-    for (auto* it : d.items) {
-        if (it->IsLock) continue;
-        if (worn < 6 && slots.insert(static_cast<int>(it->_slotID)).second) {
-            d.model->EquipItem(it);
-            ++worn;
-        } else if (!carried && !slots.count(static_cast<int>(it->_slotID))) {
-            carried = it;
-        }
-    }
+    const int worn = WearSix(d, &carried);
     h.StepSeconds(2.0f);  // equip tweens and page recaptures settle
     for (int i = 0; i < 10; ++i) d.Frame();
     auto [f1, six] = Interleaved(kRounds, kFramesPerRound, floorFrame, [&](int) { d.Frame(); });
@@ -246,7 +277,12 @@ bool SmallScreen() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--shots") {
+        if (Shots(argv[2])) return 0;
+        std::fprintf(stderr, "bench_dressup: no headless GL or no dressing screen\n");
+        return 1;
+    }
     bool ok = LargeScreen();
     ok = SmallScreen() && ok;
     if (!ok) {

@@ -2,6 +2,8 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -76,6 +78,7 @@ public:
                               reinterpret_cast<void*>(offsetof(QuadVertex, color)));
         glBindVertexArray(0);
         EnsureIndices(1024);
+        plain_ = CreateProgram(kPlainVertex, kPlainFragment, nullptr);
     }
 
     ~GlBackend() override {
@@ -133,6 +136,7 @@ public:
         if (it == textures_.end() || width <= 0 || height <= 0) return false;
         Resident(it->second);
         it->second.source = nullptr;  // new pixels: the file no longer has them
+        cores_.erase(id);             // nor is their opaque core known
         glBindTexture(GL_TEXTURE_2D, it->second.gl);
         Upload(it->second.gl, width, height, rgba);
         it->second.w = width;
@@ -150,6 +154,7 @@ public:
         it->second.opaque = it->second.opaque && AllOpaque(rgba, w, h);
         Resident(it->second);
         it->second.source = nullptr;
+        cores_.erase(id);
         scratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
         FlipRows(rgba, scratch_.data(), w, h);
         glBindTexture(GL_TEXTURE_2D, it->second.gl);
@@ -187,9 +192,23 @@ public:
         }
     }
 
+    void SetOpaqueCore(TextureId id, int x0, int y0, int x1, int y1) override {
+        auto it = textures_.find(id);
+        if (it == textures_.end() || x1 <= x0 || y1 <= y0) return;
+        cores_[id] = {std::max(0, x0), std::max(0, y0), std::min(it->second.w, x1), std::min(it->second.h, y1)};
+    }
+
+    void Prefetch(TextureId id) override {
+        auto it = textures_.find(id);
+        if (it == textures_.end()) return;
+        it->second.lastDrawn = frame_;
+        Resident(it->second);
+    }
+
     void DestroyTexture(TextureId id) override {
         auto it = textures_.find(id);
         if (it == textures_.end() || id == white_) return;
+        cores_.erase(id);
         if (it->second.gl) glDeleteTextures(1, &it->second.gl);
         textures_.erase(it);
     }
@@ -357,24 +376,37 @@ public:
         std::uint64_t lastVersion = 0;
         TextureId lastMain = static_cast<TextureId>(-1);
         bool scissorOn = false;
-        for (const auto& b : list.Batches()) {
+        FindCovers(list, viewProj);
+        for (std::size_t bi = 0; bi < list.Batches().size(); ++bi) {
+            const auto& b = list.Batches()[bi];
             if (!b.material || !b.material->GetShader()) continue;
             // Nothing of it would land in the target: it is not drawn, and its pictures are
             // neither fetched nor kept for it.
             if (!AnyQuadInView(b, verts, viewProj)) continue;
+            // What later pictures hide whole is not drawn; the rest of it in pieces.
+            const bool split = SplitByCovers(bi, b);
+            if (split && blendParts_.empty() && opaqueParts_.empty()) {
+                ++stats_.batches;
+                ++stats_.hidden;
+                continue;
+            }
             const Shader& shader = *b.material->GetShader();
-            auto pit = programs_.find(shader.Program());
+            // Untinted sprites skip the two multiplies by white: a third of a pixel's work
+            // on a software rasteriser, the same pixels.
+            const bool plain = plain_ && IsPlainSprite(b, shader, verts);
+            const ProgramId programId = plain ? plain_ : shader.Program();
+            auto pit = programs_.find(programId);
             if (pit == programs_.end()) continue;
             const Program& prog = pit->second;
-            if (shader.Program() != lastProgram) {
+            if (programId != lastProgram) {
                 glUseProgram(prog.gl);
-                lastProgram = shader.Program();
+                lastProgram = programId;
                 lastMaterial = nullptr;
                 lastMain = static_cast<TextureId>(-1);
                 for (const auto& u : prog.uniforms)
                     if (u.name == "u_viewProj") glUniformMatrix4fv(u.location, 1, GL_FALSE, viewProj.m);
             }
-            if (b.material != lastMaterial || b.material->Version() != lastVersion) {
+            if (!plain && (b.material != lastMaterial || b.material->Version() != lastVersion)) {
                 ApplyMaterial(prog, shader, *b.material);
                 lastMaterial = b.material;
                 lastVersion = b.material->Version();
@@ -389,22 +421,49 @@ public:
             // gives the same pixels for the cost of reading the target.
             const bool blend = !IsOpaqueDraw(b, shader, verts);
             if (!blend) ++stats_.unblended;
-            if (blend != blending) {
-                if (blend) glEnable(GL_BLEND);
+            auto setBlend = [&blending](bool on) {
+                if (on == blending) return;
+                if (on) glEnable(GL_BLEND);
                 else glDisable(GL_BLEND);
-                blending = blend;
+                blending = on;
+            };
+            auto setScissor = [&scissorOn](const PixRect* r) {
+                if (r) {
+                    if (!scissorOn) glEnable(GL_SCISSOR_TEST);
+                    scissorOn = true;
+                    glScissor(r->x0, r->y0, r->x1 - r->x0, r->y1 - r->y0);
+                } else if (scissorOn) {
+                    glDisable(GL_SCISSOR_TEST);
+                    scissorOn = false;
+                }
+            };
+            auto draw = [&b] {
+                glDrawElements(
+                    GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
+                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.firstQuad) * 6 * sizeof(std::uint32_t)));
+            };
+            if (split) {
+                // The same triangles cut by scissors, so every pixel drawn is the one it was.
+                setBlend(false);
+                for (const PixRect& r : opaqueParts_) {
+                    setScissor(&r);
+                    draw();
+                }
+                setBlend(blend);
+                for (const PixRect& r : blendParts_) {
+                    setScissor(&r);
+                    draw();
+                }
+            } else {
+                setBlend(blend);
+                if (b.clipped) {
+                    const PixRect r{b.clip.x, b.clip.y, b.clip.x + std::max(0, b.clip.w), b.clip.y + std::max(0, b.clip.h)};
+                    setScissor(&r);
+                } else {
+                    setScissor(nullptr);
+                }
+                draw();
             }
-            if (b.clipped) {
-                if (!scissorOn) glEnable(GL_SCISSOR_TEST);
-                scissorOn = true;
-                glScissor(b.clip.x, b.clip.y, std::max(0, b.clip.w), std::max(0, b.clip.h));
-            } else if (scissorOn) {
-                glDisable(GL_SCISSOR_TEST);
-                scissorOn = false;
-            }
-            glDrawElements(
-                GL_TRIANGLES, static_cast<GLsizei>(b.quadCount * 6), GL_UNSIGNED_INT,
-                reinterpret_cast<void*>(static_cast<std::uintptr_t>(b.firstQuad) * 6 * sizeof(std::uint32_t)));
             ++stats_.batches;
         }
         stats_.quads += static_cast<int>(quads);
@@ -612,6 +671,177 @@ private:
         return true;
     }
 
+    struct PixRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pass pixels, origin bottom left, x1/y1 past the end
+        bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+
+    // Whole pixels of a coordinate kept within reach of any target (a corner almost at
+    // the camera's plane projects far out).
+    static float Reach(float v) { return v > -1e6f ? (v < 1e6f ? v : 1e6f) : -1e6f; }  // NaN: far off
+    static int PixelFloor(float v) { return static_cast<int>(std::floor(Reach(v))); }
+    static int PixelCeil(float v) { return static_cast<int>(std::ceil(Reach(v))); }
+
+    // Each batch's pixel box, and the whole-alpha box of each untinted single picture with a
+    // known opaque core that faces the camera square.
+    void FindCovers(const pd::DrawList& list, const Mat4& viewProj) {
+        const auto& verts = list.SortedVertices();
+        const auto& batches = list.Batches();
+        covers_.clear();
+        const float W = static_cast<float>(passW_), H = static_cast<float>(passH_);
+        // Pixel box of a batch's quads; false when a corner is behind the camera.
+        auto box = [&](const pd::DrawList::Batch& b, Vec2* corners, PixRect* out) {
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (std::size_t q = b.firstQuad; q < static_cast<std::size_t>(b.firstQuad) + b.quadCount; ++q)
+                for (std::size_t k = 0; k < 4; ++k) {
+                    const Vec3& p = verts[q * 4 + k].position;
+                    const Vec4 c = viewProj * Vec4{p.x, p.y, p.z, 1.0f};
+                    if (!(c.w > 1e-6f)) return false;
+                    const Vec2 s{(c.x / c.w + 1.0f) * 0.5f * W, (c.y / c.w + 1.0f) * 0.5f * H};
+                    if (corners) corners[k] = s;
+                    x0 = std::min(x0, s.x);
+                    y0 = std::min(y0, s.y);
+                    x1 = std::max(x1, s.x);
+                    y1 = std::max(y1, s.y);
+                }
+            *out = {std::max(0, PixelFloor(x0) - 1), std::max(0, PixelFloor(y0) - 1), std::min(passW_, PixelCeil(x1) + 1),
+                    std::min(passH_, PixelCeil(y1) + 1)};
+            return true;
+        };
+        std::size_t last = 0;
+        for (std::size_t i = 0; i < batches.size(); ++i) {
+            const auto& b = batches[i];
+            if (b.quadCount != 1 || b.clipped || !b.material || !b.material->GetShader()) continue;
+            auto t = textures_.find(b.texture);
+            if (t == textures_.end() || (!t->second.opaque && !cores_.count(b.texture)) ||
+                !IsPlainSprite(b, *b.material->GetShader(), verts))
+                continue;
+            Vec2 px[4];
+            PixRect whole, core;
+            if (box(b, px, &whole) && CoreOnScreen(b, &verts[static_cast<std::size_t>(b.firstQuad) * 4], px, &core)) {
+                covers_.push_back({i, core, t->second.opaque});
+                last = i;
+            }
+        }
+        // Only what is drawn before the last cover can be hidden.
+        boxes_.assign(covers_.empty() ? 0 : last + 1, PixRect{0, 0, passW_, passH_});
+        for (std::size_t i = 0; i < boxes_.size(); ++i)
+            if (PixRect r; box(batches[i], nullptr, &r)) boxes_[i] = r;
+    }
+
+    // The pixels of a square-on quad whose every sample reads only whole-alpha texels.
+    bool CoreOnScreen(const pd::DrawList::Batch& b, const QuadVertex* v, const Vec2 px[4], PixRect* out) const {
+        auto it = textures_.find(b.texture);
+        if (it == textures_.end()) return false;
+        const Tex& t = it->second;
+        int c[4] = {0, 0, t.w, t.h};
+        if (auto core = cores_.find(b.texture); core != cores_.end()) std::copy(core->second.begin(), core->second.end(), c);
+        else if (!t.opaque) return false;
+        // Corners: bottom-left, top-left, top-right, bottom-right; square to the target.
+        constexpr float e = 0.01f;
+        if (std::fabs(px[0].x - px[1].x) > e || std::fabs(px[2].x - px[3].x) > e || std::fabs(px[0].y - px[3].y) > e ||
+            std::fabs(px[1].y - px[2].y) > e || v[0].uv.x != v[1].uv.x || v[2].uv.x != v[3].uv.x ||
+            v[0].uv.y != v[3].uv.y || v[1].uv.y != v[2].uv.y)
+            return false;
+        const float du = v[3].uv.x - v[0].uv.x, dv = v[1].uv.y - v[0].uv.y;
+        const float dx = px[3].x - px[0].x, dy = px[1].y - px[0].y;
+        if (std::fabs(du) < 1e-6f || std::fabs(dv) < 1e-6f || std::fabs(dx) < 1 || std::fabs(dy) < 1) return false;
+        // Texels per pixel sets the level read; a level's texel and the bilinear pair
+        // reach 2^level texels further each way.
+        const float rho = std::max(std::fabs(du) * static_cast<float>(t.w) / std::fabs(dx),
+                                   std::fabs(dv) * static_cast<float>(t.h) / std::fabs(dy));
+        int level = 0;
+        if (t.mips && rho > 1.0f) level = std::min(15, static_cast<int>(std::ceil(std::log2(std::min(rho, 65536.0f)))));
+        const int m = (2 << level) + 1;
+        const float u0 = static_cast<float>(c[0] + m) / static_cast<float>(t.w);
+        const float u1 = static_cast<float>(c[2] - m) / static_cast<float>(t.w);
+        const float v0 = 1.0f - static_cast<float>(c[3] - m) / static_cast<float>(t.h);  // rows run from the top
+        const float v1 = 1.0f - static_cast<float>(c[1] + m) / static_cast<float>(t.h);
+        if (!(u1 > u0 && v1 > v0)) return false;
+        auto X = [&](float u) { return px[0].x + (u - v[0].uv.x) / du * dx; };
+        auto Y = [&](float vv) { return px[0].y + (vv - v[0].uv.y) / dv * dy; };
+        const float xa = std::min(X(u0), X(u1)), xb = std::max(X(u0), X(u1));
+        const float ya = std::min(Y(v0), Y(v1)), yb = std::max(Y(v0), Y(v1));
+        *out = {std::max(0, PixelCeil(xa) + 1), std::max(0, PixelCeil(ya) + 1), std::min(passW_, PixelFloor(xb) - 1),
+                std::min(passH_, PixelFloor(yb) - 1)};
+        return !out->Empty();
+    }
+
+    // Pieces of batch `i` left to draw once the covers drawn after it are taken away (and
+    // its own cover drawn without blending); false when it is drawn whole as usual.
+    bool SplitByCovers(std::size_t i, const pd::DrawList::Batch& b) {
+        if (covers_.empty() || i >= boxes_.size()) return false;
+        blendParts_.assign(1, boxes_[i]);
+        opaqueParts_.clear();
+        bool changed = false;
+        auto cut = [](std::vector<PixRect>& parts, const PixRect& o, std::vector<PixRect>& tmp) {
+            tmp.clear();
+            bool any = false;
+            for (const PixRect& r : parts) {
+                if (r.x1 <= o.x0 || o.x1 <= r.x0 || r.y1 <= o.y0 || o.y1 <= r.y0) {
+                    tmp.push_back(r);
+                    continue;
+                }
+                any = true;
+                if (r.y0 < o.y0) tmp.push_back({r.x0, r.y0, r.x1, o.y0});
+                if (o.y1 < r.y1) tmp.push_back({r.x0, o.y1, r.x1, r.y1});
+                const int ya = std::max(r.y0, o.y0), yb = std::min(r.y1, o.y1);
+                if (r.x0 < o.x0) tmp.push_back({r.x0, ya, o.x0, yb});
+                if (o.x1 < r.x1) tmp.push_back({o.x1, ya, r.x1, yb});
+            }
+            parts.swap(tmp);
+            return any;
+        };
+        for (const auto& [j, o, whole] : covers_) {
+            if (j == i && whole) continue;  // drawn unblended whole as it is
+            if (j == i) {
+                changed |= cut(blendParts_, o, tmpParts_);
+                opaqueParts_.push_back(o);
+            } else if (j > i) {
+                changed |= cut(blendParts_, o, tmpParts_);
+                cut(opaqueParts_, o, tmpParts_);
+            }
+        }
+        if (!changed) return false;
+        // Scissored pieces of a clipped batch or too many pieces: drawn whole, unless hidden.
+        if ((b.clipped || blendParts_.size() + opaqueParts_.size() > kMaxPieces) &&
+            !(blendParts_.empty() && opaqueParts_.empty()))
+            return false;
+        return true;
+    }
+    static constexpr std::size_t kMaxPieces = 6;
+
+    // The default sprite look with nothing to tint it: the material's own colour white, no
+    // picture of its own, every corner white.
+    bool IsPlainSprite(const pd::DrawList::Batch& b, const Shader& shader, const std::vector<QuadVertex>& verts) const {
+        if (shader.Name() != "Sprite") return false;
+        const MaterialProperty* own = b.material->FindProperty("_MainTex");
+        if (own && own->type == PropertyType::Texture && own->texture) return false;
+        const Color c = b.material->GetColor("_Color");
+        if (c.r != 1.0f || c.g != 1.0f || c.b != 1.0f || c.a != 1.0f) return false;
+        const std::size_t end = (static_cast<std::size_t>(b.firstQuad) + b.quadCount) * 4;
+        for (std::size_t v = static_cast<std::size_t>(b.firstQuad) * 4; v < end && v < verts.size(); ++v)
+            if (verts[v].color != 0xFFFFFFFFu) return false;
+        return true;
+    }
+    static constexpr const char* kPlainVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+void main() {
+    v_uv = a_uv;
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+    static constexpr const char* kPlainFragment = R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() { fragColor = texture(_MainTex, v_uv); }
+)";
+
     // The plain sprite look of an opaque picture with every corner's alpha whole.
     bool IsOpaqueDraw(const pd::DrawList::Batch& b, const Shader& shader, const std::vector<QuadVertex>& verts) const {
         auto it = textures_.find(b.texture);
@@ -749,6 +979,16 @@ private:
     std::uint64_t frame_ = 0;
     bool levelsWhenDecoded_ = false;
     TextureId white_ = kNoTexture;
+    ProgramId plain_ = 0;  // the default sprite look without its tints
+    std::unordered_map<TextureId, std::array<int, 4>> cores_;  // SetOpaqueCore
+    std::vector<PixRect> boxes_;                                // per batch of the list drawn now
+    struct Cover {
+        std::size_t batch;
+        PixRect core;  // its whole-alpha pixels
+        bool whole;    // the picture is opaque throughout
+    };
+    std::vector<Cover> covers_;
+    std::vector<PixRect> blendParts_, opaqueParts_, tmpParts_;
     std::unordered_map<TextureId, Tex> textures_;
     std::unordered_map<RenderTargetId, Target> targets_;
     std::unordered_map<ProgramId, Program> programs_;

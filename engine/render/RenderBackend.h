@@ -35,6 +35,7 @@ struct RenderStats {
     int batches = 0;
     int quads = 0;
     int unblended = 0;  // batches of opaque pictures drawn without blending
+    int hidden = 0;     // batches left out whole: a later picture's opaque core covers them
 };
 
 // What the live pictures and targets hold on the GPU (bytes; for a software driver
@@ -76,6 +77,13 @@ public:
     // Called once a frame: pictures with a source, not drawn in the last `idleFrames`
     // frames, are released until drawn again.
     virtual void ReleaseIdle(int /*idleFrames*/) {}
+    // Brings a released picture back now and counts it as drawn: called a few frames
+    // before it shows, its first frame on screen does not pay for it.
+    virtual void Prefetch(TextureId) {}
+    // The largest rectangle of whole-alpha texels of a picture (x0, y0 from its top left;
+    // x1, y1 past the end). Where such a picture is drawn untinted it hides what is drawn
+    // before it there, which is then left out, and needs no blending there.
+    virtual void SetOpaqueCore(TextureId, int /*x0*/, int /*y0*/, int /*x1*/, int /*y1*/) {}
     virtual void DestroyTexture(TextureId id) = 0;
     // Width and height of a live texture; false for an unknown id.
     virtual bool TextureSize(TextureId id, int* width, int* height) const = 0;

@@ -267,6 +267,49 @@ std::shared_ptr<Texture> Renderer::CreateTexture(int w, int h, std::span<const s
     return std::make_shared<Texture>(backend_, id, w, h, std::move(name));
 }
 
+namespace {
+// The largest rectangle of texels with alpha 255 (rows from the top; x1, y1 exclusive),
+// by the tallest bar under each row's run; false when there is none.
+bool LargestOpaqueRect(const PngImage& img, int r[4]) {
+    const int w = img.width, h = img.height;
+    std::vector<int> height(static_cast<std::size_t>(w) + 1, 0), stack;
+    long long best = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            height[static_cast<std::size_t>(x)] = img.rgba[i + 3] == 255 ? height[static_cast<std::size_t>(x)] + 1 : 0;
+        }
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            const int hx = x < w ? height[static_cast<std::size_t>(x)] : 0;
+            while (!stack.empty() && height[static_cast<std::size_t>(stack.back())] >= hx) {
+                const int top = height[static_cast<std::size_t>(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                if (static_cast<long long>(top) * (x - left) > best) {
+                    best = static_cast<long long>(top) * (x - left);
+                    r[0] = left;
+                    r[1] = y + 1 - top;
+                    r[2] = x;
+                    r[3] = y + 1;
+                }
+            }
+            stack.push_back(x);
+        }
+    }
+    return best > 0;
+}
+}  // namespace
+
+void Renderer::FindOpaqueCore(std::string_view rp, const Texture& texture) {
+    std::filesystem::path file;
+    if (!ResolvePath(rp, ".png", &file, nullptr)) return;
+    auto img = LoadPng(file);
+    if (!img || img->width != texture.Width() || img->height != texture.Height()) return;
+    int r[4] = {0, 0, 0, 0};
+    if (LargestOpaqueRect(*img, r)) backend_->SetOpaqueCore(texture.Id(), r[0], r[1], r[2], r[3]);
+}
+
 std::shared_ptr<Sprite> Renderer::LoadSprite(std::string_view rp) {
     std::string key(rp);
     if (auto it = sprites_.find(key); it != sprites_.end())
@@ -291,6 +334,11 @@ std::shared_ptr<Sprite> Renderer::LoadSprite(std::string_view rp) {
                     const auto& v = j["ppu"];
                     if (v.is_number() && v.get<double>() > 0 && v.get<double>() < 1e6) ppu = ToFloat(v);
                     else Log::Error(where + ": field \"ppu\" must be a positive number");
+                }
+                if (j.contains("covers")) {
+                    const auto& v = j["covers"];
+                    if (!v.is_boolean()) Log::Error(where + ": field \"covers\" must be true or false");
+                    else if (v.get<bool>()) FindOpaqueCore(rp, *tex);
                 }
                 if (j.contains("pivot")) {
                     const auto& v = j["pivot"];

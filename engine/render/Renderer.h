@@ -89,11 +89,16 @@ public:
     std::shared_ptr<Texture> LoadTexture(std::string_view resourcePath);
     // Any PNG file on disk (saved photographs); not cached.
     std::shared_ptr<Texture> LoadTextureFile(const std::filesystem::path& file, std::string* error = nullptr);
+    // A picture about to be shown, back in memory now if it was given back while unseen
+    // (see kIdleFramesBeforeRelease), so the frame that first draws it does not stall.
+    void Prefetch(const Texture& texture) { backend_->Prefetch(texture.Id()); }
     // rgbaTopDown: width * height * 4 bytes, or empty for a transparent picture.
     std::shared_ptr<Texture> CreateTexture(int width, int height, std::span<const std::uint8_t> rgbaTopDown = {},
                                            std::string name = {});
     // The whole picture with its sidecar <path>.sprite.json ({"ppu":32,"pivot":[0.5,0.5]};
-    // defaults ppu 32, pivot centre). Shared while anyone holds it.
+    // defaults ppu 32, pivot centre; "covers":true for a large, mostly opaque picture that
+    // hides much of what lies behind it, which is then not drawn). Shared while anyone
+    // holds it.
     std::shared_ptr<Sprite> LoadSprite(std::string_view resourcePath);
     // depthBits 0, 16 or 24. Null if the size is out of range or the GPU refuses.
     std::shared_ptr<RenderTexture> CreateRenderTexture(int width, int height, int depthBits, std::string name = {});
@@ -182,6 +187,8 @@ public:
 
 private:
     void Init();
+    // For a picture whose sidecar says it "covers": the backend learns its opaque core.
+    void FindOpaqueCore(std::string_view resourcePath, const Texture& texture);
     static bool CameraDrawsBefore(const Camera* a, const Camera* b);
     void PollScreenSize();
     void ResizeScreenTarget();

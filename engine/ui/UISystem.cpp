@@ -141,7 +141,19 @@ void UISystem::UploadAtlas() {
         const size_t i = static_cast<size_t>(p);
         if (!atlasTextures_[i] || atlasUploaded_[i] == atlas_.pageVersion(p)) continue;
         const auto& px = atlas_.pagePixels(p);
-        atlasTextures_[i]->SetPixels(atlas_.pageSize(), atlas_.pageSize(), px);
+        const int size = atlas_.pageSize();
+        int x = 0, y = 0, w = 0, h = 0;
+        if (!atlas_.TakeDirty(p, &x, &y, &w, &h) || (w == size && h == size)) {
+            atlasTextures_[i]->SetPixels(size, size, px);
+        } else {
+            // A few new glyphs: the whole page is megabytes, their box a few kilobytes.
+            const auto row = static_cast<size_t>(w) * 4;
+            atlasScratch_.resize(row * static_cast<size_t>(h));
+            for (int r = 0; r < h; ++r)
+                std::copy_n(px.data() + (static_cast<size_t>(y + r) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4,
+                            row, atlasScratch_.data() + static_cast<size_t>(r) * row);
+            atlasTextures_[i]->SetPixelsRegion(x, y, w, h, atlasScratch_);
+        }
         atlasUploaded_[i] = atlas_.pageVersion(p);
     }
 }

@@ -136,6 +136,7 @@ private:
     GlyphAtlas atlas_;
     std::vector<std::shared_ptr<Texture>> atlasTextures_;
     std::vector<uint64_t> atlasUploaded_;
+    std::vector<uint8_t> atlasScratch_;  // the changed box of a page, rows packed
 
     EventSystem events_;
 

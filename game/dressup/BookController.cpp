@@ -199,6 +199,25 @@ void BookController::ShowBook(bool isBackTrack) {
         auto* me = self.Get();
         if (!me) return;
         me->EnableGoal(true);
+        if (ObjectsManager* om = ObjectsManager::Instance()) {
+            CanvasGroup* next = me->_btnNext.Get();
+            TutorialHand* pointer = me->_tutHand.Get();
+            std::vector<const GameObject*> also{next ? next->gameObject() : nullptr, me->_tutDrag.Get(),
+                                                me->_tutSwipe.Get(), pointer ? pointer->gameObject() : nullptr};
+            // What the doll wears when a slot is emptied comes back on a take-off.
+            if (DollOwner* owner = FindDollOwner(me->world()))
+                if (ModelController* doll = owner->GetCurrentModel())
+                    for (const SlotData& slot : doll->slotsData()) also.push_back(slot.DefaultItem());
+            om->KeepPutOnReady(me->gameObject(), also);
+            // The first outline drawn in a run also readies the driver's outline program: done
+            // now, while the book is still, a first put-on does not pay for it.
+            if (ItemSets* page = me->_currentPage[0].Get())
+                for (ItemWearable* it : page->GetAllItem())
+                    if (!it->IsLock) {
+                        it->PrepareOutlines();
+                        break;
+                    }
+        }
         me->Interactable = true;
         me->_isEnableFlip = true;
         me->TriggerTutorialStage(false);

@@ -216,14 +216,8 @@ void ItemWearable::UpdateSilhouette(bool isEnable) {
 void ItemWearable::OnPickUpItem() {
     CreateSilhouette();
     UpdateSilhouette(true);
-    // The outline pictures it will wear are drawn a share a frame while the hand carries it.
-    if (ObjectsManager* om = ObjectsManager::Instance()) {
-        if (SpriteRenderer* t = om->_outline.Get()) om->PrepareOutline(Preview(), t->sharedMaterial());
-        for (auto& ref : _attatchment)
-            if (SpriteRenderer* a = ref.Get(); a && a->transform()->childCount() > 0)
-                if (auto* o = a->transform()->GetChild(0)->gameObject()->GetComponent<SpriteRenderer>())
-                    om->PrepareOutline(o->sprite(), o->sharedMaterial());
-    }
+    // The outline pictures it will wear are drawn while the hand carries it.
+    PrepareOutlines();
     Tweens::Kill(transform());
     SetItemLayer(Configs::LAYER_3D_OVERLAY);
     CheckAttachment(false, Configs::LAYER_3D_OVERLAY);
@@ -232,6 +226,16 @@ void ItemWearable::OnPickUpItem() {
     Tweens::Scale(transform(), 1.2f, 0.25f);
     SFXManager::Play(Configs::SOUND_INDEX::ITEM_PICK_UP);
     TrackOnce(world(), "Step_Choose_item");
+}
+
+void ItemWearable::PrepareOutlines() {
+    ObjectsManager* om = ObjectsManager::Instance();
+    if (!om) return;
+    if (SpriteRenderer* t = om->_outline.Get()) om->PrepareOutline(Preview(), t->sharedMaterial());
+    for (auto& ref : _attatchment)
+        if (SpriteRenderer* a = ref.Get(); a && a->transform()->childCount() > 0)
+            if (auto* o = a->transform()->GetChild(0)->gameObject()->GetComponent<SpriteRenderer>())
+                om->PrepareOutline(o->sprite(), o->sharedMaterial());
 }
 
 void ItemWearable::CreateOutline(std::shared_ptr<Sprite> sprite) {

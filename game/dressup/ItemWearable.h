@@ -41,6 +41,8 @@ public:
     void SetupMakeup(const SlotData& slotData, bool isFadeIn);
     void DoFade(bool isFadeIn);
     void OnPickUpItem();
+    // Starts drawing the outline pictures it wears on the doll, a share a frame.
+    void PrepareOutlines();
     void DropItem();
     void UpdateSilhouette(bool isEnable);
     void CreateSilhouette();

@@ -20,6 +20,7 @@
 #include "engine/render/Texture.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
 #include "game/core/SFXManager.h"
 #include "game/dressup/DressupServices.h"
 #include "game/dressup/ItemCloseUp.h"
@@ -123,6 +124,48 @@ void ObjectsManager::BakeOutline(SpriteRenderer* outline) {
     if (!b) return;
     b->waiting.push_back(outline);
     if (!b->pending) FinishBake(*b, 0);
+}
+
+namespace {
+void PicturesUnder(const GameObject* root, std::vector<std::shared_ptr<Texture>>& out) {
+    if (!root) return;
+    auto add = [&out](const std::shared_ptr<Sprite>& s) {
+        if (const auto& t = s ? s->GetTexture() : nullptr; t && std::find(out.begin(), out.end(), t) == out.end())
+            out.push_back(t);
+    };
+    for (auto* r : root->GetComponentsInChildren<SpriteRenderer>(true)) add(r->sprite());
+    for (auto* i : root->GetComponentsInChildren<Image>(true)) add(i->sprite());
+    for (auto* p : root->GetComponentsInChildren<ParticleSystem>(true)) add(p->sprite);
+}
+}  // namespace
+
+void ObjectsManager::KeepPutOnReady(GameObject* screen, const std::vector<const GameObject*>& also) {
+    std::vector<std::shared_ptr<Texture>> pictures;
+    for (const ParticleSystem* fx : {_dollEquip.Get(), _dollSparkingBox.Get()})
+        if (fx) PicturesUnder(fx->gameObject(), pictures);
+    if (const ChatBox* bubble = _chatbox.Get()) PicturesUnder(bubble->gameObject(), pictures);
+    for (const GameObject* g : also) PicturesUnder(g, pictures);
+    if (_keepReadyRoutine) StopRoutine(_keepReadyRoutine);
+    _keepReadyRoutine = StartRoutine(this, KeepReady(screen, std::move(pictures)));
+}
+
+static_assert(ObjectsManager::kKeepReadyFrames < kIdleFramesBeforeRelease);
+
+Routine ObjectsManager::KeepReady(Ref<GameObject> screen, std::vector<std::shared_ptr<Texture>> pictures) {
+    // One a frame at first, before that frame draws anything: bringing a picture back
+    // costs a few milliseconds each (decoding, its smaller sizes).
+    for (const auto& t : pictures) {
+        co_await NextFrame();
+        if (Renderer* r = Renderer::Of(world())) r->Prefetch(*t);
+    }
+    for (;;) {
+        for (int i = 0; i < kKeepReadyFrames; ++i) co_await NextFrame();
+        const GameObject* s = screen.Get();
+        if (!s || !s->activeInHierarchy()) break;
+        if (Renderer* r = Renderer::Of(world()))
+            for (const auto& t : pictures) r->Prefetch(*t);
+    }
+    _keepReadyRoutine = {};
 }
 
 SpriteRenderer* ObjectsManager::CreateSilhouette(Transform* parent) {

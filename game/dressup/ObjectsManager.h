@@ -50,6 +50,13 @@ public:
     void PrepareOutline(const std::shared_ptr<Sprite>& sprite, const std::shared_ptr<Material>& material);
     // Pixels of outline pictures drawn per frame.
     static constexpr long long kBakePixelsPerFrame = 16 * 1024;
+    // Keeps what a tap on the book shows (the sparkles, the remark bubble, and the pictures
+    // under `also`: the continue button, the hints) in memory while `screen` is up: brought
+    // back a picture a frame, then counted as seen before the renderer would give it back,
+    // so the frame a piece lands in loads none of them.
+    void KeepPutOnReady(GameObject* screen, const std::vector<const GameObject*>& also);
+    // Frames between two looks at the kept pictures (well under the renderer's idle limit).
+    static constexpr int kKeepReadyFrames = 60;
     SpriteRenderer* CreateSilhouette(Transform* parent);
     GameObject* ShowPriceTag(int value, Transform* parent);
     GameObject* ShowIconAds(Transform* parent);
@@ -115,6 +122,8 @@ private:
     Routine BakeInSteps();
     std::vector<BakedOutline> _bakedOutlines;
     RoutineHandle _bakeRoutine;
+    Routine KeepReady(Ref<GameObject> screen, std::vector<std::shared_ptr<Texture>> pictures);
+    RoutineHandle _keepReadyRoutine;
 };
 
 }  // namespace pd::game

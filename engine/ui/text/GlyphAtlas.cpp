@@ -42,8 +42,21 @@ bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
     // White everywhere, so filtering at glyph edges only fades alpha.
     for (size_t i = 0; i < np.pixels.size(); i += 4) np.pixels[i] = np.pixels[i + 1] = np.pixels[i + 2] = 255;
     np.cursorX = kPad;
+    np.dirtyX1 = np.dirtyY1 = pageSize_;
     pages_.push_back(std::move(np));
     return Place(w, h, page, x, y);
+}
+
+bool GlyphAtlas::TakeDirty(int page, int* x, int* y, int* width, int* height) {
+    if (page < 0 || page >= pageCount()) return false;
+    Page& p = pages_[static_cast<size_t>(page)];
+    if (p.dirtyX1 <= p.dirtyX0 || p.dirtyY1 <= p.dirtyY0) return false;
+    *x = p.dirtyX0;
+    *y = p.dirtyY0;
+    *width = p.dirtyX1 - p.dirtyX0;
+    *height = p.dirtyY1 - p.dirtyY0;
+    p.dirtyX0 = p.dirtyY0 = p.dirtyX1 = p.dirtyY1 = 0;
+    return true;
 }
 
 AtlasGlyph GlyphAtlas::Get(const Font& font, uint32_t glyph, int pixelSize) {
@@ -73,6 +86,17 @@ AtlasGlyph GlyphAtlas::Get(const Font& font, uint32_t glyph, int pixelSize) {
                 for (int col = 0; col < r.width; ++col) dst[col * 4 + 3] = src[col];
             }
             ++p.version;
+            if (p.dirtyX1 <= p.dirtyX0) {
+                p.dirtyX0 = x;
+                p.dirtyY0 = y;
+                p.dirtyX1 = x + r.width;
+                p.dirtyY1 = y + r.height;
+            } else {
+                p.dirtyX0 = std::min(p.dirtyX0, x);
+                p.dirtyY0 = std::min(p.dirtyY0, y);
+                p.dirtyX1 = std::max(p.dirtyX1, x + r.width);
+                p.dirtyY1 = std::max(p.dirtyY1, y + r.height);
+            }
             g.page = page;
             g.x = x;
             g.y = y;

@@ -34,6 +34,9 @@ public:
     const std::vector<uint8_t>& pagePixels(int page) const { return pages_[static_cast<size_t>(page)].pixels; }
     // Changes whenever the page's pixels change.
     uint64_t pageVersion(int page) const { return pages_[static_cast<size_t>(page)].version; }
+    // The box of the page drawn into since the last call (a new page: all of it), so only
+    // that much is uploaded again; false when nothing changed.
+    bool TakeDirty(int page, int* x, int* y, int* width, int* height);
     // Changes when the atlas starts over; positions taken before are void.
     uint32_t epoch() const { return epoch_; }
     size_t glyphCount() const { return map_.size(); }
@@ -47,6 +50,7 @@ private:
         std::vector<uint8_t> pixels;
         int shelfY = 0, shelfHeight = 0, cursorX = 0;
         uint64_t version = 1;
+        int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;  // empty when x1 <= x0
     };
     struct Key {
         uint32_t font, glyph;

@@ -520,3 +520,44 @@ TEST_F(GlScene, PicturesGetLevelsOnlyWhenDrawnSmaller) {
     for (int side = 16; side >= 1; side /= 2) levels += static_cast<std::size_t>(side * side * 4);
     EXPECT_EQ(renderer->Backend().Memory().textureBytes, before + 32 * 32 * 4 + levels);
 }
+
+// A large picture marked "covers": what lies under its opaque core is left out and the
+// core is drawn without blending, and the screen is the same pixels as without the mark.
+TEST_F(GlScene, ACoveringPictureHidesWhatIsUnderItsCoreWithTheSamePixels) {
+    // 48 x 48: green, a transparent 6-texel border, a half-clear notch in its top edge.
+    pd::PngImage cover;
+    cover.width = cover.height = 48;
+    cover.rgba.resize(48 * 48 * 4);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) {
+            std::uint8_t* p = &cover.rgba[static_cast<std::size_t>((y * 48 + x) * 4)];
+            const bool border = x < 6 || y < 6 || x >= 42 || y >= 42;
+            p[1] = 255;
+            p[3] = border ? 0 : (y < 10 && x > 20 && x < 28 ? 128 : 255);
+        }
+    res.Write("Art/cover", cover);
+    res.Write("Art/cover_plain", cover);
+    res.WriteText("Art/cover.sprite.json", R"({"ppu": 16, "covers": true})");
+    res.WriteText("Art/cover_plain.sprite.json", R"({"ppu": 16})");
+    res.WriteSolid("Art/red", 8, 8, 255, 0, 0);
+    res.WriteSolid("Art/white", 64, 8, 255, 255, 255, 200);
+    MakeCamera();
+    struct Case {
+        const char* cover;
+        int hidden;
+    };
+    std::vector<std::vector<std::uint8_t>> shots;
+    for (const Case& c : {Case{"Art/cover", 1}, Case{"Art/cover_plain", 0}}) {
+        auto* inside = MakeSprite("Art/red", {0, 0, 0});          // wholly under the core
+        auto* across = MakeSprite("Art/white", {0, 0.75f, 0});    // across the core's edge: cut in pieces
+        auto* top = MakeSprite(c.cover, {0, 0, 0});
+        top->SetSortingOrder(10);
+        renderer->RenderFrame();
+        EXPECT_EQ(renderer->Stats().hidden, c.hidden) << c.cover;
+        shots.push_back(Screen());
+        for (auto* s : {inside, across, top}) world->DestroyImmediate(s->gameObject());
+    }
+    ASSERT_EQ(shots[0].size(), shots[1].size());
+    EXPECT_TRUE(shots[0] == shots[1]);
+    EXPECT_TRUE(Near(PixelAt(shots[0], 90, 45, 80), kGreen)) << PixelAt(shots[0], 90, 45, 80);
+}

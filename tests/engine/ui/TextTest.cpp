@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/ui/text/Font.h"
@@ -432,4 +433,34 @@ TEST(GlyphAtlas, DrawsEachGlyphOncePerSize) {
         for (const ShapedGlyph& g : sh.glyphs) atlas.Get(*font, g.glyph, size);
     EXPECT_NE(atlas.epoch(), epoch);
     EXPECT_LE(atlas.pageCount(), 2);
+}
+
+TEST(GlyphAtlas, ReportsOnlyTheBoxDrawnSinceItWasLastTaken) {
+    auto font = LoadOrSkip(kNoto);
+    ASSERT_TRUE(font);
+    RichTextRuns r;
+    ParseRichText("AgW", true, r);
+    ShapedText sh;
+    ShapeText(*font, r.text.data(), r.text.size(), sh);
+    ASSERT_EQ(sh.glyphs.size(), 3u);
+    GlyphAtlas atlas(256, 2);
+    int x = 0, y = 0, w = 0, h = 0;
+    EXPECT_FALSE(atlas.TakeDirty(0, &x, &y, &w, &h));  // no page yet
+    AtlasGlyph a = atlas.Get(*font, sh.glyphs[0].glyph, 32);
+    // A new page is new everywhere (its white colour too).
+    ASSERT_TRUE(atlas.TakeDirty(0, &x, &y, &w, &h));
+    EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({0, 0, 256, 256}));
+    EXPECT_FALSE(atlas.TakeDirty(0, &x, &y, &w, &h));
+    atlas.Get(*font, sh.glyphs[0].glyph, 32);  // cached: nothing drawn
+    EXPECT_FALSE(atlas.TakeDirty(0, &x, &y, &w, &h));
+
+    AtlasGlyph b = atlas.Get(*font, sh.glyphs[1].glyph, 32);
+    AtlasGlyph c = atlas.Get(*font, sh.glyphs[2].glyph, 40);
+    ASSERT_TRUE(atlas.TakeDirty(0, &x, &y, &w, &h));
+    const int x1 = std::max(b.x + b.width, c.x + c.width), y1 = std::max(b.y + b.height, c.y + c.height);
+    EXPECT_EQ(std::vector<int>({x, y, x + w, y + h}),
+              std::vector<int>({std::min(b.x, c.x), std::min(b.y, c.y), x1, y1}));
+    // The first glyph's box is not part of it.
+    EXPECT_TRUE(a.x + a.width <= x || a.y + a.height <= y);
+    EXPECT_FALSE(atlas.TakeDirty(1, &x, &y, &w, &h));
 }
