@@ -12,6 +12,7 @@
 #include "engine/render/Texture.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "game/dressup/ItemWearable.h"
+#include "game/dressup/ObjectsManager.h"
 
 namespace pd::game {
 
@@ -66,7 +67,21 @@ Routine ItemSets::GenerateTextureRoutine() {
     if (!cam || !_texture) co_return;
     cam->Render();
     ++_captureCount;
+    // Routines end when their object goes inactive: a set put back on a page starts anew.
+    if (RoutineScheduler* rs = RoutineScheduler::Of(world()); rs && !rs->IsRunning(_keepPictures))
+        _keepPictures = StartRoutine(this, KeepPictures());
     co_await EndOfFrame();
+}
+
+Routine ItemSets::KeepPictures() {
+    static_assert(ObjectsManager::kKeepReadyFrames < kIdleFramesBeforeRelease);
+    while (gameObject()->activeInHierarchy()) {
+        std::vector<std::shared_ptr<pd::Texture>> pictures;
+        ObjectsManager::PicturesUnder(_content.Get(), pictures);
+        if (Renderer* r = Renderer::Of(world()))
+            for (const auto& t : pictures) r->Prefetch(*t);
+        for (int i = 0; i < ObjectsManager::kKeepReadyFrames; ++i) co_await NextFrame();
+    }
 }
 
 std::vector<ItemWearable*> ItemSets::GetAllItem() const {

@@ -57,12 +57,17 @@ public:
 
 private:
     Routine GenerateTextureRoutine();
+    // While the set lies open in the book, the pictures its page is made from stay in
+    // memory: a put-on or take-off draws the page again, and fetching them back then would
+    // stall that frame.
+    Routine KeepPictures();
     // Pixels the page picture needs: the capture camera's view as large as the main
     // camera shows it on the screen (at most kTextureWidth x kTextureHeight).
     void PictureSize(int* width, int* height) const;
     std::shared_ptr<RenderTexture> _texture;
     Vec3 _position;
     int _captureCount = 0;
+    RoutineHandle _keepPictures;
 };
 
 }  // namespace pd::game

@@ -126,8 +126,7 @@ void ObjectsManager::BakeOutline(SpriteRenderer* outline) {
     if (!b->pending) FinishBake(*b, 0);
 }
 
-namespace {
-void PicturesUnder(const GameObject* root, std::vector<std::shared_ptr<Texture>>& out) {
+void ObjectsManager::PicturesUnder(const GameObject* root, std::vector<std::shared_ptr<Texture>>& out) {
     if (!root) return;
     auto add = [&out](const std::shared_ptr<Sprite>& s) {
         if (const auto& t = s ? s->GetTexture() : nullptr; t && std::find(out.begin(), out.end(), t) == out.end())
@@ -137,7 +136,6 @@ void PicturesUnder(const GameObject* root, std::vector<std::shared_ptr<Texture>>
     for (auto* i : root->GetComponentsInChildren<Image>(true)) add(i->sprite());
     for (auto* p : root->GetComponentsInChildren<ParticleSystem>(true)) add(p->sprite);
 }
-}  // namespace
 
 void ObjectsManager::KeepPutOnReady(GameObject* screen, const std::vector<const GameObject*>& also) {
     std::vector<std::shared_ptr<Texture>> pictures;
