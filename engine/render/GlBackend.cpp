@@ -457,7 +457,8 @@ public:
             } else {
                 setBlend(blend);
                 if (b.clipped) {
-                    const PixRect r{b.clip.x, b.clip.y, b.clip.x + std::max(0, b.clip.w), b.clip.y + std::max(0, b.clip.h)};
+                    const PixRect r{b.clip.x, b.clip.y, b.clip.x + std::max(0, b.clip.w),
+                                    b.clip.y + std::max(0, b.clip.h)};
                     setScissor(&r);
                 } else {
                     setScissor(nullptr);
@@ -704,8 +705,8 @@ private:
                     x1 = std::max(x1, s.x);
                     y1 = std::max(y1, s.y);
                 }
-            *out = {std::max(0, PixelFloor(x0) - 1), std::max(0, PixelFloor(y0) - 1), std::min(passW_, PixelCeil(x1) + 1),
-                    std::min(passH_, PixelCeil(y1) + 1)};
+            *out = {std::max(0, PixelFloor(x0) - 1), std::max(0, PixelFloor(y0) - 1),
+                    std::min(passW_, PixelCeil(x1) + 1), std::min(passH_, PixelCeil(y1) + 1)};
             return true;
         };
         std::size_t last = 0;
@@ -735,7 +736,8 @@ private:
         if (it == textures_.end()) return false;
         const Tex& t = it->second;
         int c[4] = {0, 0, t.w, t.h};
-        if (auto core = cores_.find(b.texture); core != cores_.end()) std::copy(core->second.begin(), core->second.end(), c);
+        if (auto core = cores_.find(b.texture); core != cores_.end())
+            std::copy(core->second.begin(), core->second.end(), c);
         else if (!t.opaque) return false;
         // Corners: bottom-left, top-left, top-right, bottom-right; square to the target.
         constexpr float e = 0.01f;
@@ -979,9 +981,9 @@ void main() { fragColor = texture(_MainTex, v_uv); }
     std::uint64_t frame_ = 0;
     bool levelsWhenDecoded_ = false;
     TextureId white_ = kNoTexture;
-    ProgramId plain_ = 0;  // the default sprite look without its tints
+    ProgramId plain_ = 0;                                      // the default sprite look without its tints
     std::unordered_map<TextureId, std::array<int, 4>> cores_;  // SetOpaqueCore
-    std::vector<PixRect> boxes_;                                // per batch of the list drawn now
+    std::vector<PixRect> boxes_;                               // per batch of the list drawn now
     struct Cover {
         std::size_t batch;
         PixRect core;  // its whole-alpha pixels

@@ -276,7 +276,8 @@ bool LargestOpaqueRect(const PngImage& img, int r[4]) {
     long long best = 0;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            const auto i =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
             height[static_cast<std::size_t>(x)] = img.rgba[i + 3] == 255 ? height[static_cast<std::size_t>(x)] + 1 : 0;
         }
         stack.clear();

@@ -150,8 +150,9 @@ void UISystem::UploadAtlas() {
             const auto row = static_cast<size_t>(w) * 4;
             atlasScratch_.resize(row * static_cast<size_t>(h));
             for (int r = 0; r < h; ++r)
-                std::copy_n(px.data() + (static_cast<size_t>(y + r) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4,
-                            row, atlasScratch_.data() + static_cast<size_t>(r) * row);
+                std::copy_n(
+                    px.data() + (static_cast<size_t>(y + r) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4,
+                    row, atlasScratch_.data() + static_cast<size_t>(r) * row);
             atlasTextures_[i]->SetPixelsRegion(x, y, w, h, atlasScratch_);
         }
         atlasUploaded_[i] = atlas_.pageVersion(p);

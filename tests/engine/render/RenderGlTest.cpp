@@ -548,8 +548,8 @@ TEST_F(GlScene, ACoveringPictureHidesWhatIsUnderItsCoreWithTheSamePixels) {
     };
     std::vector<std::vector<std::uint8_t>> shots;
     for (const Case& c : {Case{"Art/cover", 1}, Case{"Art/cover_plain", 0}}) {
-        auto* inside = MakeSprite("Art/red", {0, 0, 0});          // wholly under the core
-        auto* across = MakeSprite("Art/white", {0, 0.75f, 0});    // across the core's edge: cut in pieces
+        auto* inside = MakeSprite("Art/red", {0, 0, 0});        // wholly under the core
+        auto* across = MakeSprite("Art/white", {0, 0.75f, 0});  // across the core's edge: cut in pieces
         auto* top = MakeSprite(c.cover, {0, 0, 0});
         top->SetSortingOrder(10);
         renderer->RenderFrame();

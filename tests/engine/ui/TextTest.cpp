@@ -1,8 +1,8 @@
 // Text: Vietnamese coverage and shaping, colour tags, wrapping, best fit and the caches.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/ui/text/Font.h"
