@@ -21,7 +21,7 @@ CameraProjection StoryCamera() {
     return cam;
 }
 
-void ExpectNear(Vec3 a, Vec3 b, float eps) {
+void ExpectVecNear(Vec3 a, Vec3 b, float eps) {
     EXPECT_NEAR(a.x, b.x, eps);
     EXPECT_NEAR(a.y, b.y, eps);
     EXPECT_NEAR(a.z, b.z, eps);
@@ -32,24 +32,24 @@ TEST(Projection, ScreenCentreRayFromTheStoryCameraHitsTheOrigin) {
     GameObject* g = world.CreateGameObject("Card");
     g->AddComponent<BoxCollider>()->SetSize({2, 2, 0});
     Ray ray = Projection::ScreenPointToRay(StoryCamera(), {540, 960}, kScreen);
-    ExpectNear(ray.direction, {0, 0, 1}, 1e-6f);
+    ExpectVecNear(ray.direction, {0, 0, 1}, 1e-6f);
     auto hit = Physics::Raycast(world, ray, 100);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject, g);
-    ExpectNear(hit->point, {0, 0, 0}, 1e-4f);
+    ExpectVecNear(hit->point, {0, 0, 0}, 1e-4f);
 }
 
 TEST(Projection, StoryCameraSeesAboutSixtyUnitsHighAtZero) {
     CameraProjection cam = StoryCamera();
     float halfH = 65 * std::tan(25 * kDeg2Rad);  // 30.31
-    ExpectNear(Projection::ViewportToWorldPoint(cam, {1, 1, 65}), {halfH * 9 / 16, halfH, 0}, 1e-3f);
-    ExpectNear(Projection::ViewportToWorldPoint(cam, {0, 0, 65}), {-halfH * 9 / 16, -halfH, 0}, 1e-3f);
+    ExpectVecNear(Projection::ViewportToWorldPoint(cam, {1, 1, 65}), {halfH * 9 / 16, halfH, 0}, 1e-3f);
+    ExpectVecNear(Projection::ViewportToWorldPoint(cam, {0, 0, 65}), {-halfH * 9 / 16, -halfH, 0}, 1e-3f);
     // +x to the right and +y up on screen; screen y runs down from the top.
     Vec3 rightUp = Projection::WorldToScreenPoint(cam, {10, 10, 0}, kScreen);
     EXPECT_GT(rightUp.x, 540);
     EXPECT_LT(rightUp.y, 960);
     EXPECT_NEAR(rightUp.z, 65, 1e-3);
-    ExpectNear(Projection::ScreenToWorldPoint(cam, {0, 0, 65}, kScreen), {-halfH * 9 / 16, halfH, 0}, 1e-3f);
+    ExpectVecNear(Projection::ScreenToWorldPoint(cam, {0, 0, 65}, kScreen), {-halfH * 9 / 16, halfH, 0}, 1e-3f);
 }
 
 TEST(Projection, WorldToScreenAndBackRoundTripsForBothCameraKinds) {
@@ -62,11 +62,11 @@ TEST(Projection, WorldToScreenAndBackRoundTripsForBothCameraKinds) {
     for (const CameraProjection& cam : {persp, ortho}) {
         for (Vec3 p : {Vec3{0, 0, 0}, Vec3{5, 7, 3}, Vec3{-8, 2, -10}, Vec3{1, -9, 20}}) {
             Vec3 s = Projection::WorldToScreenPoint(cam, p, kScreen);
-            ExpectNear(Projection::ScreenToWorldPoint(cam, s, kScreen), p, 2e-3f);
+            ExpectVecNear(Projection::ScreenToWorldPoint(cam, s, kScreen), p, 2e-3f);
             // The ray through that pixel passes through the point.
             Ray r = Projection::ScreenPointToRay(cam, s.xy(), kScreen);
             float along = Vec3::Dot(p - r.origin, r.direction);
-            ExpectNear(r.GetPoint(along), p, 2e-3f);
+            ExpectVecNear(r.GetPoint(along), p, 2e-3f);
             EXPECT_GT(along, 0);
             // The clip-space matrices agree with the direct maths.
             CameraProjection c = cam;
@@ -80,8 +80,8 @@ TEST(Projection, WorldToScreenAndBackRoundTripsForBothCameraKinds) {
     // Orthographic rays all run parallel to the view direction.
     Ray a = Projection::ScreenPointToRay(ortho, {0, 0}, kScreen);
     Ray b = Projection::ScreenPointToRay(ortho, {1080, 1920}, kScreen);
-    ExpectNear(a.direction, b.direction, 1e-6f);
-    ExpectNear(a.direction, ortho.rotation * Vec3{0, 0, 1}, 1e-5f);
+    ExpectVecNear(a.direction, b.direction, 1e-6f);
+    ExpectVecNear(a.direction, ortho.rotation * Vec3{0, 0, 1}, 1e-5f);
 }
 
 }  // namespace
