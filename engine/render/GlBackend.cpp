@@ -198,6 +198,11 @@ public:
         cores_[id] = {std::max(0, x0), std::max(0, y0), std::min(it->second.w, x1), std::min(it->second.h, y1)};
     }
 
+    bool ShownWithin(TextureId id, int frames) const override {
+        auto it = textures_.find(id);
+        return it != textures_.end() && frame_ - it->second.lastShown <= static_cast<std::uint64_t>(frames);
+    }
+
     void Prefetch(TextureId id) override {
         auto it = textures_.find(id);
         if (it == textures_.end()) return;
@@ -537,7 +542,8 @@ private:
         FilterMode filter = FilterMode::Bilinear;
         WrapMode wrap = WrapMode::Clamp;
         PixelSource source;
-        std::uint64_t lastDrawn = 0;
+        std::uint64_t lastDrawn = 0;  // drawn or asked for (Prefetch)
+        std::uint64_t lastShown = 0;  // drawn by a camera
     };
 
     static void ApplySampling(const Tex& t) {
@@ -918,7 +924,7 @@ void main() { fragColor = texture(_MainTex, v_uv); }
         auto it = textures_.find(id == kNoTexture ? white_ : id);
         if (it == textures_.end()) it = textures_.find(white_);
         Tex& t = it->second;
-        t.lastDrawn = frame_;
+        t.lastDrawn = t.lastShown = frame_;
         Resident(t);
         return t.gl;
     }

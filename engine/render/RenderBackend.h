@@ -80,6 +80,9 @@ public:
     // Brings a released picture back now and counts it as drawn: called a few frames
     // before it shows, its first frame on screen does not pay for it.
     virtual void Prefetch(TextureId) {}
+    // Whether a camera drew the picture in the last `frames` frames (Prefetch does not
+    // count). Backends that keep no pictures say yes.
+    virtual bool ShownWithin(TextureId, int /*frames*/) const { return true; }
     // The largest rectangle of whole-alpha texels of a picture (x0, y0 from its top left;
     // x1, y1 past the end). Where such a picture is drawn untinted it hides what is drawn
     // before it there, which is then left out, and needs no blending there.

@@ -92,6 +92,8 @@ public:
     // A picture about to be shown, back in memory now if it was given back while unseen
     // (see kIdleFramesBeforeRelease), so the frame that first draws it does not stall.
     void Prefetch(const Texture& texture) { backend_->Prefetch(texture.Id()); }
+    // Whether a camera drew the picture in the last `frames` frames.
+    bool ShownWithin(const Texture& texture, int frames) const { return backend_->ShownWithin(texture.Id(), frames); }
     // rgbaTopDown: width * height * 4 bytes, or empty for a transparent picture.
     std::shared_ptr<Texture> CreateTexture(int width, int height, std::span<const std::uint8_t> rgbaTopDown = {},
                                            std::string name = {});

@@ -13,6 +13,7 @@
 #include "engine/input/InputService.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -158,6 +159,17 @@ void BookController::ResetBook() {
         for (Transform* child : c->transform()->children()) w->Destroy(child->gameObject());
     _listSet.clear();
     _isDrag = false;
+}
+
+bool BookController::OnScreen(int frames) const {
+    const Renderer* r = Renderer::Of(world());
+    if (!r || !gameObject()->activeInHierarchy()) return false;
+    for (Transform* child : transform()->children())
+        if (const SpriteRenderer* sr = child->gameObject()->GetComponent<SpriteRenderer>())
+            if (const auto& sprite = sr->sprite(); sprite && sprite->GetTexture() && sr->isActiveAndEnabled() &&
+                                                   r->ShownWithin(*sprite->GetTexture(), frames))
+                return true;
+    return false;
 }
 
 void BookController::LoadPage(int p) {

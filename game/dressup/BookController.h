@@ -40,6 +40,9 @@ class TutorialHand;
 class BookController : public Component {
     PD_COMPONENT(BookController)
 public:
+    // Whether a camera drew the book itself (its spread, name tags) in the last `frames`
+    // frames: it stays active when it slides off the screen.
+    bool OnScreen(int frames) const;
     static constexpr float DRAG_THRESHOLD = 25.0f;
     static constexpr float TOUCH_RADIUS = 0.35f;
     static constexpr int ITEM_REQUIRED = 1;

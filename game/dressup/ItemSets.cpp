@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "game/dressup/BookController.h"
 #include "game/dressup/ItemWearable.h"
 #include "game/dressup/ObjectsManager.h"
 
@@ -75,11 +76,15 @@ Routine ItemSets::GenerateTextureRoutine() {
 
 Routine ItemSets::KeepPictures() {
     static_assert(ObjectsManager::kKeepReadyFrames < kIdleFramesBeforeRelease);
-    while (gameObject()->activeInHierarchy()) {
+    // Only while the book is on the screen: one that slid away lets them go.
+    for (;;) {
+        const BookController* book = gameObject()->GetComponentInParent<BookController>();
+        Renderer* r = Renderer::Of(world());
+        if (!r || !gameObject()->activeInHierarchy() || (book && !book->OnScreen(ObjectsManager::kKeepReadyFrames)))
+            break;
         std::vector<std::shared_ptr<pd::Texture>> pictures;
         ObjectsManager::PicturesUnder(_content.Get(), pictures);
-        if (Renderer* r = Renderer::Of(world()))
-            for (const auto& t : pictures) r->Prefetch(*t);
+        for (const auto& t : pictures) r->Prefetch(*t);
         for (int i = 0; i < ObjectsManager::kKeepReadyFrames; ++i) co_await NextFrame();
     }
 }

@@ -1,6 +1,8 @@
 #include "game/dressup/ObjectsManager.h"
+
 #include "game/core/AdsHooks.h"
 #include "game/core/UiHooks.h"
+#include "game/dressup/BookController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,6 +162,8 @@ Routine ObjectsManager::KeepReady(Ref<GameObject> screen, std::vector<std::share
         for (int i = 0; i < kKeepReadyFrames; ++i) co_await NextFrame();
         const GameObject* s = screen.Get();
         if (!s || !s->activeInHierarchy()) break;
+        // The book stays active when it slides away: what it shows may go then.
+        if (const auto* book = s->GetComponent<BookController>(); book && !book->OnScreen(kKeepReadyFrames)) break;
         if (Renderer* r = Renderer::Of(world()))
             for (const auto& t : pictures) r->Prefetch(*t);
     }
