@@ -567,7 +567,10 @@ private:
                   rgba.size() == static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
         Upload(t.gl, t.w, t.h, ok ? rgba.data() : nullptr);
         t.opaque = ok && AllOpaque(rgba.data(), t.w, t.h);
-        if (ok && t.mips && levelsWhenDecoded_) {
+        // Small pictures (sparkles, icons, interface bits) are drawn smaller often and their
+        // levels cost little, so they always get them here.
+        const bool small = static_cast<long long>(t.w) * t.h <= kSmallPicturePixels;
+        if (ok && t.mips && (levelsWhenDecoded_ || small)) {
             // Made here from the pixels at hand: building them on the GPU later, in the
             // middle of a frame, would wait for everything drawn so far.
             for (int w = t.w, h = t.h, level = 1; w > 1 || h > 1; ++level) {
@@ -898,8 +901,10 @@ void main() { fragColor = texture(_MainTex, v_uv); }
             const float w = std::fabs(c.w) > 1e-6f ? c.w : 1.0f;
             return Vec2{c.x / w * 0.5f * static_cast<float>(passW_), c.y / w * 0.5f * static_cast<float>(passH_)};
         };
-        const std::size_t end = (static_cast<std::size_t>(b.firstQuad) + b.quadCount) * 4;
-        for (std::size_t q = static_cast<std::size_t>(b.firstQuad) * 4; q + 3 < end && q + 3 < verts.size(); q += 4) {
+        // The first quad stands for the batch: looking at every quad of every batch each frame
+        // would cost more than the levels save.
+        const std::size_t end = std::min(verts.size(), static_cast<std::size_t>(b.firstQuad) * 4 + 4);
+        for (std::size_t q = static_cast<std::size_t>(b.firstQuad) * 4; q + 3 < end; q += 4) {
             // Corners run bottom-left, top-left, top-right, bottom-right.
             const QuadVertex& v0 = verts[q];
             const Vec2 s0 = toPixels(v0.position);
@@ -986,6 +991,7 @@ void main() { fragColor = texture(_MainTex, v_uv); }
     std::uint32_t next_ = 1;
     std::uint64_t frame_ = 0;
     bool levelsWhenDecoded_ = false;
+    static constexpr long long kSmallPicturePixels = 256 * 256;
     TextureId white_ = kNoTexture;
     ProgramId plain_ = 0;                                      // the default sprite look without its tints
     std::unordered_map<TextureId, std::array<int, 4>> cores_;  // SetOpaqueCore

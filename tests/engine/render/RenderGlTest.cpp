@@ -504,21 +504,32 @@ TEST_F(GlScene, IdlePicturesAreReleasedAndComeBackWhenDrawn) {
     EXPECT_EQ(renderer->Backend().Memory().textureBytes, both);
 }
 
-// Levels are made only for pictures drawn smaller than they are, and only then count.
+// Levels are made only for pictures drawn smaller than they are, and only then count;
+// small pictures (interface bits, sparkles) get theirs as they are decoded.
 TEST_F(GlScene, PicturesGetLevelsOnlyWhenDrawnSmaller) {
-    res.WriteSolid("Art/own", 32, 32, 255, 0, 0);
+    auto levelsBelow = [](int side) {
+        std::size_t bytes = 0;
+        for (side /= 2; side >= 1; side /= 2) bytes += static_cast<std::size_t>(side * side * 4);
+        return bytes;
+    };
+    res.WriteSolid("Art/own", 288, 288, 255, 0, 0);
     res.WriteText("Art/own.sprite.json", R"({"ppu": 16})");  // 16 px a unit: drawn at its own size
     MakeCamera();
     auto* sr = MakeSprite("Art/own", {0, 0, 0});
-    const std::size_t before = renderer->Backend().Memory().textureBytes;
+    std::size_t before = renderer->Backend().Memory().textureBytes;
     EXPECT_TRUE(Near(DrawAndPixel(45, 80), kRed));
-    EXPECT_EQ(renderer->Backend().Memory().textureBytes, before + 32 * 32 * 4);
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, before + 288 * 288 * 4);
 
     sr->transform()->SetLocalScale({0.5f, 0.5f, 1});
     EXPECT_TRUE(Near(DrawAndPixel(45, 80), kRed));
-    std::size_t levels = 0;
-    for (int side = 16; side >= 1; side /= 2) levels += static_cast<std::size_t>(side * side * 4);
-    EXPECT_EQ(renderer->Backend().Memory().textureBytes, before + 32 * 32 * 4 + levels);
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, before + 288 * 288 * 4 + levelsBelow(288));
+
+    res.WriteSolid("Art/small", 32, 32, 0, 255, 0);
+    res.WriteText("Art/small.sprite.json", R"({"ppu": 16})");
+    MakeSprite("Art/small", {0, 0, -1});
+    before = renderer->Backend().Memory().textureBytes;
+    EXPECT_TRUE(Near(DrawAndPixel(45, 80), kGreen));
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, before + 32 * 32 * 4 + levelsBelow(32));
 }
 
 // A large picture marked "covers": what lies under its opaque core is left out and the
