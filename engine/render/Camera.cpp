@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -98,6 +99,16 @@ float Camera::ShownHeightPixels(const Camera& shownBy, float z) const {
     const float shown = std::fabs(shownBy.WorldToScreenPoint({eye.x, eye.y + orthographicSize_, z}).y -
                                   shownBy.WorldToScreenPoint({eye.x, eye.y - orthographicSize_, z}).y);
     return shown > 0 ? shown : 0;
+}
+
+void Camera::ShownPictureSize(const Camera* shownBy, float z, int maxWidth, int maxHeight, int* width,
+                              int* height) const {
+    *width = maxWidth;
+    *height = maxHeight;
+    const float shown = shownBy ? ShownHeightPixels(*shownBy, z) : 0.0f;
+    if (!(shown > 0)) return;
+    *height = std::clamp(static_cast<int>(std::ceil(shown)), 16, maxHeight);
+    *width = std::max(1, static_cast<int>(std::lround(static_cast<double>(*height) * maxWidth / maxHeight)));
 }
 
 Vec3 Camera::ViewportToWorldPoint(Vec3 vp) const {

@@ -74,6 +74,10 @@ public:
     // Pixels the view of this orthographic camera spans on screen when `shownBy` shows what
     // it saw at depth `z` (0 when it cannot tell): how tall a picture of the view needs to be.
     float ShownHeightPixels(const Camera& shownBy, float z) const;
+    // A picture of this orthographic camera's view as `shownBy` shows it at depth `z`: as
+    // many pixels tall as it spans (16 at least, maxHeight at most), in the shape of maxWidth
+    // x maxHeight; that largest size when it cannot tell.
+    void ShownPictureSize(const Camera* shownBy, float z, int maxWidth, int maxHeight, int* width, int* height) const;
 
     // The first running camera tagged "MainCamera"; null if none.
     static Camera* main(const World& world);

@@ -2,9 +2,11 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <new>
 
 #include "engine/store/Files.h"
@@ -210,10 +212,22 @@ bool ReadPngSize(std::span<const std::uint8_t> bytes, int* width, int* height, s
 }
 
 bool ReadPngSize(const std::filesystem::path& path, int* width, int* height, std::string* error) {
-    std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(path, error);
-    if (!bytes) return false;
+    // The header chunks come first: the start of the file is enough, and the pixels are read
+    // when the picture is decoded. A file whose header runs past it is read whole.
+    constexpr std::size_t kStart = 64 * 1024;
+    std::vector<std::uint8_t> start(kStart);
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(start.data()), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    const bool whole = in.is_open() && !in.bad() && start.size() < kStart;  // ended before the limit
     std::string why;
-    if (ReadPngSize(*bytes, width, height, &why)) return true;
+    if (in.is_open() && ReadPngSize(start, width, height, &why)) return true;
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (!whole) {
+        bytes = ReadBytes(path, error);  // names the file when it cannot be read
+        if (!bytes) return false;
+        if (ReadPngSize(*bytes, width, height, &why)) return true;
+    }
     SetError(error, path.string() + ": " + why);
     return false;
 }

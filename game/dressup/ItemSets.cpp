@@ -36,16 +36,10 @@ void ItemSets::GenerateTexture() {
 void ItemSets::PictureSize(int* width, int* height) const {
     *width = kTextureWidth;
     *height = kTextureHeight;
-    const Camera* cam = _camera.Get();
-    const Camera* shownBy = Camera::main(world());
-    if (!cam || !shownBy || !cam->orthographic()) return;
-    // The picture covers the capture camera's view; the book shows that view at the set's
-    // depth, so it needs as many pixels as the view covers on the screen there.
-    const float shown = cam->ShownHeightPixels(*shownBy, transform()->position().z);
-    if (!(shown > 0)) return;
-    const int h = std::clamp(static_cast<int>(std::ceil(shown)), 16, kTextureHeight);
-    *height = h;
-    *width = std::max(1, static_cast<int>(std::lround(static_cast<double>(h) * kTextureWidth / kTextureHeight)));
+    // The picture covers the capture camera's view; the book shows it at the set's depth.
+    if (const Camera* cam = _camera.Get())
+        cam->ShownPictureSize(Camera::main(world()), transform()->position().z, kTextureWidth, kTextureHeight, width,
+                              height);
 }
 
 Routine ItemSets::GenerateTextureRoutine() {

@@ -1,7 +1,6 @@
 #include "game/story/DiaryPage.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioService.h"
@@ -75,14 +74,9 @@ Routine DiaryPage::RenderPage() {
 void DiaryPage::PictureSize(int* width, int* height) const {
     *width = kTextureWidth;
     *height = kTextureHeight;
-    const Camera* cam = _camera.Get();
-    const Camera* shownBy = Camera::main(world());
-    if (!cam || !shownBy) return;
-    const float shown = cam->ShownHeightPixels(*shownBy, transform()->position().z);
-    if (!(shown > 0)) return;
-    const int h = std::clamp(static_cast<int>(std::ceil(shown)), 16, kTextureHeight);
-    *height = h;
-    *width = std::max(1, static_cast<int>(std::lround(static_cast<double>(h) * kTextureWidth / kTextureHeight)));
+    if (const Camera* cam = _camera.Get())
+        cam->ShownPictureSize(Camera::main(world()), transform()->position().z, kTextureWidth, kTextureHeight, width,
+                              height);
 }
 
 void DiaryPage::ChangeLanguageData() {
