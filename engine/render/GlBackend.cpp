@@ -178,14 +178,22 @@ public:
         if (it->second.gl) ApplySampling(it->second);
     }
 
+    void SetPixelSource(TextureId id, PixelSource source) override {
+        auto it = textures_.find(id);
+        if (it != textures_.end() && source) it->second.source = std::move(source);
+    }
+
     void SetLevelsWhenDecoded(bool on) override { levelsWhenDecoded_ = on; }
 
     void ReleaseIdle(int idleFrames) override {
         ++frame_;
-        // A look every second is plenty: what was shown a moment ago stays.
-        if (frame_ % 60 != 0) return;
+        // A few looks a second are plenty: what was shown a moment ago stays.
+        if (frame_ % kReleaseCheckFrames != 0) return;
+        const auto idle = static_cast<std::uint64_t>(idleFrames);
         for (auto& [id, t] : textures_) {
-            if (!t.gl || !t.source || frame_ - t.lastDrawn <= static_cast<std::uint64_t>(idleFrames)) continue;
+            if (!t.gl || !t.source) continue;
+            const bool large = static_cast<long long>(t.w) * t.h >= kLargePicturePixels;
+            if (frame_ - t.lastDrawn <= (large ? idle / kLargeReleaseSooner : idle)) continue;
             glDeleteTextures(1, &t.gl);
             t.gl = 0;
             t.mipsBuilt = false;
@@ -992,6 +1000,11 @@ void main() { fragColor = texture(_MainTex, v_uv); }
     std::uint64_t frame_ = 0;
     bool levelsWhenDecoded_ = false;
     static constexpr long long kSmallPicturePixels = 256 * 256;
+    // A background or a book spread (3 MB and more) unseen for a quarter of the usual
+    // time goes: its screen has closed, and it alone would hold as much as a dozen items.
+    static constexpr long long kLargePicturePixels = 768 * 1024;
+    static constexpr std::uint64_t kLargeReleaseSooner = 4;
+    static constexpr std::uint64_t kReleaseCheckFrames = 15;
     TextureId white_ = kNoTexture;
     ProgramId plain_ = 0;                                      // the default sprite look without its tints
     std::unordered_map<TextureId, std::array<int, 4>> cores_;  // SetOpaqueCore

@@ -71,11 +71,15 @@ public:
         (void)source;
         return CreateTexture(width, height, nullptr);
     }
+    // The pixels of a picture made in code are also kept elsewhere (a saved file): from now
+    // on it gives its memory back while unseen, like a picture from a file.
+    virtual void SetPixelSource(TextureId, PixelSource) {}
     // Pictures made from a source get their smaller levels as they are decoded (screens
     // smaller than the art draws everything smaller); otherwise only once drawn smaller.
     virtual void SetLevelsWhenDecoded(bool /*on*/) {}
     // Called once a frame: pictures with a source, not drawn in the last `idleFrames`
-    // frames, are released until drawn again.
+    // frames, are released until drawn again; large ones (a screen's background) sooner,
+    // since the screen that showed them has usually closed.
     virtual void ReleaseIdle(int /*idleFrames*/) {}
     // Brings a released picture back now and counts it as drawn: called a few frames
     // before it shows, its first frame on screen does not pay for it.

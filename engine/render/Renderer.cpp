@@ -228,6 +228,30 @@ std::shared_ptr<Texture> Renderer::LoadTexture(std::string_view rp) {
     return t;
 }
 
+namespace {
+
+RenderBackend::PixelSource FileSource(const std::filesystem::path& file) {
+    auto failed = std::make_shared<bool>(false);
+    return [file, failed](int w, int h, std::vector<std::uint8_t>& rgba) {
+        std::string err;
+        auto img = LoadPng(file, &err);
+        if (img && img->width == w && img->height == h) {
+            rgba = std::move(img->rgba);
+            return true;
+        }
+        // Once: a broken file would otherwise be reported each time it is asked for.
+        if (!*failed) Log::Error(img ? file.string() + ": the picture changed size since it was loaded" : err);
+        *failed = true;
+        return false;
+    };
+}
+
+}  // namespace
+
+void Renderer::BackWithFile(const Texture& texture, const std::filesystem::path& file) {
+    backend_->SetPixelSource(texture.Id(), FileSource(file));
+}
+
 std::shared_ptr<Texture> Renderer::LoadTextureFile(const std::filesystem::path& file, std::string* error) {
     // Only the header now: the pixels are decoded when the picture is first drawn, and again
     // if it was given back while no screen showed it.
@@ -237,20 +261,7 @@ std::shared_ptr<Texture> Renderer::LoadTextureFile(const std::filesystem::path& 
         if (error) *error = why.empty() ? file.string() + ": cannot read picture" : why;
         return nullptr;
     }
-    auto failed = std::make_shared<bool>(false);
-    TextureId id =
-        backend_->CreateDeferredTexture(w, h, [file, failed](int pw, int ph, std::vector<std::uint8_t>& rgba) {
-            std::string err;
-            auto img = LoadPng(file, &err);
-            if (img && img->width == pw && img->height == ph) {
-                rgba = std::move(img->rgba);
-                return true;
-            }
-            // Once: a broken file would otherwise be reported each time it is asked for.
-            if (!*failed) Log::Error(img ? file.string() + ": the picture changed size since it was loaded" : err);
-            *failed = true;
-            return false;
-        });
+    TextureId id = backend_->CreateDeferredTexture(w, h, FileSource(file));
     if (id == kNoTexture) {
         if (error) *error = file.string() + ": cannot make a picture of it";
         return nullptr;

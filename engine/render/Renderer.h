@@ -94,6 +94,9 @@ public:
     void Prefetch(const Texture& texture) { backend_->Prefetch(texture.Id()); }
     // Whether a camera drew the picture in the last `frames` frames.
     bool ShownWithin(const Texture& texture, int frames) const { return backend_->ShownWithin(texture.Id(), frames); }
+    // The picture's pixels are also in this PNG file (a photograph just saved): while no
+    // screen shows it, it gives its memory back and comes back from the file when drawn.
+    void BackWithFile(const Texture& texture, const std::filesystem::path& file);
     // rgbaTopDown: width * height * 4 bytes, or empty for a transparent picture.
     std::shared_ptr<Texture> CreateTexture(int width, int height, std::span<const std::uint8_t> rgbaTopDown = {},
                                            std::string name = {});

@@ -207,7 +207,10 @@ std::shared_ptr<Sprite> GameManager::LoadSprite(const std::filesystem::path& pat
         Log::Warning("GameManager: photograph " + path.string() + " skipped: no renderer to hold it");
         return nullptr;
     }
-    auto texture = r->CreateTexture(image->width, image->height, image->rgba, path.filename().string());
+    // Decoded here only to skip a damaged photograph; the picture itself is read from its
+    // file when the doll house shows it, and given back while it is not shown.
+    image.reset();
+    auto texture = r->LoadTextureFile(path, &err);
     if (!texture) {
         Log::Warning("GameManager: photograph " + path.string() + " skipped: the texture could not be made");
         return nullptr;

@@ -6,7 +6,7 @@
 #include <memory>
 
 namespace pd {
-class RenderTexture;
+class Texture;
 class World;
 }  // namespace pd
 
@@ -28,8 +28,8 @@ public:
     virtual ModelController* GetCurrentModel() const = 0;
     // True for the battle's controller.
     virtual bool IsBattleOwner() const { return false; }
-    // The doll's photograph has been rendered into its camera's target.
-    virtual void SetModelScreenShot(std::shared_ptr<RenderTexture> texture) { (void)texture; }
+    // The doll's photograph, taken (a copy of its camera's picture when it could be read).
+    virtual void SetModelScreenShot(std::shared_ptr<Texture> texture) { (void)texture; }
 };
 
 // The owner of the doll being dressed in the active scene: the story controller in the main

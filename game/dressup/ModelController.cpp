@@ -282,11 +282,15 @@ Routine ModelController::ScreenShotRoutine() {
     co_await EndOfFrame();
     if ((cam = _cam.Get())) cam->Render();
     co_await EndOfFrame();
-    CaptureImg();
+    std::shared_ptr<Texture> photo = CaptureImg();
     co_await EndOfFrame();
     if ((cam = _cam.Get())) {
         cam->gameObject()->SetActive(false);
-        if (DollOwner* owner = FindDollOwner(world())) owner->SetModelScreenShot(cam->targetTexture());
+        // The chapter shows the copy: the camera's picture is given back until the next photo.
+        std::shared_ptr<Texture> shown = photo;
+        if (!shown) shown = cam->targetTexture();
+        else cam->SetTargetTexture(nullptr);
+        if (DollOwner* owner = FindDollOwner(world())) owner->SetModelScreenShot(std::move(shown));
     }
 }
 
@@ -331,6 +335,7 @@ std::shared_ptr<Texture> ModelController::CaptureImg() {
             Log::Error("Doll photo: " + err);  // names the file
         } else {
             UserData::SetCaptureDoll(level);
+            if (texture) renderer->BackWithFile(*texture, path);
         }
     }
     if (GameManager* gm = GameManager::Instance()) gm->ConvertTextureToSprite(texture);

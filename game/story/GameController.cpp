@@ -428,7 +428,7 @@ void GameController::BacktrackStep() {
 
 // ---------------------------------------------------------------- photo and paste
 
-void GameController::SetModelScreenShot(std::shared_ptr<RenderTexture> texture) {
+void GameController::SetModelScreenShot(std::shared_ptr<Texture> texture) {
     _lastScreenShot = texture;
     GameObject* photo = _modelScreenShot._object.Get();
     ModelController* model = CurrentModel();

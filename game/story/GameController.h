@@ -71,11 +71,11 @@ public:
     void SetCurrentModel(ModelController* model);
     // A fresh doll from its template at (0, 15, 0), scale 1.2, given the fashion book.
     ModelController* CreateModel(const std::string& dollTemplate);
-    const std::shared_ptr<RenderTexture>& lastScreenShot() const { return _lastScreenShot; }
+    const std::shared_ptr<Texture>& lastScreenShot() const { return _lastScreenShot; }
 
     // ---- DollOwner, StoryHooks, StoryUiHooks
     ModelController* GetCurrentModel() const override { return CurrentModel(); }
-    void SetModelScreenShot(std::shared_ptr<RenderTexture> texture) override;
+    void SetModelScreenShot(std::shared_ptr<Texture> texture) override;
     void ShowSelectModel() override;
     void CompleteScriptedEvent() override;
     void OnSelectStory() override;
@@ -146,7 +146,7 @@ private:
     Ref<StoryData> _currentStory;
     Ref<StoryData> _nextStory;
     ModelScreenShot _modelScreenShot;
-    std::shared_ptr<RenderTexture> _lastScreenShot;
+    std::shared_ptr<Texture> _lastScreenShot;
     int _currentStep = 0;
     int _languageListener = -1;
     bool _builtScene = false;

@@ -502,6 +502,39 @@ TEST_F(GlScene, IdlePicturesAreReleasedAndComeBackWhenDrawn) {
     sr->gameObject()->SetActive(true);
     EXPECT_TRUE(Near(DrawAndPixel(61, 48), kRed)) << ScreenPixel(61, 48);
     EXPECT_EQ(renderer->Backend().Memory().textureBytes, both);
+
+    // Made in code, then saved (a photograph): from then on it goes like a file's picture
+    // and comes back from the file. The file holds other pixels here, to tell them apart.
+    sr->SetSprite(pd::Sprite::Create(made, {0.5f, 0.5f}, 4.0f));
+    EXPECT_TRUE(Near(DrawAndPixel(61, 48), kGreen)) << ScreenPixel(61, 48);
+    res.WriteSolid("Art/saved", 4, 4, 255, 0, 0);
+    renderer->BackWithFile(*made, res.path() / "Art/saved.png");
+    sr->gameObject()->SetActive(false);
+    for (int i = 0; i <= kIdleFramesBeforeRelease + 60; ++i) renderer->RenderFrame();
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, madeInCode - 4 * 4 * 4);
+    sr->gameObject()->SetActive(true);
+    EXPECT_TRUE(Near(DrawAndPixel(61, 48), kRed)) << ScreenPixel(61, 48);
+}
+
+// A screen's background unseen for a moment goes before the small pictures do: its screen
+// has closed.
+TEST_F(GlScene, LargePicturesGoSooner) {
+    res.WriteSolid("Art/red", 32, 32, 255, 0, 0);
+    res.WriteSolid("Art/big", 1024, 768, 0, 255, 0);
+    MakeCamera();
+    auto* small = MakeSprite("Art/red", {1, 2, 0});
+    const std::size_t none = renderer->Backend().Memory().textureBytes;
+    EXPECT_TRUE(Near(DrawAndPixel(61, 48), kRed));
+    const std::size_t smallOnly = renderer->Backend().Memory().textureBytes;
+    auto* big = MakeSprite("Art/big", {-3, -3, 1});
+    renderer->RenderFrame();
+    EXPECT_GE(renderer->Backend().Memory().textureBytes, smallOnly + 1024 * 768 * 4);
+    small->gameObject()->SetActive(false);
+    big->gameObject()->SetActive(false);
+    for (int i = 0; i <= kIdleFramesBeforeRelease / 2; ++i) renderer->RenderFrame();
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, smallOnly);
+    for (int i = 0; i <= kIdleFramesBeforeRelease; ++i) renderer->RenderFrame();
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, none);
 }
 
 // Levels are made only for pictures drawn smaller than they are, and only then count;

@@ -134,6 +134,15 @@ TEST_F(ModelTest, TargetPointIsTheSlotPlusTheItemsOffset) {
     EXPECT_NEAR(p.y, 15 + (9.45f + 1) * 1.2f, 1e-4f);
 }
 
+// The chapter is handed a copy of the photo; the camera's own picture is given back until
+// the next photo.
+void ExpectTheChapterShowsTheCopy(const game::GameController* gc, const game::ModelController* model) {
+    ASSERT_TRUE(gc->lastScreenShot());
+    EXPECT_FALSE(gc->lastScreenShot()->IsRenderTexture());
+    EXPECT_EQ(gc->lastScreenShot()->Width(), 720);
+    EXPECT_EQ(model->photoCamera()->targetTexture(), nullptr);
+}
+
 TEST_F(ModelTest, PhotoIsWrittenUnderTheLevelBeforeAndCounted) {
     struct Case {
         int level;
@@ -150,7 +159,7 @@ TEST_F(ModelTest, PhotoIsWrittenUnderTheLevelBeforeAndCounted) {
         EXPECT_EQ(png->width, 720);
         EXPECT_EQ(game::UserData::CaptureDoll(), c.level);
         EXPECT_FALSE(model->photoCamera()->gameObject()->activeSelf());
-        EXPECT_EQ(gc->lastScreenShot(), model->photoCamera()->targetTexture());
+        ExpectTheChapterShowsTheCopy(gc, model);
     }
 }
 
@@ -170,7 +179,7 @@ TEST_F(ModelTest, APhotoIsCountedOnlyWhenItsFileIsInPlace) {
         h.Step(4);
         EXPECT_EQ(game::UserData::CaptureDoll(), 0);
         EXPECT_TRUE(h.LogContains("Doll photo: "));
-        EXPECT_EQ(gc->lastScreenShot(), model->photoCamera()->targetTexture());  // the chapter goes on
+        ExpectTheChapterShowsTheCopy(gc, model);  // the chapter goes on
     }
     std::filesystem::remove(h.dataDir() / "CaptureImage");
 }
