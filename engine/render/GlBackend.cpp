@@ -14,8 +14,8 @@
 namespace pd {
 namespace {
 
-void FlipRows(const std::uint8_t* src, std::uint8_t* dst, int width, int height) {
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
+void FlipRows(const std::uint8_t* src, std::uint8_t* dst, int width, int height, int bytesPerPixel = 4) {
+    const std::size_t row = static_cast<std::size_t>(width) * static_cast<std::size_t>(bytesPerPixel);
     for (int y = 0; y < height; ++y)
         std::memcpy(dst + static_cast<std::size_t>(height - 1 - y) * row, src + static_cast<std::size_t>(y) * row, row);
 }
@@ -119,6 +119,46 @@ public:
         return id;
     }
 
+    TextureId CreateCoverageTexture(int width, int height) override {
+        if (width <= 0 || height <= 0) return kNoTexture;
+        GLuint gl = 0;
+        glGenTextures(1, &gl);
+        glBindTexture(GL_TEXTURE_2D, gl);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Sampled as white with the byte as alpha, exactly as the RGBA page it replaces.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        TextureId id = next_++;
+        Tex& t = textures_[id];
+        t.gl = gl;
+        t.w = width;
+        t.h = height;
+        t.coverage = true;
+        t.lastDrawn = frame_;
+        return id;
+    }
+
+    bool UpdateCoverageRegion(TextureId id, int x, int y, int w, int h, const std::uint8_t* coverage) override {
+        auto it = textures_.find(id);
+        if (it == textures_.end() || !it->second.coverage || !coverage || x < 0 || y < 0 || w <= 0 || h <= 0 ||
+            x + w > it->second.w || y + h > it->second.h)
+            return false;
+        scratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        FlipRows(coverage, scratch_.data(), w, h, 1);
+        glBindTexture(GL_TEXTURE_2D, it->second.gl);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, it->second.h - y - h, w, h, GL_RED, GL_UNSIGNED_BYTE, scratch_.data());
+        TrimScratch();
+        return true;
+    }
+
     TextureId CreateDeferredTexture(int width, int height, PixelSource source) override {
         if (width <= 0 || height <= 0 || !source) return kNoTexture;
         TextureId id = next_++;
@@ -133,7 +173,7 @@ public:
 
     bool UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) override {
         auto it = textures_.find(id);
-        if (it == textures_.end() || width <= 0 || height <= 0) return false;
+        if (it == textures_.end() || it->second.coverage || width <= 0 || height <= 0) return false;
         Resident(it->second);
         it->second.source = nullptr;  // new pixels: the file no longer has them
         cores_.erase(id);             // nor is their opaque core known
@@ -148,8 +188,8 @@ public:
 
     bool UpdateTextureRegion(TextureId id, int x, int y, int w, int h, const std::uint8_t* rgba) override {
         auto it = textures_.find(id);
-        if (it == textures_.end() || !rgba || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > it->second.w ||
-            y + h > it->second.h)
+        if (it == textures_.end() || it->second.coverage || !rgba || x < 0 || y < 0 || w <= 0 || h <= 0 ||
+            x + w > it->second.w || y + h > it->second.h)
             return false;
         it->second.opaque = it->second.opaque && AllOpaque(rgba, w, h);
         Resident(it->second);
@@ -527,7 +567,7 @@ public:
         for (const auto& [id, t] : textures_) {
             ++m.textures;
             if (!t.gl) continue;
-            m.textureBytes += bytes(t.w, t.h, 4);
+            m.textureBytes += bytes(t.w, t.h, t.coverage ? 1 : 4);
             for (int w = t.w, h = t.h; t.mipsBuilt && (w > 1 || h > 1);)
                 m.textureBytes += bytes(w = std::max(1, w / 2), h = std::max(1, h / 2), 4);
         }
@@ -547,6 +587,7 @@ private:
         bool mips = false;       // may have levels
         bool mipsBuilt = false;  // has them, and samples them
         bool opaque = false;     // every pixel's alpha is 255
+        bool coverage = false;   // one byte a pixel, drawn white with it as alpha
         FilterMode filter = FilterMode::Bilinear;
         WrapMode wrap = WrapMode::Clamp;
         PixelSource source;

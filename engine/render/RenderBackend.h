@@ -62,6 +62,18 @@ public:
     virtual bool UpdateTextureRegion(TextureId id, int x, int y, int width, int height,
                                      const std::uint8_t* rgbaTopDown) = 0;
     virtual void SetTextureFilter(TextureId id, FilterMode filter, WrapMode wrap) = 0;
+    // A blank picture of one byte a pixel that draws as white with that byte as its alpha
+    // (glyph pages: a quarter of the memory of RGBA). Backends without such pictures make an
+    // RGBA one and are handed white pixels.
+    virtual TextureId CreateCoverageTexture(int width, int height) { return CreateTexture(width, height, nullptr); }
+    // Replaces a rectangle of a coverage picture with rows of one byte a pixel from the top.
+    virtual bool UpdateCoverageRegion(TextureId id, int x, int y, int width, int height,
+                                      const std::uint8_t* coverageTopDown) {
+        if (width <= 0 || height <= 0 || !coverageTopDown) return false;
+        std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255);
+        for (std::size_t i = 0; i < rgba.size() / 4; ++i) rgba[i * 4 + 3] = coverageTopDown[i];
+        return UpdateTextureRegion(id, x, y, width, height, rgba.data());
+    }
     // Where a picture's pixels come from (its file); called again if the picture gave its
     // memory back while no screen showed it.
     using PixelSource = std::function<bool(int width, int height, std::vector<std::uint8_t>& rgbaTopDown)>;

@@ -228,6 +228,13 @@ std::shared_ptr<Texture> Renderer::LoadTexture(std::string_view rp) {
     return t;
 }
 
+std::shared_ptr<Texture> Renderer::CreateCoverageTexture(int w, int h, std::string name) {
+    if (w <= 0 || h <= 0 || w > kMaxPngSide || h > kMaxPngSide) return nullptr;
+    TextureId id = backend_->CreateCoverageTexture(w, h);
+    if (id == kNoTexture) return nullptr;
+    return std::make_shared<Texture>(backend_, id, w, h, std::move(name));
+}
+
 namespace {
 
 RenderBackend::PixelSource FileSource(const std::filesystem::path& file) {

@@ -100,6 +100,8 @@ public:
     // rgbaTopDown: width * height * 4 bytes, or empty for a transparent picture.
     std::shared_ptr<Texture> CreateTexture(int width, int height, std::span<const std::uint8_t> rgbaTopDown = {},
                                            std::string name = {});
+    // A blank picture of one byte a pixel, drawn white with that byte as alpha (glyph pages).
+    std::shared_ptr<Texture> CreateCoverageTexture(int width, int height, std::string name = {});
     // The whole picture with its sidecar <path>.sprite.json ({"ppu":32,"pivot":[0.5,0.5]};
     // defaults ppu 32, pivot centre; "covers":true for a large, mostly opaque picture that
     // hides much of what lies behind it, which is then not drawn). Shared while anyone

@@ -32,6 +32,14 @@ bool Texture::SetPixelsRegion(int x, int y, int width, int height, std::span<con
     return b && b->UpdateTextureRegion(id_, x, y, width, height, rgbaTopDown.data());
 }
 
+bool Texture::SetCoverageRegion(int x, int y, int width, int height, std::span<const std::uint8_t> coverageTopDown) {
+    if (width <= 0 || height <= 0 ||
+        coverageTopDown.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return false;
+    auto b = backend_.lock();
+    return b && b->UpdateCoverageRegion(id_, x, y, width, height, coverageTopDown.data());
+}
+
 void Texture::SetFilter(FilterMode mode, WrapMode wrap) {
     filter_ = mode;
     if (auto b = backend_.lock()) b->SetTextureFilter(id_, mode, wrap);

@@ -35,6 +35,8 @@ public:
     bool SetPixels(int width, int height, std::span<const std::uint8_t> rgbaTopDown);
     // Replaces a rectangle of the picture (x, y from its top left; glyph atlases).
     bool SetPixelsRegion(int x, int y, int width, int height, std::span<const std::uint8_t> rgbaTopDown);
+    // The same for a coverage picture (Renderer::CreateCoverageTexture): one byte a pixel.
+    bool SetCoverageRegion(int x, int y, int width, int height, std::span<const std::uint8_t> coverageTopDown);
     void SetFilter(FilterMode mode, WrapMode wrap = WrapMode::Clamp);
     FilterMode Filter() const { return filter_; }
 

@@ -128,7 +128,8 @@ TextureId UISystem::AtlasTexture(int page) {
     if (!renderer_ || page < 0) return kNoTexture;
     while (static_cast<int>(atlasTextures_.size()) <= page) {
         int n = static_cast<int>(atlasTextures_.size());
-        auto tex = renderer_->CreateTexture(atlas_.pageSize(), atlas_.pageSize(), {}, "UI glyphs " + std::to_string(n));
+        auto tex =
+            renderer_->CreateCoverageTexture(atlas_.pageSize(), atlas_.pageSize(), "UI glyphs " + std::to_string(n));
         atlasTextures_.push_back(tex);
         atlasUploaded_.push_back(0);
     }
@@ -144,16 +145,16 @@ void UISystem::UploadAtlas() {
         const int size = atlas_.pageSize();
         int x = 0, y = 0, w = 0, h = 0;
         if (!atlas_.TakeDirty(p, &x, &y, &w, &h) || (w == size && h == size)) {
-            atlasTextures_[i]->SetPixels(size, size, px);
+            atlasTextures_[i]->SetCoverageRegion(0, 0, size, size, px);
         } else {
-            // A few new glyphs: the whole page is megabytes, their box a few kilobytes.
-            const auto row = static_cast<size_t>(w) * 4;
+            // A few new glyphs: the whole page is a megabyte, their box a few kilobytes.
+            const auto row = static_cast<size_t>(w);
             atlasScratch_.resize(row * static_cast<size_t>(h));
             for (int r = 0; r < h; ++r)
                 std::copy_n(
-                    px.data() + (static_cast<size_t>(y + r) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4,
-                    row, atlasScratch_.data() + static_cast<size_t>(r) * row);
-            atlasTextures_[i]->SetPixelsRegion(x, y, w, h, atlasScratch_);
+                    px.data() + (static_cast<size_t>(y + r) * static_cast<size_t>(size) + static_cast<size_t>(x)), row,
+                    atlasScratch_.data() + static_cast<size_t>(r) * row);
+            atlasTextures_[i]->SetCoverageRegion(x, y, w, h, atlasScratch_);
         }
         atlasUploaded_[i] = atlas_.pageVersion(p);
     }

@@ -38,9 +38,7 @@ bool GlyphAtlas::Place(int w, int h, int& page, int& x, int& y) {
     }
     if (static_cast<int>(pages_.size()) >= maxPages_) return false;
     Page np;
-    np.pixels.assign(static_cast<size_t>(pageSize_) * static_cast<size_t>(pageSize_) * 4, 0);
-    // White everywhere, so filtering at glyph edges only fades alpha.
-    for (size_t i = 0; i < np.pixels.size(); i += 4) np.pixels[i] = np.pixels[i + 1] = np.pixels[i + 2] = 255;
+    np.pixels.assign(static_cast<size_t>(pageSize_) * static_cast<size_t>(pageSize_), 0);
     np.cursorX = kPad;
     np.dirtyX1 = np.dirtyY1 = pageSize_;
     pages_.push_back(std::move(np));
@@ -79,11 +77,10 @@ AtlasGlyph GlyphAtlas::Get(const Font& font, uint32_t glyph, int pixelSize) {
         if (page >= 0) {
             Page& p = pages_[static_cast<size_t>(page)];
             for (int row = 0; row < r.height; ++row) {
-                uint8_t* dst =
-                    p.pixels.data() +
-                    (static_cast<size_t>(y + row) * static_cast<size_t>(pageSize_) + static_cast<size_t>(x)) * 4;
+                uint8_t* dst = p.pixels.data() +
+                               (static_cast<size_t>(y + row) * static_cast<size_t>(pageSize_) + static_cast<size_t>(x));
                 const uint8_t* src = r.coverage.data() + static_cast<size_t>(row) * static_cast<size_t>(r.width);
-                for (int col = 0; col < r.width; ++col) dst[col * 4 + 3] = src[col];
+                std::copy_n(src, r.width, dst);
             }
             ++p.version;
             if (p.dirtyX1 <= p.dirtyX0) {

@@ -1,6 +1,6 @@
 #pragma once
-// Drawn glyphs packed into RGBA pages (white, coverage in alpha) that the interface
-// uploads as textures. A glyph is drawn once per font and pixel size; when every page is
+// Drawn glyphs packed into pages of coverage, one byte a pixel, that the interface uploads
+// as pictures drawn white with the coverage as alpha. A glyph is drawn once per font and pixel size; when every page is
 // full the atlas starts over and bumps its epoch, so labels rebuild their quads.
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +30,7 @@ public:
 
     int pageSize() const { return pageSize_; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
-    // RGBA rows from the top, pageSize * pageSize * 4 bytes.
+    // Coverage rows from the top, pageSize * pageSize bytes.
     const std::vector<uint8_t>& pagePixels(int page) const { return pages_[static_cast<size_t>(page)].pixels; }
     // Changes whenever the page's pixels change.
     uint64_t pageVersion(int page) const { return pages_[static_cast<size_t>(page)].version; }

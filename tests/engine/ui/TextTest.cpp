@@ -419,8 +419,7 @@ TEST(GlyphAtlas, DrawsEachGlyphOncePerSize) {
         const auto& px = atlas.pagePixels(0);
         int sum = 0;
         for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x)
-                sum += px[static_cast<size_t>(((a.y + y) * atlas.pageSize() + a.x + x) * 4 + 3)];
+            for (int x = 0; x < a.width; ++x) sum += px[static_cast<size_t>((a.y + y) * atlas.pageSize() + a.x + x)];
         EXPECT_GT(sum, 0);
     }
     EXPECT_EQ(atlas.rasterCount(), drawn);
