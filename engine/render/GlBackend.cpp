@@ -251,6 +251,16 @@ public:
         return it != textures_.end() && frame_ - it->second.lastShown <= static_cast<std::uint64_t>(frames);
     }
 
+    void GiveBack(TextureId id, int frames) override {
+        auto it = textures_.find(id);
+        if (it == textures_.end()) return;
+        Tex& t = it->second;
+        if (!t.gl || !t.source || frame_ - t.lastShown <= static_cast<std::uint64_t>(frames)) return;
+        glDeleteTextures(1, &t.gl);
+        t.gl = 0;
+        t.mipsBuilt = false;
+    }
+
     void Prefetch(TextureId id) override {
         auto it = textures_.find(id);
         if (it == textures_.end()) return;

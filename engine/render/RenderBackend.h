@@ -96,6 +96,9 @@ public:
     // Brings a released picture back now and counts it as drawn: called a few frames
     // before it shows, its first frame on screen does not pay for it.
     virtual void Prefetch(TextureId) {}
+    // Gives a picture with a source its memory back now unless a camera drew it in the last
+    // `frames` frames: what kept it ready has closed.
+    virtual void GiveBack(TextureId, int /*frames*/) {}
     // Whether a camera drew the picture in the last `frames` frames (Prefetch does not
     // count). Backends that keep no pictures say yes.
     virtual bool ShownWithin(TextureId, int /*frames*/) const { return true; }

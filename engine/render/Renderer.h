@@ -92,6 +92,9 @@ public:
     // A picture about to be shown, back in memory now if it was given back while unseen
     // (see kIdleFramesBeforeRelease), so the frame that first draws it does not stall.
     void Prefetch(const Texture& texture) { backend_->Prefetch(texture.Id()); }
+    // What kept a picture ready has closed: unless a camera drew it in the last `frames`
+    // frames, it gives its memory back now rather than after kIdleFramesBeforeRelease.
+    void GiveBack(const Texture& texture, int frames) { backend_->GiveBack(texture.Id(), frames); }
     // Whether a camera drew the picture in the last `frames` frames.
     bool ShownWithin(const Texture& texture, int frames) const { return backend_->ShownWithin(texture.Id(), frames); }
     // The picture's pixels are also in this PNG file (a photograph just saved): while no

@@ -167,6 +167,9 @@ Routine ObjectsManager::KeepReady(Ref<GameObject> screen, std::vector<std::share
         if (Renderer* r = Renderer::Of(world()))
             for (const auto& t : pictures) r->Prefetch(*t);
     }
+    // The next screen needs the memory more than these need to stay ready.
+    if (Renderer* r = Renderer::Of(world()))
+        for (const auto& t : pictures) r->GiveBack(*t, kKeepReadyFrames);
     _keepReadyRoutine = {};
 }
 

@@ -537,6 +537,28 @@ TEST_F(GlScene, LargePicturesGoSooner) {
     EXPECT_EQ(renderer->Backend().Memory().textureBytes, none);
 }
 
+// What kept pictures ready has closed: one no camera drew lately goes at once, one on the
+// screen stays, and the one that went comes back when drawn.
+TEST_F(GlScene, AGivenBackPictureGoesAtOnceUnlessOnTheScreen) {
+    res.WriteSolid("Art/red", 32, 32, 255, 0, 0);
+    res.WriteSolid("Art/green", 32, 32, 0, 255, 0);
+    MakeCamera();
+    auto* red = MakeSprite("Art/red", {1, 2, 0});
+    const std::size_t none = renderer->Backend().Memory().textureBytes;
+    EXPECT_TRUE(Near(DrawAndPixel(61, 48), kRed));
+    const std::size_t one = renderer->Backend().Memory().textureBytes - none;
+    auto* green = MakeSprite("Art/green", {-1, -2, 0});
+    renderer->RenderFrame();
+    red->gameObject()->SetActive(false);
+    for (int i = 0; i < 3; ++i) renderer->RenderFrame();
+    renderer->GiveBack(*red->sprite()->GetTexture(), 1);
+    renderer->GiveBack(*green->sprite()->GetTexture(), 1);
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, none + one);
+    red->gameObject()->SetActive(true);
+    EXPECT_TRUE(Near(DrawAndPixel(61, 48), kRed)) << ScreenPixel(61, 48);
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, none + 2 * one);
+}
+
 // Levels are made only for pictures drawn smaller than they are, and only then count;
 // small pictures (interface bits, sparkles) get theirs as they are decoded.
 TEST_F(GlScene, PicturesGetLevelsOnlyWhenDrawnSmaller) {
