@@ -81,6 +81,11 @@ Routine ItemSets::KeepPictures() {
         for (const auto& t : pictures) r->Prefetch(*t);
         for (int i = 0; i < ObjectsManager::kKeepReadyFrames; ++i) co_await NextFrame();
     }
+    // Worn pieces stay with the doll that shows them; the rest go now.
+    std::vector<std::shared_ptr<pd::Texture>> pictures;
+    ObjectsManager::PicturesUnder(_content.Get(), pictures);
+    if (Renderer* r = Renderer::Of(world()))
+        for (const auto& t : pictures) r->GiveBack(*t, ObjectsManager::kKeepReadyFrames);
 }
 
 std::vector<ItemWearable*> ItemSets::GetAllItem() const {

@@ -167,9 +167,11 @@ Routine ObjectsManager::KeepReady(Ref<GameObject> screen, std::vector<std::share
         if (Renderer* r = Renderer::Of(world()))
             for (const auto& t : pictures) r->Prefetch(*t);
     }
-    // The next screen needs the memory more than these need to stay ready.
+    // The next screen needs the memory more than these need to stay ready. Baked outlines
+    // no outline shows go too: one needed again is baked again, drawn live meanwhile.
     if (Renderer* r = Renderer::Of(world()))
         for (const auto& t : pictures) r->GiveBack(*t, kKeepReadyFrames);
+    std::erase_if(_bakedOutlines, [](const BakedOutline& b) { return !b.pending && b.baked.use_count() == 1; });
     _keepReadyRoutine = {};
 }
 
