@@ -84,6 +84,9 @@ DiaryFigures Diary() {
     if (!diary || !diary->Page(1)) return f;
 
     f.home = MedianPerCall(5, kFrames / 5, [&](int) { h.Step(); });
+    // Page pictures are drawn only for a turn: this one is drawn once to get its target.
+    diary->Page(0)->UpdateTexture();
+    h.Step(3);
     if (Camera* pc = diary->Page(0)->_camera.Get()) {
         pc->gameObject()->SetActive(true);
         pc->SetTargetTexture(diary->Page(0)->Texture());

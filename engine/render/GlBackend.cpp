@@ -292,21 +292,7 @@ public:
         t.w = width;
         t.h = height;
         t.depthBits = depthBits;
-        glGenFramebuffers(1, &t.fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textures_[color].gl, 0);
-        if (depthBits > 0) {
-            glGenRenderbuffers(1, &t.depth);
-            glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-            glRenderbufferStorage(GL_RENDERBUFFER, depthBits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16, width,
-                                  height);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-        }
-        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        if (status != GL_FRAMEBUFFER_COMPLETE) {
-            glDeleteFramebuffers(1, &t.fbo);
-            if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        if (!MakeTargetStorage(t)) {
             DestroyTexture(color);
             return 0;
         }
@@ -319,10 +305,31 @@ public:
     void DestroyRenderTarget(RenderTargetId id) override {
         auto it = targets_.find(id);
         if (it == targets_.end()) return;
-        glDeleteFramebuffers(1, &it->second.fbo);
+        if (it->second.fbo) glDeleteFramebuffers(1, &it->second.fbo);
         if (it->second.depth) glDeleteRenderbuffers(1, &it->second.depth);
         DestroyTexture(it->second.color);
         targets_.erase(it);
+    }
+
+    void ReleaseTarget(RenderTargetId id) override {
+        auto it = targets_.find(id);
+        if (it == targets_.end()) return;
+        Target& t = it->second;
+        t.drawn = false;
+        if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        t.fbo = t.depth = 0;
+        // The framebuffer held the colour too: only with both gone is the memory free.
+        if (auto c = textures_.find(t.color); c != textures_.end() && c->second.gl) {
+            glDeleteTextures(1, &c->second.gl);
+            c->second.gl = 0;
+            c->second.mipsBuilt = false;
+        }
+    }
+
+    bool TargetHoldsPixels(RenderTargetId id) const override {
+        auto it = targets_.find(id);
+        return it != targets_.end() && it->second.drawn;
     }
 
     ProgramId CreateProgram(const std::string& vs, const std::string& fs, std::string* error) override {
@@ -387,10 +394,11 @@ public:
 
     void BeginPass(RenderTargetId target, int width, int height, ClearFlags clear, Color c) override {
         auto it = targets_.find(target);
-        if (it == targets_.end()) {
+        if (it == targets_.end() || (!it->second.fbo && !MakeTargetStorage(it->second))) {
             passActive_ = false;
             return;
         }
+        it->second.drawn = true;
         passActive_ = true;
         ++stats_.passes;
         glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
@@ -538,7 +546,7 @@ public:
 
     bool ReadPixels(RenderTargetId target, int width, int height, std::vector<std::uint8_t>& rgba) override {
         auto it = targets_.find(target);
-        if (it == targets_.end() || width <= 0 || height <= 0) return false;
+        if (it == targets_.end() || !it->second.fbo || width <= 0 || height <= 0) return false;
         width = std::min(width, it->second.w);
         height = std::min(height, it->second.h);
         const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
@@ -554,7 +562,7 @@ public:
 
     void BlitToDefault(RenderTargetId target, int width, int height, int ww, int wh) override {
         auto it = targets_.find(target);
-        if (it == targets_.end()) return;
+        if (it == targets_.end() || !it->second.fbo) return;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, it->second.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glViewport(0, 0, ww, wh);
@@ -571,8 +579,10 @@ public:
         };
         for (const auto& [id, t] : targets_) {
             ++m.targets;
-            m.targetBytes += bytes(t.w, t.h, 4);
-            m.depthBytes += bytes(t.w, t.h, t.depthBits > 16 ? 4 : (t.depthBits > 0 ? 2 : 0));
+            // A released target's colour is counted only if a stray draw brought it back.
+            if (auto c = textures_.find(t.color); c != textures_.end() && c->second.gl)
+                m.targetBytes += bytes(t.w, t.h, 4);
+            if (t.depth) m.depthBytes += bytes(t.w, t.h, t.depthBits > 16 ? 4 : 2);
         }
         for (const auto& [id, t] : textures_) {
             ++m.textures;
@@ -644,11 +654,37 @@ private:
         if (!ok) t.mips = false;
     }
     struct Target {
-        GLuint fbo = 0, depth = 0;
+        GLuint fbo = 0, depth = 0;  // fbo 0: released, made again by the next pass
         TextureId color = kNoTexture;
         int w = 0, h = 0;
         int depthBits = 0;
+        bool drawn = false;  // a pass drew into it since it was made or released
     };
+
+    // The colour texture (blank), depth buffer and framebuffer of a target; false, with
+    // nothing left behind but the colour texture, if the driver refuses them.
+    bool MakeTargetStorage(Target& t) {
+        auto c = textures_.find(t.color);
+        if (c == textures_.end()) return false;
+        Resident(c->second);  // no source: a blank picture of the target's size
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c->second.gl, 0);
+        if (t.depthBits > 0) {
+            glGenRenderbuffers(1, &t.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, t.depthBits > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
+                                  t.w, t.h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        }
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+        glDeleteFramebuffers(1, &t.fbo);
+        if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+        t.fbo = t.depth = 0;
+        return false;
+    }
     struct Program {
         GLuint gl = 0;
         std::vector<UniformInfo> uniforms;

@@ -85,15 +85,27 @@ public:
     RenderTargetId CreateRenderTarget(int width, int height, int, TextureId* colorOut) override {
         TextureId color = CreateTexture(width, height, nullptr);
         RenderTargetId id = next_++;
-        targets_[id] = color;
+        targets_[id] = {color, false, false};
         if (colorOut) *colorOut = color;
         return id;
     }
     void DestroyRenderTarget(RenderTargetId id) override {
         auto it = targets_.find(id);
         if (it == targets_.end()) return;
-        textures_.erase(it->second);
+        textures_.erase(it->second.color);
         targets_.erase(it);
+    }
+    // Kept as the GL backend keeps it, so owners that draw a released target again before
+    // it shows are tested without a GPU.
+    void ReleaseTarget(RenderTargetId id) override {
+        auto it = targets_.find(id);
+        if (it == targets_.end()) return;
+        it->second.drawn = false;
+        it->second.released = true;
+    }
+    bool TargetHoldsPixels(RenderTargetId id) const override {
+        auto it = targets_.find(id);
+        return it != targets_.end() && it->second.drawn;
     }
 
     ProgramId CreateProgram(const std::string& vs, const std::string& fs, std::string*) override {
@@ -111,13 +123,18 @@ public:
 
     void BeginPass(RenderTargetId target, int, int, ClearFlags, Color) override {
         if (target != 0) ++stats_.passes;
+        auto it = targets_.find(target);
+        if (it == targets_.end()) return;
+        it->second.drawn = true;
+        it->second.released = false;
     }
     void DrawList(const pd::DrawList& list, const Mat4&) override {
         stats_.batches += static_cast<int>(list.Batches().size());
         stats_.quads += static_cast<int>(list.QuadCount());
     }
     bool ReadPixels(RenderTargetId target, int width, int height, std::vector<std::uint8_t>& rgba) override {
-        if (!targets_.count(target) || width <= 0 || height <= 0) return false;
+        auto it = targets_.find(target);
+        if (it == targets_.end() || it->second.released || width <= 0 || height <= 0) return false;
         rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
         return true;
     }
@@ -129,7 +146,12 @@ private:
     };
     std::uint32_t next_ = 1;
     std::unordered_map<TextureId, Size> textures_;
-    std::unordered_map<RenderTargetId, TextureId> targets_;
+    struct Target {
+        TextureId color = kNoTexture;
+        bool drawn = false;
+        bool released = false;  // nothing to read back until drawn again
+    };
+    std::unordered_map<RenderTargetId, Target> targets_;
     std::unordered_map<ProgramId, std::vector<UniformInfo>> programs_;
 };
 

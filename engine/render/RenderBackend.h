@@ -113,6 +113,11 @@ public:
     // A colour texture plus depth buffer; `colorOut` receives the colour texture's id.
     virtual RenderTargetId CreateRenderTarget(int width, int height, int depthBits, TextureId* colorOut) = 0;
     virtual void DestroyRenderTarget(RenderTargetId id) = 0;
+    // Gives a target's colour and depth back while its ids stay valid, so materials and
+    // cameras may keep pointing at it; the next pass into it makes them again.
+    virtual void ReleaseTarget(RenderTargetId id) = 0;
+    // Whether a pass has drawn into the target since it was made or last released.
+    virtual bool TargetHoldsPixels(RenderTargetId id) const = 0;
 
     // Compiles and links; on failure returns 0 and fills `error` with the compiler's log.
     virtual ProgramId CreateProgram(const std::string& vertexSource, const std::string& fragmentSource,

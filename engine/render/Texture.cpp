@@ -53,4 +53,13 @@ RenderTexture::~RenderTexture() {
     if (auto b = backend_.lock(); b && target_ != 0) b->DestroyRenderTarget(target_);
 }
 
+void RenderTexture::Release() {
+    if (auto b = backend_.lock(); b && target_ != 0) b->ReleaseTarget(target_);
+}
+
+bool RenderTexture::HoldsPixels() const {
+    auto b = backend_.lock();
+    return b && target_ != 0 && b->TargetHoldsPixels(target_);
+}
+
 }  // namespace pd

@@ -62,6 +62,12 @@ public:
 
     RenderTargetId Target() const { return target_; }
     int DepthBits() const { return depthBits_; }
+    // Gives the picture's memory back while nothing shows it. The object stays valid where
+    // it is used; the next camera or bake drawing into it makes the memory again.
+    void Release();
+    // False from Release until something draws into it again, and for a new target: its
+    // owner draws it before it is shown.
+    bool HoldsPixels() const;
     bool IsRenderTexture() const override { return true; }
 
 private:

@@ -33,6 +33,22 @@ void ItemSets::GenerateTexture() {
     StartRoutine(this, GenerateTextureRoutine());
 }
 
+void ItemSets::OnEnable() {
+    if (_texture && !_texture->HoldsPixels() && RoutineScheduler::Of(world()))
+        StartRoutine(this, RedrawAfterRelease());
+}
+
+void ItemSets::OnDisable() {
+    if (_texture) _texture->Release();
+}
+
+Routine ItemSets::RedrawAfterRelease() {
+    // A frame later: a book shown only to be refilled (the next chapter's sets) destroys
+    // these sets first, and a set that is gone draws nothing.
+    co_await NextFrame();
+    if (_texture && !_texture->HoldsPixels()) GenerateTexture();
+}
+
 void ItemSets::PictureSize(int* width, int* height) const {
     *width = kTextureWidth;
     *height = kTextureHeight;

@@ -55,8 +55,15 @@ public:
     std::string _otherSets;
     std::vector<std::string> _displayName;
 
+protected:
+    // The page picture is shown only by the book's turning page: a set whose book is put
+    // away gives the picture's memory back, and draws it again when the book comes back.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     Routine GenerateTextureRoutine();
+    Routine RedrawAfterRelease();
     // While the set lies open in the book, the pictures its page is made from stay in
     // memory: a put-on or take-off draws the page again, and fetching them back then would
     // stall that frame.

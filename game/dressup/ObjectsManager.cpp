@@ -63,20 +63,57 @@ ObjectsManager::BakedOutline* ObjectsManager::FindOrStartBake(const std::shared_
                                                               const std::shared_ptr<Material>& mat) {
     if (!source || !IsOutlineMaterial(mat)) return nullptr;
     std::erase_if(_bakedOutlines, [](const BakedOutline& b) { return b.source.expired() || b.material.expired(); });
-    for (BakedOutline& b : _bakedOutlines)
-        if (b.source.lock() == source && b.material.lock() == mat) return &b;
-    Renderer* r = Renderer::Of(world());
-    if (!r) return nullptr;
+    ReleaseUnusedOutlines();
     // Blended edges keep the outline's colour: the picture starts as that colour, clear.
     Color c = mat->GetColor("_OutlineColor");
     c.a = 0;
+    for (BakedOutline& b : _bakedOutlines) {
+        if (b.source.lock() != source || b.material.lock() != mat) continue;
+        auto target = b.baked ? std::dynamic_pointer_cast<RenderTexture>(b.baked->GetTexture()) : nullptr;
+        if (!b.pending && target && !target->HoldsPixels()) {
+            // Given back while unused: drawn again into the same picture; until then the
+            // outlines asking for it keep the outline shader, as for a new one.
+            auto again = std::make_shared<SpriteBake>();
+            again->source = source;
+            again->material = mat;
+            again->target = std::move(target);
+            again->result = b.baked;
+            again->clear = c;
+            b.pending = std::move(again);
+            StartBakeRoutine();
+        }
+        return &b;
+    }
+    Renderer* r = Renderer::Of(world());
+    if (!r) return nullptr;
     auto bake = r->StartBake(source, mat, c, source->Name() + " outline");
     if (!bake) return nullptr;  // keeps drawing through the outline shader
     _bakedOutlines.push_back({source, mat, std::move(bake), nullptr, {}});
+    StartBakeRoutine();
+    return &_bakedOutlines.back();
+}
+
+void ObjectsManager::StartBakeRoutine() {
     RoutineScheduler* rs = RoutineScheduler::Of(world());
     if (rs && !rs->IsRunning(_bakeRoutine)) _bakeRoutine = StartRoutine(this, BakeInSteps());
-    if (!rs || !_bakeRoutine) FinishBake(_bakedOutlines.back(), std::numeric_limits<long long>::max());
-    return &_bakedOutlines.back();
+    if (!rs || !_bakeRoutine)
+        for (BakedOutline& b : _bakedOutlines)
+            if (b.pending) FinishBake(b, std::numeric_limits<long long>::max());
+}
+
+void ObjectsManager::ReleaseUnusedOutlines() {
+    const double now = world().time().unscaledTime;
+    for (BakedOutline& b : _bakedOutlines) {
+        if (b.pending || !b.baked) continue;
+        // Only this list holds it: no outline can show it without asking for it again.
+        if (b.baked.use_count() > 1) {
+            b.unusedSince = -1;
+            continue;
+        }
+        if (b.unusedSince < 0) b.unusedSince = now;
+        if (now - b.unusedSince < kUnusedOutlineSeconds) continue;
+        if (auto target = std::dynamic_pointer_cast<RenderTexture>(b.baked->GetTexture())) target->Release();
+    }
 }
 
 bool ObjectsManager::FinishBake(BakedOutline& b, long long maxPixels) {

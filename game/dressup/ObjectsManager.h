@@ -50,6 +50,10 @@ public:
     void PrepareOutline(const std::shared_ptr<Sprite>& sprite, const std::shared_ptr<Material>& material);
     // Pixels of outline pictures drawn per frame.
     static constexpr long long kBakePixelsPerFrame = 16 * 1024;
+    // An outline picture no outline has held for this long (its chapter's items are gone),
+    // seen so at two looks this far apart, gives its memory back; it is drawn again, in
+    // steps, if an outline asks for it.
+    static constexpr float kUnusedOutlineSeconds = 10.0f;
     // Keeps what a tap on the book shows (the sparkles, the remark bubble, and the pictures
     // under `also`: the continue button, the hints) in memory while `screen` is up: brought
     // back a picture a frame, then counted as seen before the renderer would give it back,
@@ -117,7 +121,10 @@ private:
         std::shared_ptr<SpriteBake> pending;  // null once complete
         std::shared_ptr<Sprite> baked;
         std::vector<Ref<SpriteRenderer>> waiting;  // outlines to switch over when complete
+        double unusedSince = -1;                     // real time first seen held by no outline
     };
+    void ReleaseUnusedOutlines();
+    void StartBakeRoutine();
     BakedOutline* FindOrStartBake(const std::shared_ptr<Sprite>& source, const std::shared_ptr<Material>& material);
     // Draws up to maxPixels more; when complete, switches the waiting outlines. True then.
     bool FinishBake(BakedOutline& bake, long long maxPixels);

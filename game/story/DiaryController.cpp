@@ -74,18 +74,47 @@ void DiaryController::ShowNextStory(const std::vector<DiaryPage*>& nextPages) {
         Log::Error("Diary: the next chapter has no two diary pages");
         return;
     }
+    // The turning page shows the right page and the next left one; a picture given back
+    // since its last turn is drawn before the turn starts.
+    std::vector<Ref<DiaryPage>> undrawn;
+    if (_flipMechanic.Get())
+        for (DiaryPage* face : {Page(1), nextPages[0]})
+            if (face && face->NeedsDrawing()) {
+                face->UpdateTexture();
+                undrawn.emplace_back(face);
+            }
+    if (!undrawn.empty() && gameObject()->activeInHierarchy()) {
+        StartRoutine(this, FlipWhenDrawn(std::move(undrawn), nextPages[0], nextPages[1]));
+        return;
+    }
+    Flip(nextPages[0], nextPages[1]);
+}
+
+Routine DiaryController::FlipWhenDrawn(std::vector<Ref<DiaryPage>> faces, Ref<DiaryPage> nextLeft,
+                                       Ref<DiaryPage> nextRight) {
+    // A page drawing takes two frame ends; one that cannot draw does not hold the turn up.
+    int frames = 0;
+    co_await Until([&faces, &frames] {
+        if (++frames > kDrawFramesBeforeFlip) return true;
+        for (const auto& f : faces)
+            if (DiaryPage* p = f.Get(); p && !p->TextureReady()) return false;
+        return true;
+    });
+    DiaryPage *l = nextLeft.Get(), *r = nextRight.Get();
+    if (l && r) Flip(l, r);
+}
+
+void DiaryController::Flip(DiaryPage* nextLeft, DiaryPage* nextRight) {
     ActiveFrameBattle(false);
     FlipMechanic* flip = _flipMechanic.Get();
     DiaryPage* right = Page(1);
     if (flip) {
         flip->gameObject()->SetActive(true);
         flip->SetTexture(0, right ? right->Texture() : nullptr);
-        flip->SetTexture(1, nextPages[0]->Texture());
+        flip->SetTexture(1, nextLeft->Texture());
     }
     if (right) right->gameObject()->SetActive(false);
     // The new right page waits in place under the turning leaf.
-    DiaryPage* nextLeft = nextPages[0];
-    DiaryPage* nextRight = nextPages[1];
     if (GameObject* parent = _pageParent.size() > 1 ? _pageParent[1].Get() : nullptr) {
         nextRight->transform()->SetParent(parent->transform(), false);
         nextRight->transform()->SetLocalPosition({0, 0, 0});
@@ -93,10 +122,13 @@ void DiaryController::ShowNextStory(const std::vector<DiaryPage*>& nextPages) {
     }
     nextRight->gameObject()->SetActive(true);
     Ref<DiaryController> self(this);
-    Ref<DiaryPage> refLeft(nextLeft), refRight(nextRight);
-    auto done = [self, refLeft, refRight] {
+    Ref<DiaryPage> refLeft(nextLeft), refRight(nextRight), refOld(right);
+    auto done = [self, refLeft, refRight, refOld] {
         DiaryController* d = self.Get();
         if (!d) return;
+        // The turn is over: nothing shows the two pictures until the next one draws them.
+        for (const Ref<DiaryPage>& face : {refOld, refLeft})
+            if (DiaryPage* p = face.Get()) p->ReleaseTexture();
         for (int slot = 0; slot < 2; ++slot) {
             DiaryPage* held = d->Page(slot);
             if (held && held != refLeft.Get() && held != refRight.Get()) d->world().Destroy(held->gameObject());

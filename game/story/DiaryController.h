@@ -30,6 +30,7 @@ public:
     static constexpr Vec3 CAM_DIARY_POS{0, 7, Configs::CAM_Z_DAILY};
     static constexpr float kContinueDelay = 1.5f;
     static constexpr float kHandReturn = 0.5f;
+    static constexpr int kDrawFramesBeforeFlip = 10;
 
     DiaryController() = default;
     DiaryController(const DiaryController& o);
@@ -67,6 +68,8 @@ protected:
 
 private:
     Routine DelayEnableContinue();
+    void Flip(DiaryPage* nextLeft, DiaryPage* nextRight);
+    Routine FlipWhenDrawn(std::vector<Ref<DiaryPage>> faces, Ref<DiaryPage> nextLeft, Ref<DiaryPage> nextRight);
     void Hold(int slot, DiaryPage* page);
 
     std::vector<Ref<DiaryPage>> _pages{Ref<DiaryPage>(), Ref<DiaryPage>()};

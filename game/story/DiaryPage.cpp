@@ -33,7 +33,6 @@ DiaryPage::DiaryPage(const DiaryPage& o)
 
 void DiaryPage::Awake() {
     if (Canvas* c = _canvas.Get()) c->SetWorldCamera(Camera::main(world()));
-    UpdateTexture();
     ChangeLanguageData();
     Ref<DiaryPage> self(this);
     _languageListener = LanguageEvent::StartListening(LanguageEvent::CHANGE_LANG, [self] {
@@ -43,6 +42,20 @@ void DiaryPage::Awake() {
 
 void DiaryPage::OnDestroy() {
     if (_languageListener > 0) LanguageEvent::StopListening(LanguageEvent::CHANGE_LANG, _languageListener);
+    // The turning page may still hold the picture; nothing shows it again.
+    ReleaseTexture();
+}
+
+void DiaryPage::ReleaseTexture() {
+    if (_texture) _texture->Release();
+}
+
+bool DiaryPage::TextureReady() const {
+    return _texture && _texture->HoldsPixels();
+}
+
+bool DiaryPage::NeedsDrawing() const {
+    return _camera && gameObject()->activeInHierarchy() && !TextureReady();
 }
 
 void DiaryPage::AttachDiary(DiaryController* controller) {
@@ -57,12 +70,19 @@ void DiaryPage::UpdateTexture() {
 Routine DiaryPage::RenderPage() {
     Camera* cam = _camera.Get();
     if (!cam) co_return;
+    int w = 0, h = 0;
+    auto fit = [this, &w, &h] {
+        PictureSize(&w, &h);
+        if (!_texture || _texture->Width() != w || _texture->Height() != h)
+            if (Renderer* r = Renderer::Of(world()))
+                _texture = r->CreateRenderTexture(w, h, kTextureDepth, "DiaryPage");
+    };
+    // The target is set before the camera wakes, so its first frame never lands on the screen.
+    fit();
+    cam->SetTargetTexture(_texture);
     cam->gameObject()->SetActive(true);
     co_await EndOfFrame();
-    int w = 0, h = 0;
-    PictureSize(&w, &h);
-    if (!_texture || _texture->Width() != w || _texture->Height() != h)
-        if (Renderer* r = Renderer::Of(world())) _texture = r->CreateRenderTexture(w, h, kTextureDepth, "DiaryPage");
+    fit();
     if ((cam = _camera.Get())) {
         cam->SetTargetTexture(_texture);
         cam->Render();

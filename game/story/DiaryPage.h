@@ -37,8 +37,16 @@ public:
 
     // Narration and writing of the lines, one after another (the right page).
     void StartShowText();
-    // Re-renders the page texture (a timed sequence over two frame ends).
+    // Re-renders the page texture (a timed sequence over two frame ends). Only the turning
+    // page shows it, so it is drawn just before a turn, not when the page is made.
     void UpdateTexture();
+    // Gives the picture's memory back once the turn that showed it is over; it reads as
+    // holding no pixels until UpdateTexture draws it again.
+    void ReleaseTexture();
+    // Drawn and not released since (a turn may show it).
+    bool TextureReady() const;
+    // Has a camera and is in the scene, and its picture is not ready: UpdateTexture draws it.
+    bool NeedsDrawing() const;
     const std::shared_ptr<RenderTexture>& Texture() const { return _texture; }
     void AttachDiary(DiaryController* controller);
     // Picks the lines of the current language and shows only its holder.

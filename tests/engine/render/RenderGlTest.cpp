@@ -225,6 +225,61 @@ TEST_F(GlScene, RenderTextureShowsUprightWhenDrawnAsASprite) {
     EXPECT_TRUE(Near(PixelAt(px, 90, 45, 100), kGreen)) << PixelAt(px, 90, 45, 100);
 }
 
+// A released target gives its colour and depth back while the sprite showing it keeps
+// it; drawn again, it holds the same picture and the sprite shows it as before.
+TEST_F(GlScene, ReleasedTargetGivesItsMemoryBackAndIsDrawnAgainInPlace) {
+    res.WriteSolid("Art/red", 32, 32, 255, 0, 0);
+    res.WriteSolid("Art/green", 32, 32, 0, 255, 0);
+    const GpuMemory empty = renderer->Backend().Memory();
+    auto rt = renderer->CreateRenderTexture(32, 32, 24);
+    ASSERT_NE(rt, nullptr);
+    EXPECT_FALSE(rt->HoldsPixels()) << "nothing drew it yet";
+    auto* cap = MakeCamera("Capture", {0, 0, 0, 1});
+    cap->SetOrthographicSize(1);
+    cap->SetTargetTexture(rt);
+    cap->SetCullingMask(1u << 8);
+    cap->SetEnabled(false);
+    MakeSprite("Art/red", {0, 0.5f, 0}, 8);
+    MakeSprite("Art/green", {0, -0.5f, 0}, 8);
+    cap->Render();
+    EXPECT_TRUE(rt->HoldsPixels());
+    const GpuMemory held = renderer->Backend().Memory();
+    EXPECT_EQ(held.targetBytes - empty.targetBytes, 32u * 32u * 4u);
+    EXPECT_EQ(held.depthBytes - empty.depthBytes, 32u * 32u * 4u);
+    std::vector<std::uint8_t> before;
+    ASSERT_TRUE(renderer->ReadPixels(*rt, before));
+
+    auto* screenCam = MakeCamera();
+    screenCam->SetCullingMask(1u << 0);
+    auto* shown = world->CreateGameObject("Shown")->AddComponent<SpriteRenderer>();
+    shown->SetSprite(Sprite::Create(rt, {0.5f, 0.5f}, 8));
+    shown->gameObject()->SetActive(false);
+
+    rt->Release();
+    EXPECT_FALSE(rt->HoldsPixels());
+    const GpuMemory released = renderer->Backend().Memory();
+    EXPECT_EQ(released.targetBytes, empty.targetBytes);
+    EXPECT_EQ(released.depthBytes, empty.depthBytes);
+    EXPECT_EQ(released.textureBytes, held.textureBytes) << "the pictures it is drawn from stay";
+    EXPECT_EQ(released.targets, held.targets) << "the object stays valid";
+    std::vector<std::uint8_t> px;
+    EXPECT_FALSE(renderer->ReadPixels(*rt, px)) << "nothing to read back";
+    rt->Release();  // twice is harmless
+    renderer->RenderFrame();
+    EXPECT_FALSE(rt->HoldsPixels()) << "a frame that does not draw into it leaves it released";
+
+    cap->Render();
+    EXPECT_TRUE(rt->HoldsPixels());
+    ASSERT_TRUE(renderer->ReadPixels(*rt, px));
+    EXPECT_EQ(px, before);
+    EXPECT_EQ(renderer->Backend().Memory().Total(), held.Total());
+    shown->gameObject()->SetActive(true);
+    renderer->RenderFrame();
+    auto screen = Screen();
+    EXPECT_TRUE(Near(PixelAt(screen, 90, 45, 60), kRed)) << PixelAt(screen, 90, 45, 60);
+    EXPECT_TRUE(Near(PixelAt(screen, 90, 45, 100), kGreen)) << PixelAt(screen, 90, 45, 100);
+}
+
 TEST_F(GlScene, GrayScaleFillsWithColourFromTheLeft) {
     // A red picture covering the whole screen (90 x 160 px at 16 px per unit).
     res.WriteSolid("Art/picture", 90, 160, 255, 0, 0);

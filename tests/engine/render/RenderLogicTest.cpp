@@ -449,6 +449,24 @@ TEST_F(NullScene, NullReadBackKeepsCaptureCodePathsWorking) {
     EXPECT_TRUE(std::filesystem::exists(res.path() / "out" / "photo.png"));
 }
 
+// Owners tell a released target from a drawn one without a GPU too.
+TEST_F(NullScene, TargetHoldsPixelsFromItsDrawUntilReleased) {
+    auto rt = renderer->CreateRenderTexture(32, 16, 0);
+    ASSERT_NE(rt, nullptr);
+    EXPECT_FALSE(rt->HoldsPixels());
+    auto* cam = MakeCamera();
+    cam->SetTargetTexture(rt);
+    cam->Render();
+    EXPECT_TRUE(rt->HoldsPixels());
+    rt->Release();
+    EXPECT_FALSE(rt->HoldsPixels());
+    std::vector<std::uint8_t> px;
+    EXPECT_FALSE(renderer->ReadPixels(*rt, px));
+    renderer->RenderFrame();  // the camera runs: it draws into the target each frame
+    EXPECT_TRUE(rt->HoldsPixels());
+    EXPECT_TRUE(renderer->ReadPixels(*rt, px));
+}
+
 TEST(ParseSizeTest, AcceptsWidthByHeightOnly) {
     struct Case {
         const char* text;

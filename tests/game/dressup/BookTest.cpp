@@ -236,6 +236,45 @@ TEST_F(BookTest, ContinueButtonAfterABacktrackShowsOnceTheBookIsIn) {
     EXPECT_TRUE(book->_btnNext.Get()->gameObject()->activeSelf());
 }
 
+TEST_F(BookTest, PutAwayBookGivesItsPagePicturesBackAndDrawsThemBeforeItCanTurn) {
+    OpenBook(Sets(4));
+    std::vector<std::shared_ptr<RenderTexture>> pictures;
+    std::vector<int> captures;
+    for (const auto& s : book->listSet()) {
+        ASSERT_NE(s.Get()->Texture(), nullptr);
+        EXPECT_TRUE(s.Get()->Texture()->HoldsPixels());
+        pictures.push_back(s.Get()->Texture());
+        captures.push_back(s.Get()->captureCount());
+    }
+    book->HideBook();
+    h.StepSeconds(1.0f);
+    ASSERT_FALSE(book->gameObject()->activeSelf());
+    for (const auto& p : pictures) EXPECT_FALSE(p->HoldsPixels());
+
+    book->ShowBook(false);
+    ASSERT_TRUE(h.StepUntil([&] { return book->Interactable; }, 3.0f));
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        game::ItemSets* s = book->listSet()[i].Get();
+        EXPECT_EQ(s->Texture(), pictures[i]) << "the same picture, drawn again";
+        EXPECT_TRUE(s->Texture()->HoldsPixels());
+        EXPECT_EQ(s->captureCount(), captures[i] + 1);
+    }
+}
+
+TEST_F(BookTest, ABookRefilledAsItIsShownDrawsOnlyItsNewSets) {
+    OpenBook(Sets(2));
+    book->HideBook();
+    h.StepSeconds(1.0f);
+    std::vector<Ref<game::ItemSets>> old(book->listSet().begin(), book->listSet().end());
+    book->InitBookContent(Sets(2), true, false);
+    ASSERT_TRUE(h.StepUntil([&] { return book->Interactable; }, 3.0f));
+    for (const auto& s : old) EXPECT_EQ(s.Get(), nullptr);
+    for (const auto& s : book->listSet()) {
+        EXPECT_EQ(s.Get()->captureCount(), 1);
+        EXPECT_TRUE(s.Get()->Texture()->HoldsPixels());
+    }
+}
+
 // ---- the screen as the player sees it: the page turn, remarks, name tags, the tutorial
 
 class ScreenTest : public BookTest {

@@ -108,6 +108,39 @@ TEST_F(ItemTest, WornOutlineIsBakedOnceAndDrawnAsAPlainPicture) {
     EXPECT_EQ(b->outline()->GetComponent<SpriteRenderer>()->sprite(), baked);  // not baked again
 }
 
+// An outline picture no outline holds any more (its items are gone) gives its memory back
+// and is drawn again before an outline shows it: meanwhile that outline keeps the shader.
+TEST_F(ItemTest, AnOutlinePictureLongUnusedGivesItsMemoryBackAndIsDrawnAgainBeforeItShows) {
+    auto* b = Item("Beanie");
+    auto outlineOf = [&] { return b->outline()->GetComponent<SpriteRenderer>(); };
+    model->EquipItem(b);
+    ASSERT_TRUE(h.StepUntil([&] { return outlineOf()->sharedMaterial() == nullptr; }, 2.0f));
+    const Sprite* baked = outlineOf()->sprite().get();
+    auto target = std::dynamic_pointer_cast<RenderTexture>(outlineOf()->sprite()->GetTexture());
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(target->HoldsPixels());
+    model->UnequipItem(b);
+    h.world().Destroy(b->outline());
+    h.Step();
+
+    // Another outline asked for: a first look sees it unused, a look 10 s later lets it go.
+    auto ask = [&] { om->PrepareOutline(Item("Scarf")->Preview(), om->_outline.Get()->sharedMaterial()); };
+    ask();
+    h.StepSeconds(game::ObjectsManager::kUnusedOutlineSeconds - 1);
+    ask();
+    EXPECT_TRUE(target->HoldsPixels()) << "unused for less than the limit";
+    h.StepSeconds(1.5f);
+    ask();
+    EXPECT_FALSE(target->HoldsPixels());
+
+    model->EquipItem(b);
+    EXPECT_NE(outlineOf()->sharedMaterial(), nullptr) << "the shader draws it while it is drawn again";
+    EXPECT_EQ(outlineOf()->sprite(), b->Preview());
+    ASSERT_TRUE(h.StepUntil([&] { return outlineOf()->sharedMaterial() == nullptr; }, 2.0f));
+    EXPECT_EQ(outlineOf()->sprite().get(), baked) << "the same picture";
+    EXPECT_TRUE(target->HoldsPixels());
+}
+
 TEST_F(ItemTest, StepEventsAreLoggedOncePerInstall) {
     for (int i = 0; i < 2; ++i) {
         auto* b = Item("Beanie");

@@ -7,6 +7,7 @@
 #include "game/story/DiaryController.h"
 #include "game/story/DiaryPage.h"
 #include "game/story/DiaryScreen.h"
+#include "game/dressup/FlipMechanic.h"
 #include "game/story/FillText.h"
 #include "game/story/GameController.h"
 
@@ -43,6 +44,15 @@ protected:
             page->_allText.push_back(lg->AddComponent<game::FillText>());
         }
         page->ChangeLanguageData();
+        return page;
+    }
+
+    // The same with the camera that draws its picture.
+    game::DiaryPage* DrawnPage(const std::string& name) {
+        game::DiaryPage* page = Page(name, {5});
+        GameObject* cam = h.world().CreateGameObject("PageCamera", page->transform());
+        page->_camera = cam->AddComponent<Camera>();
+        cam->SetActive(false);
         return page;
     }
 
@@ -114,6 +124,42 @@ TEST_F(DiaryTest, DisablingTheContinueControlCancelsThePendingEnableAfterAFlip) 
     EXPECT_FALSE(diary->ContinueButton()->activeSelf());
     h.StepSeconds(0.2f);
     EXPECT_TRUE(diary->ContinueButton()->activeSelf());
+}
+
+// Only the turning page shows a page's picture: it is drawn before the turn starts and
+// given back when the turn is over, and a page is made without one.
+TEST_F(DiaryTest, PagePicturesAreDrawnBeforeTheTurnAndGivenBackAfterIt) {
+    game::DiaryPage* right = DrawnPage("Right");
+    diary->InitDiary({DrawnPage("Left"), right});
+    game::DiaryPage* nextLeft = DrawnPage("NextLeft");
+    game::DiaryPage* nextRight = DrawnPage("NextRight");
+    h.Step(3);
+    for (game::DiaryPage* p : {right, nextLeft, nextRight}) EXPECT_EQ(p->Texture(), nullptr) << p->gameObject()->name();
+
+    game::FlipMechanic* flip = diary->GetFlipMechanic();
+    ASSERT_NE(flip, nullptr);
+    diary->ShowNextStory({nextLeft, nextRight});
+    EXPECT_FALSE(flip->IsFlipping) << "the turn waits for its pictures";
+    ASSERT_TRUE(h.StepUntil([&] { return flip->IsFlipping; }, 0.5f));
+    ASSERT_TRUE(right->TextureReady());
+    ASSERT_TRUE(nextLeft->TextureReady());
+    EXPECT_EQ(nextRight->Texture(), nullptr) << "not on the turning page";
+    EXPECT_EQ(flip->_pageMaterial[0]->GetTexture("_MainTex"), right->Texture());
+    EXPECT_EQ(flip->_pageMaterial[1]->GetTexture("_MainTex"), nextLeft->Texture());
+    auto shown = nextLeft->Texture();
+
+    ASSERT_TRUE(h.StepUntil([&] { return !flip->IsFlipping; }, 2.0f));
+    EXPECT_EQ(diary->Page(0), nextLeft);
+    EXPECT_FALSE(shown->HoldsPixels()) << "given back once the turn is over";
+    EXPECT_FALSE(nextLeft->TextureReady());
+
+    // Drawn already (as the chapter flow does a moment before), the turn starts at once.
+    game::DiaryPage* thirdLeft = DrawnPage("ThirdLeft");
+    nextRight->UpdateTexture();
+    thirdLeft->UpdateTexture();
+    h.Step(3);
+    diary->ShowNextStory({thirdLeft, DrawnPage("ThirdRight")});
+    EXPECT_TRUE(flip->IsFlipping);
 }
 
 }  // namespace
