@@ -34,8 +34,7 @@ void ItemSets::GenerateTexture() {
 }
 
 void ItemSets::OnEnable() {
-    if (_texture && !_texture->HoldsPixels() && RoutineScheduler::Of(world()))
-        StartRoutine(this, RedrawAfterRelease());
+    if (_texture && !_texture->HoldsPixels() && RoutineScheduler::Of(world())) StartRoutine(this, RedrawAfterRelease());
 }
 
 void ItemSets::OnDisable() {

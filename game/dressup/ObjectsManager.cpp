@@ -101,7 +101,7 @@ void ObjectsManager::StartBakeRoutine() {
             if (b.pending) FinishBake(b, std::numeric_limits<long long>::max());
 }
 
-void ObjectsManager::ReleaseUnusedOutlines() {
+void ObjectsManager::ReleaseUnusedOutlines(bool atOnce) {
     const double now = world().time().unscaledTime;
     for (BakedOutline& b : _bakedOutlines) {
         if (b.pending || !b.baked) continue;
@@ -111,7 +111,7 @@ void ObjectsManager::ReleaseUnusedOutlines() {
             continue;
         }
         if (b.unusedSince < 0) b.unusedSince = now;
-        if (now - b.unusedSince < kUnusedOutlineSeconds) continue;
+        if (!atOnce && now - b.unusedSince < kUnusedOutlineSeconds) continue;
         if (auto target = std::dynamic_pointer_cast<RenderTexture>(b.baked->GetTexture())) target->Release();
     }
 }
@@ -208,7 +208,7 @@ Routine ObjectsManager::KeepReady(Ref<GameObject> screen, std::vector<std::share
     // no outline shows go too: one needed again is baked again, drawn live meanwhile.
     if (Renderer* r = Renderer::Of(world()))
         for (const auto& t : pictures) r->GiveBack(*t, kKeepReadyFrames);
-    std::erase_if(_bakedOutlines, [](const BakedOutline& b) { return !b.pending && b.baked.use_count() == 1; });
+    ReleaseUnusedOutlines(true);
     _keepReadyRoutine = {};
 }
 

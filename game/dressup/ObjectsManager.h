@@ -121,9 +121,10 @@ private:
         std::shared_ptr<SpriteBake> pending;  // null once complete
         std::shared_ptr<Sprite> baked;
         std::vector<Ref<SpriteRenderer>> waiting;  // outlines to switch over when complete
-        double unusedSince = -1;                     // real time first seen held by no outline
+        double unusedSince = -1;                   // real time first seen held by no outline
     };
-    void ReleaseUnusedOutlines();
+    // atOnce: the book has left the screen, so those no outline holds go now.
+    void ReleaseUnusedOutlines(bool atOnce = false);
     void StartBakeRoutine();
     BakedOutline* FindOrStartBake(const std::shared_ptr<Sprite>& source, const std::shared_ptr<Material>& material);
     // Draws up to maxPixels more; when complete, switches the waiting outlines. True then.

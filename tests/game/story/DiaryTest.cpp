@@ -4,10 +4,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/dressup/FlipMechanic.h"
 #include "game/story/DiaryController.h"
 #include "game/story/DiaryPage.h"
 #include "game/story/DiaryScreen.h"
-#include "game/dressup/FlipMechanic.h"
 #include "game/story/FillText.h"
 #include "game/story/GameController.h"
 
