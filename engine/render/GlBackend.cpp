@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/render/Material.h"
 #include "engine/render/RenderBackend.h"
@@ -99,35 +100,18 @@ public:
 
     TextureId CreateTexture(int width, int height, const std::uint8_t* rgba) override {
         if (width <= 0 || height <= 0) return kNoTexture;
-        GLuint gl = 0;
-        glGenTextures(1, &gl);
-        glBindTexture(GL_TEXTURE_2D, gl);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        TextureId id = next_++;
-        Tex& t = textures_[id];
-        t.gl = gl;
-        t.w = width;
-        t.h = height;
-        t.lastDrawn = frame_;
+        auto [id, t] = NewTexture(width, height);
         // Blank pictures are targets or atlases filled later: they never get levels.
         t.mips = rgba && (width > 1 || height > 1);
         t.opaque = rgba && AllOpaque(rgba, width, height);
-        Upload(gl, width, height, rgba);
+        Upload(t.gl, width, height, rgba);
         return id;
     }
 
     TextureId CreateCoverageTexture(int width, int height) override {
         if (width <= 0 || height <= 0) return kNoTexture;
-        GLuint gl = 0;
-        glGenTextures(1, &gl);
-        glBindTexture(GL_TEXTURE_2D, gl);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        auto [id, t] = NewTexture(width, height);
+        t.coverage = true;
         // Sampled as white with the byte as alpha, exactly as the RGBA page it replaces.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
@@ -135,21 +119,12 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
-        TextureId id = next_++;
-        Tex& t = textures_[id];
-        t.gl = gl;
-        t.w = width;
-        t.h = height;
-        t.coverage = true;
-        t.lastDrawn = frame_;
         return id;
     }
 
     bool UpdateCoverageRegion(TextureId id, int x, int y, int w, int h, const std::uint8_t* coverage) override {
         auto it = textures_.find(id);
-        if (it == textures_.end() || !it->second.coverage || !coverage || x < 0 || y < 0 || w <= 0 || h <= 0 ||
-            x + w > it->second.w || y + h > it->second.h)
-            return false;
+        if (it == textures_.end() || !it->second.coverage || !coverage || !Inside(it->second, x, y, w, h)) return false;
         scratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
         FlipRows(coverage, scratch_.data(), w, h, 1);
         glBindTexture(GL_TEXTURE_2D, it->second.gl);
@@ -188,9 +163,7 @@ public:
 
     bool UpdateTextureRegion(TextureId id, int x, int y, int w, int h, const std::uint8_t* rgba) override {
         auto it = textures_.find(id);
-        if (it == textures_.end() || it->second.coverage || !rgba || x < 0 || y < 0 || w <= 0 || h <= 0 ||
-            x + w > it->second.w || y + h > it->second.h)
-            return false;
+        if (it == textures_.end() || it->second.coverage || !rgba || !Inside(it->second, x, y, w, h)) return false;
         it->second.opaque = it->second.opaque && AllOpaque(rgba, w, h);
         Resident(it->second);
         it->second.source = nullptr;
@@ -233,10 +206,7 @@ public:
         for (auto& [id, t] : textures_) {
             if (!t.gl || !t.source) continue;
             const bool large = static_cast<long long>(t.w) * t.h >= kLargePicturePixels;
-            if (frame_ - t.lastDrawn <= (large ? idle / kLargeReleaseSooner : idle)) continue;
-            glDeleteTextures(1, &t.gl);
-            t.gl = 0;
-            t.mipsBuilt = false;
+            if (frame_ - t.lastDrawn > (large ? idle / kLargeReleaseSooner : idle)) DropPixels(t);
         }
     }
 
@@ -255,10 +225,7 @@ public:
         auto it = textures_.find(id);
         if (it == textures_.end()) return;
         Tex& t = it->second;
-        if (!t.gl || !t.source || frame_ - t.lastShown <= static_cast<std::uint64_t>(frames)) return;
-        glDeleteTextures(1, &t.gl);
-        t.gl = 0;
-        t.mipsBuilt = false;
+        if (t.gl && t.source && frame_ - t.lastShown > static_cast<std::uint64_t>(frames)) DropPixels(t);
     }
 
     void Prefetch(TextureId id) override {
@@ -320,11 +287,7 @@ public:
         if (t.depth) glDeleteRenderbuffers(1, &t.depth);
         t.fbo = t.depth = 0;
         // The framebuffer held the colour too: only with both gone is the memory free.
-        if (auto c = textures_.find(t.color); c != textures_.end() && c->second.gl) {
-            glDeleteTextures(1, &c->second.gl);
-            c->second.gl = 0;
-            c->second.mipsBuilt = false;
-        }
+        if (auto c = textures_.find(t.color); c != textures_.end() && c->second.gl) DropPixels(c->second);
     }
 
     bool TargetHoldsPixels(RenderTargetId id) const override {
@@ -614,6 +577,35 @@ private:
         std::uint64_t lastDrawn = 0;  // drawn or asked for (Prefetch)
         std::uint64_t lastShown = 0;  // drawn by a camera
     };
+
+    // A new GL picture, bound, filtered and clamped, and its record.
+    std::pair<TextureId, Tex&> NewTexture(int width, int height) {
+        GLuint gl = 0;
+        glGenTextures(1, &gl);
+        glBindTexture(GL_TEXTURE_2D, gl);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        TextureId id = next_++;
+        Tex& t = textures_[id];
+        t.gl = gl;
+        t.w = width;
+        t.h = height;
+        t.lastDrawn = frame_;
+        return {id, t};
+    }
+
+    // The picture's memory goes; its record stays, to be brought back by Resident.
+    static void DropPixels(Tex& t) {
+        glDeleteTextures(1, &t.gl);
+        t.gl = 0;
+        t.mipsBuilt = false;
+    }
+
+    static bool Inside(const Tex& t, int x, int y, int w, int h) {
+        return x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= t.w && y + h <= t.h;
+    }
 
     static void ApplySampling(const Tex& t) {
         glBindTexture(GL_TEXTURE_2D, t.gl);
