@@ -21,6 +21,19 @@ void FlipRows(const std::uint8_t* src, std::uint8_t* dst, int width, int height,
         std::memcpy(dst + static_cast<std::size_t>(height - 1 - y) * row, src + static_cast<std::size_t>(y) * row, row);
 }
 
+// Turns a picture upside down where it lies: a big one is not copied just to be uploaded.
+void FlipRowsInPlace(std::uint8_t* rgba, int width, int height) {
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> tmp(row);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        std::uint8_t* a = rgba + static_cast<std::size_t>(top) * row;
+        std::uint8_t* b = rgba + static_cast<std::size_t>(bottom) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+}
+
 UniformType TypeOf(GLenum t) {
     switch (t) {
         case GL_FLOAT: return UniformType::Float;
@@ -198,8 +211,11 @@ public:
 
     void SetLevelsWhenDecoded(bool on) override { levelsWhenDecoded_ = on; }
 
+    void SetPictureBudget(std::size_t bytes) override { budget_ = bytes; }
+
     void ReleaseIdle(int idleFrames) override {
         ++frame_;
+        idleFrames_ = static_cast<std::uint64_t>(std::max(idleFrames, 0));
         // A few looks a second are plenty: what was shown a moment ago stays.
         if (frame_ % kReleaseCheckFrames != 0) return;
         const auto idle = static_cast<std::uint64_t>(idleFrames);
@@ -232,6 +248,7 @@ public:
         auto it = textures_.find(id);
         if (it == textures_.end()) return;
         it->second.lastDrawn = frame_;
+        it->second.heldUntil = frame_ + idleFrames_ + 1;
         Resident(it->second);
     }
 
@@ -576,6 +593,7 @@ private:
         PixelSource source;
         std::uint64_t lastDrawn = 0;  // drawn or asked for (Prefetch)
         std::uint64_t lastShown = 0;  // drawn by a camera
+        std::uint64_t heldUntil = 0;  // asked to be ready (Prefetch): stays before this frame
     };
 
     // A new GL picture, bound, filtered and clamped, and its record.
@@ -621,29 +639,65 @@ private:
     // Brings a released picture back from its source (blank if the source fails now).
     void Resident(Tex& t) {
         if (t.gl) return;
+        if (t.source) MakeRoom(t);
         glGenTextures(1, &t.gl);
         ApplySampling(t);
         std::vector<std::uint8_t> rgba;
         bool ok = t.source && t.source(t.w, t.h, rgba) &&
                   rgba.size() == static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
-        Upload(t.gl, t.w, t.h, ok ? rgba.data() : nullptr);
-        t.opaque = ok && AllOpaque(rgba.data(), t.w, t.h);
         // Small pictures (sparkles, icons, interface bits) are drawn smaller often and their
         // levels cost little, so they always get them here.
         const bool small = static_cast<long long>(t.w) * t.h <= kSmallPicturePixels;
-        if (ok && t.mips && (levelsWhenDecoded_ || small)) {
+        const bool levels = ok && t.mips && (levelsWhenDecoded_ || small);
+        // Asking for levels before the first one is given makes the driver set aside room
+        // for all of them at once, instead of moving the picture when it is first drawn.
+        if (levels) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        if (ok) {
+            UploadOwned(rgba, t.w, t.h, 0);
+        } else {
+            Upload(t.gl, t.w, t.h, nullptr);
+        }
+        t.opaque = ok && AllOpaque(rgba.data(), t.w, t.h);
+        if (levels) {
             // Made here from the pixels at hand: building them on the GPU later, in the
             // middle of a frame, would wait for everything drawn so far.
             for (int w = t.w, h = t.h, level = 1; w > 1 || h > 1; ++level) {
                 Halve(rgba, w, h);
                 w = std::max(1, w / 2);
                 h = std::max(1, h / 2);
-                Upload(t.gl, w, h, rgba.data(), level);
+                UploadOwned(rgba, w, h, level);
             }
             t.mipsBuilt = true;
             ApplySampling(t);
         }
         if (!ok) t.mips = false;
+    }
+
+    static std::size_t BytesOf(const Tex& t) {
+        const std::size_t base = static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * (t.coverage ? 1 : 4);
+        return t.mipsBuilt ? base + base / 3 : base;
+    }
+
+    // Before another picture is decoded: if the pictures that can be read again from their
+    // files would then hold more than the budget, the ones longest unseen go first. What
+    // is on screen, or was asked for to be ready, stays; so while a screen fits in the
+    // budget nothing is dropped early, and a screen opening over a closing one does not
+    // hold both.
+    void MakeRoom(const Tex& incoming) {
+        std::size_t held = BytesOf(incoming);
+        std::vector<Tex*> stale;
+        for (auto& [id, t] : textures_) {
+            if (!t.gl || !t.source) continue;
+            held += BytesOf(t);
+            if (frame_ - t.lastShown > kOnScreenFrames && frame_ >= t.heldUntil) stale.push_back(&t);
+        }
+        if (held <= budget_) return;
+        std::sort(stale.begin(), stale.end(), [](const Tex* a, const Tex* b) { return a->lastDrawn < b->lastDrawn; });
+        for (Tex* t : stale) {
+            if (held <= budget_) break;
+            held -= BytesOf(*t);
+            DropPixels(*t);
+        }
     }
     struct Target {
         GLuint fbo = 0, depth = 0;  // fbo 0: released, made again by the next pass
@@ -730,6 +784,15 @@ private:
         } else {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         }
+    }
+
+    // Pixels the caller owns are turned over where they lie, uploaded and turned back, so
+    // the upload needs no second copy of the picture.
+    void UploadOwned(std::vector<std::uint8_t>& rgba, int width, int height, int level) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        FlipRowsInPlace(rgba.data(), width, height);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        FlipRowsInPlace(rgba.data(), width, height);
     }
 
     // The flip buffer is as big as the biggest picture ever moved; a screen-sized one
@@ -1078,12 +1141,19 @@ void main() { fragColor = texture(_MainTex, v_uv); }
     std::uint32_t next_ = 1;
     std::uint64_t frame_ = 0;
     bool levelsWhenDecoded_ = false;
+    // A picture asked to be ready stays as long as the idle release would keep it.
+    std::uint64_t idleFrames_ = 120;
+    // File-backed pictures held at once before unseen ones make way for new ones: a whole
+    // dressing room (background, doll, book, the sets' items) fits.
+    std::size_t budget_ = std::size_t{64} << 20;
     static constexpr long long kSmallPicturePixels = 256 * 256;
     // A background or a book spread (3 MB and more) unseen for a quarter of the usual
     // time goes: its screen has closed, and it alone would hold as much as a dozen items.
     static constexpr long long kLargePicturePixels = 768 * 1024;
     static constexpr std::uint64_t kLargeReleaseSooner = 4;
     static constexpr std::uint64_t kReleaseCheckFrames = 15;
+    static constexpr std::uint64_t kOnScreenFrames = 2;
+
     TextureId white_ = kNoTexture;
     ProgramId plain_ = 0;                                      // the default sprite look without its tints
     std::unordered_map<TextureId, std::array<int, 4>> cores_;  // SetOpaqueCore

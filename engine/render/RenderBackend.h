@@ -89,6 +89,9 @@ public:
     // Pictures made from a source get their smaller levels as they are decoded (screens
     // smaller than the art draws everything smaller); otherwise only once drawn smaller.
     virtual void SetLevelsWhenDecoded(bool /*on*/) {}
+    // How many bytes of pictures with a source may be held before the ones longest unseen
+    // make way for a picture being decoded (see the GL backend for what always stays).
+    virtual void SetPictureBudget(std::size_t /*bytes*/) {}
     // Called once a frame: pictures with a source, not drawn in the last `idleFrames`
     // frames, are released until drawn again; large ones (a screen's background) sooner,
     // since the screen that showed them has usually closed.

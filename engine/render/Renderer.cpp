@@ -1,6 +1,9 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -698,6 +701,22 @@ void Renderer::RenderFrame() {
     DrawOverlay();
     inFrame_ = false;
     backend_->ReleaseIdle(kIdleFramesBeforeRelease);
+    if (++framesSinceHeapLook_ >= kHeapLookFrames) {
+        framesSinceHeapLook_ = 0;
+        GiveFreedPagesBack();
+    }
+}
+
+void Renderer::GiveFreedPagesBack() {
+    // The driver keeps pictures in the C heap, where memory freed below its top stays with
+    // the process: once a few megabytes of pictures have gone, their pages go back too.
+    const std::size_t held = backend_->Memory().Total();
+    heldSinceTrim_ = std::max(heldSinceTrim_, held);
+    if (heldSinceTrim_ - held < kTrimAfterBytes) return;
+    heldSinceTrim_ = held;
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void Renderer::RenderCamera(Camera& camera) {

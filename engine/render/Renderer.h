@@ -204,6 +204,7 @@ private:
     void ResizeScreenTarget();
     void DrawCamera(Camera& camera);
     void DrawOverlay();
+    void GiveFreedPagesBack();
     bool ResolvePath(std::string_view resourcePath, const char* extension, std::filesystem::path* out,
                      std::string* error) const;
     std::shared_ptr<Shader> CompileShader(const std::string& name, const std::string& vs, const std::string& fs,
@@ -238,6 +239,12 @@ private:
     std::vector<IRenderSource*> overlaySources_;
     pd::DrawList list_;
     bool inFrame_ = false;
+    // Pages the C heap kept after pictures went are handed back now and then (see
+    // GiveFreedPagesBack): the pictures' bytes held, at most, since the last time.
+    static constexpr int kHeapLookFrames = 30;
+    static constexpr std::size_t kTrimAfterBytes = std::size_t{4} << 20;
+    int framesSinceHeapLook_ = 0;
+    std::size_t heldSinceTrim_ = 0;
 };
 
 }  // namespace pd

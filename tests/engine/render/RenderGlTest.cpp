@@ -614,6 +614,46 @@ TEST_F(GlScene, AGivenBackPictureGoesAtOnceUnlessOnTheScreen) {
     EXPECT_EQ(renderer->Backend().Memory().textureBytes, none + 2 * one);
 }
 
+// Past the budget, a picture being decoded takes the place of the ones longest unseen; what
+// is on the screen or was asked to be ready stays, and one that went comes back when drawn.
+TEST_F(GlScene, PastTheBudgetUnseenPicturesMakeWay) {
+    const char* names[] = {"Art/a", "Art/b", "Art/c", "Art/d"};
+    for (const char* n : names) res.WriteSolid(n, 32, 32, 255, 0, 0);
+    MakeCamera();
+    const std::size_t none = renderer->Backend().Memory().textureBytes;
+    auto* a = MakeSprite("Art/a", {1, 2, 0});
+    renderer->RenderFrame();
+    const std::size_t one = renderer->Backend().Memory().textureBytes - none;
+    renderer->Backend().SetPictureBudget(one * 2 + one / 2);
+    auto* b = MakeSprite("Art/b", {-1, -2, 0});
+    renderer->RenderFrame();
+    a->gameObject()->SetActive(false);
+    for (int i = 0; i < 4; ++i) renderer->RenderFrame();
+    auto* c = MakeSprite("Art/c", {-2, 3, 0});
+    renderer->RenderFrame();
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, none + 2 * one) << "a went for c; b is on the screen";
+
+    // b unseen but asked to be ready, c only unseen: d takes c's place.
+    b->gameObject()->SetActive(false);
+    c->gameObject()->SetActive(false);
+    for (int i = 0; i < 4; ++i) renderer->RenderFrame();
+    renderer->Prefetch(*b->sprite()->GetTexture());
+    auto* d = MakeSprite("Art/d", {2, -3, 0});
+    renderer->RenderFrame();
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, none + 2 * one);
+    (void)d;
+
+    // With room again, b shows from what it held; c and a are decoded anew.
+    renderer->Backend().SetPictureBudget(std::size_t{64} << 20);
+    b->gameObject()->SetActive(true);
+    renderer->RenderFrame();
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, none + 2 * one) << "b stayed";
+    c->gameObject()->SetActive(true);
+    a->gameObject()->SetActive(true);
+    EXPECT_TRUE(Near(DrawAndPixel(61, 48), kRed)) << ScreenPixel(61, 48);
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, none + 4 * one);
+}
+
 // Levels are made only for pictures drawn smaller than they are, and only then count;
 // small pictures (interface bits, sparkles) get theirs as they are decoded.
 TEST_F(GlScene, PicturesGetLevelsOnlyWhenDrawnSmaller) {
