@@ -24,13 +24,9 @@ void FlipRows(const std::uint8_t* src, std::uint8_t* dst, int width, int height,
 // Turns a picture upside down where it lies: a big one is not copied just to be uploaded.
 void FlipRowsInPlace(std::uint8_t* rgba, int width, int height) {
     const std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> tmp(row);
     for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
         std::uint8_t* a = rgba + static_cast<std::size_t>(top) * row;
-        std::uint8_t* b = rgba + static_cast<std::size_t>(bottom) * row;
-        std::memcpy(tmp.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, tmp.data(), row);
+        std::swap_ranges(a, a + row, rgba + static_cast<std::size_t>(bottom) * row);
     }
 }
 
@@ -652,12 +648,12 @@ private:
         // Asking for levels before the first one is given makes the driver set aside room
         // for all of them at once, instead of moving the picture when it is first drawn.
         if (levels) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-        if (ok) {
-            UploadOwned(rgba, t.w, t.h, 0);
-        } else {
-            Upload(t.gl, t.w, t.h, nullptr);
-        }
         t.opaque = ok && AllOpaque(rgba.data(), t.w, t.h);
+        if (ok && !levels) {
+            UploadInPlace(rgba, t.w, t.h);
+        } else {
+            Upload(t.gl, t.w, t.h, ok ? rgba.data() : nullptr);
+        }
         if (levels) {
             // Made here from the pixels at hand: building them on the GPU later, in the
             // middle of a frame, would wait for everything drawn so far.
@@ -665,7 +661,7 @@ private:
                 Halve(rgba, w, h);
                 w = std::max(1, w / 2);
                 h = std::max(1, h / 2);
-                UploadOwned(rgba, w, h, level);
+                Upload(t.gl, w, h, rgba.data(), level);
             }
             t.mipsBuilt = true;
             ApplySampling(t);
@@ -786,13 +782,12 @@ private:
         }
     }
 
-    // Pixels the caller owns are turned over where they lie, uploaded and turned back, so
-    // the upload needs no second copy of the picture.
-    void UploadOwned(std::vector<std::uint8_t>& rgba, int width, int height, int level) {
+    // Decoded pixels needed for nothing else are turned over where they lie: a background
+    // is uploaded without a second copy of it.
+    static void UploadInPlace(std::vector<std::uint8_t>& rgba, int width, int height) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         FlipRowsInPlace(rgba.data(), width, height);
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        FlipRowsInPlace(rgba.data(), width, height);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     }
 
     // The flip buffer is as big as the biggest picture ever moved; a screen-sized one

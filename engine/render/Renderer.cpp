@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -709,13 +710,15 @@ void Renderer::RenderFrame() {
 
 void Renderer::GiveFreedPagesBack() {
     // The driver keeps pictures in the C heap, where memory freed below its top stays with
-    // the process: once a few megabytes of pictures have gone, their pages go back too.
+    // the process: once a few megabytes of pictures have gone, their pages go back too. It
+    // walks the whole heap (a few milliseconds), so not on the frame's own thread.
     const std::size_t held = backend_->Memory().Total();
     heldSinceTrim_ = std::max(heldSinceTrim_, held);
     if (heldSinceTrim_ - held < kTrimAfterBytes) return;
+    if (trimming_.valid() && trimming_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     heldSinceTrim_ = held;
 #ifdef __GLIBC__
-    malloc_trim(0);
+    trimming_ = std::async(std::launch::async, [] { malloc_trim(0); });
 #endif
 }
 

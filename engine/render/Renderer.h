@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -245,6 +246,7 @@ private:
     static constexpr std::size_t kTrimAfterBytes = std::size_t{4} << 20;
     int framesSinceHeapLook_ = 0;
     std::size_t heldSinceTrim_ = 0;
+    std::future<void> trimming_;  // waited for when the renderer goes
 };
 
 }  // namespace pd
