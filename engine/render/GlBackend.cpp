@@ -214,11 +214,10 @@ public:
         idleFrames_ = static_cast<std::uint64_t>(std::max(idleFrames, 0));
         // A few looks a second are plenty: what was shown a moment ago stays.
         if (frame_ % kReleaseCheckFrames != 0) return;
-        const auto idle = static_cast<std::uint64_t>(idleFrames);
         for (auto& [id, t] : textures_) {
             if (!t.gl || !t.source) continue;
             const bool large = static_cast<long long>(t.w) * t.h >= kLargePicturePixels;
-            if (frame_ - t.lastDrawn > (large ? idle / kLargeReleaseSooner : idle)) DropPixels(t);
+            if (frame_ - t.lastDrawn > (large ? idleFrames_ / kLargeReleaseSooner : idleFrames_)) DropPixels(t);
         }
     }
 
@@ -562,10 +561,7 @@ public:
         }
         for (const auto& [id, t] : textures_) {
             ++m.textures;
-            if (!t.gl) continue;
-            m.textureBytes += bytes(t.w, t.h, t.coverage ? 1 : 4);
-            for (int w = t.w, h = t.h; t.mipsBuilt && (w > 1 || h > 1);)
-                m.textureBytes += bytes(w = std::max(1, w / 2), h = std::max(1, h / 2), 4);
+            if (t.gl) m.textureBytes += BytesOf(t);
         }
         m.textures -= m.targets;
         m.textureBytes -= m.targetBytes;
@@ -615,6 +611,15 @@ private:
         glDeleteTextures(1, &t.gl);
         t.gl = 0;
         t.mipsBuilt = false;
+    }
+
+    // What a picture holds while resident, its levels too.
+    static std::size_t BytesOf(const Tex& t) {
+        auto area = [](int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h); };
+        std::size_t bytes = area(t.w, t.h) * (t.coverage ? 1 : 4);
+        for (int w = t.w, h = t.h; t.mipsBuilt && (w > 1 || h > 1);)
+            bytes += area(w = std::max(1, w / 2), h = std::max(1, h / 2)) * 4;
+        return bytes;
     }
 
     static bool Inside(const Tex& t, int x, int y, int w, int h) {
@@ -667,11 +672,6 @@ private:
             ApplySampling(t);
         }
         if (!ok) t.mips = false;
-    }
-
-    static std::size_t BytesOf(const Tex& t) {
-        const std::size_t base = static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * (t.coverage ? 1 : 4);
-        return t.mipsBuilt ? base + base / 3 : base;
     }
 
     // Before another picture is decoded: if the pictures that can be read again from their

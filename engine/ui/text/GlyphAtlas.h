@@ -1,7 +1,8 @@
 #pragma once
 // Drawn glyphs packed into pages of coverage, one byte a pixel, that the interface uploads
-// as pictures drawn white with the coverage as alpha. A glyph is drawn once per font and pixel size; when every page is
-// full the atlas starts over and bumps its epoch, so labels rebuild their quads.
+// as pictures drawn white with the coverage as alpha. A glyph is drawn once per font and
+// pixel size; when every page is full the atlas starts over and bumps its epoch, so labels
+// rebuild their quads.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
