@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <mutex>
 
 namespace pd::Log {
 namespace {
@@ -11,6 +12,9 @@ struct State {
     bool echo = true;
     int nextSink = 1;
     std::map<int, Sink> sinks;
+    // Pictures are decoded on threads of their own too, and a broken file says so from there.
+    // Recursive: a sink may log.
+    std::recursive_mutex lock;
 };
 State& S() {
     static State s;
@@ -28,6 +32,7 @@ const char* Tag(LogLevel l) {
 
 void Write(LogLevel level, const std::string& msg) {
     State& s = S();
+    std::lock_guard<std::recursive_mutex> hold(s.lock);
     if (s.echo || level == LogLevel::Error) std::fprintf(stderr, "[%s] %s\n", Tag(level), msg.c_str());
     if (s.file) {
         std::time_t t = std::time(nullptr);
@@ -60,11 +65,13 @@ void CloseFile() {
     S().file = nullptr;
 }
 int AddSink(Sink sink) {
+    std::lock_guard<std::recursive_mutex> hold(S().lock);
     int id = S().nextSink++;
     S().sinks[id] = std::move(sink);
     return id;
 }
 void RemoveSink(int id) {
+    std::lock_guard<std::recursive_mutex> hold(S().lock);
     S().sinks.erase(id);
 }
 void SetEcho(bool e) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <unordered_map>
 #include <utility>
 
@@ -158,7 +159,7 @@ public:
     bool UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) override {
         auto it = textures_.find(id);
         if (it == textures_.end() || it->second.coverage || width <= 0 || height <= 0) return false;
-        Resident(it->second);
+        ResidentWhole(it->second);
         it->second.source = nullptr;  // new pixels: the file no longer has them
         cores_.erase(id);             // nor is their opaque core known
         glBindTexture(GL_TEXTURE_2D, it->second.gl);
@@ -174,7 +175,7 @@ public:
         auto it = textures_.find(id);
         if (it == textures_.end() || it->second.coverage || !rgba || !Inside(it->second, x, y, w, h)) return false;
         it->second.opaque = it->second.opaque && AllOpaque(rgba, w, h);
-        Resident(it->second);
+        ResidentWhole(it->second);
         it->second.source = nullptr;
         cores_.erase(id);
         scratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
@@ -244,7 +245,8 @@ public:
         if (it == textures_.end()) return;
         it->second.lastDrawn = frame_;
         it->second.heldUntil = frame_ + idleFrames_ + 1;
-        Resident(it->second);
+        // Kept ready for a use still to come, at a size not known yet: whole.
+        ResidentWhole(it->second);
     }
 
     void DestroyTexture(TextureId id) override {
@@ -458,8 +460,9 @@ public:
                 lastVersion = b.material->Version();
                 lastMain = static_cast<TextureId>(-1);
             }
-            if (b.texture != lastMain) {
-                BindMain(prog, b.texture);
+            const int level = LevelDrawn(b, verts, viewProj);
+            if (b.texture != lastMain || HoldsCoarserThan(b.texture, level)) {
+                BindMain(prog, b.texture, level);
                 lastMain = b.texture;
             }
             BuildLevelsIfShownSmaller(b, verts, viewProj);
@@ -569,6 +572,26 @@ public:
     }
 
 private:
+    // A picture's pixels from its source, and its levels below them.
+    struct Decoded {
+        bool ok = false;
+        std::vector<std::uint8_t> rgba;
+        std::vector<std::vector<std::uint8_t>> levels;  // from level 1 down; empty: not made
+    };
+
+    static Decoded Decode(const PixelSource& source, int w, int h, bool levels) {
+        Decoded d;
+        d.ok = source && source(w, h, d.rgba) &&
+               d.rgba.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+        if (!d.ok || !levels) return d;
+        std::vector<std::uint8_t> level = d.rgba;
+        for (; w > 1 || h > 1; w = std::max(1, w / 2), h = std::max(1, h / 2)) {
+            Halve(level, w, h);
+            d.levels.push_back(level);
+        }
+        return d;
+    }
+
     struct Tex {
         GLuint gl = 0;  // 0: released while idle, fetched from `source` when next drawn
         int w = 0, h = 0;
@@ -578,8 +601,14 @@ private:
         // drawn smaller, so pictures shown at their own size do not pay a third more memory.
         bool mips = false;       // may have levels
         bool mipsBuilt = false;  // has them, and samples them
-        bool opaque = false;     // every pixel's alpha is 255
-        bool coverage = false;   // one byte a pixel, drawn white with it as alpha
+        // Levels finer than this are not held: the picture is only drawn so small that the
+        // driver reads this level or coarser (a thumbnail, a doll seen whole). 0: all of them.
+        int base = 0;
+        // The whole picture being decoded on a thread of its own, for a draw finer than
+        // `base`; until it is ready the picture draws from the levels it holds.
+        std::future<Decoded> growing;
+        bool opaque = false;    // every pixel's alpha is 255
+        bool coverage = false;  // one byte a pixel, drawn white with it as alpha
         FilterMode filter = FilterMode::Bilinear;
         WrapMode wrap = WrapMode::Clamp;
         PixelSource source;
@@ -611,14 +640,18 @@ private:
         glDeleteTextures(1, &t.gl);
         t.gl = 0;
         t.mipsBuilt = false;
+        t.base = 0;
     }
 
     // What a picture holds while resident, its levels too.
     static std::size_t BytesOf(const Tex& t) {
         auto area = [](int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h); };
-        std::size_t bytes = area(t.w, t.h) * (t.coverage ? 1 : 4);
-        for (int w = t.w, h = t.h; t.mipsBuilt && (w > 1 || h > 1);)
-            bytes += area(w = std::max(1, w / 2), h = std::max(1, h / 2)) * 4;
+        std::size_t bytes = t.base == 0 ? area(t.w, t.h) * (t.coverage ? 1 : 4) : 0;
+        for (int w = t.w, h = t.h, level = 1; (t.mipsBuilt || t.base > 0) && (w > 1 || h > 1); ++level) {
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            if (level >= t.base) bytes += area(w, h) * 4;
+        }
         return bytes;
     }
 
@@ -637,41 +670,91 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
     }
 
-    // Brings a released picture back from its source (blank if the source fails now).
-    void Resident(Tex& t) {
+    // The finest level a picture can hold without its full size.
+    static int CoarsestLevel(const Tex& t) {
+        int level = 0;
+        for (int w = t.w, h = t.h; w > 1 || h > 1; ++level) {
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+        }
+        return level;
+    }
+
+    // Brings a released picture back from its source (blank if the source fails now),
+    // holding its levels from `base` down: what it is about to be drawn at.
+    void Resident(Tex& t, int base = 0) {
         if (t.gl) return;
+        t.base = t.source && t.mips && t.filter != FilterMode::Point ? std::clamp(base, 0, CoarsestLevel(t)) : 0;
         if (t.source) MakeRoom(t);
         glGenTextures(1, &t.gl);
         ApplySampling(t);
-        std::vector<std::uint8_t> rgba;
-        bool ok = t.source && t.source(t.w, t.h, rgba) &&
-                  rgba.size() == static_cast<std::size_t>(t.w) * static_cast<std::size_t>(t.h) * 4;
+        // A decode already under way is waited for, not made twice.
+        Decoded d = t.growing.valid() ? t.growing.get() : Decode(t.source, t.w, t.h, false);
+        std::vector<std::uint8_t>& rgba = d.rgba;
+        const bool ok = d.ok;
+        if (!ok) t.base = 0;
         // Small pictures (sparkles, icons, interface bits) are drawn smaller often and their
         // levels cost little, so they always get them here.
         const bool small = static_cast<long long>(t.w) * t.h <= kSmallPicturePixels;
-        const bool levels = ok && t.mips && (levelsWhenDecoded_ || small);
+        const bool levels = ok && t.mips && (levelsWhenDecoded_ || small || t.base > 0 || !d.levels.empty());
         // Asking for levels before the first one is given makes the driver set aside room
         // for all of them at once, instead of moving the picture when it is first drawn.
         if (levels) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         t.opaque = ok && AllOpaque(rgba.data(), t.w, t.h);
         if (ok && !levels) {
             UploadInPlace(rgba, t.w, t.h);
-        } else {
+        } else if (t.base == 0) {
             Upload(t.gl, t.w, t.h, ok ? rgba.data() : nullptr);
         }
         if (levels) {
             // Made here from the pixels at hand: building them on the GPU later, in the
-            // middle of a frame, would wait for everything drawn so far.
+            // middle of a frame, would wait for everything drawn so far. A picture held
+            // from a coarser level has that level as GL's first.
             for (int w = t.w, h = t.h, level = 1; w > 1 || h > 1; ++level) {
-                Halve(rgba, w, h);
+                const std::size_t made = static_cast<std::size_t>(level - 1);
+                if (made < d.levels.size()) {
+                    rgba.swap(d.levels[made]);
+                } else {
+                    Halve(rgba, w, h);
+                }
                 w = std::max(1, w / 2);
                 h = std::max(1, h / 2);
-                Upload(t.gl, w, h, rgba.data(), level);
+                if (level >= t.base) Upload(t.gl, w, h, rgba.data(), level - t.base);
             }
             t.mipsBuilt = true;
             ApplySampling(t);
         }
         if (!ok) t.mips = false;
+    }
+
+    // A picture held from a coarser level is drawn finer: its whole decode (a doll's body
+    // is 20 ms of it) runs on a thread beside the rest of the frame, which shows it from its
+    // coarser levels, and the game's next update; the next frame shows it whole.
+    void Grow(Tex& t) {
+        if (t.growing.valid() || !t.source) return;
+        t.growing = std::async(std::launch::async, [source = t.source, w = t.w, h = t.h, levels = t.mips] {
+            return Decode(source, w, h, levels);
+        });
+    }
+
+    void StartFrame() override {
+        for (auto& [id, t] : textures_) {
+            if (!t.growing.valid()) continue;
+            // Waited for, so the frame it shows whole in is the same on every run.
+            t.growing.wait();
+            if (!t.gl) {
+                t.growing = {};  // given back meanwhile: decoded again when next drawn
+                continue;
+            }
+            DropPixels(t);
+            Resident(t, 0);
+        }
+    }
+
+    // The whole picture, its full size too: for new pixels, or a use whose size is unknown.
+    void ResidentWhole(Tex& t) {
+        if (t.gl && t.base > 0) DropPixels(t);
+        Resident(t, 0);
     }
 
     // Before another picture is decoded: if the pictures that can be read again from their
@@ -732,38 +815,47 @@ private:
         std::vector<UniformInfo> uniforms;
     };
 
-    // The next level down, as the driver would make it: each texel of the half-size picture
-    // is the bilinear sample at its centre (for an even side, the average of a 2 x 2 block;
-    // an odd side is stretched to fit). Rows stay top-down.
+    // The next level down, made as Mesa's glGenerateMipmap makes it (byte for byte where
+    // a side is even, within one step where odd), so a level made here samples as the
+    // driver's would: each texel is the bilinear sample at its centre, taken bottom-up as GL
+    // stores rows, with weights in 256ths and each blend rounded. Rows stay top-down.
     static void Halve(std::vector<std::uint8_t>& rgba, int w, int h) {
         const int ow = std::max(1, w / 2), oh = std::max(1, h / 2);
-        const float sx = static_cast<float>(w) / static_cast<float>(ow);
-        const float sy = static_cast<float>(h) / static_cast<float>(oh);
+        struct Tap {
+            int i0, i1, weight;
+        };
+        auto taps = [](int out, int in) {
+            std::vector<Tap> t(static_cast<std::size_t>(out));
+            for (int o = 0; o < out; ++o) {
+                const float u =
+                    (static_cast<float>(o) + 0.5f) / static_cast<float>(out) * static_cast<float>(in) - 0.5f;
+                const float below = std::floor(u);
+                const int i = static_cast<int>(below);
+                t[static_cast<std::size_t>(o)] = {std::clamp(i, 0, in - 1), std::clamp(i + 1, 0, in - 1),
+                                                  static_cast<int>(std::lround((u - below) * 256.0f))};
+            }
+            return t;
+        };
+        const std::vector<Tap> xs = taps(ow, w), ys = taps(oh, h);
+        auto lerp = [](int a, int b, int weight) { return a + (((b - a) * weight + 128) >> 8); };
         auto at = [&](int px, int py) {
             return &rgba[(static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px)) *
                          4];
         };
         std::vector<std::uint8_t> out(static_cast<std::size_t>(ow) * static_cast<std::size_t>(oh) * 4);
-        for (int y = 0; y < oh; ++y) {
-            const float fy = std::clamp((static_cast<float>(y) + 0.5f) * sy - 0.5f, 0.0f, static_cast<float>(h - 1));
-            const int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, h - 1);
-            const float ty = fy - static_cast<float>(y0);
+        for (int gy = 0; gy < oh; ++gy) {
+            const Tap& ty = ys[static_cast<std::size_t>(gy)];
+            // GL's row gy from the bottom is row oh-1-gy from the top.
+            const int r0 = h - 1 - ty.i0, r1 = h - 1 - ty.i1, y = oh - 1 - gy;
             for (int x = 0; x < ow; ++x) {
-                const float fx =
-                    std::clamp((static_cast<float>(x) + 0.5f) * sx - 0.5f, 0.0f, static_cast<float>(w - 1));
-                const int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, w - 1);
-                const float tx = fx - static_cast<float>(x0);
-                const std::uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
+                const Tap& tx = xs[static_cast<std::size_t>(x)];
+                const std::uint8_t *a = at(tx.i0, r0), *b = at(tx.i1, r0), *c = at(tx.i0, r1), *d = at(tx.i1, r1);
                 std::uint8_t* o =
                     &out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(ow) + static_cast<std::size_t>(x)) *
                          4];
-                for (int k = 0; k < 4; ++k) {
-                    const float top =
-                        static_cast<float>(a[k]) + (static_cast<float>(b[k]) - static_cast<float>(a[k])) * tx;
-                    const float bottom =
-                        static_cast<float>(c[k]) + (static_cast<float>(d[k]) - static_cast<float>(c[k])) * tx;
-                    o[k] = static_cast<std::uint8_t>(std::lround(top + (bottom - top) * ty));
-                }
+                for (int k = 0; k < 4; ++k)
+                    o[k] = static_cast<std::uint8_t>(
+                        lerp(lerp(a[k], b[k], tx.weight), lerp(c[k], d[k], tx.weight), ty.weight));
             }
         }
         rgba.swap(out);
@@ -1035,6 +1127,49 @@ void main() { fragColor = texture(_MainTex, v_uv); }
         return false;
     }
 
+    // The finest level the driver reads for a batch of a picture with a source: it picks
+    // the level nearest log2 of texels per pixel. That ratio is taken as the largest single
+    // derivative, which is never more than the driver's, and 0.1 of a level is left spare,
+    // so the level said is never coarser than the one read. Only asked where it matters:
+    // a picture about to be decoded, or held from a coarser level.
+    int LevelDrawn(const pd::DrawList::Batch& b, const std::vector<QuadVertex>& verts, const Mat4& viewProj) const {
+        auto it = textures_.find(b.texture);
+        if (it == textures_.end()) return 0;
+        const Tex& t = it->second;
+        if (!t.source || !t.mips || t.filter == FilterMode::Point || (t.gl && t.base == 0)) return 0;
+        auto toPixels = [&](const Vec3& p) {
+            Vec4 c = viewProj * Vec4{p.x, p.y, p.z, 1.0f};
+            const float w = std::fabs(c.w) > 1e-6f ? c.w : 1.0f;
+            return Vec2{c.x / w * 0.5f * static_cast<float>(passW_), c.y / w * 0.5f * static_cast<float>(passH_)};
+        };
+        const auto tw = static_cast<float>(t.w), th = static_cast<float>(t.h);
+        float fewest = 0.0f;  // the fewest texels a pixel covers over the batch; 0: none seen
+        const std::size_t first = static_cast<std::size_t>(b.firstQuad) * 4;
+        const std::size_t end = std::min(verts.size(), first + static_cast<std::size_t>(b.quadCount) * 4);
+        for (std::size_t q = first; q + 3 < end; q += 4) {
+            // Corners run bottom-left, top-left, top-right, bottom-right.
+            const QuadVertex &v0 = verts[q], &v1 = verts[q + 1], &v3 = verts[q + 3];
+            const Vec2 s0 = toPixels(v0.position), s1 = toPixels(v1.position), s3 = toPixels(v3.position);
+            const float ax = s1.x - s0.x, ay = s1.y - s0.y, bx = s3.x - s0.x, by = s3.y - s0.y;
+            const float det = ax * by - ay * bx;
+            if (std::fabs(det) < 1e-6f) continue;
+            // Texels per pixel along x and y: the texel edges times the inverse of the pixel edges.
+            const float ua = (v1.uv.x - v0.uv.x) * tw, va = (v1.uv.y - v0.uv.y) * th;
+            const float ub = (v3.uv.x - v0.uv.x) * tw, vb = (v3.uv.y - v0.uv.y) * th;
+            const float dudx = (ua * by - ub * ay) / det, dudy = (ub * ax - ua * bx) / det;
+            const float dvdx = (va * by - vb * ay) / det, dvdy = (vb * ax - va * bx) / det;
+            const float rho = std::max({std::fabs(dudx), std::fabs(dvdx), std::fabs(dudy), std::fabs(dvdy)});
+            fewest = fewest == 0.0f ? rho : std::min(fewest, rho);
+        }
+        if (!(fewest > 0.0f)) return 0;
+        return std::max(0, static_cast<int>(std::floor(std::log2(fewest) + 0.5f - kLevelSpare)));
+    }
+
+    bool HoldsCoarserThan(TextureId id, int level) const {
+        auto it = textures_.find(id);
+        return it != textures_.end() && it->second.gl && level < it->second.base;
+    }
+
     // A picture drawn at under four fifths of its size in either direction gets its levels.
     void BuildLevelsIfShownSmaller(const pd::DrawList::Batch& b, const std::vector<QuadVertex>& verts,
                                    const Mat4& viewProj) {
@@ -1070,20 +1205,27 @@ void main() { fragColor = texture(_MainTex, v_uv); }
     }
 
     // The GL name to draw a picture with, bringing it back first if it was released.
-    GLuint GlTexture(TextureId id) {
+    // `level`: the finest level the draw reads (0 when not known).
+    GLuint GlTexture(TextureId id, int level = 0) {
         auto it = textures_.find(id == kNoTexture ? white_ : id);
         if (it == textures_.end()) it = textures_.find(white_);
         Tex& t = it->second;
         t.lastDrawn = t.lastShown = frame_;
-        Resident(t);
+        // Drawn finer than what it holds: the whole picture, once, rather than a level at a
+        // time while it grows on the screen.
+        if (t.gl && level < t.base) {
+            Grow(t);
+        } else {
+            Resident(t, level);
+        }
         return t.gl;
     }
 
-    void BindMain(const Program& prog, TextureId tex) {
+    void BindMain(const Program& prog, TextureId tex, int level) {
         for (const auto& u : prog.uniforms) {
             if (u.name == "_MainTex") {
                 glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, GlTexture(tex));
+                glBindTexture(GL_TEXTURE_2D, GlTexture(tex, level));
                 glUniform1i(u.location, 0);
             } else if (u.name == "_MainTex_TexelSize") {
                 int w = 1, h = 1;
@@ -1142,6 +1284,7 @@ void main() { fragColor = texture(_MainTex, v_uv); }
     // dressing room (background, doll, book, the sets' items) fits.
     std::size_t budget_ = std::size_t{64} << 20;
     static constexpr long long kSmallPicturePixels = 256 * 256;
+    static constexpr float kLevelSpare = 0.1f;
     // A background or a book spread (3 MB and more) unseen for a quarter of the usual
     // time goes: its screen has closed, and it alone would hold as much as a dozen items.
     static constexpr long long kLargePicturePixels = 768 * 1024;

@@ -92,6 +92,8 @@ public:
     // How many bytes of pictures with a source may be held before the ones longest unseen
     // make way for a picture being decoded (see the GL backend for what always stays).
     virtual void SetPictureBudget(std::size_t /*bytes*/) {}
+    // Called before a frame draws anything: work begun for the last frame is put in.
+    virtual void StartFrame() {}
     // Called once a frame: pictures with a source, not drawn in the last `idleFrames`
     // frames, are released until drawn again; large ones (a screen's background) sooner,
     // since the screen that showed them has usually closed.

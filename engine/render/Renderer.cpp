@@ -684,6 +684,7 @@ void Renderer::RenderFrame() {
     backend_->Stats() = {};
     if (!screen_) return;
     inFrame_ = true;
+    backend_->StartFrame();
     drawOrder_.clear();
     for (auto* c : cameras_)
         if (c->isActiveAndEnabled()) drawOrder_.push_back(c);

@@ -539,6 +539,7 @@ TEST_F(GlScene, TextureRegionUpdateLandsTopDown) {
 // made in code have no file and stay.
 TEST_F(GlScene, IdlePicturesAreReleasedAndComeBackWhenDrawn) {
     res.WriteSolid("Art/red", 32, 32, 255, 0, 0);
+    res.WriteText("Art/red.sprite.json", R"({"ppu": 16})");  // drawn at its own size: held whole
     MakeCamera();
     auto* sr = MakeSprite("Art/red", {1, 2, 0});
     std::vector<std::uint8_t> green(4 * 4 * 4, 255);
@@ -576,6 +577,7 @@ TEST_F(GlScene, IdlePicturesAreReleasedAndComeBackWhenDrawn) {
 TEST_F(GlScene, LargePicturesGoSooner) {
     res.WriteSolid("Art/red", 32, 32, 255, 0, 0);
     res.WriteSolid("Art/big", 1024, 768, 0, 255, 0);
+    for (const char* n : {"Art/red", "Art/big"}) res.WriteText(std::string(n) + ".sprite.json", R"({"ppu": 16})");
     MakeCamera();
     auto* small = MakeSprite("Art/red", {1, 2, 0});
     const std::size_t none = renderer->Backend().Memory().textureBytes;
@@ -618,7 +620,10 @@ TEST_F(GlScene, AGivenBackPictureGoesAtOnceUnlessOnTheScreen) {
 // is on the screen or was asked to be ready stays, and one that went comes back when drawn.
 TEST_F(GlScene, PastTheBudgetUnseenPicturesMakeWay) {
     const char* names[] = {"Art/a", "Art/b", "Art/c", "Art/d"};
-    for (const char* n : names) res.WriteSolid(n, 32, 32, 255, 0, 0);
+    for (const char* n : names) {
+        res.WriteSolid(n, 32, 32, 255, 0, 0);
+        res.WriteText(std::string(n) + ".sprite.json", R"({"ppu": 16})");
+    }
     MakeCamera();
     const std::size_t none = renderer->Backend().Memory().textureBytes;
     auto* a = MakeSprite("Art/a", {1, 2, 0});
@@ -680,6 +685,61 @@ TEST_F(GlScene, PicturesGetLevelsOnlyWhenDrawnSmaller) {
     before = renderer->Backend().Memory().textureBytes;
     EXPECT_TRUE(Near(DrawAndPixel(45, 80), kGreen));
     EXPECT_EQ(renderer->Backend().Memory().textureBytes, before + 32 * 32 * 4 + levelsBelow(32));
+}
+
+// A picture only ever drawn small holds only the levels the driver reads; those are made as
+// the driver makes them, so it draws the same pixels as one held whole. Drawn larger, it
+// shows whole from the next frame, again the same as one held whole.
+TEST_F(GlScene, APictureDrawnSmallHoldsOnlyItsLevelsAndGrowsWhenDrawnLarger) {
+    // Larger than the pictures that get their levels as they are decoded, so the one held
+    // whole gets the driver's.
+    constexpr int kSide = 512;
+    pd::PngImage pattern;
+    pattern.width = pattern.height = kSide;
+    pattern.rgba.resize(kSide * kSide * 4);
+    for (std::size_t i = 0; i < pattern.rgba.size(); ++i)
+        pattern.rgba[i] = static_cast<std::uint8_t>((i * 37 + (i / 256) * 11) % 251);
+    for (std::size_t i = 3; i < pattern.rgba.size(); i += 4) pattern.rgba[i] = 255;
+    for (const char* n : {"Art/held", "Art/whole"}) {
+        res.Write(n, pattern);
+        res.WriteText(std::string(n) + ".sprite.json", R"({"ppu": 16})");  // its own size at scale 1
+    }
+    MakeCamera();
+    auto levelBytes = [](int side, int from) {
+        std::size_t bytes = 0;
+        for (int level = 0; side >= 1; side /= 2, ++level)
+            if (level >= from) bytes += static_cast<std::size_t>(side * side * 4);
+        return bytes;
+    };
+    // Drawn one at a time at the same place: the screens must match.
+    auto shot = [&](pd::SpriteRenderer* sr, float scale) {
+        sr->gameObject()->SetActive(true);
+        sr->transform()->SetLocalScale({scale, scale, 1});
+        renderer->RenderFrame();
+        auto px = Screen();
+        sr->gameObject()->SetActive(false);
+        return px;
+    };
+    auto* whole = MakeSprite("Art/whole", {0, 0, 0});
+    renderer->Prefetch(*whole->sprite()->GetTexture());  // held whole: the driver makes its levels
+    whole->gameObject()->SetActive(false);
+    auto* held = MakeSprite("Art/held", {0, 0, 0});
+    held->gameObject()->SetActive(false);
+    const std::size_t wholeBytes = kSide * kSide * 4;
+    const std::size_t before = renderer->Backend().Memory().textureBytes - wholeBytes;
+
+    const auto small = shot(held, 1.0f / 32);  // 16 px: the driver reads level 5
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes - before - wholeBytes, levelBytes(kSide, 5));
+    EXPECT_EQ(small, shot(whole, 1.0f / 32));
+    const std::size_t bothSmall = renderer->Backend().Memory().textureBytes;
+
+    // Larger: the frame it grows in draws what it holds, the next one the whole picture.
+    const auto growing = shot(held, 1.0f);
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, bothSmall);
+    const auto grown = shot(held, 1.0f);
+    EXPECT_EQ(grown, shot(whole, 1.0f));
+    EXPECT_NE(growing, grown);
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes - bothSmall, levelBytes(kSide, 0) - levelBytes(kSide, 5));
 }
 
 // A large picture marked "covers": what lies under its opaque core is left out and the
