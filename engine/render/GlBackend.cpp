@@ -572,23 +572,16 @@ public:
     }
 
 private:
-    // A picture's pixels from its source, and its levels below them.
+    // A picture's pixels from its source.
     struct Decoded {
         bool ok = false;
         std::vector<std::uint8_t> rgba;
-        std::vector<std::vector<std::uint8_t>> levels;  // from level 1 down; empty: not made
     };
 
-    static Decoded Decode(const PixelSource& source, int w, int h, bool levels) {
+    static Decoded Decode(const PixelSource& source, int w, int h) {
         Decoded d;
         d.ok = source && source(w, h, d.rgba) &&
                d.rgba.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-        if (!d.ok || !levels) return d;
-        std::vector<std::uint8_t> level = d.rgba;
-        for (; w > 1 || h > 1; w = std::max(1, w / 2), h = std::max(1, h / 2)) {
-            Halve(level, w, h);
-            d.levels.push_back(level);
-        }
         return d;
     }
 
@@ -688,15 +681,17 @@ private:
         if (t.source) MakeRoom(t);
         glGenTextures(1, &t.gl);
         ApplySampling(t);
-        // A decode already under way is waited for, not made twice.
-        Decoded d = t.growing.valid() ? t.growing.get() : Decode(t.source, t.w, t.h, false);
+        // A decode already under way is waited for, not made twice. A picture that grew was
+        // drawn smaller before, and will be again: it keeps its levels.
+        const bool grown = t.growing.valid();
+        Decoded d = grown ? t.growing.get() : Decode(t.source, t.w, t.h);
         std::vector<std::uint8_t>& rgba = d.rgba;
         const bool ok = d.ok;
         if (!ok) t.base = 0;
         // Small pictures (sparkles, icons, interface bits) are drawn smaller often and their
         // levels cost little, so they always get them here.
         const bool small = static_cast<long long>(t.w) * t.h <= kSmallPicturePixels;
-        const bool levels = ok && t.mips && (levelsWhenDecoded_ || small || t.base > 0 || !d.levels.empty());
+        const bool levels = ok && t.mips && (levelsWhenDecoded_ || small || t.base > 0 || grown);
         // Asking for levels before the first one is given makes the driver set aside room
         // for all of them at once, instead of moving the picture when it is first drawn.
         if (levels) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
@@ -711,12 +706,7 @@ private:
             // middle of a frame, would wait for everything drawn so far. A picture held
             // from a coarser level has that level as GL's first.
             for (int w = t.w, h = t.h, level = 1; w > 1 || h > 1; ++level) {
-                const std::size_t made = static_cast<std::size_t>(level - 1);
-                if (made < d.levels.size()) {
-                    rgba.swap(d.levels[made]);
-                } else {
-                    Halve(rgba, w, h);
-                }
+                Halve(rgba, w, h);
                 w = std::max(1, w / 2);
                 h = std::max(1, h / 2);
                 if (level >= t.base) Upload(t.gl, w, h, rgba.data(), level - t.base);
@@ -727,14 +717,19 @@ private:
         if (!ok) t.mips = false;
     }
 
-    // A picture held from a coarser level is drawn finer: its whole decode (a doll's body
-    // is 20 ms of it) runs on a thread beside the rest of the frame, which shows it from its
-    // coarser levels, and the game's next update; the next frame shows it whole.
+    // A picture held from a coarser level is drawn finer. A large one's decode (a doll's
+    // body is 15 ms of it) runs on a thread beside the rest of the frame, which shows it
+    // from its coarser levels, and the game's next update; the next frame shows it whole.
+    // A small one (a sparkle growing) costs less than a millisecond and grows at once.
     void Grow(Tex& t) {
         if (t.growing.valid() || !t.source) return;
-        t.growing = std::async(std::launch::async, [source = t.source, w = t.w, h = t.h, levels = t.mips] {
-            return Decode(source, w, h, levels);
-        });
+        if (static_cast<long long>(t.w) * t.h <= kSmallPicturePixels) {
+            DropPixels(t);
+            Resident(t, 0);
+            return;
+        }
+        t.growing =
+            std::async(std::launch::async, [source = t.source, w = t.w, h = t.h] { return Decode(source, w, h); });
     }
 
     void StartFrame() override {
