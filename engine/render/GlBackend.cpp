@@ -245,8 +245,10 @@ public:
         if (it == textures_.end()) return;
         it->second.lastDrawn = frame_;
         it->second.heldUntil = frame_ + idleFrames_ + 1;
-        // Kept ready for a use still to come, at a size not known yet: whole.
-        ResidentWhole(it->second);
+        // A picture held from a coarser level is kept as it is: it is in use at that size
+        // (a piece in the book's page, the doll seen whole), and drawn larger it grows beside
+        // the frames. One not held at all is made whole: its use is still to come.
+        Resident(it->second, 0);
     }
 
     void DestroyTexture(TextureId id) override {
@@ -377,6 +379,7 @@ public:
         }
         it->second.drawn = true;
         passActive_ = true;
+        passOnScreen_ = target == screenTarget_;
         ++stats_.passes;
         glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
         passW_ = std::min(width, it->second.w);
@@ -600,8 +603,9 @@ private:
         // The whole picture being decoded on a thread of its own, for a draw finer than
         // `base`; until it is ready the picture draws from the levels it holds.
         std::future<Decoded> growing;
-        bool opaque = false;    // every pixel's alpha is 255
-        bool coverage = false;  // one byte a pixel, drawn white with it as alpha
+        std::uint64_t growStarted = 0;  // the frame it was asked for in
+        bool opaque = false;            // every pixel's alpha is 255
+        bool coverage = false;          // one byte a pixel, drawn white with it as alpha
         FilterMode filter = FilterMode::Bilinear;
         WrapMode wrap = WrapMode::Clamp;
         PixelSource source;
@@ -718,9 +722,9 @@ private:
     }
 
     // A picture held from a coarser level is drawn finer. A large one's decode (a doll's
-    // body is 15 ms of it) runs on a thread beside the rest of the frame, which shows it
-    // from its coarser levels, and the game's next update; the next frame shows it whole.
-    // A small one (a sparkle growing) costs less than a millisecond and grows at once.
+    // body is 15 ms of it) runs on a thread beside two frames, which show it from its
+    // coarser levels; the one after shows it whole. A small one (a sparkle growing) costs
+    // less than a millisecond and grows at once.
     void Grow(Tex& t) {
         if (t.growing.valid() || !t.source) return;
         if (static_cast<long long>(t.w) * t.h <= kSmallPicturePixels) {
@@ -728,13 +732,16 @@ private:
             Resident(t, 0);
             return;
         }
+        t.growStarted = frame_;
         t.growing =
             std::async(std::launch::async, [source = t.source, w = t.w, h = t.h] { return Decode(source, w, h); });
     }
 
+    void SetScreenTarget(RenderTargetId id) override { screenTarget_ = id; }
+
     void StartFrame() override {
         for (auto& [id, t] : textures_) {
-            if (!t.growing.valid()) continue;
+            if (!t.growing.valid() || frame_ - t.growStarted < kGrowFrames) continue;
             // Waited for, so the frame it shows whole in is the same on every run.
             t.growing.wait();
             if (!t.gl) {
@@ -1208,8 +1215,12 @@ void main() { fragColor = texture(_MainTex, v_uv); }
         t.lastDrawn = t.lastShown = frame_;
         // Drawn finer than what it holds: the whole picture, once, rather than a level at a
         // time while it grows on the screen.
-        if (t.gl && level < t.base) {
+        if (t.gl && level < t.base && passOnScreen_) {
             Grow(t);
+        } else if (t.gl && level < t.base) {
+            // Into a target that is kept: the finer pixels now, not a frame later.
+            DropPixels(t);
+            Resident(t, 0);
         } else {
             Resident(t, level);
         }
@@ -1280,6 +1291,9 @@ void main() { fragColor = texture(_MainTex, v_uv); }
     std::size_t budget_ = std::size_t{64} << 20;
     static constexpr long long kSmallPicturePixels = 256 * 256;
     static constexpr float kLevelSpare = 0.1f;
+    static constexpr std::uint64_t kGrowFrames = 2;
+    RenderTargetId screenTarget_ = 0;
+    bool passOnScreen_ = false;
     // A background or a book spread (3 MB and more) unseen for a quarter of the usual
     // time goes: its screen has closed, and it alone would hold as much as a dozen items.
     static constexpr long long kLargePicturePixels = 768 * 1024;

@@ -92,6 +92,9 @@ public:
     // How many bytes of pictures with a source may be held before the ones longest unseen
     // make way for a picture being decoded (see the GL backend for what always stays).
     virtual void SetPictureBudget(std::size_t /*bytes*/) {}
+    // The target the window shows. What is drawn into any other target is kept (a photo, a
+    // page, a baked outline), so a picture drawn there is always drawn from what it needs.
+    virtual void SetScreenTarget(RenderTargetId) {}
     // Called before a frame draws anything: work begun for the last frame is put in.
     virtual void StartFrame() {}
     // Called once a frame: pictures with a source, not drawn in the last `idleFrames`

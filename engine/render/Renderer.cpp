@@ -152,6 +152,7 @@ void Renderer::ResizeScreenTarget() {
         return;
     }
     screen_ = std::make_shared<RenderTexture>(backend_, t, color, screenW_, screenH_, 0, "Screen");
+    backend_->SetScreenTarget(t);
 }
 
 void Renderer::SetScreenSize(int w, int h) {

@@ -689,7 +689,8 @@ TEST_F(GlScene, PicturesGetLevelsOnlyWhenDrawnSmaller) {
 
 // A picture only ever drawn small holds only the levels the driver reads; those are made as
 // the driver makes them, so it draws the same pixels as one held whole. Drawn larger, it
-// shows whole from the next frame, again the same as one held whole.
+// shows whole two frames later, again the same as one held whole; asked to be kept ready
+// meanwhile, it keeps what it holds.
 TEST_F(GlScene, APictureDrawnSmallHoldsOnlyItsLevelsAndGrowsWhenDrawnLarger) {
     // Larger than the pictures that get their levels as they are decoded, so the one held
     // whole gets the driver's.
@@ -733,8 +734,13 @@ TEST_F(GlScene, APictureDrawnSmallHoldsOnlyItsLevelsAndGrowsWhenDrawnLarger) {
     EXPECT_EQ(small, shot(whole, 1.0f / 32));
     const std::size_t bothSmall = renderer->Backend().Memory().textureBytes;
 
-    // Larger: the frame it grows in draws what it holds, the next one the whole picture.
+    renderer->Prefetch(*held->sprite()->GetTexture());
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, bothSmall);
+
+    // Larger: the frame it grows in and the next draw what it holds, the one after the
+    // whole picture.
     const auto growing = shot(held, 1.0f);
+    EXPECT_EQ(shot(held, 1.0f), growing);
     EXPECT_EQ(renderer->Backend().Memory().textureBytes, bothSmall);
     const auto grown = shot(held, 1.0f);
     EXPECT_EQ(grown, shot(whole, 1.0f));
