@@ -667,7 +667,7 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
     }
 
-    // The finest level a picture can hold without its full size.
+    // The number of a picture's last level, its 1 x 1 one.
     static int CoarsestLevel(const Tex& t) {
         int level = 0;
         for (int w = t.w, h = t.h; w > 1 || h > 1; ++level) {
@@ -728,8 +728,7 @@ private:
     void Grow(Tex& t) {
         if (t.growing.valid() || !t.source) return;
         if (static_cast<long long>(t.w) * t.h <= kSmallPicturePixels) {
-            DropPixels(t);
-            Resident(t, 0);
+            ResidentWhole(t);
             return;
         }
         t.growStarted = frame_;
@@ -748,8 +747,7 @@ private:
                 t.growing = {};  // given back meanwhile: decoded again when next drawn
                 continue;
             }
-            DropPixels(t);
-            Resident(t, 0);
+            ResidentWhole(t);
         }
     }
 
@@ -1219,8 +1217,7 @@ void main() { fragColor = texture(_MainTex, v_uv); }
             Grow(t);
         } else if (t.gl && level < t.base) {
             // Into a target that is kept: the finer pixels now, not a frame later.
-            DropPixels(t);
-            Resident(t, 0);
+            ResidentWhole(t);
         } else {
             Resident(t, level);
         }
