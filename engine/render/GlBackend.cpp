@@ -1127,6 +1127,13 @@ void main() { fragColor = texture(_MainTex, v_uv); }
         return false;
     }
 
+    // A point as pixels of the current pass, from its centre (sizes and distances only).
+    Vec2 ToPixels(const Vec3& p, const Mat4& viewProj) const {
+        Vec4 c = viewProj * Vec4{p.x, p.y, p.z, 1.0f};
+        const float w = std::fabs(c.w) > 1e-6f ? c.w : 1.0f;
+        return Vec2{c.x / w * 0.5f * static_cast<float>(passW_), c.y / w * 0.5f * static_cast<float>(passH_)};
+    }
+
     // The finest level the driver reads for a batch of a picture with a source: it picks
     // the level nearest log2 of texels per pixel. That ratio is taken as the largest single
     // derivative, which is never more than the driver's, and 0.1 of a level is left spare,
@@ -1137,11 +1144,7 @@ void main() { fragColor = texture(_MainTex, v_uv); }
         if (it == textures_.end()) return 0;
         const Tex& t = it->second;
         if (!t.source || !t.mips || t.filter == FilterMode::Point || (t.gl && t.base == 0)) return 0;
-        auto toPixels = [&](const Vec3& p) {
-            Vec4 c = viewProj * Vec4{p.x, p.y, p.z, 1.0f};
-            const float w = std::fabs(c.w) > 1e-6f ? c.w : 1.0f;
-            return Vec2{c.x / w * 0.5f * static_cast<float>(passW_), c.y / w * 0.5f * static_cast<float>(passH_)};
-        };
+        auto toPixels = [&](const Vec3& p) { return ToPixels(p, viewProj); };
         const auto tw = static_cast<float>(t.w), th = static_cast<float>(t.h);
         float fewest = 0.0f;  // the fewest texels a pixel covers over the batch; 0: none seen
         const std::size_t first = static_cast<std::size_t>(b.firstQuad) * 4;
@@ -1176,11 +1179,7 @@ void main() { fragColor = texture(_MainTex, v_uv); }
         auto it = textures_.find(b.texture);
         if (it == textures_.end() || !it->second.mips || it->second.mipsBuilt || !it->second.gl) return;
         Tex& t = it->second;
-        auto toPixels = [&](const Vec3& p) {
-            Vec4 c = viewProj * Vec4{p.x, p.y, p.z, 1.0f};
-            const float w = std::fabs(c.w) > 1e-6f ? c.w : 1.0f;
-            return Vec2{c.x / w * 0.5f * static_cast<float>(passW_), c.y / w * 0.5f * static_cast<float>(passH_)};
-        };
+        auto toPixels = [&](const Vec3& p) { return ToPixels(p, viewProj); };
         // The first quad stands for the batch: looking at every quad of every batch each frame
         // would cost more than the levels save.
         const std::size_t end = std::min(verts.size(), static_cast<std::size_t>(b.firstQuad) * 4 + 4);
