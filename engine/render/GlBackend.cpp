@@ -604,6 +604,7 @@ private:
         // `base`; until it is ready the picture draws from the levels it holds.
         std::future<Decoded> growing;
         std::uint64_t growStarted = 0;  // the frame it was asked for in
+        bool growFailed = false;        // its source failed while it grew
         bool opaque = false;            // every pixel's alpha is 255
         bool coverage = false;          // one byte a pixel, drawn white with it as alpha
         FilterMode filter = FilterMode::Bilinear;
@@ -638,6 +639,7 @@ private:
         t.gl = 0;
         t.mipsBuilt = false;
         t.base = 0;
+        t.growFailed = false;
     }
 
     // What a picture holds while resident, its levels too.
@@ -679,7 +681,7 @@ private:
 
     // Brings a released picture back from its source (blank if the source fails now),
     // holding its levels from `base` down: what it is about to be drawn at.
-    void Resident(Tex& t, int base = 0) {
+    void Resident(Tex& t, int base = 0, Decoded* grownPixels = nullptr) {
         if (t.gl) return;
         t.base = t.source && t.mips && t.filter != FilterMode::Point ? std::clamp(base, 0, CoarsestLevel(t)) : 0;
         if (t.source) MakeRoom(t);
@@ -687,8 +689,8 @@ private:
         ApplySampling(t);
         // A decode already under way is waited for, not made twice. A picture that grew was
         // drawn smaller before, and will be again: it keeps its levels.
-        const bool grown = t.growing.valid();
-        Decoded d = grown ? t.growing.get() : Decode(t.source, t.w, t.h);
+        const bool grown = grownPixels || t.growing.valid();
+        Decoded d = grownPixels ? std::move(*grownPixels) : grown ? t.growing.get() : Decode(t.source, t.w, t.h);
         std::vector<std::uint8_t>& rgba = d.rgba;
         const bool ok = d.ok;
         if (!ok) t.base = 0;
@@ -726,9 +728,9 @@ private:
     // coarser levels; the one after shows it whole. A small one (a sparkle growing) costs
     // less than a millisecond and grows at once.
     void Grow(Tex& t) {
-        if (t.growing.valid() || !t.source) return;
+        if (t.growing.valid() || !t.source || t.growFailed) return;
         if (static_cast<long long>(t.w) * t.h <= kSmallPicturePixels) {
-            ResidentWhole(t);
+            PutInGrown(t, Decode(t.source, t.w, t.h));
             return;
         }
         t.growStarted = frame_;
@@ -742,13 +744,20 @@ private:
         for (auto& [id, t] : textures_) {
             if (!t.growing.valid() || frame_ - t.growStarted < kGrowFrames) continue;
             // Waited for, so the frame it shows whole in is the same on every run.
-            t.growing.wait();
-            if (!t.gl) {
-                t.growing = {};  // given back meanwhile: decoded again when next drawn
-                continue;
-            }
-            ResidentWhole(t);
+            Decoded d = t.growing.get();
+            if (t.gl) PutInGrown(t, std::move(d));  // else given back meanwhile
         }
+    }
+
+    // The whole picture in place of what a picture held. If its file broke since (its source
+    // said so once), what it holds stays, and it does not grow again until next decoded.
+    void PutInGrown(Tex& t, Decoded d) {
+        if (!d.ok) {
+            t.growFailed = true;
+            return;
+        }
+        DropPixels(t);
+        Resident(t, 0, &d);
     }
 
     // The whole picture, its full size too: for new pixels, or a use whose size is unknown.
@@ -1214,9 +1223,13 @@ void main() { fragColor = texture(_MainTex, v_uv); }
         // time while it grows on the screen.
         if (t.gl && level < t.base && passOnScreen_) {
             Grow(t);
-        } else if (t.gl && level < t.base) {
+        } else if (t.gl && level < t.base && !t.growFailed) {
             // Into a target that is kept: the finer pixels now, not a frame later.
-            ResidentWhole(t);
+            if (t.growing.valid()) {
+                PutInGrown(t, t.growing.get());
+            } else {
+                PutInGrown(t, Decode(t.source, t.w, t.h));
+            }
         } else {
             Resident(t, level);
         }

@@ -748,6 +748,25 @@ TEST_F(GlScene, APictureDrawnSmallHoldsOnlyItsLevelsAndGrowsWhenDrawnLarger) {
     EXPECT_EQ(renderer->Backend().Memory().textureBytes - bothSmall, levelBytes(kSide, 0) - levelBytes(kSide, 5));
 }
 
+// A picture whose file broke while it was held small says so, keeps drawing what it holds
+// rather than going blank, and does not try again each frame.
+TEST_F(GlScene, APictureWhoseFileBrokeKeepsItsLevelsWhenDrawnLarger) {
+    res.WriteSolid("Art/red", 512, 512, 255, 0, 0);
+    res.WriteText("Art/red.sprite.json", R"({"ppu": 16})");
+    MakeCamera();
+    auto* sr = MakeSprite("Art/red", {0, 0, 0});
+    sr->transform()->SetLocalScale({1.0f / 32, 1.0f / 32, 1});
+    EXPECT_TRUE(Near(DrawAndPixel(45, 80), kRed));
+    const std::size_t small = renderer->Backend().Memory().textureBytes;
+    res.WriteText("Art/red.png", "not a picture any more");
+    LogCapture log;
+    sr->transform()->SetLocalScale({1, 1, 1});
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Near(DrawAndPixel(45, 80), kRed)) << "frame " << i;
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, small);
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.Mentions("red.png"));
+}
+
 // A large picture marked "covers": what lies under its opaque core is left out and the
 // core is drawn without blending, and the screen is the same pixels as without the mark.
 TEST_F(GlScene, ACoveringPictureHidesWhatIsUnderItsCoreWithTheSamePixels) {
