@@ -723,30 +723,37 @@ private:
         if (!ok) t.mips = false;
     }
 
-    // A picture held from a coarser level is drawn finer. A large one's decode (a doll's
-    // body is 15 ms of it) runs on a thread beside two frames, which show it from its
-    // coarser levels; the one after shows it whole. A small one (a sparkle growing) costs
-    // less than a millisecond and grows at once.
-    void Grow(Tex& t) {
-        if (t.growing.valid() || !t.source || t.growFailed) return;
-        if (static_cast<long long>(t.w) * t.h <= kSmallPicturePixels) {
-            PutInGrown(t, Decode(t.source, t.w, t.h));
+    // A picture held from a coarser level is drawn finer: it becomes whole. On the screen a
+    // large one's decode (a doll's body is 15 ms of it) runs on a thread beside two frames,
+    // which show it from its coarser levels; the one after shows it whole. `now` (a draw into
+    // a kept target, where a coarse frame would stay) and small pictures (a sparkle growing,
+    // under a millisecond) grow at once, taking a decode already under way if there is one.
+    void Grow(TextureId id, Tex& t, bool now) {
+        if (!t.source || t.growFailed) return;
+        if (now || static_cast<long long>(t.w) * t.h <= kSmallPicturePixels) {
+            PutInGrown(t, t.growing.valid() ? t.growing.get() : Decode(t.source, t.w, t.h));
             return;
         }
+        if (t.growing.valid()) return;
         t.growStarted = frame_;
         t.growing =
             std::async(std::launch::async, [source = t.source, w = t.w, h = t.h] { return Decode(source, w, h); });
+        growingIds_.push_back(id);
     }
 
     void SetScreenTarget(RenderTargetId id) override { screenTarget_ = id; }
 
     void StartFrame() override {
-        for (auto& [id, t] : textures_) {
-            if (!t.growing.valid() || frame_ - t.growStarted < kGrowFrames) continue;
+        std::erase_if(growingIds_, [this](TextureId id) {
+            auto it = textures_.find(id);
+            if (it == textures_.end() || !it->second.growing.valid()) return true;  // gone, or taken
+            Tex& t = it->second;
+            if (frame_ - t.growStarted < kGrowFrames) return false;
             // Waited for, so the frame it shows whole in is the same on every run.
             Decoded d = t.growing.get();
             if (t.gl) PutInGrown(t, std::move(d));  // else given back meanwhile
-        }
+            return true;
+        });
     }
 
     // The whole picture in place of what a picture held. If its file broke since (its source
@@ -1221,15 +1228,8 @@ void main() { fragColor = texture(_MainTex, v_uv); }
         t.lastDrawn = t.lastShown = frame_;
         // Drawn finer than what it holds: the whole picture, once, rather than a level at a
         // time while it grows on the screen.
-        if (t.gl && level < t.base && passOnScreen_) {
-            Grow(t);
-        } else if (t.gl && level < t.base && !t.growFailed) {
-            // Into a target that is kept: the finer pixels now, not a frame later.
-            if (t.growing.valid()) {
-                PutInGrown(t, t.growing.get());
-            } else {
-                PutInGrown(t, Decode(t.source, t.w, t.h));
-            }
+        if (t.gl && level < t.base) {
+            Grow(it->first, t, !passOnScreen_);
         } else {
             Resident(t, level);
         }
@@ -1302,6 +1302,7 @@ void main() { fragColor = texture(_MainTex, v_uv); }
     static constexpr float kLevelSpare = 0.1f;
     static constexpr std::uint64_t kGrowFrames = 2;
     RenderTargetId screenTarget_ = 0;
+    std::vector<TextureId> growingIds_;  // pictures decoding whole on a thread (Grow)
     bool passOnScreen_ = false;
     // A background or a book spread (3 MB and more) unseen for a quarter of the usual
     // time goes: its screen has closed, and it alone would hold as much as a dozen items.
