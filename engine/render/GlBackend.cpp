@@ -523,6 +523,10 @@ public:
         if (scissorOn) glDisable(GL_SCISSOR_TEST);
         if (!blending) glEnable(GL_BLEND);
         glBindVertexArray(0);
+        // A software driver keeps every draw it was given, with a copy of its state, until
+        // the target is drawn: for a whole frame of cameras that is 10-20 MB at 1080 x 1920.
+        // Handing each camera's draws over now keeps that to one camera's, for the same pixels.
+        glFlush();
     }
 
     bool ReadPixels(RenderTargetId target, int width, int height, std::vector<std::uint8_t>& rgba) override {
