@@ -178,11 +178,8 @@ public:
         ResidentWhole(it->second);
         it->second.source = nullptr;
         cores_.erase(id);
-        scratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-        FlipRows(rgba, scratch_.data(), w, h);
         glBindTexture(GL_TEXTURE_2D, it->second.gl);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, it->second.h - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+        SendRows(0, x, it->second.h - y - h, w, h, rgba);
         if (it->second.mips) {
             // Patched a piece at a time (atlases): rebuilding the levels each time costs more
             // than they save, so it reads the full-size level only from now on.
@@ -535,13 +532,11 @@ public:
         width = std::min(width, it->second.w);
         height = std::min(height, it->second.h);
         const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-        scratch_.resize(bytes);
         rgba.resize(bytes);
         glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
-        FlipRows(scratch_.data(), rgba.data(), width, height);
-        TrimScratch();
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        FlipRowsInPlace(rgba.data(), width, height);
         return glGetError() == GL_NO_ERROR;
     }
 
@@ -882,17 +877,30 @@ private:
     }
 
     void Upload(GLuint, int width, int height, const std::uint8_t* rgba, int level = 0) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (rgba) {
-            // CPU pictures run from the top; GL's from the bottom.
-            scratch_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-            FlipRows(rgba, scratch_.data(), width, height);
-            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
-            TrimScratch();
-        } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        }
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        if (rgba) SendRows(level, 0, 0, width, height, rgba);
     }
+
+    // RGBA rows from the top into the bound picture at GL's (x, glY), whose rows run from the
+    // bottom: turned over a band at a time, so the copy on the way is a few rows, not a
+    // second picture beside the decoded one and the driver's.
+    void SendRows(int level, int x, int glY, int width, int height, const std::uint8_t* rgba) {
+        const std::size_t row = static_cast<std::size_t>(width) * 4;
+        const int band =
+            static_cast<int>(std::clamp<std::size_t>(kBandBytes / row, 1, static_cast<std::size_t>(height)));
+        scratch_.resize(static_cast<std::size_t>(band) * row);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (int done = 0; done < height; done += band) {
+            const int rows = std::min(band, height - done);
+            for (int k = 0; k < rows; ++k)
+                std::memcpy(scratch_.data() + static_cast<std::size_t>(k) * row,
+                            rgba + static_cast<std::size_t>(height - 1 - done - k) * row, row);
+            glTexSubImage2D(GL_TEXTURE_2D, level, x, glY + done, width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                            scratch_.data());
+        }
+        TrimScratch();
+    }
+    static constexpr std::size_t kBandBytes = std::size_t{256} << 10;
 
     // Decoded pixels needed for nothing else are turned over where they lie: a background
     // is uploaded without a second copy of it.
