@@ -292,7 +292,15 @@ Routine GameController::LoadStoryDataAsynch() {
     LoadModel();
     if (ObjectsManager* om = ObjectsManager::Instance()) om->RandomizeHandTexture();
     if (BookController* book = _fashionBook.Get()) book->gameObject()->SetActive(true);
-    if (DiaryController* d = _diaryBook.Get()) d->gameObject()->SetActive(false);
+    if (DiaryController* d = _diaryBook.Get()) {
+        d->gameObject()->SetActive(false);
+        // Behind the cover and not drawn again until the chapter is over: its pages' memory
+        // goes now, not after the idle wait, while the chapter's own pictures come in.
+        std::vector<std::shared_ptr<Texture>> pictures;
+        ObjectsManager::PicturesUnder(d->gameObject(), pictures);
+        if (Renderer* r = Renderer::Of(world()))
+            for (const auto& t : pictures) r->GiveBack(*t, 0);
+    }
     if (BookController* book = _fashionBook.Get())
         if (StoryData* s = CurrentStory()) book->InitBookContent(s->WearableSets(), true, false);
     if (UIManager* ui = UI()) {

@@ -11,11 +11,15 @@
 #include "engine/core/World.h"
 #include "engine/input/InputService.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/AdsHooks.h"
@@ -197,7 +201,14 @@ void UIManager::ShowSplash(bool isEnable, std::function<void()> callBack) {
     auto done = [ref, isEnable, callBack = std::move(callBack)] {
         if (callBack) callBack();
         if (!isEnable)
-            if (CanvasGroup* g = ref.Get()) g->gameObject()->SetActive(false);
+            if (CanvasGroup* g = ref.Get()) {
+                g->gameObject()->SetActive(false);
+                // A screen-sized cover, hidden until the next chapter or ad: its memory goes
+                // now, while the screen it uncovered is still bringing its own pictures in.
+                if (Renderer* r = Renderer::Of(g->world()))
+                    for (const Image* i : g->gameObject()->GetComponentsInChildren<Image>(true))
+                        if (const auto& s = i->sprite(); s && s->GetTexture()) r->GiveBack(*s->GetTexture(), 0);
+            }
     };
     TweenHandle t = Tweens::To<float>(
         group,
