@@ -734,6 +734,9 @@ private:
             return;
         }
         if (t.growing.valid()) return;
+        // One at a time: a doll's five parts growing together would hold 10 MB of decoded
+        // pixels side by side. The others keep drawing from their levels until it is in.
+        if (!growingIds_.empty()) return;
         t.growStarted = frame_;
         t.growing =
             std::async(std::launch::async, [source = t.source, w = t.w, h = t.h] { return Decode(source, w, h); });

@@ -748,6 +748,37 @@ TEST_F(GlScene, APictureDrawnSmallHoldsOnlyItsLevelsAndGrowsWhenDrawnLarger) {
     EXPECT_EQ(renderer->Backend().Memory().textureBytes - bothSmall, levelBytes(kSide, 0) - levelBytes(kSide, 5));
 }
 
+// Pictures drawn larger together grow one after another, each two frames after its turn
+// comes, so their decoded pixels never wait side by side.
+TEST_F(GlScene, PicturesDrawnLargerTogetherGrowOneAfterAnother) {
+    constexpr int kSide = 512;
+    for (const char* n : {"Art/first", "Art/second"}) {
+        res.WriteSolid(n, kSide, kSide, 255, 0, 0, 200);  // see-through: both are drawn
+        res.WriteText(std::string(n) + ".sprite.json", R"({"ppu": 16})");
+    }
+    MakeCamera();
+    auto* a = MakeSprite("Art/first", {-1, 0, 0});
+    auto* b = MakeSprite("Art/second", {1, 0, 0});
+    for (auto* sr : {a, b}) sr->transform()->SetLocalScale({1.0f / 32, 1.0f / 32, 1});
+    renderer->RenderFrame();
+    const std::size_t small = renderer->Backend().Memory().textureBytes;
+    std::size_t whole = 0, level5 = 0;
+    for (int side = kSide, level = 0; side >= 1; side /= 2, ++level) {
+        whole += static_cast<std::size_t>(side * side * 4);
+        if (level >= 5) level5 += static_cast<std::size_t>(side * side * 4);
+    }
+    const std::size_t grows = whole - level5;
+
+    for (auto* sr : {a, b}) sr->transform()->SetLocalScale({1, 1, 1});
+    std::vector<std::size_t> bytes;
+    for (int frame = 0; frame < 6; ++frame) {
+        renderer->RenderFrame();
+        bytes.push_back(renderer->Backend().Memory().textureBytes - small);
+    }
+    const std::vector<std::size_t> expected = {0, 0, grows, grows, 2 * grows, 2 * grows};
+    EXPECT_EQ(bytes, expected);
+}
+
 // A picture whose file broke while it was held small says so, keeps drawing what it holds
 // rather than going blank, and does not try again each frame.
 TEST_F(GlScene, APictureWhoseFileBrokeKeepsItsLevelsWhenDrawnLarger) {
