@@ -230,6 +230,15 @@ public:
         return it != textures_.end() && frame_ - it->second.lastShown <= static_cast<std::uint64_t>(frames);
     }
 
+    bool ReadyWhole(TextureId id) override {
+        auto it = textures_.find(id);
+        if (it == textures_.end()) return true;
+        Tex& t = it->second;
+        if (!t.gl || t.base == 0 || !t.source || t.growFailed) return true;
+        Grow(id, t, false);
+        return t.base == 0;  // a small one grows at once
+    }
+
     void GiveBack(TextureId id, int frames) override {
         auto it = textures_.find(id);
         if (it == textures_.end()) return;

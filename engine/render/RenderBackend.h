@@ -104,6 +104,10 @@ public:
     // Brings a released picture back now and counts it as drawn: called a few frames
     // before it shows, its first frame on screen does not pay for it.
     virtual void Prefetch(TextureId) {}
+    // Whether a picture is held at its full size. If not, it starts growing to it beside the
+    // frames, as when drawn larger on the screen, and says yes once it is in. One that cannot
+    // grow (it has no source, or its file broke) is as ready as it will be.
+    virtual bool ReadyWhole(TextureId) { return true; }
     // Gives a picture with a source its memory back now unless a camera drew it in the last
     // `frames` frames: what kept it ready has closed.
     virtual void GiveBack(TextureId, int /*frames*/) {}

@@ -810,6 +810,9 @@ std::shared_ptr<SpriteBake> Renderer::StartBake(std::shared_ptr<const Sprite> sp
 
 bool Renderer::ContinueBake(SpriteBake& bake, long long maxPixels) {
     if (!bake.target || bake.Done()) return bake.Done();
+    // Drawn texel for texel: it reads the picture's full size.
+    if (maxPixels != std::numeric_limits<long long>::max() && !backend_->ReadyWhole(bake.source->GetTexture()->Id()))
+        return false;
     const int w = bake.target->Width(), h = bake.target->Height();
     const long long rows = std::clamp<long long>(maxPixels / w, 1, h - bake.nextRow);
     // One quad covering the target texel for texel, in the target's own pixels, cut to

@@ -153,7 +153,10 @@ public:
                                        std::string name = {});
     // The same in steps, a band of rows at a time, so no frame pays for a large picture:
     // StartBake makes the target (null if it cannot), ContinueBake draws up to `maxPixels`
-    // more and says whether the picture is complete.
+    // more and says whether the picture is complete. A step draws nothing while the picture
+    // baked from is held smaller than its full size: it grows beside the frames meanwhile,
+    // rather than being decoded in the frame. With no limit (the largest long long) it draws
+    // at once.
     std::shared_ptr<SpriteBake> StartBake(std::shared_ptr<const Sprite> sprite,
                                           std::shared_ptr<const Material> material, Color clear, std::string name = {});
     bool ContinueBake(SpriteBake& bake, long long maxPixels);

@@ -779,6 +779,37 @@ TEST_F(GlScene, PicturesDrawnLargerTogetherGrowOneAfterAnother) {
     EXPECT_EQ(bytes, expected);
 }
 
+// A bake in steps from a picture held small waits while the picture grows beside the
+// frames, instead of decoding it in one, and then bakes it from its full size.
+TEST_F(GlScene, ABakeInStepsWaitsForItsPictureToGrow) {
+    constexpr int kSide = 512;
+    pd::PngImage pattern;
+    pattern.width = pattern.height = kSide;
+    pattern.rgba.resize(kSide * kSide * 4);
+    for (std::size_t i = 0; i < pattern.rgba.size(); ++i) pattern.rgba[i] = static_cast<std::uint8_t>(i * 7 % 253);
+    for (std::size_t i = 3; i < pattern.rgba.size(); i += 4) pattern.rgba[i] = 255;
+    res.Write("Art/big", pattern);
+    res.WriteText("Art/big.sprite.json", R"({"ppu": 16})");
+    MakeCamera();
+    auto* sr = MakeSprite("Art/big", {0, 0, 0});
+    sr->transform()->SetLocalScale({1.0f / 32, 1.0f / 32, 1});
+    renderer->RenderFrame();  // held from level 5
+    auto plain = renderer->CreateMaterial(pd::kDefaultShaderName);
+    auto bake = renderer->StartBake(sr->sprite(), plain, {0, 0, 0, 0});
+    ASSERT_NE(bake, nullptr);
+    const std::size_t withTarget = renderer->Backend().Memory().textureBytes;
+    EXPECT_FALSE(renderer->ContinueBake(*bake, std::int64_t{1} << 40));
+    EXPECT_EQ(bake->nextRow, 0);
+    EXPECT_EQ(renderer->Backend().Memory().textureBytes, withTarget) << "not decoded in this frame";
+    for (int frame = 0; frame < 4 && !renderer->ContinueBake(*bake, std::int64_t{1} << 40); ++frame)
+        renderer->RenderFrame();
+    ASSERT_TRUE(bake->Done());
+    EXPECT_GT(renderer->Backend().Memory().textureBytes, withTarget);
+    std::vector<std::uint8_t> baked;
+    ASSERT_TRUE(renderer->ReadPixels(*bake->target, baked));
+    EXPECT_EQ(baked, pattern.rgba) << "baked from the whole picture";
+}
+
 // A picture whose file broke while it was held small says so, keeps drawing what it holds
 // rather than going blank, and does not try again each frame.
 TEST_F(GlScene, APictureWhoseFileBrokeKeepsItsLevelsWhenDrawnLarger) {
