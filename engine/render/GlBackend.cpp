@@ -1184,7 +1184,6 @@ void main() { fragColor = texture(_MainTex, v_uv); }
         if (it == textures_.end()) return 0;
         const Tex& t = it->second;
         if (!t.source || !t.mips || t.filter == FilterMode::Point || (t.gl && t.base == 0)) return 0;
-        auto toPixels = [&](const Vec3& p) { return ToPixels(p, viewProj); };
         const auto tw = static_cast<float>(t.w), th = static_cast<float>(t.h);
         float fewest = 0.0f;  // the fewest texels a pixel covers over the batch; 0: none seen
         const std::size_t first = static_cast<std::size_t>(b.firstQuad) * 4;
@@ -1192,7 +1191,8 @@ void main() { fragColor = texture(_MainTex, v_uv); }
         for (std::size_t q = first; q + 3 < end; q += 4) {
             // Corners run bottom-left, top-left, top-right, bottom-right.
             const QuadVertex &v0 = verts[q], &v1 = verts[q + 1], &v3 = verts[q + 3];
-            const Vec2 s0 = toPixels(v0.position), s1 = toPixels(v1.position), s3 = toPixels(v3.position);
+            const Vec2 s0 = ToPixels(v0.position, viewProj), s1 = ToPixels(v1.position, viewProj),
+                       s3 = ToPixels(v3.position, viewProj);
             const float ax = s1.x - s0.x, ay = s1.y - s0.y, bx = s3.x - s0.x, by = s3.y - s0.y;
             const float det = ax * by - ay * bx;
             if (std::fabs(det) < 1e-6f) continue;
@@ -1219,16 +1219,15 @@ void main() { fragColor = texture(_MainTex, v_uv); }
         auto it = textures_.find(b.texture);
         if (it == textures_.end() || !it->second.mips || it->second.mipsBuilt || !it->second.gl) return;
         Tex& t = it->second;
-        auto toPixels = [&](const Vec3& p) { return ToPixels(p, viewProj); };
         // The first quad stands for the batch: looking at every quad of every batch each frame
         // would cost more than the levels save.
         const std::size_t end = std::min(verts.size(), static_cast<std::size_t>(b.firstQuad) * 4 + 4);
         for (std::size_t q = static_cast<std::size_t>(b.firstQuad) * 4; q + 3 < end; q += 4) {
             // Corners run bottom-left, top-left, top-right, bottom-right.
             const QuadVertex& v0 = verts[q];
-            const Vec2 s0 = toPixels(v0.position);
+            const Vec2 s0 = ToPixels(v0.position, viewProj);
             for (std::size_t k : {q + 1, q + 3}) {
-                const Vec2 s = toPixels(verts[k].position);
+                const Vec2 s = ToPixels(verts[k].position, viewProj);
                 const float shown = std::hypot(s.x - s0.x, s.y - s0.y);
                 const float texels = std::hypot((verts[k].uv.x - v0.uv.x) * static_cast<float>(t.w),
                                                 (verts[k].uv.y - v0.uv.y) * static_cast<float>(t.h));

@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "game/core/Utils.h"
 #include "game/dressup/BookController.h"
 #include "game/dressup/ItemWearable.h"
 #include "game/dressup/ObjectsManager.h"
@@ -92,15 +93,12 @@ Routine ItemSets::KeepPictures() {
         if (!r || !gameObject()->activeInHierarchy() || (book && !book->OnScreen(ObjectsManager::kKeepReadyFrames)))
             break;
         std::vector<std::shared_ptr<pd::Texture>> pictures;
-        ObjectsManager::PicturesUnder(_content.Get(), pictures);
+        Utils::PicturesUnder(_content.Get(), pictures);
         for (const auto& t : pictures) r->Prefetch(*t);
         for (int i = 0; i < ObjectsManager::kKeepReadyFrames; ++i) co_await NextFrame();
     }
     // Worn pieces stay with the doll that shows them; the rest go now.
-    std::vector<std::shared_ptr<pd::Texture>> pictures;
-    ObjectsManager::PicturesUnder(_content.Get(), pictures);
-    if (Renderer* r = Renderer::Of(world()))
-        for (const auto& t : pictures) r->GiveBack(*t, ObjectsManager::kKeepReadyFrames);
+    Utils::GiveBackPicturesUnder(_content.Get(), ObjectsManager::kKeepReadyFrames);
 }
 
 std::vector<ItemWearable*> ItemSets::GetAllItem() const {

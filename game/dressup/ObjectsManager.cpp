@@ -2,6 +2,7 @@
 
 #include "game/core/AdsHooks.h"
 #include "game/core/UiHooks.h"
+#include "game/core/Utils.h"
 #include "game/dressup/BookController.h"
 
 #include <algorithm>
@@ -165,23 +166,12 @@ void ObjectsManager::BakeOutline(SpriteRenderer* outline) {
     if (!b->pending) FinishBake(*b, 0);
 }
 
-void ObjectsManager::PicturesUnder(const GameObject* root, std::vector<std::shared_ptr<Texture>>& out) {
-    if (!root) return;
-    auto add = [&out](const std::shared_ptr<Sprite>& s) {
-        if (const auto& t = s ? s->GetTexture() : nullptr; t && std::find(out.begin(), out.end(), t) == out.end())
-            out.push_back(t);
-    };
-    for (auto* r : root->GetComponentsInChildren<SpriteRenderer>(true)) add(r->sprite());
-    for (auto* i : root->GetComponentsInChildren<Image>(true)) add(i->sprite());
-    for (auto* p : root->GetComponentsInChildren<ParticleSystem>(true)) add(p->sprite);
-}
-
 void ObjectsManager::KeepPutOnReady(GameObject* screen, const std::vector<const GameObject*>& also) {
     std::vector<std::shared_ptr<Texture>> pictures;
     for (const ParticleSystem* fx : {_dollEquip.Get(), _dollSparkingBox.Get()})
-        if (fx) PicturesUnder(fx->gameObject(), pictures);
-    if (const ChatBox* bubble = _chatbox.Get()) PicturesUnder(bubble->gameObject(), pictures);
-    for (const GameObject* g : also) PicturesUnder(g, pictures);
+        if (fx) Utils::PicturesUnder(fx->gameObject(), pictures);
+    if (const ChatBox* bubble = _chatbox.Get()) Utils::PicturesUnder(bubble->gameObject(), pictures);
+    for (const GameObject* g : also) Utils::PicturesUnder(g, pictures);
     if (_keepReadyRoutine) StopRoutine(_keepReadyRoutine);
     _keepReadyRoutine = StartRoutine(this, KeepReady(screen, std::move(pictures)));
 }

@@ -61,8 +61,6 @@ public:
     void KeepPutOnReady(GameObject* screen, const std::vector<const GameObject*>& also);
     // Frames between two looks at the kept pictures (well under the renderer's idle limit).
     static constexpr int kKeepReadyFrames = 60;
-    // Every picture drawn under `root` (sprites, images, particles), each once.
-    static void PicturesUnder(const GameObject* root, std::vector<std::shared_ptr<Texture>>& out);
     SpriteRenderer* CreateSilhouette(Transform* parent);
     GameObject* ShowPriceTag(int value, Transform* parent);
     GameObject* ShowIconAds(Transform* parent);

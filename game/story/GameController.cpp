@@ -21,6 +21,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SFXManager.h"
 #include "game/core/UserData.h"
+#include "game/core/Utils.h"
 #include "game/dressup/BookController.h"
 #include "game/dressup/DressingScreen.h"
 #include "game/dressup/HandController.h"
@@ -296,10 +297,7 @@ Routine GameController::LoadStoryDataAsynch() {
         d->gameObject()->SetActive(false);
         // Behind the cover and not drawn again until the chapter is over: its pages' memory
         // goes now, not after the idle wait, while the chapter's own pictures come in.
-        std::vector<std::shared_ptr<Texture>> pictures;
-        ObjectsManager::PicturesUnder(d->gameObject(), pictures);
-        if (Renderer* r = Renderer::Of(world()))
-            for (const auto& t : pictures) r->GiveBack(*t, 0);
+        Utils::GiveBackPicturesUnder(d->gameObject(), 0);
     }
     if (BookController* book = _fashionBook.Get())
         if (StoryData* s = CurrentStory()) book->InitBookContent(s->WearableSets(), true, false);

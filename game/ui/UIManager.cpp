@@ -11,15 +11,11 @@
 #include "engine/core/World.h"
 #include "engine/input/InputService.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/Texture.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/AdsHooks.h"
@@ -205,9 +201,7 @@ void UIManager::ShowSplash(bool isEnable, std::function<void()> callBack) {
                 g->gameObject()->SetActive(false);
                 // A screen-sized cover, hidden until the next chapter or ad: its memory goes
                 // now, while the screen it uncovered is still bringing its own pictures in.
-                if (Renderer* r = Renderer::Of(g->world()))
-                    for (const Image* i : g->gameObject()->GetComponentsInChildren<Image>(true))
-                        if (const auto& s = i->sprite(); s && s->GetTexture()) r->GiveBack(*s->GetTexture(), 0);
+                Utils::GiveBackPicturesUnder(g->gameObject(), 0);
             }
     };
     TweenHandle t = Tweens::To<float>(
