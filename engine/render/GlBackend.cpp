@@ -383,6 +383,12 @@ public:
             passActive_ = false;
             return;
         }
+        // The software driver reuses a finished batch of draws only when it is first in its
+        // list; one that finished behind a busy one keeps its memory and every picture it
+        // drew from, deleted or not, until a burst of passes reaches it again (runs differed
+        // by 15 MB that way). Starting each pass once the last is drawn keeps to one batch;
+        // the work between passes still overlaps the drawing.
+        glFinish();
         it->second.drawn = true;
         passActive_ = true;
         passOnScreen_ = target == screenTarget_;
