@@ -160,8 +160,8 @@ public:
         auto it = textures_.find(id);
         if (it == textures_.end() || it->second.coverage || width <= 0 || height <= 0) return false;
         ResidentWhole(it->second);
-        it->second.source = nullptr;  // new pixels: the file no longer has them
-        cores_.erase(id);             // nor is their opaque core known
+        it->second.source = {};  // new pixels: the file no longer has them
+        cores_.erase(id);        // nor is their opaque core known
         glBindTexture(GL_TEXTURE_2D, it->second.gl);
         Upload(it->second.gl, width, height, rgba);
         it->second.w = width;
@@ -176,7 +176,7 @@ public:
         if (it == textures_.end() || it->second.coverage || !rgba || !Inside(it->second, x, y, w, h)) return false;
         it->second.opaque = it->second.opaque && AllOpaque(rgba, w, h);
         ResidentWhole(it->second);
-        it->second.source = nullptr;
+        it->second.source = {};
         cores_.erase(id);
         glBindTexture(GL_TEXTURE_2D, it->second.gl);
         SendRows(0, x, it->second.h - y - h, w, h, rgba);
@@ -597,7 +597,7 @@ private:
 
     static Decoded Decode(const PixelSource& source, int w, int h) {
         Decoded d;
-        d.ok = source && source(w, h, d.rgba) &&
+        d.ok = source && source.whole(w, h, d.rgba) &&
                d.rgba.size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
         return d;
     }
@@ -704,14 +704,19 @@ private:
         // A decode already under way is waited for, not made twice. A picture that grew was
         // drawn smaller before, and will be again: it keeps its levels.
         const bool grown = grownPixels || t.growing.valid();
+        // Small pictures (sparkles, icons, interface bits) are drawn smaller often and their
+        // levels cost little, so they always get them here.
+        const bool small = static_cast<long long>(t.w) * t.h <= kSmallPicturePixels;
+        const bool wantsLevels = t.mips && (levelsWhenDecoded_ || small || t.base > 0 || grown);
+        if (!grown && !wantsLevels && t.source.bands) {
+            SendDecodedBands(t);
+            return;
+        }
         Decoded d = grownPixels ? std::move(*grownPixels) : grown ? t.growing.get() : Decode(t.source, t.w, t.h);
         std::vector<std::uint8_t>& rgba = d.rgba;
         const bool ok = d.ok;
         if (!ok) t.base = 0;
-        // Small pictures (sparkles, icons, interface bits) are drawn smaller often and their
-        // levels cost little, so they always get them here.
-        const bool small = static_cast<long long>(t.w) * t.h <= kSmallPicturePixels;
-        const bool levels = ok && t.mips && (levelsWhenDecoded_ || small || t.base > 0 || grown);
+        const bool levels = ok && wantsLevels;
         // Asking for levels before the first one is given makes the driver set aside room
         // for all of them at once, instead of moving the picture when it is first drawn.
         if (levels) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
@@ -735,6 +740,31 @@ private:
             ApplySampling(t);
         }
         if (!ok) t.mips = false;
+    }
+
+    // A picture that gets no levels goes to the driver as its file is decoded, so its
+    // pixels are never held twice (a 1080 x 1920 cover is 8 MB a copy). Blank if the file
+    // fails, even part way through.
+    void SendDecodedBands(Tex& t) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.w, t.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        bool opaque = true;
+        const bool ok = t.source.bands(t.w, t.h, [&](int firstRow, int rows, const std::uint8_t* rgba) {
+            if (firstRow < 0 || rows <= 0 || firstRow + rows > t.h) return false;
+            opaque = opaque && AllOpaque(rgba, t.w, rows);
+            SendRows(0, 0, t.h - firstRow - rows, t.w, rows, rgba);
+            return true;
+        });
+        t.opaque = ok && opaque;
+        if (ok) return;
+        // The driver keeps the rows already sent if asked for the same size again.
+        const std::size_t row = static_cast<std::size_t>(t.w) * 4;
+        const int band = static_cast<int>(std::clamp<std::size_t>(kBandBytes / row, 1, static_cast<std::size_t>(t.h)));
+        scratch_.assign(static_cast<std::size_t>(band) * row, 0);
+        for (int y = 0; y < t.h; y += band)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, t.w, std::min(band, t.h - y), GL_RGBA, GL_UNSIGNED_BYTE,
+                            scratch_.data());
+        TrimScratch();
+        t.mips = false;
     }
 
     // A picture held from a coarser level is drawn finer: it becomes whole. On the screen a

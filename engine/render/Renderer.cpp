@@ -242,20 +242,42 @@ std::shared_ptr<Texture> Renderer::CreateCoverageTexture(int w, int h, std::stri
 
 namespace {
 
+// Decoded and sent on a quarter of a megabyte at a time: a few rows of a wide picture.
+constexpr std::size_t kBandBytes = std::size_t{256} << 10;
+
 RenderBackend::PixelSource FileSource(const std::filesystem::path& file) {
     auto failed = std::make_shared<bool>(false);
-    return [file, failed](int w, int h, std::vector<std::uint8_t>& rgba) {
+    // Once: a broken file would otherwise be reported each time it is asked for.
+    auto report = [file, failed](const std::string& why) {
+        if (!*failed) Log::Error(why);
+        *failed = true;
+    };
+    auto changed = [file] { return file.string() + ": the picture changed size since it was loaded"; };
+    RenderBackend::PixelSource source;
+    source.whole = [file, report, changed](int w, int h, std::vector<std::uint8_t>& rgba) {
         std::string err;
         auto img = LoadPng(file, &err);
         if (img && img->width == w && img->height == h) {
             rgba = std::move(img->rgba);
             return true;
         }
-        // Once: a broken file would otherwise be reported each time it is asked for.
-        if (!*failed) Log::Error(img ? file.string() + ": the picture changed size since it was loaded" : err);
-        *failed = true;
+        report(img ? changed() : err);
         return false;
     };
+    source.bands = [file, report, changed](int w, int h, const RenderBackend::PixelSource::BandSink& sink) {
+        bool resized = false;
+        std::string err;
+        const bool ok = LoadPngBands(
+            file, kBandBytes,
+            [&](int width, int height, int firstRow, int rows, const std::uint8_t* rgba) {
+                resized = width != w || height != h;
+                return !resized && sink(firstRow, rows, rgba);
+            },
+            &err);
+        if (!ok) report(resized ? changed() : err);
+        return ok;
+    };
+    return source;
 }
 
 }  // namespace

@@ -101,6 +101,19 @@ bool ReadRows(png_structp png, png_infop info, png_bytepp rows) {
     return true;
 }
 
+// The next `count` rows of a picture that is not interlaced.
+bool ReadSomeRows(png_structp png, png_bytepp rows, png_uint_32 count) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_rows(png, rows, nullptr, count);
+    return true;
+}
+
+bool ReadEnd(png_structp png) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_end(png, nullptr);
+    return true;
+}
+
 bool WriteImage(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
@@ -260,6 +273,51 @@ std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, std::stri
     return image;
 }
 
+bool DecodePngBands(std::span<const std::uint8_t> bytes, std::size_t bandBytes, const PngBandSink& sink,
+                    std::string* error) {
+    PngReader reader;
+    if (!reader.Open(bytes, error)) return false;
+    const int w = static_cast<int>(reader.w), h = static_cast<int>(reader.h);
+    const std::size_t stride = static_cast<std::size_t>(w) * 4;
+    const int band = static_cast<int>(std::clamp<std::size_t>(bandBytes / stride, 1, static_cast<std::size_t>(h)));
+    auto stopped = [&] {
+        SetError(error, "decoding stopped by its reader");
+        return false;
+    };
+    if (png_get_interlace_type(reader.png, reader.info) != PNG_INTERLACE_NONE) {
+        std::optional<PngImage> image = DecodePng(bytes, error);
+        if (!image) return false;
+        for (int y = 0; y < h; y += band)
+            if (!sink(w, h, y, std::min(band, h - y), image->rgba.data() + stride * static_cast<std::size_t>(y)))
+                return stopped();
+        return true;
+    }
+    std::vector<std::uint8_t> pixels;
+    std::vector<png_bytep> rows;
+    try {
+        pixels.resize(stride * static_cast<std::size_t>(band));
+        rows.resize(static_cast<std::size_t>(band));
+    } catch (const std::bad_alloc&) {
+        SetError(error, "PNG " + std::to_string(w) + "x" + std::to_string(h) + ": out of memory");
+        return false;
+    }
+    for (int k = 0; k < band; ++k)
+        rows[static_cast<std::size_t>(k)] = pixels.data() + stride * static_cast<std::size_t>(k);
+    for (int y = 0; y < h; y += band) {
+        const int count = std::min(band, h - y);
+        if (!ReadSomeRows(reader.png, rows.data(), static_cast<png_uint_32>(count))) {
+            SetError(error, std::string("bad PNG: ") + reader.ctx.message);
+            return false;
+        }
+        if (!sink(w, h, y, count, pixels.data())) return stopped();
+    }
+    if (!ReadEnd(reader.png)) {
+        SetError(error, std::string("bad PNG: ") + reader.ctx.message);
+        return false;
+    }
+    return true;
+}
+
 bool SavePng(const std::filesystem::path& path, const PngImage& image, std::string* error) {
     std::string why;
     std::optional<std::vector<std::uint8_t>> bytes = EncodePng(image.rgba, image.width, image.height, &why);
@@ -277,6 +335,16 @@ std::optional<PngImage> LoadPng(const std::filesystem::path& path, std::string* 
     std::optional<PngImage> image = DecodePng(*bytes, &why);
     if (!image) SetError(error, path.string() + ": " + why);
     return image;
+}
+
+bool LoadPngBands(const std::filesystem::path& path, std::size_t bandBytes, const PngBandSink& sink,
+                  std::string* error) {
+    std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(path, error);
+    if (!bytes) return false;
+    std::string why;
+    if (DecodePngBands(*bytes, bandBytes, sink, &why)) return true;
+    SetError(error, path.string() + ": " + why);
+    return false;
 }
 
 }  // namespace pd

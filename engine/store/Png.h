@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,6 +30,17 @@ std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t>
 // A truncated, garbled or oversized file gives nullopt and the reason.
 std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
+// Rows as they are decoded: `rows` rows of RGBA8 from row `firstRow` (from the top) of a
+// `width` x `height` picture. False stops the decode.
+using PngBandSink = std::function<bool(int width, int height, int firstRow, int rows, const std::uint8_t* rgba)>;
+
+// Decodes as DecodePng does, a band of about `bandBytes` at a time, so a large picture can be passed on
+// without a whole decoded copy beside it. Interlaced files come in passes over the whole
+// picture: they are decoded whole first, then handed on in bands. False if the file is
+// bad (after the bands read so far) or the sink stopped.
+bool DecodePngBands(std::span<const std::uint8_t> bytes, std::size_t bandBytes, const PngBandSink& sink,
+                    std::string* error = nullptr);
+
 // Checks the signature and header and gives the size without decoding the pixels (for
 // pictures decoded only when first needed).
 bool ReadPngSize(std::span<const std::uint8_t> bytes, int* width, int* height, std::string* error = nullptr);
@@ -37,5 +49,7 @@ bool ReadPngSize(const std::filesystem::path& path, int* width, int* height, std
 // Encodes and replaces the file atomically; `error` names the file.
 bool SavePng(const std::filesystem::path& path, const PngImage& image, std::string* error = nullptr);
 std::optional<PngImage> LoadPng(const std::filesystem::path& path, std::string* error = nullptr);
+bool LoadPngBands(const std::filesystem::path& path, std::size_t bandBytes, const PngBandSink& sink,
+                  std::string* error = nullptr);
 
 }  // namespace pd

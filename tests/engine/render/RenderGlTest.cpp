@@ -810,6 +810,46 @@ TEST_F(GlScene, ABakeInStepsWaitsForItsPictureToGrow) {
     EXPECT_EQ(baked, pattern.rgba) << "baked from the whole picture";
 }
 
+// A large picture shown at its own size goes to the driver a band of rows at a time as its
+// file is decoded: the file's pixels exactly, or, if the file breaks part way, a blank
+// picture (not its first rows) and one line naming the file.
+TEST_F(GlScene, ALargePictureIsSentAsItsFileIsDecoded) {
+    pd::PngImage pattern;
+    pattern.width = 300;
+    pattern.height = 600;  // three bands
+    pattern.rgba.resize(300 * 600 * 4);
+    std::uint32_t noise = 12345;  // spreads the file evenly over the rows, so a cut falls among them
+    for (std::size_t i = 0; i < pattern.rgba.size(); ++i) {
+        noise = noise * 1103515245u + 12345u;
+        pattern.rgba[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(noise >> 24);
+    }
+    res.Write("Art/big", pattern);
+    const std::vector<std::uint8_t> file = *pd::EncodePng(pattern.rgba, 300, 600);
+    res.WriteText("Art/cut.png",
+                  std::string(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(file.size() / 2)));
+    for (const char* n : {"Art/big", "Art/cut"}) res.WriteText(std::string(n) + ".sprite.json", R"({"ppu": 16})");
+    MakeCamera();
+    auto plain = renderer->CreateMaterial(pd::kDefaultShaderName);
+    auto bakedPixels = [&](const char* picture) {
+        auto* sr = MakeSprite(picture, {0, 0, 0});
+        renderer->RenderFrame();
+        auto bake = renderer->StartBake(sr->sprite(), plain, {0, 0, 0, 0});
+        std::vector<std::uint8_t> out;
+        if (!bake || !renderer->ContinueBake(*bake, std::int64_t{1} << 40) || !renderer->ReadPixels(*bake->target, out))
+            ADD_FAILURE() << picture << ": not baked";
+        sr->gameObject()->SetActive(false);
+        return out;
+    };
+    EXPECT_EQ(bakedPixels("Art/big"), pattern.rgba);
+
+    LogCapture log;
+    const std::vector<std::uint8_t> cut = bakedPixels("Art/cut");
+    ASSERT_EQ(cut.size(), pattern.rgba.size());
+    EXPECT_TRUE(std::all_of(cut.begin(), cut.end(), [](std::uint8_t b) { return b == 0; })) << "blank";
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.Mentions("cut.png"));
+}
+
 // A picture whose file broke while it was held small says so, keeps drawing what it holds
 // rather than going blank, and does not try again each frame.
 TEST_F(GlScene, APictureWhoseFileBrokeKeepsItsLevelsWhenDrawnLarger) {

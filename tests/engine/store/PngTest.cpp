@@ -114,6 +114,105 @@ TEST(Png, DamagedFilesAreRefusedWithoutCrashing) {
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
 }
 
+// libpng's own writer, for the interlaced files the game never writes.
+bool WriteInterlaced(const pd::PngImage& img, std::vector<std::uint8_t>* out) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(img.height));
+    for (int y = 0; y < img.height; ++y)
+        rows[static_cast<std::size_t>(y)] =
+            const_cast<png_bytep>(img.rgba.data() + static_cast<std::size_t>(y * img.width * 4));
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(
+        png, out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* v = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+            v->insert(v->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(img.width), static_cast<png_uint_32>(img.height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// The bands a decode handed on, joined, and whether they came in order and whole.
+struct Joined {
+    bool ok = false;
+    bool inOrder = true;
+    int bands = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+Joined DecodeJoined(std::span<const std::uint8_t> file, std::size_t bandBytes, int stopAfter = -1) {
+    Joined j;
+    int next = 0;
+    j.ok = pd::DecodePngBands(file, bandBytes, [&](int w, int h, int firstRow, int rows, const std::uint8_t* rgba) {
+        j.inOrder = j.inOrder && firstRow == next && rows > 0 && firstRow + rows <= h;
+        next = firstRow + rows;
+        j.rgba.insert(j.rgba.end(), rgba, rgba + static_cast<std::size_t>(rows * w * 4));
+        return ++j.bands != stopAfter;
+    });
+    return j;
+}
+
+TEST(Png, BandsJoinedAreTheWholePicture) {
+    const pd::PngImage img = Pattern(37, 21);
+    const std::vector<std::uint8_t> plain = *pd::EncodePng(img.rgba, 37, 21);
+    std::vector<std::uint8_t> interlaced;
+    ASSERT_TRUE(WriteInterlaced(img, &interlaced));
+    const std::size_t row = 37 * 4;
+    struct Case {
+        const std::vector<std::uint8_t>* file;
+        std::size_t bandBytes;
+        int bands;
+    };
+    const Case cases[] = {
+        {&plain, 1, 21},         // never less than a row
+        {&plain, row * 5, 5},    // the last band is the rest
+        {&plain, row * 100, 1},  // a band larger than the picture
+        {&interlaced, row * 5, 5}, {&interlaced, 0, 21},
+    };
+    for (const Case& c : cases) {
+        const Joined j = DecodeJoined(*c.file, c.bandBytes);
+        const char* kind = c.file == &plain ? "plain" : "interlaced";
+        EXPECT_TRUE(j.ok) << kind << " " << c.bandBytes;
+        EXPECT_TRUE(j.inOrder) << kind << " " << c.bandBytes;
+        EXPECT_EQ(j.bands, c.bands) << kind << " " << c.bandBytes;
+        EXPECT_EQ(j.rgba, img.rgba) << kind << " " << c.bandBytes;
+    }
+}
+
+TEST(Png, BandsStopAtDamageOrWhenTheirReaderSaysSo) {
+    const pd::PngImage img = Pattern(64, 64);
+    const std::vector<std::uint8_t> good = *pd::EncodePng(img.rgba, 64, 64);
+    const std::size_t band = 64 * 4 * 8;
+
+    const Joined stopped = DecodeJoined(good, band, 2);
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_EQ(stopped.bands, 2);
+
+    // Cut in the pixels or in the last chunk: the rows before the cut may have been handed
+    // on, but the decode says it failed.
+    for (std::size_t cut : {std::size_t{60}, good.size() / 2, good.size() - 1}) {
+        const std::vector<std::uint8_t> part(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
+        EXPECT_FALSE(DecodeJoined(part, band).ok) << "cut at " << cut;
+    }
+
+    TempDir dir;
+    const auto file = dir.path() / "missing.png";
+    std::string error;
+    EXPECT_FALSE(pd::LoadPngBands(
+        file, band, [](int, int, int, int, const std::uint8_t*) { return true; }, &error));
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+}
+
 TEST(Png, EncodingRefusesBadSizes) {
     std::string error;
     EXPECT_FALSE(pd::EncodePng({}, 0, 10, &error));
