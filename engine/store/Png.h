@@ -34,10 +34,10 @@ std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, std::stri
 // `width` x `height` picture. False stops the decode.
 using PngBandSink = std::function<bool(int width, int height, int firstRow, int rows, const std::uint8_t* rgba)>;
 
-// Decodes as DecodePng does, a band of about `bandBytes` at a time, so a large picture can be passed on
-// without a whole decoded copy beside it. Interlaced files come in passes over the whole
-// picture: they are decoded whole first, then handed on in bands. False if the file is
-// bad (after the bands read so far) or the sink stopped.
+// Decodes as DecodePng does, a band of about `bandBytes` at a time, so a large picture can
+// be passed on without a whole decoded copy beside it. Interlaced files come in passes over
+// the whole picture: they are decoded whole first, then handed on in bands. False if the
+// file is bad (after the bands read so far) or the sink stopped.
 bool DecodePngBands(std::span<const std::uint8_t> bytes, std::size_t bandBytes, const PngBandSink& sink,
                     std::string* error = nullptr);
 
