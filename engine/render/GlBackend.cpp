@@ -721,11 +721,7 @@ private:
         // for all of them at once, instead of moving the picture when it is first drawn.
         if (levels) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         t.opaque = ok && AllOpaque(rgba.data(), t.w, t.h);
-        if (ok && !levels) {
-            UploadInPlace(rgba, t.w, t.h);
-        } else if (t.base == 0) {
-            Upload(t.gl, t.w, t.h, ok ? rgba.data() : nullptr);
-        }
+        if (t.base == 0) Upload(t.gl, t.w, t.h, ok ? rgba.data() : nullptr);
         if (levels) {
             // Made here from the pixels at hand: building them on the GPU later, in the
             // middle of a frame, would wait for everything drawn so far. A picture held
@@ -748,7 +744,7 @@ private:
     void SendDecodedBands(Tex& t) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.w, t.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         bool opaque = true;
-        const bool ok = t.source.bands(t.w, t.h, [&](int firstRow, int rows, const std::uint8_t* rgba) {
+        const bool ok = t.source.bands(t.w, t.h, kBandBytes, [&](int firstRow, int rows, const std::uint8_t* rgba) {
             if (firstRow < 0 || rows <= 0 || firstRow + rows > t.h) return false;
             opaque = opaque && AllOpaque(rgba, t.w, rows);
             SendRows(0, 0, t.h - firstRow - rows, t.w, rows, rgba);
@@ -757,9 +753,8 @@ private:
         t.opaque = ok && opaque;
         if (ok) return;
         // The driver keeps the rows already sent if asked for the same size again.
-        const std::size_t row = static_cast<std::size_t>(t.w) * 4;
-        const int band = static_cast<int>(std::clamp<std::size_t>(kBandBytes / row, 1, static_cast<std::size_t>(t.h)));
-        scratch_.assign(static_cast<std::size_t>(band) * row, 0);
+        const int band = BandRows(t.w, t.h);
+        scratch_.assign(static_cast<std::size_t>(band) * static_cast<std::size_t>(t.w) * 4, 0);
         for (int y = 0; y < t.h; y += band)
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, t.w, std::min(band, t.h - y), GL_RGBA, GL_UNSIGNED_BYTE,
                             scratch_.data());
@@ -781,26 +776,27 @@ private:
         if (t.growing.valid()) return;
         // One at a time: a doll's five parts growing together would hold 10 MB of decoded
         // pixels side by side. The others keep drawing from their levels until it is in.
-        if (!growingIds_.empty()) return;
+        if (growingId_ != kNoTexture) return;
         t.growStarted = frame_;
         t.growing =
             std::async(std::launch::async, [source = t.source, w = t.w, h = t.h] { return Decode(source, w, h); });
-        growingIds_.push_back(id);
+        growingId_ = id;
     }
 
     void SetScreenTarget(RenderTargetId id) override { screenTarget_ = id; }
 
     void StartFrame() override {
-        std::erase_if(growingIds_, [this](TextureId id) {
-            auto it = textures_.find(id);
-            if (it == textures_.end() || !it->second.growing.valid()) return true;  // gone, or taken
-            Tex& t = it->second;
-            if (frame_ - t.growStarted < kGrowFrames) return false;
-            // Waited for, so the frame it shows whole in is the same on every run.
-            Decoded d = t.growing.get();
-            if (t.gl) PutInGrown(t, std::move(d));  // else given back meanwhile
-            return true;
-        });
+        auto it = textures_.find(growingId_);
+        if (it == textures_.end() || !it->second.growing.valid()) {  // none, gone, or taken
+            growingId_ = kNoTexture;
+            return;
+        }
+        Tex& t = it->second;
+        if (frame_ - t.growStarted < kGrowFrames) return;
+        growingId_ = kNoTexture;
+        // Waited for, so the frame it shows whole in is the same on every run.
+        Decoded d = t.growing.get();
+        if (t.gl) PutInGrown(t, std::move(d));  // else given back meanwhile
     }
 
     // The whole picture in place of what a picture held. If its file broke since (its source
@@ -934,8 +930,7 @@ private:
     // second picture beside the decoded one and the driver's.
     void SendRows(int level, int x, int glY, int width, int height, const std::uint8_t* rgba) {
         const std::size_t row = static_cast<std::size_t>(width) * 4;
-        const int band =
-            static_cast<int>(std::clamp<std::size_t>(kBandBytes / row, 1, static_cast<std::size_t>(height)));
+        const int band = BandRows(width, height);
         scratch_.resize(static_cast<std::size_t>(band) * row);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         for (int done = 0; done < height; done += band) {
@@ -949,13 +944,10 @@ private:
         TrimScratch();
     }
     static constexpr std::size_t kBandBytes = std::size_t{256} << 10;
-
-    // Decoded pixels needed for nothing else are turned over where they lie: a background
-    // is uploaded without a second copy of it.
-    static void UploadInPlace(std::vector<std::uint8_t>& rgba, int width, int height) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        FlipRowsInPlace(rgba.data(), width, height);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // Rows of an RGBA picture `width` wide in a band, never less than one nor more than it has.
+    static int BandRows(int width, int height) {
+        const std::size_t row = static_cast<std::size_t>(width) * 4;
+        return static_cast<int>(std::clamp<std::size_t>(kBandBytes / row, 1, static_cast<std::size_t>(height)));
     }
 
     // The flip buffer is as big as the biggest picture ever moved; a screen-sized one
@@ -1361,7 +1353,7 @@ void main() { fragColor = texture(_MainTex, v_uv); }
     static constexpr float kLevelSpare = 0.1f;
     static constexpr std::uint64_t kGrowFrames = 2;
     RenderTargetId screenTarget_ = 0;
-    std::vector<TextureId> growingIds_;  // pictures decoding whole on a thread (Grow)
+    TextureId growingId_ = kNoTexture;  // the picture decoding whole on a thread (Grow)
     bool passOnScreen_ = false;
     // A background or a book spread (3 MB and more) unseen for a quarter of the usual
     // time goes: its screen has closed, and it alone would hold as much as a dozen items.

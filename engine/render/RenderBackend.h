@@ -79,11 +79,11 @@ public:
     struct PixelSource {
         // The whole picture, RGBA8 rows from the top.
         std::function<bool(int width, int height, std::vector<std::uint8_t>& rgbaTopDown)> whole;
-        // The same rows handed on a band at a time as they are decoded (`rows` rows from
-        // row `firstRow` from the top), so a large picture sent straight to the driver
-        // has no whole decoded copy beside it. Optional; a sink saying false stops it.
+        // The same rows handed on about `bandBytes` at a time as they are decoded (`rows`
+        // rows from row `firstRow` from the top), so a large picture sent straight to the
+        // driver has no whole decoded copy beside it. Optional; a sink saying false stops it.
         using BandSink = std::function<bool(int firstRow, int rows, const std::uint8_t* rgbaTopDown)>;
-        std::function<bool(int width, int height, const BandSink& sink)> bands;
+        std::function<bool(int width, int height, std::size_t bandBytes, const BandSink& sink)> bands;
         explicit operator bool() const { return static_cast<bool>(whole); }
     };
     // A picture whose pixels come from `source` only when it is first drawn: what no screen

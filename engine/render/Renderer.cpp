@@ -242,13 +242,10 @@ std::shared_ptr<Texture> Renderer::CreateCoverageTexture(int w, int h, std::stri
 
 namespace {
 
-// Decoded and sent on a quarter of a megabyte at a time: a few rows of a wide picture.
-constexpr std::size_t kBandBytes = std::size_t{256} << 10;
-
 RenderBackend::PixelSource FileSource(const std::filesystem::path& file) {
     auto failed = std::make_shared<bool>(false);
     // Once: a broken file would otherwise be reported each time it is asked for.
-    auto report = [file, failed](const std::string& why) {
+    auto report = [failed](const std::string& why) {
         if (!*failed) Log::Error(why);
         *failed = true;
     };
@@ -264,11 +261,12 @@ RenderBackend::PixelSource FileSource(const std::filesystem::path& file) {
         report(img ? changed() : err);
         return false;
     };
-    source.bands = [file, report, changed](int w, int h, const RenderBackend::PixelSource::BandSink& sink) {
+    source.bands = [file, report, changed](int w, int h, std::size_t bandBytes,
+                                           const RenderBackend::PixelSource::BandSink& sink) {
         bool resized = false;
         std::string err;
         const bool ok = LoadPngBands(
-            file, kBandBytes,
+            file, bandBytes,
             [&](int width, int height, int firstRow, int rows, const std::uint8_t* rgba) {
                 resized = width != w || height != h;
                 return !resized && sink(firstRow, rows, rgba);

@@ -284,6 +284,10 @@ bool DecodePngBands(std::span<const std::uint8_t> bytes, std::size_t bandBytes, 
         SetError(error, "decoding stopped by its reader");
         return false;
     };
+    auto bad = [&] {
+        SetError(error, std::string("bad PNG: ") + reader.ctx.message);
+        return false;
+    };
     if (png_get_interlace_type(reader.png, reader.info) != PNG_INTERLACE_NONE) {
         std::optional<PngImage> image = DecodePng(bytes, error);
         if (!image) return false;
@@ -305,17 +309,10 @@ bool DecodePngBands(std::span<const std::uint8_t> bytes, std::size_t bandBytes, 
         rows[static_cast<std::size_t>(k)] = pixels.data() + stride * static_cast<std::size_t>(k);
     for (int y = 0; y < h; y += band) {
         const int count = std::min(band, h - y);
-        if (!ReadSomeRows(reader.png, rows.data(), static_cast<png_uint_32>(count))) {
-            SetError(error, std::string("bad PNG: ") + reader.ctx.message);
-            return false;
-        }
+        if (!ReadSomeRows(reader.png, rows.data(), static_cast<png_uint_32>(count))) return bad();
         if (!sink(w, h, y, count, pixels.data())) return stopped();
     }
-    if (!ReadEnd(reader.png)) {
-        SetError(error, std::string("bad PNG: ") + reader.ctx.message);
-        return false;
-    }
-    return true;
+    return ReadEnd(reader.png) || bad();
 }
 
 bool SavePng(const std::filesystem::path& path, const PngImage& image, std::string* error) {

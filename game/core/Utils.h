@@ -1,8 +1,8 @@
 #pragma once
 // Small shared operations: the yes/no encoding, vibration, two text formatters, whether the
 // pointer is over the interface, moving an object tree to a layer, the pictures under a tree,
-// shuffling, the
-// once-a-day rule of the daily reward and its time stamp, and the connectivity test.
+// shuffling, the once-a-day rule of the daily reward and its time stamp, and the
+// connectivity test.
 #include <cstdint>
 #include <memory>
 #include <optional>
