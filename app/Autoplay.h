@@ -1,31 +1,26 @@
 #pragma once
-// --autoplay: the game plays itself through the touch path a finger uses. Each decision reads
-// the live scene (what is shown, where it is on screen, as the scene dump sees it) and queues
-// the touches a player would make: pick a doll card and tear it open, carry items onto the
-// doll until the continue button shows, continue, tap through speech bubbles, close ads and
-// the completion pop-up, press next story. Its own random source is seeded by --seed.
+// --autoplay: the game plays itself through the touch path a finger uses. Each decision is
+// made by the driver of the screen that is up (app/autoplay/Driver.h says how to add one),
+// reading the live scene and queueing the touches a player would make. Its own random source
+// is seeded by --seed.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "app/autoplay/Driver.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/PointerEvent.h"
 
 namespace pd {
-class GameObject;
 class Renderer;
-class World;
 }  // namespace pd
-
-namespace pd::game {
-class MakeupKit;
-class ModelController;
-}  // namespace pd::game
 
 namespace pd::app {
 
-class Autoplayer final : public InputSource {
+class Autoplayer final : public InputSource, private autoplay::Player {
 public:
     Autoplayer(World& world, const Renderer* renderer, int screenW, int screenH, std::uint64_t seed);
 
@@ -40,22 +35,30 @@ private:
         PointerEventType type;
         float x, y;
     };
-    bool Decide(double now);
-    bool DecideMakeup(double now, game::MakeupKit& kit, game::ModelController* model);
-    bool Center(GameObject* object, float& x, float& y) const;
-    void Tap(double now, float x, float y, const char* what);
-    void Drag(double now, float x0, float y0, float x1, float y1, int steps, double hold, const char* what);
+    void Decide();
+
+    // ---- Player
+    World& world() override { return _world; }
+    double now() const override { return _now; }
+    float width() const override { return _w; }
+    float height() const override { return _h; }
+    bool Center(GameObject* object, float& x, float& y) const override;
+    void Tap(float x, float y, const std::string& what) override;
+    void Drag(float x0, float y0, float x1, float y1, int steps, double hold, const std::string& what) override;
+    void ThinkFor(double seconds) override { _next = _now + seconds; }
+    std::size_t Pick(std::size_t n) override { return n ? static_cast<std::size_t>(_rng() % n) : 0; }
+
     bool OnScreen(float x, float y) const;
-    void Note(double now, const char* what);
+    void Note(const std::string& what);
 
     World& _world;
     const Renderer* _renderer;
     float _w, _h;  // screen size in pixels
     std::mt19937_64 _rng;
+    std::vector<std::unique_ptr<autoplay::Driver>> _drivers;
     std::deque<Touch> _queue;
+    double _now = 0;
     double _next = 0;
-    // The makeup step: 0 cheeks, 1 lips, 2 eyes, then continue; back to 0 when the kit closes.
-    int _makeupStage = 0;
     std::string _lastAction;
 };
 

@@ -80,6 +80,8 @@ public:
     bool isEnableFlip() const { return _isEnableFlip; }
     bool isDrag() const { return _isDrag; }
     ChatBox* chatBox() const;
+    // The continue button, shown once the doll is dressed enough.
+    CanvasGroup* BtnNext() const { return _btnNext.Get(); }
 
     bool Interactable = false;
 
