@@ -5,16 +5,10 @@
 #include <cstdio>
 #include <ctime>
 
-#include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/device/DeviceService.h"
 #include "engine/input/InputService.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/Texture.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UISystem.h"
 #include "game/core/Configs.h"
@@ -107,25 +101,6 @@ void Utils::SetLayer(GameObject* item, int layer) {
         child->gameObject()->SetLayer(layer);
         for (Transform* grandchild : child->children()) grandchild->gameObject()->SetLayer(layer);
     }
-}
-
-void Utils::PicturesUnder(const GameObject* root, std::vector<std::shared_ptr<Texture>>& out) {
-    if (!root) return;
-    auto add = [&out](const std::shared_ptr<Sprite>& s) {
-        if (const auto& t = s ? s->GetTexture() : nullptr; t && std::find(out.begin(), out.end(), t) == out.end())
-            out.push_back(t);
-    };
-    for (auto* r : root->GetComponentsInChildren<SpriteRenderer>(true)) add(r->sprite());
-    for (auto* i : root->GetComponentsInChildren<Image>(true)) add(i->sprite());
-    for (auto* p : root->GetComponentsInChildren<ParticleSystem>(true)) add(p->sprite);
-}
-
-void Utils::GiveBackPicturesUnder(const GameObject* root, int frames) {
-    Renderer* r = root ? Renderer::Of(root->world()) : nullptr;
-    if (!r) return;
-    std::vector<std::shared_ptr<Texture>> pictures;
-    PicturesUnder(root, pictures);
-    for (const auto& t : pictures) r->GiveBack(*t, frames);
 }
 
 std::string Utils::FormatTimeStamp(const LocalDateTime& t) {

@@ -1,6 +1,6 @@
 #pragma once
 // Small shared operations: the yes/no encoding, vibration, two text formatters, whether the
-// pointer is over the interface, moving an object tree to a layer, the pictures under a tree,
+// pointer is over the interface, moving an object tree to a layer,
 // shuffling, the once-a-day rule of the daily reward and its time stamp, and the
 // connectivity test.
 #include <cstdint>
@@ -14,7 +14,6 @@
 
 namespace pd {
 class GameObject;
-class Texture;
 struct UIRaycastHit;
 }  // namespace pd
 
@@ -55,12 +54,6 @@ public:
 
     // item, its children and its children's children; deeper descendants keep their layer.
     static void SetLayer(GameObject* item, int layer);
-
-    // Every picture drawn under `root` (sprites, images, particles), each once.
-    static void PicturesUnder(const GameObject* root, std::vector<std::shared_ptr<Texture>>& out);
-    // What `root` shows gives its memory back now, unless a camera drew it in the last
-    // `frames` frames: the view has closed and will not be drawn for a while.
-    static void GiveBackPicturesUnder(const GameObject* root, int frames);
 
     // In place: for i from 0 to count-2, swap i with a uniform pick from [i, count).
     template <class T> static void Shuffle(std::vector<T>& list) {

@@ -79,26 +79,18 @@ Routine ItemSets::GenerateTextureRoutine() {
     cam->Render();
     ++_captureCount;
     // Routines end when their object goes inactive: a set put back on a page starts anew.
-    if (RoutineScheduler* rs = RoutineScheduler::Of(world()); rs && !rs->IsRunning(_keepPictures))
-        _keepPictures = StartRoutine(this, KeepPictures());
+    if (!_pictures.Holding()) KeepPictures();
     co_await EndOfFrame();
 }
 
-Routine ItemSets::KeepPictures() {
-    static_assert(ObjectsManager::kKeepReadyFrames < kIdleFramesBeforeRelease);
-    // Only while the book is on the screen: one that slid away lets them go.
-    for (;;) {
+void ItemSets::KeepPictures() {
+    // Only while the book is on the screen: one that slid away lets them go. Worn pieces
+    // stay with the doll that shows them.
+    _pictures.Hold(this, {_content.Get()}, [this] {
         const BookController* book = gameObject()->GetComponentInParent<BookController>();
-        Renderer* r = Renderer::Of(world());
-        if (!r || !gameObject()->activeInHierarchy() || (book && !book->OnScreen(ObjectsManager::kKeepReadyFrames)))
-            break;
-        std::vector<std::shared_ptr<pd::Texture>> pictures;
-        Utils::PicturesUnder(_content.Get(), pictures);
-        for (const auto& t : pictures) r->Prefetch(*t);
-        for (int i = 0; i < ObjectsManager::kKeepReadyFrames; ++i) co_await NextFrame();
-    }
-    // Worn pieces stay with the doll that shows them; the rest go now.
-    Utils::GiveBackPicturesUnder(_content.Get(), ObjectsManager::kKeepReadyFrames);
+        return Renderer::Of(world()) && gameObject()->activeInHierarchy() &&
+               (!book || book->OnScreen(ScreenPictures::kLookFrames));
+    });
 }
 
 std::vector<ItemWearable*> ItemSets::GetAllItem() const {

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "game/core/ScreenPictures.h"
 
 namespace pd {
 class Camera;
@@ -67,14 +68,14 @@ private:
     // While the set lies open in the book, the pictures its page is made from stay in
     // memory: a put-on or take-off draws the page again, and fetching them back then would
     // stall that frame.
-    Routine KeepPictures();
+    void KeepPictures();
     // Pixels the page picture needs: the capture camera's view as large as the main
     // camera shows it on the screen (at most kTextureWidth x kTextureHeight).
     void PictureSize(int* width, int* height) const;
     std::shared_ptr<RenderTexture> _texture;
     Vec3 _position;
     int _captureCount = 0;
-    RoutineHandle _keepPictures;
+    ScreenPictures _pictures;  // what its page is made from, while the book shows it
 };
 
 }  // namespace pd::game

@@ -167,39 +167,22 @@ void ObjectsManager::BakeOutline(SpriteRenderer* outline) {
 }
 
 void ObjectsManager::KeepPutOnReady(GameObject* screen, const std::vector<const GameObject*>& also) {
-    std::vector<std::shared_ptr<Texture>> pictures;
+    std::vector<const GameObject*> roots = also;
     for (const ParticleSystem* fx : {_dollEquip.Get(), _dollSparkingBox.Get()})
-        if (fx) Utils::PicturesUnder(fx->gameObject(), pictures);
-    if (const ChatBox* bubble = _chatbox.Get()) Utils::PicturesUnder(bubble->gameObject(), pictures);
-    for (const GameObject* g : also) Utils::PicturesUnder(g, pictures);
-    if (_keepReadyRoutine) StopRoutine(_keepReadyRoutine);
-    _keepReadyRoutine = StartRoutine(this, KeepReady(screen, std::move(pictures)));
-}
-
-static_assert(ObjectsManager::kKeepReadyFrames < kIdleFramesBeforeRelease);
-
-Routine ObjectsManager::KeepReady(Ref<GameObject> screen, std::vector<std::shared_ptr<Texture>> pictures) {
-    // One a frame at first, before that frame draws anything: bringing a picture back
-    // costs a few milliseconds each (decoding, its smaller sizes).
-    for (const auto& t : pictures) {
-        co_await NextFrame();
-        if (Renderer* r = Renderer::Of(world())) r->Prefetch(*t);
-    }
-    for (;;) {
-        for (int i = 0; i < kKeepReadyFrames; ++i) co_await NextFrame();
-        const GameObject* s = screen.Get();
-        if (!s || !s->activeInHierarchy()) break;
+        if (fx) roots.push_back(fx->gameObject());
+    if (const ChatBox* bubble = _chatbox.Get()) roots.push_back(bubble->gameObject());
+    Ref<GameObject> shown = screen;
+    auto up = [shown] {
+        const GameObject* s = shown.Get();
+        if (!s || !s->activeInHierarchy()) return false;
         // The book stays active when it slides away: what it shows may go then.
-        if (const auto* book = s->GetComponent<BookController>(); book && !book->OnScreen(kKeepReadyFrames)) break;
-        if (Renderer* r = Renderer::Of(world()))
-            for (const auto& t : pictures) r->Prefetch(*t);
-    }
-    // The next screen needs the memory more than these need to stay ready. Baked outlines
-    // no outline shows go too: one needed again is baked again, drawn live meanwhile.
-    if (Renderer* r = Renderer::Of(world()))
-        for (const auto& t : pictures) r->GiveBack(*t, kKeepReadyFrames);
-    ReleaseUnusedOutlines(true);
-    _keepReadyRoutine = {};
+        const auto* book = s->GetComponent<BookController>();
+        return !book || book->OnScreen(ScreenPictures::kLookFrames);
+    };
+    // One a frame at first: bringing a picture back costs a few milliseconds (decoding, its
+    // smaller sizes). Once the book has gone, baked outlines no outline shows go too: one
+    // needed again is baked again, drawn live meanwhile.
+    _putOnPictures.Hold(this, roots, up, {.oneAFrame = true, .onClosed = [this] { ReleaseUnusedOutlines(true); }});
 }
 
 SpriteRenderer* ObjectsManager::CreateSilhouette(Transform* parent) {

@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "game/core/ScreenPictures.h"
 #include "game/core/Singleton.h"
 #include "game/dressup/CollectionDataSO.h"
 
@@ -59,8 +60,6 @@ public:
     // back a picture a frame, then counted as seen before the renderer would give it back,
     // so the frame a piece lands in loads none of them.
     void KeepPutOnReady(GameObject* screen, const std::vector<const GameObject*>& also);
-    // Frames between two looks at the kept pictures (well under the renderer's idle limit).
-    static constexpr int kKeepReadyFrames = 60;
     SpriteRenderer* CreateSilhouette(Transform* parent);
     GameObject* ShowPriceTag(int value, Transform* parent);
     GameObject* ShowIconAds(Transform* parent);
@@ -130,8 +129,7 @@ private:
     Routine BakeInSteps();
     std::vector<BakedOutline> _bakedOutlines;
     RoutineHandle _bakeRoutine;
-    Routine KeepReady(Ref<GameObject> screen, std::vector<std::shared_ptr<Texture>> pictures);
-    RoutineHandle _keepReadyRoutine;
+    ScreenPictures _putOnPictures;  // KeepPutOnReady
 };
 
 }  // namespace pd::game

@@ -20,6 +20,7 @@
 #include "game/core/Configs.h"
 #include "game/core/GameManager.h"
 #include "game/core/SFXManager.h"
+#include "game/core/ScreenPictures.h"
 #include "game/core/UserData.h"
 #include "game/core/Utils.h"
 #include "game/dressup/BookController.h"
@@ -297,7 +298,7 @@ Routine GameController::LoadStoryDataAsynch() {
         d->gameObject()->SetActive(false);
         // Behind the cover and not drawn again until the chapter is over: its pages' memory
         // goes now, not after the idle wait, while the chapter's own pictures come in.
-        Utils::GiveBackPicturesUnder(d->gameObject(), 0);
+        ScreenPictures::Closed(d->gameObject());
     }
     if (BookController* book = _fashionBook.Get())
         if (StoryData* s = CurrentStory()) book->InitBookContent(s->WearableSets(), true, false);

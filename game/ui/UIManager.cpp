@@ -21,6 +21,7 @@
 #include "game/core/AdsHooks.h"
 #include "game/core/GameManager.h"
 #include "game/core/SFXManager.h"
+#include "game/core/ScreenPictures.h"
 #include "game/core/UserData.h"
 #include "game/core/Utils.h"
 #include "game/localization/Localization.h"
@@ -201,7 +202,7 @@ void UIManager::ShowSplash(bool isEnable, std::function<void()> callBack) {
                 g->gameObject()->SetActive(false);
                 // A screen-sized cover, hidden until the next chapter or ad: its memory goes
                 // now, while the screen it uncovered is still bringing its own pictures in.
-                Utils::GiveBackPicturesUnder(g->gameObject(), 0);
+                ScreenPictures::Closed(g->gameObject());
             }
     };
     TweenHandle t = Tweens::To<float>(
