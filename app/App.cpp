@@ -29,6 +29,19 @@
 
 namespace pd::app {
 
+namespace {
+
+// A file named on the command line that exists but is not a regular file (a FIFO, a
+// device): opening it could wait forever for a writer, or write into the device.
+bool NotRegular(const std::string& file) {
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(file, ec);
+    return !ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st) &&
+           !std::filesystem::is_directory(st);
+}
+
+}  // namespace
+
 App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() {
@@ -62,6 +75,10 @@ bool App::Init() {
             std::fprintf(stderr, "paperdoll: --log %s is a folder, not a file\n", logPath.c_str());
             return false;
         }
+        if (NotRegular(logPath)) {
+            std::fprintf(stderr, "paperdoll: --log %s is not a regular file (a pipe or a device)\n", logPath.c_str());
+            return false;
+        }
         if (!logDir.empty() && !CreateDirectories(logDir, &err)) {
             std::fprintf(stderr, "paperdoll: --log %s: %s\n", logPath.c_str(), err.c_str());
             return false;
@@ -70,7 +87,7 @@ bool App::Init() {
             std::fprintf(stderr, "paperdoll: --log %s: the file cannot be opened for writing\n", logPath.c_str());
             return false;
         }
-    } else if (!Log::OpenFile(logPath)) {
+    } else if (NotRegular(logPath) || !Log::OpenFile(logPath)) {
         Log::Warning("cannot open the log file " + logPath + "; logging to the terminal only");
     }
 
@@ -110,6 +127,10 @@ bool App::Init() {
         }
         if (!std::filesystem::exists(options_.inputFile, ec)) {
             Log::Error("input script " + options_.inputFile + " does not exist");
+            return false;
+        }
+        if (NotRegular(options_.inputFile)) {
+            Log::Error("input script " + options_.inputFile + " is not a regular file (a pipe or a device)");
             return false;
         }
         auto script = std::make_unique<ScriptedInputSource>([](const std::string& l) { Log::Warning(l); });
@@ -239,6 +260,11 @@ bool App::InitGame() {
 int App::Run() {
     if (!Init()) return 1;
     if (!options_.memoryLog.empty()) {
+        if (NotRegular(options_.memoryLog)) {
+            std::fprintf(stderr, "paperdoll: --memory-log %s is not a regular file (a pipe or a device)\n",
+                         options_.memoryLog.c_str());
+            return 1;
+        }
         memoryLog_ = std::fopen(options_.memoryLog.c_str(), "w");
         if (!memoryLog_) {
             std::fprintf(stderr, "paperdoll: --memory-log %s: cannot write it\n", options_.memoryLog.c_str());

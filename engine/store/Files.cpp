@@ -53,11 +53,47 @@ int SyncDirectory(const std::filesystem::path& dir) {
 
 }  // namespace
 
-bool WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string* error) {
-    if (path.filename().empty()) {
-        SetError(error, path, "not a file name");
+bool ResolveWriteTarget(const std::filesystem::path& path, std::filesystem::path* target, std::string* error) {
+    std::filesystem::path at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            if (errno == ENOENT) {
+                *target = at;
+                return true;
+            }
+            SetError(error, path, "cannot look at the file", errno);
+            return false;
+        }
+        if (S_ISREG(st.st_mode)) {
+            *target = at;
+            return true;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            SetError(error, path, "exists and is not a regular file; refusing to replace it");
+            return false;
+        }
+        std::error_code ec;
+        const std::filesystem::path link = std::filesystem::read_symlink(at, ec);
+        if (ec) {
+            SetError(error, path, "cannot read the link", ec.value());
+            return false;
+        }
+        at = link.is_absolute() ? link : ParentOrDot(at) / link;
+    }
+    SetError(error, path, "too many levels of links");
+    return false;
+}
+
+bool WriteFileAtomic(const std::filesystem::path& requested, std::span<const std::uint8_t> bytes, std::string* error) {
+    if (requested.filename().empty()) {
+        SetError(error, requested, "not a file name");
         return false;
     }
+    // A link is written through (its target is replaced, the link stays); a FIFO, a device
+    // or a folder is never replaced by an ordinary file.
+    std::filesystem::path path;
+    if (!ResolveWriteTarget(requested, &path, error)) return false;
     const std::filesystem::path dir = ParentOrDot(path);
     // Hidden and with a random tail, so nothing that lists the folder mistakes it
     // for the real file.
@@ -109,18 +145,36 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view text, s
 
 namespace {
 
-template <class Buffer>
-std::optional<Buffer> ReadWhole(const std::filesystem::path& path, std::string* error, std::size_t maxBytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        SetError(error, path, "cannot open", errno);
+template <class Buffer> std::optional<Buffer> ReadWhole(const std::filesystem::path& path, std::string* error,
+                                                        std::size_t maxBytes, bool upToLimit = false) {
+    const int fd = OpenRegularForReading(path, error);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        SetError(error, path, "cannot read", errno);
         return std::nullopt;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (upToLimit) st.st_size = std::min<off_t>(st.st_size, static_cast<off_t>(maxBytes));
+    if (upToLimit) {
+        Buffer out;
+        out.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        while (got < out.size()) {
+            const ssize_t n = ::read(fd, reinterpret_cast<char*>(out.data()) + got, out.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                const int err = errno;
+                ::close(fd);
+                SetError(error, path, "read failed", err);
+                return std::nullopt;
+            }
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
         ::close(fd);
-        SetError(error, path, "not a regular file");
-        return std::nullopt;
+        out.resize(got);
+        return out;
     }
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
         ::close(fd);
@@ -160,6 +214,29 @@ std::optional<Buffer> ReadWhole(const std::filesystem::path& path, std::string* 
 }
 
 }  // namespace
+
+int OpenRegularForReading(const std::filesystem::path& path, std::string* error) {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        SetError(error, path, "cannot open", errno);
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        SetError(error, path, "not a regular file");
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadStart(const std::filesystem::path& path, std::size_t count,
+                                                   std::string* error) {
+    return ReadWhole<std::vector<std::uint8_t>>(path, error, count, true);
+}
 
 std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& path, std::string* error,
                                                    std::size_t maxBytes) {

@@ -6,7 +6,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <new>
 
 #include "engine/store/Files.h"
@@ -132,6 +131,37 @@ bool SizeOk(long long w, long long h) {
     return w > 0 && h > 0 && w <= kMaxPngSide && h <= kMaxPngSide;
 }
 
+std::uint32_t BigEndian(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// The size the first chunk claims, read straight from the bytes, against the limit.
+bool HeaderWithinLimit(std::span<const std::uint8_t> bytes, const PngSizeLimit& limit, std::string* error) {
+    // Signature, then the IHDR chunk: length 13, "IHDR", width, height.
+    if (bytes.size() < 24 || BigEndian(bytes.data() + 8) != 13 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+        SetError(error, "bad PNG: the file does not start with its header chunk");
+        return false;
+    }
+    const long long w = BigEndian(bytes.data() + 16), h = BigEndian(bytes.data() + 20);
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    if (w == 0 || h == 0) {
+        SetError(error, "bad PNG: size " + size);
+        return false;
+    }
+    if (limit.exact && (w != limit.maxWidth || h != limit.maxHeight)) {
+        SetError(error, "PNG size " + size + " refused: it must be " + std::to_string(limit.maxWidth) + "x" +
+                            std::to_string(limit.maxHeight));
+        return false;
+    }
+    if (w > limit.maxWidth || h > limit.maxHeight || w * h > limit.maxPixels) {
+        SetError(error, "PNG size " + size + " refused: larger than the " + std::to_string(limit.maxWidth) + "x" +
+                            std::to_string(limit.maxHeight) + " (" + std::to_string(limit.maxPixels) +
+                            " pixels) allowed");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> rgba, int width, int height,
@@ -188,11 +218,12 @@ struct PngReader {
     ~PngReader() { png_destroy_read_struct(&png, &info, nullptr); }
 
     // Signature, header and size limits; false with the reason.
-    bool Open(std::span<const std::uint8_t> bytes, std::string* error) {
+    bool Open(std::span<const std::uint8_t> bytes, std::string* error, const PngSizeLimit& limit) {
         if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
             SetError(error, "not a PNG file");
             return false;
         }
+        if (!HeaderWithinLimit(bytes, limit, error)) return false;
         ctx.data = bytes.data();
         ctx.size = bytes.size();
         png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &ctx, OnError, OnWarning);
@@ -216,38 +247,37 @@ struct PngReader {
 
 }  // namespace
 
-bool ReadPngSize(std::span<const std::uint8_t> bytes, int* width, int* height, std::string* error) {
+bool ReadPngSize(std::span<const std::uint8_t> bytes, int* width, int* height, std::string* error,
+                 const PngSizeLimit& limit) {
     PngReader reader;
-    if (!reader.Open(bytes, error)) return false;
+    if (!reader.Open(bytes, error, limit)) return false;
     *width = static_cast<int>(reader.w);
     *height = static_cast<int>(reader.h);
     return true;
 }
 
-bool ReadPngSize(const std::filesystem::path& path, int* width, int* height, std::string* error) {
+bool ReadPngSize(const std::filesystem::path& path, int* width, int* height, std::string* error,
+                 const PngSizeLimit& limit) {
     // The header chunks come first: the start of the file is enough, and the pixels are read
     // when the picture is decoded. A file whose header runs past it is read whole.
     constexpr std::size_t kStart = 64 * 1024;
-    std::vector<std::uint8_t> start(kStart);
-    std::ifstream in(path, std::ios::binary);
-    in.read(reinterpret_cast<char*>(start.data()), static_cast<std::streamsize>(start.size()));
-    start.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
-    const bool whole = in.is_open() && !in.bad() && start.size() < kStart;  // ended before the limit
+    std::optional<std::vector<std::uint8_t>> start = ReadStart(path, kStart, error);  // names the file
+    if (!start) return false;
     std::string why;
-    if (in.is_open() && ReadPngSize(start, width, height, &why)) return true;
-    std::optional<std::vector<std::uint8_t>> bytes;
-    if (!whole) {
-        bytes = ReadBytes(path, error);  // names the file when it cannot be read
+    if (ReadPngSize(*start, width, height, &why, limit)) return true;
+    // A size refused from the header is refused whatever follows it.
+    if (start->size() == kStart && HeaderWithinLimit(*start, limit, nullptr)) {
+        std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(path, error);
         if (!bytes) return false;
-        if (ReadPngSize(*bytes, width, height, &why)) return true;
+        if (ReadPngSize(*bytes, width, height, &why, limit)) return true;
     }
     SetError(error, path.string() + ": " + why);
     return false;
 }
 
-std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, std::string* error) {
+std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, std::string* error, const PngSizeLimit& limit) {
     PngReader reader;
-    if (!reader.Open(bytes, error)) return std::nullopt;
+    if (!reader.Open(bytes, error, limit)) return std::nullopt;
     png_structp png = reader.png;
     png_infop info = reader.info;
     PngContext& ctx = reader.ctx;
@@ -274,9 +304,9 @@ std::optional<PngImage> DecodePng(std::span<const std::uint8_t> bytes, std::stri
 }
 
 bool DecodePngBands(std::span<const std::uint8_t> bytes, std::size_t bandBytes, const PngBandSink& sink,
-                    std::string* error) {
+                    std::string* error, const PngSizeLimit& limit) {
     PngReader reader;
-    if (!reader.Open(bytes, error)) return false;
+    if (!reader.Open(bytes, error, limit)) return false;
     const int w = static_cast<int>(reader.w), h = static_cast<int>(reader.h);
     const std::size_t stride = static_cast<std::size_t>(w) * 4;
     const int band = static_cast<int>(std::clamp<std::size_t>(bandBytes / stride, 1, static_cast<std::size_t>(h)));
@@ -289,7 +319,7 @@ bool DecodePngBands(std::span<const std::uint8_t> bytes, std::size_t bandBytes, 
         return false;
     };
     if (png_get_interlace_type(reader.png, reader.info) != PNG_INTERLACE_NONE) {
-        std::optional<PngImage> image = DecodePng(bytes, error);
+        std::optional<PngImage> image = DecodePng(bytes, error, limit);
         if (!image) return false;
         for (int y = 0; y < h; y += band)
             if (!sink(w, h, y, std::min(band, h - y), image->rgba.data() + stride * static_cast<std::size_t>(y)))
@@ -325,21 +355,21 @@ bool SavePng(const std::filesystem::path& path, const PngImage& image, std::stri
     return WriteFileAtomic(path, *bytes, error);
 }
 
-std::optional<PngImage> LoadPng(const std::filesystem::path& path, std::string* error) {
+std::optional<PngImage> LoadPng(const std::filesystem::path& path, std::string* error, const PngSizeLimit& limit) {
     std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(path, error);
     if (!bytes) return std::nullopt;
     std::string why;
-    std::optional<PngImage> image = DecodePng(*bytes, &why);
+    std::optional<PngImage> image = DecodePng(*bytes, &why, limit);
     if (!image) SetError(error, path.string() + ": " + why);
     return image;
 }
 
-bool LoadPngBands(const std::filesystem::path& path, std::size_t bandBytes, const PngBandSink& sink,
-                  std::string* error) {
+bool LoadPngBands(const std::filesystem::path& path, std::size_t bandBytes, const PngBandSink& sink, std::string* error,
+                  const PngSizeLimit& limit) {
     std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(path, error);
     if (!bytes) return false;
     std::string why;
-    if (DecodePngBands(*bytes, bandBytes, sink, &why)) return true;
+    if (DecodePngBands(*bytes, bandBytes, sink, &why, limit)) return true;
     SetError(error, path.string() + ": " + why);
     return false;
 }

@@ -21,6 +21,9 @@ struct Configs {
     static constexpr int LAYER_UI_OVERLAY = layers::LAYER_UI_OVERLAY;
     // The art is drawn for a 1080 x 1920 screen.
     static constexpr int ART_SCREEN_HEIGHT = 1920;
+    // The doll's photograph, as it is rendered and saved; a saved one of another size is refused.
+    static constexpr int PHOTO_WIDTH = 720;
+    static constexpr int PHOTO_HEIGHT = 1080;
     static constexpr float TRANSITION_TIME = 0.75f;
     static constexpr float CAM_Z = -65.0f;
     static constexpr float CAM_Z_DAILY = -65.0f;

@@ -192,12 +192,20 @@ std::shared_ptr<Sprite> GameManager::LoadSprite(const std::filesystem::path& pat
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return nullptr;
     std::string err;
+    // The header first: a photograph is the size the doll's camera renders, and a file
+    // claiming another is refused before anything is read or decoded.
+    constexpr PngSizeLimit kPhoto = ExactPngSize(Configs::PHOTO_WIDTH, Configs::PHOTO_HEIGHT);
+    int w = 0, h = 0;
+    if (!ReadPngSize(path, &w, &h, &err, kPhoto)) {
+        Log::Warning("GameManager: photograph skipped: " + err);
+        return nullptr;
+    }
     auto bytes = ReadBytes(path, &err);
     if (!bytes) {
         Log::Warning("GameManager: photograph skipped: " + err);
         return nullptr;
     }
-    auto image = DecodePng(*bytes, &err);
+    auto image = DecodePng(*bytes, &err, kPhoto);
     if (!image) {
         Log::Warning("GameManager: photograph " + path.string() + " skipped: " + err);
         return nullptr;

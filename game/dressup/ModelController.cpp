@@ -277,7 +277,7 @@ Routine ModelController::ScreenShotRoutine() {
     // The target is set before the camera wakes, so it never draws onto the screen.
     if (!cam->targetTexture())
         if (Renderer* r = Renderer::Of(world()))
-            cam->SetTargetTexture(r->CreateRenderTexture(720, 1080, 0, "DollPhoto"));
+            cam->SetTargetTexture(r->CreateRenderTexture(Configs::PHOTO_WIDTH, Configs::PHOTO_HEIGHT, 0, "DollPhoto"));
     cam->gameObject()->SetActive(true);
     co_await EndOfFrame();
     if ((cam = _cam.Get())) cam->Render();

@@ -2,6 +2,8 @@
 // each gets one clear line and an exit status that says so.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -45,6 +47,15 @@ TEST(HostileRun, EachFailureIsNamedAndTheExitStatusSaysSo) {
          {"--no-render", "--run-for", "0.5", "--dump", "0.2:/proc/nowhere/x.json"},
          1,
          "dump /proc/nowhere/x.json"},
+        // A pipe would block the start forever, and a dump or screenshot must never turn it
+        // (or a device) into an ordinary file.
+        {"input is a pipe", {"--no-render", "--run-for", "0.2", "--input", "@fifo"}, 1, "is not a regular file"},
+        {"log is a pipe", {"--no-render", "--run-for", "0.2", "--log", "@fifo"}, 1, "is not a regular file"},
+        {"memory log is a pipe",
+         {"--no-render", "--run-for", "0.2", "--memory-log", "@fifo"},
+         1,
+         "is not a regular file"},
+        {"dump onto a pipe", {"--no-render", "--run-for", "0.5", "--dump", "0.2:@fifo"}, 1, "not a regular file"},
         {"broken main scene",
          {"--no-render", "--run-for", "3", "--consent", "accept", "--resources", "@res"},
          1,
@@ -63,6 +74,9 @@ TEST(HostileRun, EachFailureIsNamedAndTheExitStatusSaysSo) {
                 args.push_back(ResourcesWith(dir, "Scenes/Main.json", "{\n  \"name\": \"Main\",\n  \"objects\": [,\n"));
             } else if (a == "@sfx") {
                 args.push_back(ResourcesWith(dir, "Sounds/SFX/00_button.ogg", "OggS but not really"));
+            } else if (a.find("@fifo") != std::string::npos) {
+                ::mkfifo((dir + "/fifo").c_str(), 0600);
+                args.push_back(a.substr(0, a.find("@fifo")) + dir + "/fifo");
             } else if (a[0] == '@') {
                 args.push_back(dir + a.substr(1));
             } else {
@@ -72,6 +86,9 @@ TEST(HostileRun, EachFailureIsNamedAndTheExitStatusSaysSo) {
         GameRun r = RunGame(args);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        if (fs::exists(dir + "/fifo")) {
+            EXPECT_TRUE(fs::is_fifo(dir + "/fifo"));
+        }
         fs::remove_all(dir);
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -89,6 +90,63 @@ TEST(ReadFile, MissingOrOversizedFilesGiveNothingAndSayWhy) {
 
     EXPECT_TRUE(pd::CreateDirectories(dir.path() / "CaptureImage" / "deep"));
     EXPECT_FALSE(pd::CreateDirectories(file / "sub", &error));
+}
+
+TEST(AtomicFile, WritesThroughLinksAndNeverReplacesWhatIsNotAFile) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const fs::path real = dir.path() / "real.json";
+    ASSERT_TRUE(pd::WriteFileAtomic(real, std::string_view("old")));
+    fs::create_directory(dir.path() / "links");
+    fs::create_symlink("../real.json", dir.path() / "links" / "dump.json");        // relative, to a file
+    fs::create_symlink(dir.path() / "links" / "dump.json", dir.path() / "chain");  // a link to a link
+    fs::create_symlink(dir.path() / "new.json", dir.path() / "dangling");          // its target not there yet
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(dir.path() / "fifo", dir.path() / "to-fifo");
+    fs::create_directory(dir.path() / "folder");
+
+    struct Case {
+        const char* name;
+        const char* text;
+        bool ok;
+        fs::path contentAt;  // where the text lands
+    };
+    const Case cases[] = {
+        {"links/dump.json", "one", true, real},
+        {"chain", "two", true, real},
+        {"dangling", "three", true, dir.path() / "new.json"},
+        {"fifo", "x", false, {}},
+        {"to-fifo", "x", false, {}},
+        {"folder", "x", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const fs::path at = dir.path() / c.name;
+        const bool wasLink = fs::is_symlink(at);
+        EXPECT_EQ(pd::WriteFileAtomic(at, std::string_view(c.text), &error), c.ok) << error;
+        EXPECT_EQ(fs::is_symlink(at), wasLink);  // a link stays a link
+        if (c.ok) {
+            EXPECT_EQ(pd::ReadText(c.contentAt), c.text);
+        } else {
+            EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(dir.path() / "fifo"));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "folder"));
+    // Nothing half-written is left in either folder.
+    for (const fs::path& d : {dir.path(), dir.path() / "links"})
+        for (const std::string& name : Listing(d)) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+}
+
+TEST(ReadFile, AFifoIsRefusedAtOnceInsteadOfWaitingForAWriter) {
+    TempDir dir;
+    const auto fifo = dir.path() / "touches.jsonl";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string error;
+    EXPECT_FALSE(pd::ReadText(fifo, &error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_FALSE(pd::ReadStart(fifo, 64, &error));
 }
 
 }  // namespace

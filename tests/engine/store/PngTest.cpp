@@ -105,7 +105,7 @@ TEST(Png, DamagedFilesAreRefusedWithoutCrashing) {
     PutBE(huge, 16, 20000);                        // IHDR width
     PutBE(huge, 29, Crc32(huge.data() + 12, 17));  // IHDR CRC over type + data
     EXPECT_FALSE(pd::DecodePng(huge, &error));
-    EXPECT_NE(error.find("width"), std::string::npos) << error;
+    EXPECT_NE(error.find("20000x64 refused"), std::string::npos) << error;
 
     TempDir dir;
     const auto file = dir.path() / "CameraScreenShot3.png";
@@ -220,6 +220,82 @@ TEST(Png, EncodingRefusesBadSizes) {
     const std::vector<std::uint8_t> short_pixels(2 * 2 * 4 - 1);
     EXPECT_FALSE(pd::EncodePng(short_pixels, 2, 2, &error));
     EXPECT_NE(error.find("expected 16 bytes"), std::string::npos) << error;
+}
+
+// A small real file whose header is made to claim another size: the pixels that follow
+// are far too few, as in a picture bomb.
+std::vector<std::uint8_t> Claiming(std::uint32_t w, std::uint32_t h) {
+    const pd::PngImage img = Pattern(8, 8);
+    std::vector<std::uint8_t> file = *pd::EncodePng(img.rgba, 8, 8);
+    PutBE(file, 16, w);
+    PutBE(file, 20, h);
+    PutBE(file, 29, Crc32(file.data() + 12, 17));
+    return file;
+}
+
+TEST(Png, SizesOutsideTheLimitAreRefusedFromTheHeaderByEveryReader) {
+    const pd::PngSizeLimit photo = pd::ExactPngSize(720, 1080);
+    struct Case {
+        int w, h;
+        pd::PngSizeLimit limit;
+        bool ok;
+    };
+    const Case cases[] = {
+        {720, 1080, photo, true},
+        {721, 1080, photo, false},
+        {720, 1079, photo, false},
+        {2560, 16, pd::kArtPngLimit, true},
+        {16, 2560, pd::kArtPngLimit, true},
+        {2561, 16, pd::kArtPngLimit, false},
+        {16, 2561, pd::kArtPngLimit, false},
+        {2048, 2049, pd::kArtPngLimit, false},  // each side fits, the pixels do not
+        {16384, 16384, pd::kArtPngLimit, false},
+        {16384, 16384, photo, false},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        // Accepted sizes are real pictures; refused ones only claim their size.
+        const std::vector<std::uint8_t> file =
+            c.ok ? *pd::EncodePng(Pattern(c.w, c.h).rgba, c.w, c.h)
+                 : Claiming(static_cast<std::uint32_t>(c.w), static_cast<std::uint32_t>(c.h));
+        const auto path = dir.path() / "CameraScreenShot0.png";
+        ASSERT_TRUE(pd::WriteFileAtomic(path, file));
+        int w = 0, h = 0;
+        std::string e[6];
+        const auto none = [](int, int, int, int, const std::uint8_t*) { return true; };
+        const bool got[6] = {
+            pd::DecodePng(file, &e[0], c.limit).has_value(),
+            pd::DecodePngBands(file, 4096, none, &e[1], c.limit),
+            pd::ReadPngSize(std::span<const std::uint8_t>(file), &w, &h, &e[2], c.limit),
+            pd::ReadPngSize(path, &w, &h, &e[3], c.limit),
+            pd::LoadPng(path, &e[4], c.limit).has_value(),
+            pd::LoadPngBands(path, 4096, none, &e[5], c.limit),
+        };
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_EQ(got[k], c.ok) << "reader " << k << ": " << e[k];
+            if (c.ok) continue;
+            // Refused on the claim itself, not after trying to decode gigabytes.
+            EXPECT_NE(e[k].find("refused"), std::string::npos) << "reader " << k << ": " << e[k];
+            // One line, and the file readers name the file.
+            EXPECT_EQ(e[k].find('\n'), std::string::npos);
+            if (k >= 3) {
+                EXPECT_NE(e[k].find(path.string()), std::string::npos) << e[k];
+            }
+        }
+    }
+}
+
+TEST(Png, EveryShippedPictureFitsTheArtLimit) {
+    std::size_t seen = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(PD_RESOURCES_DIR)) {
+        if (e.path().extension() != ".png") continue;
+        ++seen;
+        int w = 0, h = 0;
+        std::string error;
+        EXPECT_TRUE(pd::ReadPngSize(e.path(), &w, &h, &error)) << error;
+    }
+    EXPECT_GT(seen, 0u);
 }
 
 }  // namespace

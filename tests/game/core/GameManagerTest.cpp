@@ -28,6 +28,11 @@ void WriteText(const std::filesystem::path& p, const std::string& text) {
     std::ofstream(p) << text;
 }
 
+// A photograph as the doll's camera saves it.
+void WritePhoto(const std::filesystem::path& p) {
+    pd::test::WritePng(p, 720, 1080);
+}
+
 // Points a registered handle field of a component at another object or component.
 void SetRef(Component* c, const char* field, const Object* target) {
     const TypeInfo* ti = TypeRegistry::Get().Find(c->TypeName());
@@ -292,7 +297,7 @@ TEST_F(GameManagerTest, ResetDoesNothingAndCoinChangedRefreshesTheCounterWithout
 
 TEST_F(GameManagerTest, TemporariesOfAKilledWriteAreRemovedAtStart) {
     auto folder = s.harness.dataDir() / "CaptureImage";
-    pd::test::WritePng(folder / "CameraScreenShot0.png", 10, 20);
+    WritePhoto(folder / "CameraScreenShot0.png");
     WriteText(folder / ".CameraScreenShot1.png.tmp-a1B2c3", "half a picture");
     WriteText(s.harness.dataDir() / ".configItem.json.tmp-Zz9y8X", "{\"half");
     WriteText(folder / "notes.tmp-a1B2c3", "not ours");
@@ -308,17 +313,18 @@ TEST_F(GameManagerTest, TemporariesOfAKilledWriteAreRemovedAtStart) {
 
 TEST_F(GameManagerTest, PhotographsLoadInOrderSkippingMissingAndBrokenFiles) {
     auto folder = s.harness.dataDir() / "CaptureImage";
-    pd::test::WritePng(folder / "CameraScreenShot0.png", 10, 20);
-    pd::test::WritePng(folder / "CameraScreenShot2.png", 30, 40);
+    WritePhoto(folder / "CameraScreenShot0.png");
+    WritePhoto(folder / "CameraScreenShot2.png");
     WriteText(folder / "CameraScreenShot3.png", "not a picture");
-    pd::test::WritePng(folder / "CameraScreenShot4.png", 50, 60);
-    pd::test::WritePng(folder / "CameraScreenShot9.png", 70, 80);  // beyond the count
+    WritePhoto(folder / "CameraScreenShot4.png");
+    WritePhoto(folder / "CameraScreenShot9.png");  // beyond the count
     s.settings().SetInt("Unlock_", 5);
     Boot();
     ASSERT_EQ(gm->ListSpriteDoll.size(), 3u);
-    EXPECT_EQ(gm->ListSpriteDoll[0]->Rect().width, 10);
-    EXPECT_EQ(gm->ListSpriteDoll[1]->Rect().width, 30);
-    EXPECT_EQ(gm->ListSpriteDoll[2]->Rect().width, 50);
+    EXPECT_EQ(gm->ListSpriteDoll[0]->Name(), "CameraScreenShot0");
+    EXPECT_EQ(gm->ListSpriteDoll[1]->Name(), "CameraScreenShot2");
+    EXPECT_EQ(gm->ListSpriteDoll[2]->Name(), "CameraScreenShot4");
+    EXPECT_EQ(gm->ListSpriteDoll[1]->Rect().width, 720);
     EXPECT_EQ(gm->ListSpriteDoll[1]->PixelsPerUnit(), 1.0f);
     EXPECT_EQ(gm->ListSpriteDoll[1]->Pivot().x, 0.5f);
     EXPECT_EQ(gm->GetSpriteDoll(), gm->ListSpriteDoll[2]);
@@ -333,9 +339,32 @@ TEST_F(GameManagerTest, PhotographsLoadInOrderSkippingMissingAndBrokenFiles) {
     EXPECT_EQ(gm->ListSpriteDoll.size(), 3u);
 }
 
+TEST_F(GameManagerTest, APhotographOfAnotherSizeIsRefusedFromItsHeader) {
+    auto folder = s.harness.dataDir() / "CaptureImage";
+    WritePhoto(folder / "CameraScreenShot0.png");
+    pd::test::WritePng(folder / "CameraScreenShot1.png", 10, 20);
+    // A picture bomb: a small file whose header claims 16384 x 16384.
+    pd::test::WritePng(folder / "CameraScreenShot2.png", 8, 8);
+    {
+        std::fstream f(folder / "CameraScreenShot2.png", std::ios::in | std::ios::out | std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(f)), {});
+        for (int at : {16, 20}) {
+            bytes[static_cast<size_t>(at)] = 0, bytes[static_cast<size_t>(at + 1)] = 0;
+            bytes[static_cast<size_t>(at + 2)] = 0x40, bytes[static_cast<size_t>(at + 3)] = 0;
+        }
+        f.seekp(0);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    s.settings().SetInt("Unlock_", 3);
+    Boot();
+    ASSERT_EQ(gm->ListSpriteDoll.size(), 1u);
+    EXPECT_EQ(LogCount("CameraScreenShot1.png: PNG size 10x20 refused: it must be 720x1080"), 1);
+    EXPECT_EQ(LogCount("CameraScreenShot2.png: PNG size 16384x16384 refused"), 1);
+}
+
 TEST_F(GameManagerTest, ADamagedHugePhotographCountCostsNothing) {
     auto folder = s.harness.dataDir() / "CaptureImage";
-    pd::test::WritePng(folder / "CameraScreenShot1.png", 12, 12);
+    WritePhoto(folder / "CameraScreenShot1.png");
     s.settings().SetInt("Unlock_", 2000000000);
     Boot();
     ASSERT_EQ(gm->ListSpriteDoll.size(), 1u);
