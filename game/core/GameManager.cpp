@@ -159,7 +159,18 @@ void GameManager::ActiveNotiDollHouse(bool isActive) {
 }
 
 void GameManager::PauseGame(bool isPause) {
-    world().time().timeScale = isPause ? 0.0f : 1.0f;
+    _pausedByGame = isPause;
+    ApplyPause();
+}
+
+void GameManager::PauseForAd(bool isShowing) {
+    _pausedForAd = isShowing;
+    ApplyPause();
+    if (SFXManager* s = sfx()) s->PauseForAd(isShowing);
+}
+
+void GameManager::ApplyPause() {
+    world().time().timeScale = _pausedByGame || _pausedForAd ? 0.0f : 1.0f;
     if (SFXManager* s = sfx()) s->CheckPause();
 }
 

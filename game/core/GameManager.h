@@ -72,6 +72,10 @@ public:
 
     // Time scale 0 (pause) or 1, then the sound manager follows.
     void PauseGame(bool isPause);
+    // A full-screen ad covers the game: game time, the story's sequences and every sound
+    // hold until it leaves, apart from any pause the game asked for itself.
+    void PauseForAd(bool isShowing);
+    bool IsPausedForAd() const { return _pausedForAd; }
     void EmitEvent(Configs::EVEN_TYPE eventType);
 
     void StartLoading();
@@ -140,6 +144,9 @@ private:
     RoutineHandle _checkConnection;
     bool _warnedNoUi = false;
     bool _saveNoticeShown = false;
+    bool _pausedByGame = false;  // consent form, pausing pop-ups
+    bool _pausedForAd = false;   // a full-screen ad is up
+    void ApplyPause();
     // Made in Awake, so a copy never answers for the original.
     std::shared_ptr<NimbrelSDK::IGameHooks> sdkHooks_;
 };

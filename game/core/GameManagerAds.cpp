@@ -29,6 +29,7 @@ public:
     bool IsShowMrec() override { return gm_.IsShowMrec; }
     bool IsShowDollHouse() override { return gm_.IsShowDollHouse; }
     void PauseGame(bool isPause) override { gm_.PauseGame(isPause); }
+    void OnFullScreenAd(bool isShowing) override { gm_.PauseForAd(isShowing); }
     void OnRemoteFetched() override { gm_.EmitEvent(Configs::EVEN_TYPE::REMOTE_FETCHED); }
     void ShowToast(const std::string& message) override {
         if (UiHooks* ui = gm_.UI()) ui->ShowToast(message);

@@ -125,6 +125,14 @@ void SFXManager::CheckPause() {
     }
 }
 
+void SFXManager::PauseForAd(bool isShowing) {
+    for (AudioSource* s : {_musicAudio.get(), _soundAudio.get()}) {
+        if (!s) continue;
+        if (isShowing) s->Pause();
+        else s->UnPause();
+    }
+}
+
 void SFXManager::PlaySound(Configs::SOUND_INDEX soundIndex, float volume) {
     if (!UserData::IsSound() || !_soundAudio) return;
     if (soundIndex == Configs::SOUND_INDEX::STAR) {

@@ -34,6 +34,8 @@ public:
     void CheckAudio();
     // Voices and scripted sounds hold while the time scale is not 1.
     void CheckPause();
+    // Behind a full-screen ad the music and the effects hold too; they go on where they were.
+    void PauseForAd(bool isShowing);
     void PlaySound(Configs::SOUND_INDEX soundIndex, float volume = 1.0f);
     // Plays on the scene's manager; silent when there is none.
     static void Play(Configs::SOUND_INDEX soundIndex) {

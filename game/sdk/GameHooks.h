@@ -26,6 +26,9 @@ public:
     virtual bool IsShowDollHouse() { return false; }
     // Game time stops (true) or runs again (false). The default sets the time scale.
     virtual void PauseGame(bool isPause);
+    // A full-screen ad (interstitial, rewarded, app-open) came onto the screen (true) or left
+    // it (false). The game holds still behind it; the default does nothing.
+    virtual void OnFullScreenAd(bool isShowing) { (void)isShowing; }
     // Remote values were stored: the game's REMOTE_FETCHED event.
     virtual void OnRemoteFetched() {}
 

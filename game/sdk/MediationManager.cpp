@@ -4,6 +4,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/sdk/Banner.h"
 #include "game/sdk/CloudServicesManager.h"
+#include "game/sdk/GameHooks.h"
 #include "game/sdk/Interstitials.h"
 #include "game/sdk/NB_Data.h"
 #include "game/sdk/NB_Utils.h"
@@ -142,6 +143,7 @@ void MediationManager::ShowBanner(bool isEnable) {
 void MediationManager::ToggleIsShowingAds(bool isShowing) {
     if (isShowingAds_ == isShowing) return;
     isShowingAds_ = isShowing;
+    if (auto* self = Instance()) Hooks(self->world()).OnFullScreenAd(isShowing);
     if (onAdsStateChange) onAdsStateChange(isShowing);
 }
 

@@ -32,6 +32,7 @@ public:
         if (ads_) ads_->ShowRewarded(std::move(callBack));
         else if (callBack) callBack(false);
     }
+    bool IsShowingAds() const { return ads_ && ads_->IsShowingAds(); }
     bool RemoteBool(const std::string& key) const { return ads_ && ads_->RemoteBool(key); }
     int RemoteInt(const std::string& key) const { return ads_ ? ads_->RemoteInt(key) : 0; }
 

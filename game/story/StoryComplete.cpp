@@ -158,6 +158,9 @@ Routine StoryComplete::CoinsAndClose(int value) {
     UserData::SetCoin(UserData::Coin() + value);
     co_await Wait(1.2f);
     if (value == kDeclineCoins) StoryAds(world()).ShowInterstitial();
+    // The diary's turn to the next chapter is the chapter's reveal: it waits for the player
+    // to come back from the ad.
+    co_await Until([w] { return !StoryAds(*w).IsShowingAds(); });
     OnHide([] {
         if (GameManager* gm = GameManager::Instance()) {
             gm->IsHome = true;

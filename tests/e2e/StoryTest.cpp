@@ -55,9 +55,10 @@ std::vector<std::string> EventNames(const std::filesystem::path& file) {
 TEST(StoryE2E, AutoplayFromAFreshInstallPlaysTwoChaptersToTheHomeDiaryOfTheThird) {
     namespace fs = std::filesystem;
     fs::path dir = MakeTempDir();
-    // Long enough for both chapters and the home diary of the third; too short to finish it.
+    // Long enough for both chapters and the home diary of the third (the game holds still
+    // behind each full-screen ad); too short to finish it.
     GameRun r = RunGame({"--headless", "--size", "270x480", "--data-dir", dir.string(), "--consent", "accept", "--ads",
-                         "fill", "--autoplay", "--seed", "1", "--run-for", "106"},
+                         "fill", "--autoplay", "--seed", "1", "--run-for", "118"},
                         280);
     ASSERT_EQ(r.status, 0) << r.err;
     std::string log = ReadAll(dir / "paperdoll.log");

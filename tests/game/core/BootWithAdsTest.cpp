@@ -6,10 +6,17 @@
 #include <string>
 
 #include "CoreFixture.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/tween/Tweens.h"
 #include "game/ads/AdsBoot.h"
 #include "game/core/GameBoot.h"
+#include "game/core/SFXManager.h"
 #include "game/sdk/Install.h"
+#include "game/sdk/MediationManager.h"
+#include "platform/MediationService.h"
 #include "platform/Options.h"
+#include "platform/PlatformServices.h"
 
 using namespace pd;
 using namespace pd::game;
@@ -18,12 +25,12 @@ namespace {
 
 class BootWithAdsTest : public ::testing::Test {
 protected:
-    void Start(const std::string& consent = "accept") {
+    void Start(const std::string& consent = "accept", float autoclose = 1.0f) {
         std::string err;
         ASSERT_TRUE(game::Boot(s.world(), &err)) << err;
         platform::Options o;
         o.ads = "fill";
-        o.adAutoclose = 1.0f;
+        o.adAutoclose = autoclose;
         o.consent = consent;
         o.dataDir = s.harness.dataDir().string();
         o.resourcesDir = Resources::DefaultRoot().string();
@@ -91,6 +98,56 @@ TEST_F(BootWithAdsTest, DeclinedConsentStillBootsWithNonPersonalisedAds) {
     EXPECT_EQ(LogCount("AOA: Initializing"), 1) << Log();
     EXPECT_GE(LogCount("mediation: consent not given"), 1) << Log();
     EXPECT_EQ(s.world().time().timeScale, 1.0f);
+}
+
+TEST_F(BootWithAdsTest, AFullScreenAdHoldsGameTimeAndSoundsUntilItCloses) {
+    s.settings().SetInt("CurrentLevel", 2);
+    s.settings().SetInt("IsFirstOpen", 1);
+    Start("accept", 2.0f);
+    auto* p = platform::PlatformServices::Of(s.world());
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(
+        s.harness.StepUntil([&] { return LogCount("returning player") > 0 && !p->adScreen().IsShowing(); }, 15.0f))
+        << Log();
+    ASSERT_TRUE(s.harness.StepUntil([&] { return p->mediation().IsInterstitialReady(); }, 5.0f));
+
+    // A story sequence and a tween on game time, as the chapter's scene runs them.
+    GameObject* actor = s.world().CreateGameObject("Actor");
+    Tweens::MoveX(actor->transform(), 10.0f, 4.0f).SetEase(Ease::Linear);
+    s.harness.StepSeconds(1.0f);
+    const float xBefore = actor->transform()->position().x;
+
+    NimbrelSDK::MediationManager::ShowInterstitials(true);
+    ASSERT_TRUE(s.harness.StepUntil([&] { return p->adScreen().IsShowing(); }, 1.0f));
+    EXPECT_EQ(s.world().time().timeScale, 0.0f);
+    const double gameTime = s.world().time().time;
+    SFXManager* sfx = SFXManager::Instance();
+    ASSERT_NE(sfx, nullptr);
+    for (AudioSource* a : {sfx->musicAudio(), sfx->soundAudio(), sfx->dialogAudio(), sfx->scriptedAudio()})
+        if (a) {
+            EXPECT_TRUE(a->IsPaused());
+        }
+
+    // A pausing pop-up opened over the ad's time keeps the game paused after the ad.
+    gm->PauseGame(true);
+    s.harness.StepSeconds(1.0f);
+    EXPECT_EQ(s.world().time().time, gameTime);
+    EXPECT_FLOAT_EQ(actor->transform()->position().x, xBefore);
+    ASSERT_TRUE(s.harness.StepUntil([&] { return !p->adScreen().IsShowing(); }, 3.0f));
+    s.harness.Step();
+    EXPECT_EQ(s.world().time().timeScale, 0.0f);
+    EXPECT_FALSE(sfx->musicAudio()->IsPaused());
+    gm->PauseGame(false);
+    EXPECT_EQ(s.world().time().timeScale, 1.0f);
+
+    // It goes on from where it stood.
+    s.harness.Step();
+    EXPECT_GT(actor->transform()->position().x, xBefore);
+    EXPECT_LT(actor->transform()->position().x, xBefore + 0.1f);
+    for (AudioSource* a : {sfx->dialogAudio(), sfx->scriptedAudio()})
+        if (a) {
+            EXPECT_FALSE(a->IsPaused());
+        }
 }
 
 }  // namespace

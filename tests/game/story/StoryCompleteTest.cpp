@@ -86,6 +86,22 @@ TEST_F(StoryCompleteTest, DeclineWorksOnlyAfterTwoAndAHalfSecondsAndPaysAHundred
     EXPECT_FALSE(view->gameObject()->activeSelf());
 }
 
+TEST_F(StoryCompleteTest, AfterDecliningThePopUpClosesOnlyOnceTheInterstitialHasGone) {
+    ads->showInterstitial = [this] {
+        interstitials.push_back(Now());
+        ads->showingAds = true;
+    };
+    Open();
+    At(2.6f);
+    view->OnClickNothanks();
+    h.StepUntil([&] { return !interstitials.empty(); }, 3);
+    h.StepSeconds(2.0f);
+    EXPECT_TRUE(view->gameObject()->activeSelf()) << "the diary's turn would play under the ad";
+    ads->showingAds = false;
+    h.StepSeconds(0.5f);
+    EXPECT_FALSE(view->gameObject()->activeSelf());
+}
+
 TEST_F(StoryCompleteTest, TheAdPathPaysThreeHundredWithoutAnInterstitialAndAFailedAdPaysNothing) {
     Open();
     rewardedResult = false;

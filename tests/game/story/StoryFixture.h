@@ -26,12 +26,13 @@ public:
     std::function<void(std::function<void(bool)>)> showRewarded;
     std::function<bool(const std::string&)> remoteBool;
     std::function<int(const std::string&)> remoteInt;
+    bool showingAds = false;  // a full-screen ad is up
 
     void ShowRewarded(std::function<void(bool)> callBack) override {
         if (showRewarded) showRewarded(std::move(callBack));
     }
     void ShowInterstitialOnFlip() override {}
-    bool IsShowingAds() override { return false; }
+    bool IsShowingAds() override { return showingAds; }
     void ShowMrec(bool) override {}
     void LogEvent(const std::string&) override {}
     bool RemoteBool(const std::string& key) override { return remoteBool && remoteBool(key); }
@@ -57,6 +58,7 @@ protected:
     void SetUp() override {
         game::RegisterTypes();
         auto& s = *h.world().CreateGameObject("Ads")->AddComponent<StoryAdsProbe>();
+        ads = &s;
         s.trackEvent = [this](const std::string& e) { events.push_back(e); };
         s.attributionEvent = [this](const std::string& e) { attributions.push_back(e); };
         s.showInterstitial = [this] { interstitials.push_back(static_cast<float>(h.world().time().time)); };
@@ -78,6 +80,7 @@ protected:
 
     GameHarness h;
     game::Session session{h.host()};
+    StoryAdsProbe* ads = nullptr;
     std::vector<std::string> events, attributions;
     std::vector<float> interstitials;
     int rewardedRequests = 0;
