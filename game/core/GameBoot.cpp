@@ -12,6 +12,7 @@
 #include "game/core/SFXManager.h"
 #include "game/core/UserData.h"
 
+#include "game/dollhouse/DollHouseTypes.h"
 #include "game/dressup/DressupTypes.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/rewards/RewardsTypes.h"
@@ -35,6 +36,7 @@ void RegisterTypes() {
     RegisterDressupTypes();
     RegisterStoryTypes();
     RegisterRewardsTypes();
+    RegisterDollHouseTypes();
 }
 
 Session::Session(EngineHost& host) : store_(host.settings()) {

@@ -239,9 +239,10 @@ void ObjectsManager::ShowDollSparklingBoxSmall(Vec3 pos) {
     SFXManager::Play(Configs::SOUND_INDEX::SPARKLE);
 }
 
-void ObjectsManager::ShowEffDollHouse(Vec3 pos) {
-    Spawn(_effDollHouse.Get(), pos);
+GameObject* ObjectsManager::ShowEffDollHouse(Vec3 pos) {
+    GameObject* go = Spawn(_effDollHouse.Get(), pos);
     SFXManager::Play(Configs::SOUND_INDEX::SPARKLE);
+    return go;
 }
 
 void ObjectsManager::ShowDollEquip(Vec3 pos) {

@@ -66,7 +66,8 @@ public:
     ChatBox* ShowCustomChatbox(Vec3 position);
     void ShowDollSparklingBox(Vec3 pos);
     void ShowDollSparklingBoxSmall(Vec3 pos);
-    void ShowEffDollHouse(Vec3 pos);
+    // The sparkle's copy (the doll house puts it on its own layer), or null.
+    GameObject* ShowEffDollHouse(Vec3 pos);
     void ShowDollEquip(Vec3 pos);
     void ShowScoreEffect(Vec3 startPos, Vec3 endPos, Callback callBack);
     ItemInspector* CreateItemInspection(int index);

@@ -1,0 +1,371 @@
+#include "game/dollhouse/DollHouseController.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/World.h"
+#include "engine/input/InputService.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/store/StoreService.h"
+#include "game/core/AdsHooks.h"
+#include "game/core/Configs.h"
+#include "game/core/GameManager.h"
+#include "game/core/UiHooks.h"
+#include "game/core/UserData.h"
+#include "game/core/Utils.h"
+#include "game/dollhouse/DollHouseScene.h"
+#include "game/ui/CameraController.h"
+#include "game/ui/UIManager.h"
+
+namespace pd::game {
+
+namespace {
+
+std::string PhotoKey(int room) {
+    return std::string(Configs::DOLL_IN_ROOM) + std::to_string(room);
+}
+
+std::string Describe(const SaveItemDataDollHouse& r) {
+    return "{room " + std::to_string(r.IdRoom) + ", spot " + std::to_string(r.Id) + ", variant " +
+           std::to_string(r.IdSprite) + "}";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void DollHouseController::Awake() {
+    Singleton<DollHouseController>::Awake();
+    world().services().Provide<DollHouseHooks>(this);
+}
+
+void DollHouseController::OnDestroy() {
+    world().services().Withdraw<DollHouseHooks>(this);
+    Singleton<DollHouseController>::OnDestroy();
+}
+
+void DollHouseController::Start() {
+    if (!_loaded) {
+        LoadFromJson();
+        LoadDollDataFromJson();
+    }
+}
+
+std::filesystem::path DollHouseController::ConfigItemPath() const {
+    StoreService* store = StoreService::Of(world());
+    return store ? store->dataFolder() / dollhouse::kConfigItemFile : std::filesystem::path();
+}
+
+std::filesystem::path DollHouseController::ListDollPath() const {
+    StoreService* store = StoreService::Of(world());
+    return store ? store->dataFolder() / dollhouse::kListDollFile : std::filesystem::path();
+}
+
+// ---------------------------------------------------------------- files
+
+void DollHouseController::LoadFromJson() {
+    _loaded = true;
+    const auto path = ConfigItemPath();
+    if (path.empty()) return;
+    dollhouse::ReadReport r = dollhouse::ReadMyJson(path, ListDataConfigs);
+    if (r.missing) return;
+    if (!r.ok) {
+        Log::Warning("doll house: " + path.string() + " cannot be read (" + r.problem +
+                     "); the furniture starts from its defaults and the next save writes a clean file");
+        return;
+    }
+    Log::Info("doll house: read " + path.string() + ": " + dollhouse::ToJson(ListDataConfigs));
+    if (!r.problem.empty())
+        Log::Warning("doll house: " + path.string() + ": " + r.problem +
+                     "; those are left out and the next save writes a clean file");
+}
+
+void DollHouseController::LoadDollDataFromJson() {
+    const auto path = ListDollPath();
+    if (!path.empty()) {
+        dollhouse::ReadReport r = dollhouse::ReadDollList(path, DataDollDataInRoom);
+        if (!r.missing && !r.ok)
+            Log::Warning("doll house: " + path.string() + " cannot be read (" + r.problem +
+                         "); the photographs' order is taken from the settings");
+        else if (!r.missing && !r.problem.empty())
+            Log::Warning("doll house: " + path.string() + ": " + r.problem +
+                         "; those are left out and the next save writes a clean file");
+    }
+    ReconcilePhotographs();
+}
+
+void DollHouseController::ReconcilePhotographs() {
+    // The settings say which rooms show a photograph; the file only keeps their order. A run
+    // killed between the two writes, or a damaged file, is mended here.
+    auto& list = DataDollDataInRoom.ListIndexDollInRoom;
+    std::vector<int> kept;
+    for (int room : list)
+        if (UserData::GetInt(PhotoKey(room), -2) != -2) kept.push_back(room);
+    for (int room = 0; room < dollhouse::kRoomCount; ++room)
+        if (UserData::GetInt(PhotoKey(room), -2) != -2 && std::find(kept.begin(), kept.end(), room) == kept.end())
+            kept.push_back(room);
+    list = std::move(kept);
+    if (UserData::CountOfDoll() != static_cast<int>(list.size()))
+        UserData::SetCountOfDoll(static_cast<int>(list.size()));
+}
+
+void DollHouseController::ReportSaveFailure(const std::string& error) {
+    Log::Error("doll house: " + error);
+    if (auto* ui = world().services().Find<UiHooks>()) ui->ShowSaveFailedNotice();
+}
+
+void DollHouseController::SaveToJson() {
+    const auto path = ConfigItemPath();
+    if (path.empty()) return;
+    std::string err;
+    if (!dollhouse::WriteMyJson(path, ListDataConfigs, &err)) return ReportSaveFailure(err);
+    Log::Info("doll house: saved " + path.string());
+}
+
+void DollHouseController::SaveToJsonListDoll() {
+    const auto path = ListDollPath();
+    if (path.empty()) return;
+    std::string err;
+    if (!dollhouse::WriteDollList(path, DataDollDataInRoom, &err)) return ReportSaveFailure(err);
+    Log::Info("doll house: saved " + path.string());
+}
+
+// ---------------------------------------------------------------- opening
+
+RoomController* DollHouseController::Room(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= ListRoom.size()) return nullptr;
+    return ListRoom[static_cast<size_t>(index)].Get();
+}
+
+void DollHouseController::InitData() {
+    if (!_loaded) {
+        LoadFromJson();
+        LoadDollDataFromJson();
+    }
+    auto fits = [this](const SaveItemDataDollHouse& r) {
+        RoomController* room = Room(r.IdRoom);
+        ItemDollHouse* spot = room ? room->spot(r.Id) : nullptr;
+        return spot && r.IdSprite >= 0 && static_cast<size_t>(r.IdSprite) < spot->variants().size();
+    };
+    auto& records = ListDataConfigs.ListDataToJson;
+    for (const SaveItemDataDollHouse& r : records) {
+        if (!fits(r)) {
+            // Stops here, as a record that does not fit can say nothing about the ones after
+            // it; they stay in the file. The misfits go at the next save.
+            size_t misfits = static_cast<size_t>(
+                std::count_if(records.begin(), records.end(), [&](const auto& x) { return !fits(x); }));
+            Log::Warning("load fail: " + ConfigItemPath().string() + " record " + Describe(r) +
+                         " does not fit the house; " + std::to_string(misfits) +
+                         (misfits == 1 ? " record goes" : " records go") + " at the next save");
+            records.erase(std::remove_if(records.begin(), records.end(), [&](const auto& x) { return !fits(x); }),
+                          records.end());
+            return;
+        }
+        Room(r.IdRoom)->spot(r.Id)->SetData(r.IdSprite);
+    }
+}
+
+void DollHouseController::UnlockRoom() {
+    const int level = UserData::CurrentLevel();
+    for (size_t i = 0; i < ListRoom.size(); ++i) {
+        RoomController* room = ListRoom[i].Get();
+        if (!room || level < room->openLevel()) continue;
+        room->ActiveAnimUnLock();
+        UserData::SetIndexUnlockRoom(static_cast<int>(i) + 1);
+    }
+}
+
+void DollHouseController::UnlockIndexRoom(int index) {
+    const int n = std::min(index, RoomCount());
+    for (int i = 0; i < n; ++i)
+        if (RoomController* room = Room(i)) room->ActiveIcLock(false);
+}
+
+void DollHouseController::ActiveTut(bool isActive) {
+    if (GameObject* t = _tut.Get()) t->SetActive(isActive);
+}
+
+std::optional<int> DollHouseController::RoomOpenLevel(int index) const {
+    if (RoomController* room = Room(index)) return room->openLevel();
+    return std::nullopt;
+}
+
+void DollHouseController::SetDollInRoom(int room, std::shared_ptr<Sprite> photo) {
+    RoomController* r = Room(room);
+    if (!r) return;
+    r->SetSpriteDoll(std::move(photo));
+    r->IsHasDoll = true;
+}
+
+// ---------------------------------------------------------------- photographs
+
+void DollHouseController::SetSpriteDollInRoom() {
+    RoomController* room = RoomSelected.Get();
+    GameManager* gm = GameManager::Instance();
+    std::shared_ptr<Sprite> photo = gm ? gm->GetSpriteDoll() : nullptr;
+    Log::Info("count " + std::to_string(UserData::CountOfDoll()));
+    // No photograph taken yet, or no room open: nothing to hang.
+    if (!room || !photo) return;
+    auto& list = DataDollDataInRoom.ListIndexDollInRoom;
+    const int index = room->indexRoom();
+    const int photoNumber = static_cast<int>(gm->ListSpriteDoll.size()) - 1;
+    // A room that shows one gets the new one in its place; otherwise, with three up, the
+    // oldest comes down first.
+    int evicted = -1;
+    if (!room->IsHasDoll && static_cast<int>(list.size()) >= kMaxPhotographs) evicted = list.front();
+    bool stored = UserData::Transact([&] {
+        if (evicted >= 0 && !UserData::SetInt(PhotoKey(evicted), -2)) return false;
+        if (!UserData::SetInt(PhotoKey(index), photoNumber)) return false;
+        std::vector<int> next = list;
+        if (evicted >= 0) next.erase(next.begin());
+        if (std::find(next.begin(), next.end(), index) == next.end()) next.push_back(index);
+        UserData::SetCountOfDoll(static_cast<int>(next.size()));
+        return true;
+    });
+    if (!stored) {
+        ReportSaveFailure("the photograph's room could not be stored in settings.db");
+        return;
+    }
+    if (evicted >= 0) {
+        if (RoomController* old = Room(evicted)) {
+            old->SetSpriteDoll(nullptr);
+            old->IsHasDoll = false;
+        }
+        list.erase(list.begin());
+    }
+    room->SetSpriteDoll(photo);
+    room->IsHasDoll = true;
+    if (std::find(list.begin(), list.end(), index) == list.end()) list.push_back(index);
+    SaveToJsonListDoll();
+}
+
+// ---------------------------------------------------------------- spots
+
+void DollHouseController::CheckSetAnimItem(ItemDollHouse* item, int index) {
+    RoomController* selected = RoomSelected.Get();
+    ItemDollHouse* current = selected ? selected->ItemSelected.Get() : nullptr;
+    if (current && current != item) {
+        current->SetActiveAnim(false);
+        selected->ItemSelected = item;
+        if (item) item->SetActiveAnim(true);
+    }
+    if (RoomController* room = Room(index)) room->ItemSelected = item;
+    IndexRoomSelected = index;
+}
+
+void DollHouseController::ScaleItemWWhenClick(const std::string& catalog) {
+    RoomController* room = RoomSelected.Get();
+    if (!room) return;
+    for (ItemDollHouse* s : room->spots()) {
+        if (!s->catalog() || s->catalog()->name != catalog) continue;
+        if (ItemDollHouse* current = room->ItemSelected.Get()) current->SetActiveAnim(false);
+        room->ItemSelected = s;
+        s->SetActiveAnim(true);
+    }
+}
+
+void DollHouseController::UpdateItem(const ItemDollHouseRef& itemSO) {
+    RoomController* room = RoomSelected.Get();
+    ItemDollHouse* spot = room ? room->ItemSelected.Get() : nullptr;
+    if (spot && itemSO) spot->UpdateItem(itemSO);
+}
+
+void DollHouseController::SaveDataItem(int idSprite) {
+    RoomController* room = RoomSelected.Get();
+    ItemDollHouse* spot = room ? room->ItemSelected.Get() : nullptr;
+    if (!spot) return;
+    SaveItemDataDollHouse record{spot->id(), idSprite, room->indexRoom()};
+    auto& records = ListDataConfigs.ListDataToJson;
+    auto it = std::find_if(records.begin(), records.end(), [&](const SaveItemDataDollHouse& r) {
+        return r.Id == record.Id && r.IdRoom == IndexRoomSelected;
+    });
+    if (it != records.end()) *it = record;
+    else records.push_back(record);
+    SaveToJson();
+}
+
+void DollHouseController::ResetDataRoom() {
+    RoomController* room = RoomSelected.Get();
+    if (room) room->LockItemInRoom(true);
+    isClickRoom = true;
+    if (UIManager* ui = UIManager::Instance())
+        if (GameObject* back = ui->btnBack()) back->SetActive(true);
+    if (room) {
+        if (ItemDollHouse* s = room->ItemSelected.Get()) s->SetActiveAnim(false);
+        room->ItemSelected = nullptr;
+    }
+    RoomSelected = nullptr;
+}
+
+// ---------------------------------------------------------------- camera, panel, taps
+
+Camera* DollHouseController::HouseCamera() const {
+    CameraController* cc = CameraController::Instance();
+    return cc ? cc->Cam_DollHouse.Get() : nullptr;
+}
+
+const DataMoveCamera* DollHouseController::MoveCameraFor(int index) const {
+    for (const DataMoveCamera& m : ListDataMoveCamera)
+        if (m.IndexRoom == index) return &m;
+    return nullptr;
+}
+
+DollHouseScene* DollHouseController::Panel() const {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return nullptr;
+    if (!ui->DollHouseScene) ui->ShowDollHouseScene();
+    return dynamic_cast<DollHouseScene*>(ui->DollHouseScene.Get());
+}
+
+void DollHouseController::Update() {
+    Input* in = InputService::Of(world());
+    if (!in || !in->GetMouseButtonUp(0)) return;
+    GameManager* gm = GameManager::Instance();
+    if (gm && !gm->IsShowDollHouse) return;
+    RouteTap();
+}
+
+void DollHouseController::RouteTap() {
+    UiHooks* ui = world().services().Find<UiHooks>();
+    if (ui && ui->IsPopupShowing()) return;
+    if (Utils::IsOverUI(world())) return;
+    Camera* cam = HouseCamera();
+    Input* in = InputService::Of(world());
+    if (!cam || !in) return;
+    ScreenPoint p = in->MousePosition();
+    auto hits = Physics::RaycastAll(world(), cam->ScreenPointToRay({p.x, p.y}), 500.0f,
+                                    1u << static_cast<unsigned>(gameObject()->layer()));
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    for (const RaycastHit& h : hits) {
+        if (!h.gameObject) continue;
+        if (ItemDollHouse* s = h.gameObject->GetComponent<ItemDollHouse>(); s && !s->isLock) {
+            s->OnTap();
+            return;
+        }
+    }
+    for (const RaycastHit& h : hits) {
+        if (!h.gameObject) continue;
+        if (RoomController* r = h.gameObject->GetComponent<RoomController>()) {
+            r->OnCLickRoom();
+            return;
+        }
+    }
+}
+
+void DollHouseController::RegisterType() {
+    TypeBuilder<DataMoveCamera>("DataMoveCamera")
+        .Field("IndexRoom", &DataMoveCamera::IndexRoom)
+        .Field("FOV", &DataMoveCamera::FOV)
+        .Field("PosMoveCamera", &DataMoveCamera::PosMoveCamera);
+    TypeBuilder<DollHouseController>("DollHouseController")
+        .Field("ListDataMoveCamera", &DollHouseController::ListDataMoveCamera)
+        .Field("ListRoom", &DollHouseController::ListRoom)
+        .Field("_tut", &DollHouseController::_tut);
+}
+
+}  // namespace pd::game
