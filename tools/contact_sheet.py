@@ -41,20 +41,33 @@ def main():
     if not pictures:
         sys.exit(f"contact_sheet: no PNG under {root}")
 
-    cmd = [montage, "-background", args.background, "-fill", "#4A2A3C", "-pointsize", "13"]
-    for p in pictures:
-        rel = os.path.relpath(p, art)[:-4]
-        size = subprocess.run(["identify", "-format", "%wx%h", p], capture_output=True, text=True).stdout
-        w, _, h = size.partition("x")
-        # small sprites (particles, confetti) are shown enlarged, so their shape can be judged
-        small = w.isdigit() and h.isdigit() and max(int(w), int(h)) * 2 <= args.tile
-        cmd += ["-label", f"{rel}\n{size}" + (" (x2)" if small else ""), p + ("[200%]" if small else "")]
+    # ImageMagick's default policy refuses pictures over 16K pixels a side, so a large set goes
+    # on several sheets: out.png, out-2.png, ...
+    font = os.path.join(args.resources, "Fonts", "Main.ttf")
     t = args.tile
-    cmd += ["-geometry", f"{t}x{t}>+8+8", "-tile", f"{args.columns}x", args.out]
-    r = subprocess.run(cmd)
-    if r.returncode != 0:
-        sys.exit(f"contact_sheet: montage failed ({r.returncode})")
-    print(f"contact_sheet: {len(pictures)} pictures -> {args.out}")
+    rows = max(1, 12000 // (t + 16 + 34))
+    per_sheet = rows * args.columns
+    pages = [pictures[i:i + per_sheet] for i in range(0, len(pictures), per_sheet)]
+    stem, ext = os.path.splitext(args.out)
+    written = []
+    for n, page in enumerate(pages):
+        out = args.out if n == 0 else "%s-%d%s" % (stem, n + 1, ext or ".png")
+        cmd = [montage, "-background", args.background, "-fill", "#4A2A3C", "-pointsize", "13"]
+        if os.path.exists(font):
+            cmd += ["-font", font]  # ImageMagick's default font may not be installed
+        for p in page:
+            rel = os.path.relpath(p, art)[:-4]
+            size = subprocess.run(["identify", "-format", "%wx%h", p], capture_output=True, text=True).stdout
+            w, _, h = size.partition("x")
+            # small sprites (particles, confetti) are shown enlarged, so their shape can be judged
+            small = w.isdigit() and h.isdigit() and max(int(w), int(h)) * 2 <= t
+            cmd += ["-label", f"{rel}\n{size}" + (" (x2)" if small else ""), p + ("[200%]" if small else "")]
+        cmd += ["-geometry", f"{t}x{t}>+8+8", "-tile", f"{args.columns}x", out]
+        r = subprocess.run(cmd)
+        if r.returncode != 0:
+            sys.exit(f"contact_sheet: montage failed ({r.returncode}) on {out}")
+        written.append(out)
+    print(f"contact_sheet: {len(pictures)} pictures -> {', '.join(written)}")
 
 
 if __name__ == "__main__":

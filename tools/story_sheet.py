@@ -16,13 +16,28 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def lines(node, lang):
+    """The lines of one language's holder, each with its label: (text, size, box w, box h)."""
     for c in node.get("children", []):
         if c["name"] == lang:
-            return [ch["components"][1]["text"] for ch in c["children"]]
+            out = []
+            for ch in c["children"]:
+                rect, label = ch["components"][0], ch["components"][1]
+                w, h = rect["sizeDelta"]
+                out.append((label["text"], label["fontSize"], w, h))
+            return out
         found = lines(c, lang)
         if found:
             return found
     return []
+
+
+def boxed(text, size, w, h, font, out, scale=1.5):
+    """One line drawn in its own box the way the game lays it out: wrapped at the box width and
+    cut to the box height, so a line that would lose its last word shows cut here too."""
+    subprocess.run(["convert", "-background", "#FFFBF4", "-fill", "#6E3F55", "-font", font, "-pointsize",
+                    str(round(size * scale)), "-size", "%dx" % round(w * scale), "caption:" + text, "-gravity", "northwest",
+                    "-extent", "%dx%d" % (round(w * scale), round(h * scale)), "-bordercolor", "#F2C9D6", "-border", "1", out],
+                   check=True)
 
 
 def main():
@@ -48,9 +63,16 @@ def main():
             tiles.append(os.path.join(res, pic + ".png"))
             for i, lang in enumerate(("Text_en", "Text_vi")):
                 t = os.path.join(tmp, "s%02d_%d.png" % (k, i))
-                text = "\n".join([data["_textGoalData"][i], ""] + lines(story, lang))
-                subprocess.run(["convert", "-size", "672x378", "xc:#FFFBF4", "-font", font, "-pointsize", "28",
-                                "-fill", "#6E3F55", "-gravity", "west", "-annotate", "+30+0", text,
+                parts = []
+                for j, (text, size, w, h) in enumerate(lines(story, lang)):
+                    parts.append(os.path.join(tmp, "l%02d_%d_%d.png" % (k, i, j)))
+                    boxed(text, size, w, h, font, parts[-1])
+                goal = os.path.join(tmp, "g%02d_%d.png" % (k, i))
+                subprocess.run(["convert", "-background", "#FFFBF4", "-fill", "#6E3F55", "-font", font, "-pointsize",
+                                "26", "label:" + data["_textGoalData"][i], goal], check=True)
+                subprocess.run(["convert", "-size", "672x378", "xc:#FFFBF4", "(", goal] + parts +
+                               ["-background", "#FFFBF4", "-append", ")",
+                                "-gravity", "west", "-geometry", "+24+0", "-composite",
                                 os.path.join(res, art + ".png"), "-gravity", "southeast", "-geometry", "+12+12",
                                 "-composite", t], check=True)
                 tiles.append(t)

@@ -447,10 +447,19 @@ def sprite(name, art, pos, order, layer=LAYER_3D, extra=None, scale=None, active
     return o
 
 
+BUBBLE_SCREEN_HALF = 13.4
+BUBBLE_HALF_WIDTH = 640 / 48 / 2  # Art/ui/bubble/bubble at ppu 48
+
+
 def bubble(name, family, line, tip, rest, scale, layer=LAYER_3D, order=60, at=""):
     """A speech bubble: body, tail pointing down to the speaker, text in a world canvas. `at` is
     the bubble's path from the template root (handles are written from there)."""
     at = at or name
+    if layer == LAYER_3D:
+        # Inside the narrowest phone screen (9:20, half width 13.6 at the chapter's depth): a
+        # bubble near an edge moves in and its tail turns back to the speaker.
+        room = BUBBLE_SCREEN_HALF - BUBBLE_HALF_WIDTH * scale
+        rest = (max(-room, min(room, rest[0])), rest[1])
     tail_x = max(-3.6, min(3.6, (tip[0] - rest[0]) / scale))
     flip = tail_x < 0
     return {
@@ -468,9 +477,24 @@ def bubble(name, family, line, tip, rest, scale, layer=LAYER_3D, order=60, at=""
              "children": [{"name": "Text", "layer": layer,
                            "components": [{"type": "RectTransform", "sizeDelta": [560, 210]},
                                           {"type": "Text", "text": "", "font": "Fonts/Main", "fontSize": 60,
-                                           "alignment": "MiddleCenter", "color": INK, "supportRichText": True}]}]},
+                                           "alignment": "MiddleCenter", "color": INK, "supportRichText": True,
+                                           # a third line shrinks the text instead of dropping out
+                                           "resizeTextForBestFit": True, "resizeTextMinSize": 44,
+                                           "resizeTextMaxSize": 60}]}]},
         ],
     }
+
+
+# The written page's lines, in its canvas units (320 x 478, origin at the page centre, 1.6 page
+# pixels a unit): one line of text a rule, the rules drawn in art/ui/diary/page_right.svg at
+# these heights (page pixel y = 382.5 - 1.6 * rule).
+DIARY_FONT_SIZE = 24
+DIARY_DESCENT = 6  # Quicksand's descender, a quarter of the size
+DIARY_FIRST_RULE = 136
+DIARY_RULE_PITCH = 64
+DIARY_LINE_X = -144
+DIARY_LINE_WIDTH = 296
+DIARY_LINE_HEIGHT = 40
 
 
 def page(name, x, content, lines=None, narration=None):
@@ -493,12 +517,15 @@ def page(name, x, content, lines=None, narration=None):
             holder = {"name": lang, "layer": LAYER_2D, "components": [{"type": "RectTransform", "sizeDelta": [320, 478]}],
                       "children": []}
             for i, t in enumerate(texts):
+                # The box's bottom sits a descender below the rule, so the letters stand on it.
+                rule = DIARY_FIRST_RULE - i * DIARY_RULE_PITCH
                 holder["children"].append({
                     "name": "Line%d" % (i + 1), "layer": LAYER_2D,
-                    "components": [{"type": "RectTransform", "pivot": [0, 0.5], "sizeDelta": [280, 40],
-                                    "anchoredPosition": [-140, 150 - i * 64]},
-                                   {"type": "Text", "text": t, "font": "Fonts/Main", "fontSize": 25,
-                                    "alignment": "MiddleLeft", "color": INK, "supportRichText": True},
+                    "components": [{"type": "RectTransform", "pivot": [0, 0.5],
+                                    "sizeDelta": [DIARY_LINE_WIDTH, DIARY_LINE_HEIGHT],
+                                    "anchoredPosition": [DIARY_LINE_X, rule - DIARY_DESCENT + DIARY_LINE_HEIGHT / 2]},
+                                   {"type": "Text", "text": t, "font": "Fonts/Main", "fontSize": DIARY_FONT_SIZE,
+                                    "alignment": "LowerLeft", "color": INK, "supportRichText": True},
                                    {"type": "FillText"}]})
             canvas["children"].append(holder)
             comp["_diaryTextDataHolder"].append(ref(name + "/Canvas/" + lang))
