@@ -576,6 +576,9 @@ def card(w=448, h=768):
 
 
 def wrap_half(right, w=224, h=768):
+    """One half of the cellophane wrap. The halves meet behind the doll (they are drawn under
+    her), so the perforation never crosses a face; the heart seal sits in the right half's
+    lower corner, clear of the feet."""
     p = Pic(w, h)
     edge_x = 0 if right else w
     # zig-zag torn edge at the middle of the card
@@ -584,14 +587,10 @@ def wrap_half(right, w=224, h=768):
         y = k * h / 24.0
         zz.append((edge_x + (10 if k % 2 else -10) * (1 if right else -1), y))
     outer = w if right else 0
-    d = "M%.1f,0 " % outer + " ".join("L%.1f,%.1f" % pt for pt in zz[::-1 if False else 1]) + " L%.1f,%.1f Z" % (outer, h)
-    if right:
-        d = "M%.1f,0 L%.1f,0 " % (outer, zz[0][0]) + " ".join("L%.1f,%.1f" % pt for pt in zz) + " L%.1f,%.1f Z" % (outer, h)
-    else:
-        d = "M%.1f,0 L%.1f,0 " % (outer, zz[0][0]) + " ".join("L%.1f,%.1f" % pt for pt in zz) + " L%.1f,%.1f Z" % (outer, h)
+    d = "M%.1f,0 L%.1f,0 " % (outer, zz[0][0]) + " ".join("L%.1f,%.1f" % pt for pt in zz) + " L%.1f,%.1f Z" % (outer, h)
     p.add('<path d="%s" fill="#FFFBF4" fill-opacity="0.3" stroke="none"/>' % d)
     # the perforation the paper tears along
-    p.add('<path d="M%.1f,0 %s" fill="none" stroke="%s" stroke-width="3" stroke-dasharray="6 8" opacity="0.7"/>'
+    p.add('<path d="M%.1f,0 %s" fill="none" stroke="%s" stroke-width="3" stroke-dasharray="6 8" opacity="0.45"/>'
           % (zz[0][0], " ".join("L%.1f,%.1f" % pt for pt in zz), "#E0719A"))
     # opaque paper frame along the outside and top/bottom
     x0 = w - 46 if right else 0
@@ -600,14 +599,35 @@ def wrap_half(right, w=224, h=768):
     rect(p, 0, h - 40, w, 40, 0, p.fill("#FDE0EA", "#F6A5C0"), 0)
     for k in range(8):
         p.add('<circle cx="%.1f" cy="%.1f" r="6" fill="%s" opacity="0.8"/>' % (x0 + 23, 80 + k * 86, CREAM))
-    # glossy streaks of the wrapping film
-    p.add('<path d="M%.1f,120 l60,-60 M%.1f,200 l90,-90" stroke="%s" stroke-width="10" stroke-linecap="round" opacity="0.5"/>'
-          % (w * 0.25, w * 0.2, CREAM))
-    if not right:
-        # the seal sits on the left half, over the tear
-        ell(p, w - 58, h - 92, 44, 44, p.fill("#FFF4CC", "#FFD978"), 5)
+    if right:
+        # the seal: a heart badge in the corner, beside the legs
+        ell(p, w - 96, h - 104, 40, 40, p.fill("#FFF4CC", "#FFD978"), 5)
         p.add('<path d="M%.1f,%.1f c-10,-14 -30,-4 -20,12 l20,18 l20,-18 c10,-16 -10,-26 -20,-12 Z" fill="#F6A5C0" stroke="%s" stroke-width="3"/>'
-              % (w - 58, h - 100, LINE))
+              % (w - 96, h - 112, LINE))
+    return p
+
+
+def wrap_gloss(w=448, h=768):
+    """The wrap's glossy streaks, over the doll: light, away from the face."""
+    p = Pic(w, h)
+    p.add('<path d="M%.1f,%.1f l70,-70 M%.1f,%.1f l100,-100" stroke="%s" stroke-width="10" stroke-linecap="round" opacity="0.45"/>'
+          % (56, 200, 52, 290, CREAM))
+    p.add('<path d="M%.1f,%.1f l50,-50" stroke="%s" stroke-width="8" stroke-linecap="round" opacity="0.4"/>'
+          % (w - 150, h - 150, CREAM))
+    return p
+
+
+def title_ribbon(w=760, h=170):
+    """The banner the selection's heading is written on (the text is the game's, both languages)."""
+    p = Pic(w, h)
+    for s_ in (1, -1):
+        x = 40 if s_ == 1 else w - 40
+        path(p, "M%.1f,50 L%.1f,50 L%.1f,92 L%.1f,134 L%.1f,134 Z" % (x + 40 * s_, x - 36 * s_, x - 14 * s_, x - 36 * s_, x + 40 * s_),
+             "#E0719A", 5)
+    shadow(p, w / 2, h / 2 + 10, w / 2 - 80, h / 2 - 40, "#E0719A", 0.3)
+    rect(p, 66, 18, w - 132, h - 52, 44, p.fill("#FDE0EA", "#F6A5C0"), 6)
+    rect(p, 84, 30, w - 168, h - 84, 30, "none", 3, "#FFFBF4")
+    hi(p, 190, 44, 90, 10, 0.55)
     return p
 
 
@@ -705,6 +725,8 @@ def main():
     write("select/card", card(), ppu=32)
     write("select/wrap_left", wrap_half(False), ppu=32, pivot=("1", "0.5"))
     write("select/wrap_right", wrap_half(True), ppu=32, pivot=("0", "0.5"))
+    write("select/wrap_gloss", wrap_gloss(), ppu=32)
+    write("select/title", title_ribbon(), ppu=32)
     write("select/swipe", swipe_icon(), ppu=48)
     write("select/bg", select_bg())
     photo = Pic(72, 108)

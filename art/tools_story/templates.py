@@ -451,7 +451,7 @@ BUBBLE_SCREEN_HALF = 13.4
 BUBBLE_HALF_WIDTH = 640 / 48 / 2  # Art/ui/bubble/bubble at ppu 48
 
 
-def bubble(name, family, line, tip, rest, scale, layer=LAYER_3D, order=60, at=""):
+def bubble(name, family, line, tip, rest, scale, layer=LAYER_3D, order=60, at="", size=60):
     """A speech bubble: body, tail pointing down to the speaker, text in a world canvas. `at` is
     the bubble's path from the template root (handles are written from there)."""
     at = at or name
@@ -476,11 +476,11 @@ def bubble(name, family, line, tip, rest, scale, layer=LAYER_3D, order=60, at=""
                             {"type": "Canvas", "renderMode": "WorldSpace", "sortingOrder": order + 2}],
              "children": [{"name": "Text", "layer": layer,
                            "components": [{"type": "RectTransform", "sizeDelta": [560, 210]},
-                                          {"type": "Text", "text": "", "font": "Fonts/Main", "fontSize": 60,
+                                          {"type": "Text", "text": "", "font": "Fonts/Main", "fontSize": size,
                                            "alignment": "MiddleCenter", "color": INK, "supportRichText": True,
                                            # a third line shrinks the text instead of dropping out
                                            "resizeTextForBestFit": True, "resizeTextMinSize": 44,
-                                           "resizeTextMaxSize": 60}]}]},
+                                           "resizeTextMaxSize": size}]}]},
         ],
     }
 
@@ -610,6 +610,24 @@ def chapter(k, c):
     return root
 
 
+def select_title():
+    """The heading above the cards, on a ribbon; the text is the interface table's, so it follows
+    the language."""
+    return {"name": "Title", "layer": 0, "position": [0, 21.5, -1], "children": [
+        sprite("Ribbon", "Art/select/title", (0, 0, 0), 340, 0, scale=[0.95, 0.95, 1]),
+        {"name": "Canvas", "layer": 0, "position": [0, 0.45, -0.01], "scale": [1 / 32.0, 1 / 32.0, 1],
+         "components": [{"type": "RectTransform", "sizeDelta": [560, 96]},
+                        {"type": "Canvas", "renderMode": "WorldSpace", "sortingOrder": 342}],
+         "children": [{"name": "Text", "layer": 0,
+                       "components": [{"type": "RectTransform", "sizeDelta": [560, 96]},
+                                      {"type": "Text", "text": "Choose your doll!", "font": "Fonts/MainBold",
+                                       "fontSize": 54, "alignment": "MiddleCenter", "color": "#FFFBF4",
+                                       "resizeTextForBestFit": True, "resizeTextMinSize": 36,
+                                       "resizeTextMaxSize": 54},
+                                      {"type": "UITextLanguage", "_textId": 39, "_bold": True}]}]},
+    ]}
+
+
 def select_model():
     cards = []
     xs = [-6.0, 14.75, 35.5, 56.25]
@@ -623,9 +641,12 @@ def select_model():
             "children": [
                 sprite("Bg", "Art/select/card", (0, 0, 0.5), -20, 0),
                 {"name": "Doll", "template": "Dolls/doll%02d" % (i + 1), "position": [0, -0.6, 0]},
-                sprite("WrapLeft", "Art/select/wrap_left", (0, 0, -0.5), 300, 0),
-                sprite("WrapRight", "Art/select/wrap_right", (0, 0, -0.5), 300, 0),
-                bubble("PickMe", "SELLECT", i + 1, (0, 11.8), (2.5, 15.0), 0.55, 0, 320, at="Card%d/PickMe" % i),
+                # the wrap is drawn behind the doll, so its tear never runs across her
+                sprite("WrapLeft", "Art/select/wrap_left", (0, 0, 0.4), -10, 0),
+                sprite("WrapRight", "Art/select/wrap_right", (0, 0, 0.4), -10, 0),
+                sprite("Gloss", "Art/select/wrap_gloss", (0, 0, -0.5), 300, 0),
+                bubble("PickMe", "SELLECT", i + 1, (1.5, 11.8), (3.0, 15.2), 0.8, 0, 320, at="Card%d/PickMe" % i,
+                       size=96),  # a short call, written big
             ],
         })
     return {
@@ -636,8 +657,9 @@ def select_model():
             "_listModel": [ref("Card%d" % i, "PaperTear") for i in range(4)],
             "_textPickme": [ref("Card%d/PickMe" % i, "ChatBox") for i in range(4)],
             "_swipeIcon": ref("SwipeIcon"),
+            "_title": ref("Title"),
         }],
-        "children": [sprite("Backdrop", "Art/select/bg", (2, 0, 3), -200, 0, scale=[1.25, 1.25, 1])] + cards + [
+        "children": [sprite("Backdrop", "Art/select/bg", (2, 0, 3), -200, 0, scale=[1.25, 1.25, 1]), select_title()] + cards + [
             sprite("SwipeIcon", "Art/select/swipe", (10.5, 1.0, -1), 330, 0, active=False),
             bubble("Talk1", "SELLECT", 5, (1.5, 17.5), (4.0, 21.5), 0.9, 0, 320),
             bubble("Talk2", "SELLECT", 6, (1.5, 17.5), (4.0, 21.5), 0.9, 0, 320),

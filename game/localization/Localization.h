@@ -108,6 +108,7 @@ inline constexpr int TAP_TO_BUILD = 23;
 inline constexpr int ENGLISH = 24;
 inline constexpr int VIETNAMESE = 25;
 inline constexpr int DAILY_GIFT = 26;
+inline constexpr int CHOOSE_DOLL = 39;
 }  // namespace TextId
 
 }  // namespace pd::game

@@ -1,5 +1,7 @@
 #include "game/story/SelectModel.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -57,12 +59,16 @@ Routine SelectModel::StartDrift() {
 
 void SelectModel::Update() {
     float dt = world().time().deltaTime;
+    Input* input = InputService::Of(world());
+    bool held = _isCheckSelect && input && input->GetMouseButton(0) && !SelectTouchBlocked(world());
+    _driftScale =
+        held ? std::max(0.0f, _driftScale - dt / kDriftStopTime) : std::min(1.0f, _driftScale + dt / kDriftResumeTime);
     for (size_t i = 0; i < _listModel.size(); ++i) {
         PaperTear* p = _listModel[i].Get();
         if (!p || !p->IsMove) continue;
         Transform* t = p->transform();
         // The row runs leftwards along each card's right axis.
-        t->SetPosition(t->position() - t->right() * (kDriftSpeed * dt));
+        t->SetPosition(t->position() - t->right() * (kDriftSpeed * _driftScale * dt));
         if (t->position().x < kWrapBelow) {
             t->SetPosition({kWrapTo, 0, 0});
             p->SetShowTutDue(true);
@@ -143,6 +149,12 @@ void SelectModel::OnSelectDoll(PaperTear* paper) {
     if (RoutineScheduler* rs = RoutineScheduler::Of(world())) rs->StopAll(this);
     if (TutorialHand* hand = _tutHand.Get()) hand->gameObject()->SetActive(false);
     _isCheckSelect = false;
+    if (GameObject* title = _title.Get()) {
+        Ref<GameObject> ref(title);
+        Tweens::Scale(title->transform(), 0.0f, 0.3f).SetEase(Ease::InBack).OnComplete([ref] {
+            if (GameObject* g = ref.Get()) g->SetActive(false);
+        });
+    }
     for (auto& b : _textPickme)
         if (ChatBox* c = b.Get()) c->gameObject()->SetActive(false);
     StartRoutine(this, AfterSelect());
@@ -239,7 +251,8 @@ void SelectModel::RegisterType() {
         .Field("_tutHand", &SelectModel::_tutHand)
         .Field("_listModel", &SelectModel::_listModel)
         .Field("_textPickme", &SelectModel::_textPickme)
-        .Field("_swipeIcon", &SelectModel::_swipeIcon);
+        .Field("_swipeIcon", &SelectModel::_swipeIcon)
+        .Field("_title", &SelectModel::_title);
 }
 
 }  // namespace pd::game

@@ -34,6 +34,10 @@ public:
     static constexpr float kPickMeTime = 1.65f;
     static constexpr Vec3 SHAKE_LEFT{0, 0, 1};
     static constexpr Vec3 SHAKE_RIGHT{0, 0, -1};
+    // A finger held on the screen brings the row to a stop so a card can be tapped; let go,
+    // it picks up speed again.
+    static constexpr float kDriftStopTime = 0.2f;
+    static constexpr float kDriftResumeTime = 0.6f;
 
     void InitSelectModel();
     // The next dialogue line, or the hand-over after the last.
@@ -47,6 +51,8 @@ public:
     PaperTear* SelectedPaper() const { return _selectedPaper.Get(); }
     bool IsCheckSelect() const { return _isCheckSelect; }
     bool IsCheckDrag() const { return _isCheckDrag; }
+    // 1 at full drift speed, 0 stopped under a finger.
+    float DriftScale() const { return _driftScale; }
     int CurrentDialog() const { return _currentDialog; }
 
     static void RegisterType();
@@ -57,6 +63,8 @@ public:
     std::vector<Ref<PaperTear>> _listModel;
     std::vector<Ref<ChatBox>> _textPickme;
     Ref<GameObject> _swipeIcon;
+    // The screen's heading; optional, goes when a doll is chosen.
+    Ref<GameObject> _title;
 
 protected:
     void Awake() override;
@@ -82,6 +90,7 @@ private:
     Ref<Camera> _camera;
     Vec3 _lastTouch;
     bool _touchSeen = false;
+    float _driftScale = 1.0f;
 };
 
 }  // namespace pd::game

@@ -82,6 +82,40 @@ TEST_F(SelectModelTest, CardsDropInThenDriftAndWrap) {
     EXPECT_TRUE(first->ShowTutDue());
 }
 
+// A finger held on the screen stops the row within 0.2 s, so the card under it stays there
+// to be tapped; let go, the row is back to full speed 0.6 s later.
+TEST_F(SelectModelTest, AHeldFingerStopsTheRowAndLettingGoRestartsIt) {
+    screen->InitSelectModel();
+    h.StepSeconds(1.2f);
+    game::PaperTear* card = screen->_listModel[1].Get();
+    Vec3 at = cam->WorldToScreenPoint(card->transform()->position());
+    h.Press(at.x, at.y);
+    h.StepSeconds(0.25f);
+    EXPECT_FLOAT_EQ(screen->DriftScale(), 0);
+    float x = card->transform()->position().x;
+    h.StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(card->transform()->position().x, x);
+    EXPECT_EQ(screen->SelectedPaper(), nullptr);  // holding is not choosing
+    h.Release(at.x, at.y);
+    h.Step();
+    EXPECT_EQ(screen->SelectedPaper(), card);  // the card is still under the finger
+}
+
+TEST_F(SelectModelTest, TheRowPicksUpSpeedAgainOnceTheFingerGoesUpOffTheCards) {
+    screen->InitSelectModel();
+    h.StepSeconds(1.2f);
+    h.Press(5, 5);  // a corner, off every card
+    h.StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(screen->DriftScale(), 0);
+    h.Release(5, 5);
+    h.StepSeconds(0.3f);
+    EXPECT_GT(screen->DriftScale(), 0.3f);
+    EXPECT_LT(screen->DriftScale(), 0.7f);
+    h.StepSeconds(0.4f);
+    EXPECT_FLOAT_EQ(screen->DriftScale(), 1);
+    EXPECT_EQ(screen->SelectedPaper(), nullptr);
+}
+
 TEST_F(SelectModelTest, TapChoosesAndSavesAtOnce) {
     game::PaperTear* chosen = Choose(1);
     ASSERT_NE(chosen, nullptr);
