@@ -12,7 +12,7 @@ public:
     const char* Name() const override { return "chapter scene"; }
     Verdict Decide(Player& p) override {
         game::GameController* gc = game::GameController::Instance();
-        if (!gc || gc->CurrentStep() != 2) return Verdict::NotMine;
+        if (!gc || gc->CurrentStep() != game::StoryStep::Photo) return Verdict::NotMine;
         game::DiaryController* diary = gc->Diary();
         if (diary && diary->gameObject()->activeInHierarchy()) return Verdict::NotMine;
         p.ThinkFor(kReadBubble);

@@ -24,7 +24,7 @@ public:
         if (!gc) return Verdict::NotMine;
         BookController* book = gc->FashionBook();
         ModelController* model = gc->CurrentModel();
-        if (gc->CurrentStep() != 1 || !book || !model || !book->gameObject()->activeInHierarchy() ||
+        if (gc->CurrentStep() != StoryStep::Dressing || !book || !model || !book->gameObject()->activeInHierarchy() ||
             !book->Interactable)
             return Verdict::NotMine;
         if (CanvasGroup* next = book->BtnNext(); next && p.TapObject(next->gameObject(), "continue to the photo")) {

@@ -21,7 +21,7 @@ public:
         game::GameController* gc = game::GameController::Instance();
         game::MakeupKit* kit = gc ? gc->Makeup() : nullptr;
         if (!kit) return Verdict::NotMine;
-        if (gc->CurrentStep() != 2 || !kit->gameObject()->activeInHierarchy()) {
+        if (gc->CurrentStep() != game::StoryStep::Makeup || !kit->gameObject()->activeInHierarchy()) {
             _stage = 0;  // the kit closed: the next one starts from the cheeks
             return Verdict::NotMine;
         }

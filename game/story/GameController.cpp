@@ -225,7 +225,7 @@ bool GameController::LoadStory() {
             ui->SetDataTag(s->IconGoal(), s->GetTextGoal());
             ui->SetActiveTag(false);
         }
-    _currentStep = 1;
+    _currentStep = StoryStep::Dressing;
     if (GameManager* gm = GameManager::Instance()) gm->StopCheckConnection();
     return CurrentStory() != nullptr;
 }
@@ -340,18 +340,18 @@ void GameController::OnPlayerSelectDoll(ModelController* model) {
 // ---------------------------------------------------------------- steps
 
 void GameController::ProgressStory() {
-    if (_currentStep != 1 && _currentStep != 2) return;
+    if (_currentStep != StoryStep::Dressing && _currentStep != StoryStep::Makeup) return;
     if (UserData::CurrentLevel() == 1) {
-        if (_currentStep != 1) return;
+        if (_currentStep != StoryStep::Dressing) return;
         GoToPhoto();
         if (BookController* book = _fashionBook.Get()) book->TriggerTutorialStage(false);
         return;
     }
     MakeupKit* kit = Makeup();
     // Continue from makeup only while the kit is up (not while it opens or closes).
-    if (_currentStep == 2 && (!kit || !kit->gameObject()->activeSelf() || !kit->IsEnable())) return;
+    if (_currentStep == StoryStep::Makeup && (!kit || !kit->gameObject()->activeSelf() || !kit->IsEnable())) return;
     StoryAds(world()).ShowInterstitial();
-    if (_currentStep == 1) {
+    if (_currentStep == StoryStep::Dressing) {
         InitMakeup();
         return;
     }
@@ -375,7 +375,7 @@ void GameController::InitMakeup() {
         GoToPhoto();
         return;
     }
-    _currentStep = 2;
+    _currentStep = StoryStep::Makeup;
     if (BookController* book = _fashionBook.Get()) book->HideBook();
     ModelController* model = CurrentModel();
     if (model) {
@@ -401,7 +401,7 @@ Routine GameController::HideMakeup(std::function<void()> then) {
 }
 
 void GameController::GoToPhoto() {
-    _currentStep = 2;
+    _currentStep = StoryStep::Photo;
     if (BookController* book = _fashionBook.Get()) book->HideBook();
     ModelController* model = CurrentModel();
     if (!model) return;
@@ -414,8 +414,8 @@ void GameController::GoToPhoto() {
 
 void GameController::BacktrackStep() {
     MakeupKit* kit = Makeup();
-    if (_currentStep != 2 || !kit || !kit->gameObject()->activeSelf() || !kit->IsEnable()) return;
-    _currentStep = 1;
+    if (_currentStep != StoryStep::Makeup || !kit || !kit->gameObject()->activeSelf() || !kit->IsEnable()) return;
+    _currentStep = StoryStep::Dressing;
     Ref<GameController> self(this);
     StartRoutine(this, HideMakeup([self] {
                      GameController* gc = self.Get();
@@ -681,7 +681,7 @@ void GameController::CheckNextButton() {
             return;
         }
     }
-    if (MakeupKit* kit = Makeup(); kit && _currentStep == 2 && kit->gameObject()->activeInHierarchy()) {
+    if (MakeupKit* kit = Makeup(); kit && _currentStep == StoryStep::Makeup && kit->gameObject()->activeInHierarchy()) {
         auto hit = Physics::Raycast(world(), cam->ScreenPointToRay({p.x, p.y}), 200.0f, 1u << Configs::LAYER_2D);
         GameObject* at = hit ? hit->gameObject : nullptr;
         if (!at || !kit->Interactable || kit->IsHoldItem()) return;
@@ -690,8 +690,8 @@ void GameController::CheckNextButton() {
         return;
     }
     BookController* book = _fashionBook.Get();
-    if (_currentStep != 1 || !book || !CurrentModel()) return;
-    CanvasGroup* next = book->_btnNext.Get();
+    if (_currentStep != StoryStep::Dressing || !book || !CurrentModel()) return;
+    CanvasGroup* next = book->BtnNext();
     if (!next || !next->gameObject()->activeInHierarchy()) return;
     auto hit = Physics::Raycast(world(), cam->ScreenPointToRay({p.x, p.y}), 200.0f, 1u << Configs::LAYER_2D);
     if (hit && hit->gameObject == next->gameObject()) ProgressStory();

@@ -41,6 +41,15 @@ class ModelController;
 class StoryData;
 class UIManager;
 
+// Where the player is in a chapter. The first chapter has no makeup: dressing goes straight
+// to the photo.
+enum class StoryStep {
+    None,      // no chapter loaded
+    Dressing,  // the fashion book is up
+    Makeup,    // the makeup kit (opening, up, or closing)
+    Photo,     // the photo, its paste, the scripted scene and the diary
+};
+
 class GameController : public Singleton<GameController>, public DollOwner, public StoryHooks, public StoryUiHooks {
     PD_COMPONENT(GameController)
 public:
@@ -66,7 +75,7 @@ public:
     BookController* FashionBook() const { return _fashionBook.Get(); }
     SelectModel* Selection() const { return _selectModel.Get(); }
     MakeupKit* Makeup() const;
-    int CurrentStep() const { return _currentStep; }
+    StoryStep CurrentStep() const { return _currentStep; }
     GameObject* PhotoObject() const { return _modelScreenShot._object.Get(); }
     void SetCurrentModel(ModelController* model);
     // A fresh doll from its template at (0, 15, 0), scale 1.2, given the fashion book.
@@ -147,7 +156,7 @@ private:
     Ref<StoryData> _nextStory;
     ModelScreenShot _modelScreenShot;
     std::shared_ptr<Texture> _lastScreenShot;
-    int _currentStep = 0;
+    StoryStep _currentStep = StoryStep::None;
     int _languageListener = -1;
     bool _builtScene = false;
 };

@@ -74,16 +74,16 @@ TEST_F(GameControllerTest, TheFirstChapterGoesStraightToThePhotoLaterStepsReques
     game::UserData::SetCurrentLevel(1);
     Enter();
     gc->ProgressStory();
-    EXPECT_EQ(gc->CurrentStep(), 2);
+    EXPECT_EQ(gc->CurrentStep(), game::StoryStep::Photo);
     EXPECT_TRUE(interstitials.empty());
 
     Leave();
     game::UserData::SetCurrentLevel(2);
     Enter();
-    ASSERT_EQ(gc->CurrentStep(), 1);
+    ASSERT_EQ(gc->CurrentStep(), game::StoryStep::Dressing);
     gc->ProgressStory();
     EXPECT_EQ(interstitials.size(), 1u);
-    EXPECT_EQ(gc->CurrentStep(), 2);
+    EXPECT_EQ(gc->CurrentStep(), game::StoryStep::Photo);
     // A bare controller builds no kit: the step goes on to the photo.
     EXPECT_EQ(gc->Makeup(), nullptr);
 }
@@ -97,7 +97,7 @@ TEST_F(GameControllerTest, MakeupOpensOnTheCloseDollClosesOneAndThreeQuarterSeco
     ASSERT_NE(doll, nullptr);
     GameObject* kit = gc->Makeup()->gameObject();
     gc->ProgressStory();
-    EXPECT_EQ(gc->CurrentStep(), 2);
+    EXPECT_EQ(gc->CurrentStep(), game::StoryStep::Makeup);
     h.StepSeconds(1.2f);
     EXPECT_FALSE(kit->activeSelf()) << "the doll is still on its way";
     h.StepSeconds(0.1f);
@@ -108,14 +108,14 @@ TEST_F(GameControllerTest, MakeupOpensOnTheCloseDollClosesOneAndThreeQuarterSeco
     // Back to the book, then into makeup again.
     h.StepSeconds(1.0f);
     gc->BacktrackStep();
-    EXPECT_EQ(gc->CurrentStep(), 1);
+    EXPECT_EQ(gc->CurrentStep(), game::StoryStep::Dressing);
     h.StepSeconds(1.7f);
     EXPECT_TRUE(kit->activeSelf()) << "closing";
     h.StepSeconds(0.1f);
     EXPECT_FALSE(kit->activeSelf());
     h.StepSeconds(1.0f);
     gc->ProgressStory();
-    EXPECT_EQ(gc->CurrentStep(), 2);
+    EXPECT_EQ(gc->CurrentStep(), game::StoryStep::Makeup);
     h.StepSeconds(2.5f);
     ASSERT_TRUE(kit->activeSelf());
 
@@ -128,6 +128,7 @@ TEST_F(GameControllerTest, MakeupOpensOnTheCloseDollClosesOneAndThreeQuarterSeco
     EXPECT_FALSE(kit->activeSelf());
     h.StepSeconds(1.0f);
     EXPECT_EQ(doll->transform()->position(), (Vec3{0, 0, 0}));
+    EXPECT_EQ(gc->CurrentStep(), game::StoryStep::Photo);
 }
 
 TEST_F(GameControllerTest, ASkipAdvancesTheLevelAndLogsTheWinAndTheNextChapterWaitsOffScreen) {
