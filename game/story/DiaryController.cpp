@@ -158,13 +158,13 @@ void DiaryController::EnableContinueStory(bool isEnable) {
             if (CameraController* cc = CameraController::Instance()) cc->MoveCamera(CAM_DIARY_POS, 0, true, nullptr);
         if (gm) gm->IsShowMrec = true;
         if (ui) {
+            ui->SetHudScreen(HudScreen::Home);
             ui->SetActiveButtonDaily(true);
             ui->EnableCollection(true);
             ui->EnableDailyReward(true);
             ui->EnableSetting(true);
             ui->ActiveButtonWhenBuildHome(true);
         }
-        if (gc) gc->HideUnbuiltButtons();
         if (gm && StoryAds(world()).RemoteBool("enable_require_connection")) gm->CheckConnection();
     } else if (RoutineScheduler::Of(world())) {
         StopAllRoutines(this);

@@ -79,15 +79,6 @@ UIManager* GameController::UI() const {
     return UIManager::Instance();
 }
 
-void GameController::HideUnbuiltButtons() {
-    // Until the battle and the doll house are in the game, their HUD buttons stay hidden.
-    UIManager* ui = UI();
-    if (!ui) return;
-    if (GameObject* b = ui->btnBattle()) b->SetActive(false);
-    if (!world().services().Find<DollHouseHooks>())
-        if (GameObject* b = ui->btnBuild()) b->SetActive(false);
-}
-
 void GameController::MoveCamera(Vec3 position, float delay, bool isChangeZ) {
     if (CameraController* cc = CameraController::Instance()) cc->MoveCamera(position, delay, isChangeZ, nullptr);
 }
@@ -262,6 +253,7 @@ void GameController::OnSelectStory() {
         gm->IsHome = false;
     }
     UIManager* ui = UI();
+    if (ui) ui->SetHudScreen(HudScreen::Chapter);
     if (DiaryController* d = _diaryBook.Get()) {
         d->SetActiveContinue(false);
         d->ActiveFrameBattle(false);
@@ -331,6 +323,7 @@ void GameController::OnPlayerSelectDoll(ModelController* model) {
     UserData::SetUniqueKey("IsPlayed");
     StoryAds(world()).ShowBanner(true);
     if (UIManager* ui = UI()) {
+        ui->SetHudScreen(HudScreen::Chapter);
         ui->EnableTextCoin(true);
         ui->EnableSetting(true);
         ui->SetActiveTag(true);
@@ -552,8 +545,10 @@ Routine GameController::ShowNextStory() {
     if ((next = NextStory())) next->ShowUnlockEffect();
     GameManager* gm = GameManager::Instance();
     if (gm) gm->CheckNotiDollHouse();
-    if (UIManager* ui = UI()) ui->SetActiveBtnBuildHome(true);
-    HideUnbuiltButtons();
+    if (UIManager* ui = UI()) {
+        ui->SetHudScreen(HudScreen::Home);
+        ui->SetActiveBtnBuildHome(true);
+    }
     if ((current = CurrentStory())) world().Destroy(current->gameObject());
     _currentStory = nullptr;
     if (gm) {
@@ -580,13 +575,13 @@ void GameController::LoadStoryDiary() {
         d->EnableContinueStory(true);
     }
     if (UIManager* ui = UI()) {
+        ui->SetHudScreen(HudScreen::Home);
         ui->SetActiveButtonDaily(loaded);
         ui->EnableSetting(true);
         ui->EnableTextCoin(true);
         ui->EnableDailyReward(true);
         ui->EnableCollection(true);
     }
-    HideUnbuiltButtons();
     if (StoryAds(world()).RemoteBool("enable_require_connection"))
         if (GameManager* gm = GameManager::Instance()) gm->CheckConnection();
     IsSkip = false;

@@ -101,8 +101,6 @@ public:
     void ProgressNextStory();
     void ActiveFrameBattle(bool isActive);
     void ChangeTextGoalLanguage();
-    // Hides the HUD buttons of features the game does not have yet.
-    void HideUnbuiltButtons();
 
     static void RegisterType();
 

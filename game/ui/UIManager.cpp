@@ -223,12 +223,16 @@ void UIManager::ShowSplash(bool isEnable, std::function<void()> callBack) {
     t.SetEase(Ease::Linear).OnComplete(std::move(done));
 }
 
+void UIManager::ShowHudButton(HudButton button, GameObject* g, bool on) {
+    SetActive(g, on && HudShows(_screen, button));
+}
+
 void UIManager::EnableSetting(bool isEnable) {
-    SetActive(_btnSetting.Get(), isEnable);
+    ShowHudButton(HudButton::Setting, _btnSetting.Get(), isEnable);
 }
 
 void UIManager::EnableTextCoin(bool isEnable) {
-    SetActive(_coinPanel.Get(), isEnable);
+    ShowHudButton(HudButton::Coins, _coinPanel.Get(), isEnable);
     if (AnimateText* t = _textCoin.Get()) t->SetText(UserData::Coin(), false);
 }
 
@@ -243,7 +247,7 @@ void UIManager::EnableDailyReward(bool isEnable) {
         if (btn && btn->transform()->childCount() > 0)
             btn->transform()->GetChild(0)->gameObject()->SetActive(Utils::CheckValidDailyBonus());
     }
-    SetActive(btn, isEnable);
+    ShowHudButton(HudButton::DailyReward, btn, isEnable);
     EnableCollection(isEnable);
 }
 
@@ -254,12 +258,12 @@ void UIManager::EnableCollection(bool isEnable) {
         if (btn && btn->transform()->childCount() > 0)
             btn->transform()->GetChild(0)->gameObject()->SetActive(UserData::IsNotifyNewCollection());
     }
-    SetActive(btn, isEnable);
+    ShowHudButton(HudButton::Collection, btn, isEnable);
 }
 
 void UIManager::SetActiveButtonDaily(bool isActive) {
-    SetActive(ObjOf(_btnNextStory), isActive);
-    SetActive(ObjOf(_btnBattle), isActive);
+    ShowHudButton(HudButton::NextStory, ObjOf(_btnNextStory), isActive);
+    ShowHudButton(HudButton::Battle, ObjOf(_btnBattle), isActive);
     if (isActive) {
         if (Button* b = _btnNextStory.Get()) b->SetInteractable(true);
         if (Button* b = _btnBattle.Get()) b->SetInteractable(true);
@@ -267,26 +271,26 @@ void UIManager::SetActiveButtonDaily(bool isActive) {
 }
 
 void UIManager::SetActiveBtnBuildHome(bool isActive) {
-    SetActive(ObjOf(_btnBuild), isActive);
+    ShowHudButton(HudButton::DollHouse, ObjOf(_btnBuild), isActive);
 }
 
 void UIManager::ActiveButtonWhenBuildHome(bool isActive) {
-    SetActive(ObjOf(_btnBattle), isActive);
-    SetActive(ObjOf(_btnNextStory), isActive);
-    SetActive(ObjOf(_btnBuild), isActive);
-    SetActive(ObjOf(_btnBack), !isActive);
+    ShowHudButton(HudButton::Battle, ObjOf(_btnBattle), isActive);
+    ShowHudButton(HudButton::NextStory, ObjOf(_btnNextStory), isActive);
+    ShowHudButton(HudButton::DollHouse, ObjOf(_btnBuild), isActive);
+    ShowHudButton(HudButton::Back, ObjOf(_btnBack), !isActive);
 }
 
 void UIManager::ActiveButtonClickDollHouse(bool isActive) {
-    SetActive(ObjOf(_btnBack), isActive);
-    SetActive(_coinPanel.Get(), !isActive);
+    ShowHudButton(HudButton::Back, ObjOf(_btnBack), isActive);
+    ShowHudButton(HudButton::Coins, _coinPanel.Get(), !isActive);
     if (!isActive) SetActive(_txtTab.Get(), false);
 }
 
 void UIManager::ActiveButton(bool isActive) {
-    SetActive(ObjOf(btnSetting), isActive);
-    SetActive(ObjOf(_btnCoin), isActive);
-    SetActive(ObjOf(_btnBuild), isActive);
+    ShowHudButton(HudButton::Setting, ObjOf(btnSetting), isActive);
+    ShowHudButton(HudButton::Coins, ObjOf(_btnCoin), isActive);
+    ShowHudButton(HudButton::DollHouse, ObjOf(_btnBuild), isActive);
 }
 
 Routine UIManager::InteractLater() {
@@ -423,6 +427,7 @@ void UIManager::OnCLickBuildHome() {
     }
     GameManager* gm = GameManager::Instance();
     if (gm) gm->IsShowDollHouse = true;
+    SetHudScreen(HudScreen::DollHouse);
     SetActive(_mask.Get(), false);
     SetActive(_btnDailyReward.Get(), false);
     SetActive(_btnCollection.Get(), false);
@@ -461,9 +466,10 @@ void UIManager::OnClickBack() {
         gm->IsShowMrec = true;
         gm->IsShowDollHouse = false;
     }
+    SetHudScreen(HudScreen::Home);
     EnableDailyReward(true);
     SetActive(_txtTab.Get(), false);
-    SetActive(_coinPanel.Get(), true);
+    ShowHudButton(HudButton::Coins, _coinPanel.Get(), true);
     if (CameraController* cc = CameraController::Instance()) cc->MoveToDailyBook();
     ActiveButtonWhenBuildHome(true);
 }
@@ -511,7 +517,7 @@ void UIManager::ActiveButtonSkipStory(bool isActive) {
         return;
     }
     if (isActive) SetActive(_iconAds.Get(), UserData::FirstClickSkip());
-    SetActive(skip, isActive);
+    ShowHudButton(HudButton::Skip, skip, isActive);
 }
 
 void UIManager::OnCLickSkipStory() {
@@ -570,42 +576,96 @@ template <class T> T* UIManager::MakeView(Ref<T>& field, const char* path) {
 }
 
 namespace {
-void Bring(Popup* p) {
-    p->gameObject()->SetActive(true);
-    p->Reset();
-    p->transform()->SetAsLastSibling();
-}
+// How each pop-up comes up, one row a view: what must hold first, what it does to the medium
+// rectangle and which HUD buttons it covers while it is up.
+struct ViewRule {
+    Ref<Popup> UIManager::*view;
+    const char* path;
+    bool notTwice;     // nothing happens while it is already up
+    bool alone;        // never over another pop-up
+    bool online;       // not while the no-connection view blocks
+    bool keepMrecOff;  // the medium rectangle does not come back while it is up
+    bool hideMrec;     // the medium rectangle goes now
+    bool coins;        // the coin counter shows
+    HudButtons hides;  // HUD buttons it hides
+};
+using B = HudButton;
+// clang-format off
+const ViewRule kViews[] = {
+    //                                  path                      twice  alone  online keepOff hide   coins  hides
+    {&UIManager::SettingView,     "Views/SettingView",     true,  false, false, true,  true,  false, {B::DollHouse, B::DailyReward, B::Collection}},
+    {&UIManager::StoryComplete,   "Views/StoryComplete",   false, false, false, false, false, true,  {}},
+    {&UIManager::UnlockView,      "Views/UnlockView",      false, false, false, false, false, true,  {}},
+    {&UIManager::RewardView,      "Views/RewardView",      false, true,  false, true,  true,  true,  {B::DollHouse, B::Setting, B::DailyReward, B::Collection}},
+    {&UIManager::RateView,        "Views/RateView",        false, false, false, true,  false, false, {}},
+    {&UIManager::DailyRewardView, "Views/DailyRewardView", false, true,  true,  true,  true,  false, {B::DollHouse, B::Setting}},
+    {&UIManager::CollectionView,  "Views/CollectionView",  false, true,  true,  true,  true,  false, {}},
+    {&UIManager::ConnectionView,  "Views/ConnectionView",  false, false, false, false, true,  false, {}},
+};
+// clang-format on
 }  // namespace
 
+Popup* UIManager::OpenView(UiView which) {
+    const ViewRule& rule = kViews[static_cast<int>(which)];
+    Ref<Popup>& field = this->*rule.view;
+    if (Popup* up = field.Get(); rule.notTwice && up && up->gameObject()->activeSelf()) return nullptr;
+    if ((rule.alone && IsShowPopup) || (rule.online && _isBlockConnection)) return nullptr;
+    Popup* v = MakeView(field, rule.path);
+    if (!v) return nullptr;
+    if (rule.keepMrecOff)
+        if (GameManager* gm = GameManager::Instance()) gm->IsShowMrec = false;
+    if (rule.hideMrec) ShowMrec(false);
+    if (rule.coins) ShowHudButton(HudButton::Coins, _coinPanel.Get(), true);
+    if (rule.hides.Has(B::DollHouse)) SetActiveBtnBuildHome(false);
+    if (rule.hides.Has(B::Setting)) EnableSetting(false);
+    if (rule.hides.Has(B::DailyReward)) SetActive(_btnDailyReward.Get(), false);
+    if (rule.hides.Has(B::Collection)) SetActive(_btnCollection.Get(), false);
+    v->gameObject()->SetActive(true);
+    v->Reset();
+    v->transform()->SetAsLastSibling();
+    return v;
+}
+
 void UIManager::ShowSettingView() {
-    if (Popup* v = SettingView.Get(); v && v->gameObject()->activeSelf()) return;
-    Popup* v = MakeView(SettingView, "Views/SettingView");
-    if (!v) return;
-    if (GameManager* gm = GameManager::Instance()) gm->IsShowMrec = false;
-    ShowMrec(false);
-    SetActiveBtnBuildHome(false);
-    SetActive(_btnDailyReward.Get(), false);
-    SetActive(_btnCollection.Get(), false);
-    Bring(v);
-    v->OnShow();
+    if (Popup* v = OpenView(UiView::Setting)) v->OnShow();
 }
 
 void UIManager::ShowStoryComplete() {
-    Popup* v = MakeView(StoryComplete, "Views/StoryComplete");
+    Popup* v = OpenView(UiView::StoryComplete);
     if (!v) return;
-    SetActive(_coinPanel.Get(), true);
-    Bring(v);
     v->OnShow();
     if (GameManager* gm = GameManager::Instance()) gm->AddToListSprite();
 }
 
 void UIManager::ShowUnlockView(std::shared_ptr<Sprite> preview, std::function<void()> callback) {
-    Popup* v = MakeView(UnlockView, "Views/UnlockView");
+    Popup* v = OpenView(UiView::Unlock);
     if (!v) return;
-    SetActive(_coinPanel.Get(), true);
-    Bring(v);
     if (auto* u = dynamic_cast<game::UnlockView*>(v)) u->SetupUnlock(std::move(preview), std::move(callback));
     else v->OnShow();
+}
+
+void UIManager::ShowRewardView(int type) {
+    Popup* v = OpenView(UiView::Reward);
+    if (!v) return;
+    if (auto* r = dynamic_cast<RewardViewHooks*>(v)) r->SetType(type);
+    else v->OnShow();
+}
+
+void UIManager::ShowRateView() {
+    if (Popup* v = OpenView(UiView::Rate)) v->OnShow();
+}
+
+void UIManager::ShowDailyRewardView() {
+    if (Popup* v = OpenView(UiView::DailyReward)) v->OnShow();
+}
+
+void UIManager::ShowCollectionView() {
+    if (Popup* v = OpenView(UiView::Collection)) v->OnShow();
+}
+
+void UIManager::ShowConnectionView() {
+    _isBlockConnection = true;
+    if (Popup* v = OpenView(UiView::Connection)) v->OnShow();
 }
 
 void UIManager::ShowDollHouseScene() {
@@ -614,62 +674,6 @@ void UIManager::ShowDollHouseScene() {
     s->gameObject()->SetActive(true);
     s->Reset();
     s->transform()->SetAsLastSibling();
-}
-
-void UIManager::ShowRewardView(int type) {
-    if (IsShowPopup) return;
-    Popup* v = MakeView(RewardView, "Views/RewardView");
-    if (!v) return;
-    if (GameManager* gm = GameManager::Instance()) gm->IsShowMrec = false;
-    ShowMrec(false);
-    SetActive(_coinPanel.Get(), true);
-    Bring(v);
-    SetActiveBtnBuildHome(false);
-    EnableSetting(false);
-    SetActive(_btnDailyReward.Get(), false);
-    SetActive(_btnCollection.Get(), false);
-    if (auto* r = dynamic_cast<RewardViewHooks*>(v)) r->SetType(type);
-    else v->OnShow();
-}
-
-void UIManager::ShowRateView() {
-    Popup* v = MakeView(RateView, "Views/RateView");
-    if (!v) return;
-    if (GameManager* gm = GameManager::Instance()) gm->IsShowMrec = false;
-    Bring(v);
-    v->OnShow();
-}
-
-void UIManager::ShowDailyRewardView() {
-    if (_isBlockConnection || IsShowPopup) return;
-    Popup* v = MakeView(DailyRewardView, "Views/DailyRewardView");
-    if (!v) return;
-    if (GameManager* gm = GameManager::Instance()) gm->IsShowMrec = false;
-    SetActiveBtnBuildHome(false);
-    ShowMrec(false);
-    EnableSetting(false);
-    Bring(v);
-    v->OnShow();
-}
-
-void UIManager::ShowCollectionView() {
-    if (_isBlockConnection || IsShowPopup) return;
-    Popup* v = MakeView(CollectionView, "Views/CollectionView");
-    if (!v) return;
-    if (GameManager* gm = GameManager::Instance()) gm->IsShowMrec = false;
-    // The medium rectangle would sit over the collection cells.
-    ShowMrec(false);
-    Bring(v);
-    v->OnShow();
-}
-
-void UIManager::ShowConnectionView() {
-    _isBlockConnection = true;
-    Popup* v = MakeView(ConnectionView, "Views/ConnectionView");
-    if (!v) return;
-    ShowMrec(false);
-    Bring(v);
-    v->OnShow();
 }
 
 void UIManager::RegisterType() {

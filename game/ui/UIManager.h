@@ -13,6 +13,7 @@
 #include "game/core/Singleton.h"
 #include "game/core/UiHooks.h"
 #include "game/ui/AnimateText.h"
+#include "game/ui/Hud.h"
 
 namespace pd {
 class Button;
@@ -30,6 +31,9 @@ class Scene;
 class TagController;
 class Toast;
 class UnlockView;
+
+// The pop-up views, in the order of UIManager's table of them.
+enum class UiView { Setting, StoryComplete, Unlock, Reward, Rate, DailyReward, Collection, Connection };
 
 class UIManager : public Singleton<UIManager>, public UiHooks {
     PD_COMPONENT(UIManager)
@@ -54,6 +58,9 @@ public:
     void SetBlockConnection(bool isBlock) { _isBlockConnection = isBlock; }
 
     // ---- HUD
+    // The screen the HUD is on: it shows only that screen's buttons (game/ui/Hud.h).
+    void SetHudScreen(HudScreen screen) { _screen = screen; }
+    HudScreen hudScreen() const { return _screen; }
     Vec3 CoinPos() const;
     void EnableSetting(bool isEnable) override;
     void EnableTextCoin(bool isEnable) override;
@@ -138,6 +145,9 @@ private:
     Vec2 _hudScreen{0, 0};
     // Loads "Views/<name>" under the pop-up layer the first time; the kept view after.
     template <class T> T* MakeView(Ref<T>& field, const char* path);
+    // Brings a pop-up up by its row in the views' table; null when its rule says not now.
+    Popup* OpenView(UiView view);
+    void ShowHudButton(HudButton button, GameObject* g, bool on);
     void BindButtons();
     void ShowMrec(bool isShow);
     Routine InteractLater();
@@ -168,6 +178,7 @@ private:
     bool _isShowSplash = false;
     bool _isBlockConnection = false;
     bool _bound = false;
+    HudScreen _screen = HudScreen::Home;
 };
 
 }  // namespace pd::game

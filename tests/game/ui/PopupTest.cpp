@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
+#include "game/ui/Hud.h"
 #include "game/ui/Popup.h"
 #include "game/ui/Scene.h"
 #include "tests/game/ui/UiFixture.h"
@@ -110,8 +111,74 @@ TEST_F(PopupTest, ClosingSettingsInsideTheDollHouseLeavesTheHomeButtonsAlone) {
     p = OpenSettings(hud);
     p->OnClickHide(false);
     EXPECT_FALSE(p->btnClose()->activeSelf());
-    EXPECT_TRUE(hud->btnBuild()->activeSelf());
+    // The doll house is not in the game yet: its button stays hidden.
+    EXPECT_FALSE(hud->btnBuild()->activeSelf());
     EXPECT_TRUE(hud->btnDailyReward()->activeSelf());
+}
+
+// Each home pop-up gives the home buttons back when it closes, and never the buttons of the
+// doll house and the battle, which have no screens yet.
+TEST_F(PopupTest, ClosingAHomePopupBringsBackTheHomeButtonsButNoneOfFeaturesStillToCome) {
+    auto* gm = MakeGameManager();
+    gm->IsHome = true;
+    auto* hud = MakeHud();
+    struct Case {
+        const char* name;
+        void (game::UIManager::*open)();
+        Ref<Popup> game::UIManager::*view;
+    };
+    const Case cases[] = {
+        {"settings", &game::UIManager::ShowSettingView, &game::UIManager::SettingView},
+        {"daily calendar", &game::UIManager::ShowDailyRewardView, &game::UIManager::DailyRewardView},
+        {"collections", &game::UIManager::ShowCollectionView, &game::UIManager::CollectionView},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hud->SetHudScreen(game::HudScreen::Home);
+        hud->EnableDailyReward(true);
+        hud->SetActiveButtonDaily(true);
+        hud->ActiveButtonWhenBuildHome(true);
+        ASSERT_TRUE(hud->btnNextStory()->activeSelf());
+        (hud->*c.open)();
+        Popup* p = (hud->*c.view).Get();
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(h->StepUntil([&] { return p->IsAllowClick; }, 1.0f));
+        Click(p->btnClose());
+        ASSERT_TRUE(h->StepUntil([&] { return !p->gameObject()->activeSelf(); }, 1.0f));
+        EXPECT_TRUE(hud->btnDailyReward()->activeSelf());
+        EXPECT_TRUE(hud->btnNextStory()->activeSelf());
+        EXPECT_FALSE(hud->btnBuild()->activeSelf());
+        EXPECT_FALSE(hud->btnBattle()->activeSelf());
+        EXPECT_FALSE(hud->btnBack()->activeSelf());
+    }
+}
+
+TEST(HudTable, EachScreenShowsOnlyItsOwnButtons) {
+    using game::HudButton;
+    using game::HudScreen;
+    using game::HudShows;
+    struct Case {
+        HudButton button;
+        bool home, chapter, dollHouse;
+    };
+    const Case cases[] = {
+        {HudButton::Setting, true, true, true},
+        {HudButton::Coins, true, true, true},
+        {HudButton::DailyReward, true, false, false},
+        {HudButton::Collection, true, false, false},
+        {HudButton::NextStory, true, false, false},
+        {HudButton::Skip, false, true, false},
+        {HudButton::Back, false, false, true},
+        // Not in the game yet: never shown.
+        {HudButton::Battle, false, false, false},
+        {HudButton::DollHouse, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.button));
+        EXPECT_EQ(HudShows(HudScreen::Home, c.button), c.home);
+        EXPECT_EQ(HudShows(HudScreen::Chapter, c.button), c.chapter);
+        EXPECT_EQ(HudShows(HudScreen::DollHouse, c.button), c.dollHouse);
+    }
 }
 
 TEST(SceneSlide, OffsetsFollowTheDirection) {

@@ -130,6 +130,7 @@ TEST_F(UIManagerTest, EnablingTheDailyRewardWhileBlockedChangesNothing) {
 
 TEST_F(UIManagerTest, SkipRules) {
     auto* hud = MakeHud();
+    hud->SetHudScreen(game::HudScreen::Chapter);  // the skip button belongs to a chapter
     GameObject* g = h->world().CreateGameObject("Story");
     auto* story = g->AddComponent<FakeStory>();
     std::vector<std::string> events;
