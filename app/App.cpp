@@ -17,9 +17,8 @@
 #include "engine/input/SdlInputSource.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/Files.h"
-#include "game/ads/AdsBoot.h"
+#include "game/boot/GameBoot.h"
 #include "game/core/Configs.h"
-#include "game/core/GameBoot.h"
 #include "platform/Options.h"
 #include "platform/PlatformServices.h"
 
@@ -50,7 +49,6 @@ App::~App() {
     // The process ends right after this; tearing the GL context down would only wait.
     if (host_)
         if (GraphicsContext* context = host_->graphics()) context->LeaveToProcessExit();
-    sdk_.reset();
     game_.reset();
     if (memoryLog_) std::fclose(memoryLog_);
     sdlInput_.reset();
@@ -158,9 +156,9 @@ bool App::PumpEvents() {
     bool open = true;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
-        else if (e.type == SDL_WINDOWEVENT && sdk_ && sdk_->platform &&
+        else if (e.type == SDL_WINDOWEVENT && game_ && game_->sdk() && game_->sdk()->platform &&
                  (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST))
-            sdk_->platform->SetAppFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+            game_->sdk()->platform->SetAppFocus(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
         else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
             host_->renderer().SetScreenSize(context->Width(), context->Height());
             host_->input().SetScreenSize(context->Width(), context->Height());
@@ -234,26 +232,20 @@ bool App::InitGame() {
     po.dataDir = dataDir_;
     po.offline = options_.offline;
     po.resourcesDir = resourcesDir_;
-    po.settings = &host_->settings();
-    po.device = &host_->device();
     std::string err;
-    game_ = std::make_unique<game::Session>(*host_);
-    World& world = host_->world();
-    if (!game::Boot(world, &err)) {
+    game_ = game::Start(*host_, {.services = po}, &err);
+    if (!game_) {
         std::fprintf(stderr, "paperdoll: %s\n", err.c_str());
         Log::Error(err);
         return false;
     }
-    // Into the boot scene, before its first frame; they keep themselves across scene loads.
-    sdk_ = NimbrelSDK::Install(world, po);
     if (options_.autoplay) {
         std::uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
         GraphicsContext* context = host_->graphics();
         int w = context ? context->Width() : 1080, h = context ? context->Height() : 1920;
-        host_->input().AddSource(std::make_unique<Autoplayer>(world, &host_->renderer(), w, h, seed));
+        host_->input().AddSource(std::make_unique<Autoplayer>(host_->world(), &host_->renderer(), w, h, seed));
         Log::Info("autoplay on, seed " + std::to_string(seed));
     }
-    game::InstallAdControllers(world);
     return true;
 }
 

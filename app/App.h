@@ -7,7 +7,7 @@
 #include "app/Options.h"
 #include "engine/host/EngineHost.h"
 #include "engine/input/SdlInputSource.h"
-#include "game/core/GameBoot.h"
+#include "game/boot/GameBoot.h"
 #include "game/sdk/Install.h"
 
 namespace pd::app {
@@ -35,8 +35,7 @@ private:
     std::string resourcesDir_;
     std::unique_ptr<EngineHost> host_;
     std::unique_ptr<SdlInputSource> sdlInput_;
-    std::unique_ptr<game::Session> game_;
-    std::unique_ptr<NimbrelSDK::Runtime> sdk_;
+    std::unique_ptr<game::Game> game_;
     int failedCaptures_ = 0;
     std::FILE* memoryLog_ = nullptr;
     double nextMemorySample_ = 1.0;

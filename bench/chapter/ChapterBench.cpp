@@ -13,10 +13,10 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
-#include "game/core/GameBoot.h"
+#include "game/boot/GameBoot.h"
 #include "game/core/SFXManager.h"
-#include "game/core/StoryHooks.h"
 #include "game/core/UserData.h"
+#include "game/core/hooks/StoryHooks.h"
 #include "game/localization/Localization.h"
 #include "game/story/StoryData.h"
 #include "game/story/StoryTypes.h"
@@ -67,9 +67,8 @@ Figures Chapter() {
     using namespace pd;
     Figures f;
     test::GameHarness h(pd::bench::GameScreen(kW, kH));
-    game::Session session{h.host()};
+    auto started = game::Start(h.host(), {.bootScene = false});
     if (!h.hasGpu()) return f;
-    game::RegisterStoryTypes();
     World& w = h.world();
     w.CreateGameObject("UserData")->AddComponent<game::UserData>();
     w.CreateGameObject("Localization")->AddComponent<game::Localization>();

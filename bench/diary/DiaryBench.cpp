@@ -14,7 +14,7 @@
 #include "bench/common/SpriteScene.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "game/core/GameBoot.h"
+#include "game/boot/GameBoot.h"
 #include "game/core/UserData.h"
 #include "game/localization/LanguageEvent.h"
 #include "game/story/DiaryController.h"
@@ -61,9 +61,8 @@ DiaryFigures Diary() {
     using namespace pd;
     DiaryFigures f;
     test::GameHarness h(pd::bench::GameScreen(kW, kH));
-    game::Session session{h.host()};
+    auto started = game::Start(h.host(), {.bootScene = false});
     if (!h.hasGpu()) return f;
-    game::RegisterTypes();
     // No ads side in this world: the story's events go nowhere.
     World& w = h.world();
     w.CreateGameObject("UserData")->AddComponent<game::UserData>();

@@ -26,7 +26,7 @@
 #include "bench/common/Medians.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
-#include "game/core/GameBoot.h"
+#include "game/boot/GameBoot.h"
 #include "game/core/UserData.h"
 #include "game/dressup/BookController.h"
 #include "game/dressup/DressingScreen.h"
@@ -72,7 +72,7 @@ std::pair<Cost, Cost> Interleaved(int rounds, int frames, const std::function<vo
 
 struct Dressing {
     test::GameHarness* h = nullptr;
-    std::unique_ptr<game::Session> session;
+    std::unique_ptr<game::Game> started;
     game::GameController* gc = nullptr;
     game::ModelController* model = nullptr;
     std::vector<game::ItemSets*> sets;
@@ -84,7 +84,7 @@ struct Dressing {
         w = width;
         hgt = height;
         if (!h->hasGpu()) return false;
-        session = std::make_unique<game::Session>(h->host());
+        started = game::Start(h->host(), {.bootScene = false});
         World& wd = h->world();
         wd.CreateGameObject("UserData")->AddComponent<game::UserData>();
         gc = wd.CreateGameObject("GameController")->AddComponent<game::GameController>();

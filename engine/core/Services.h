@@ -5,15 +5,28 @@
 //
 //   void UIManager::Awake() { world().services().Provide<UiHooks>(this); }
 //   void UIManager::OnDestroy() { world().services().Withdraw<UiHooks>(this); }
-//   if (auto* ui = world().services().Find<UiHooks>()) ui->ShowToast("Saved");
+//   if (auto* ui = world().services().Require<UiHooks>()) ui->ShowToast("Saved");
+//
+// Require is for an interface that must be there in a whole game: without a provider it
+// answers null as Find does, and logs one error naming the interface and the caller (the
+// tests' harness turns that error into a failure). Find is for one that may be missing
+// (a scene without a doll house, a test seam with a fallback): it stays quiet.
 //
 // With two providers of one interface the later one answers until it withdraws.
 #include <algorithm>
+#include <initializer_list>
+#include <set>
+#include <source_location>
+#include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 namespace pd {
+
+// The interfaces a subsystem asks for, named once beside it so a test can check that a whole
+// scene provides them: `using RequiredHooks = InterfaceList<UiHooks, AdsHooks>;`.
+template <class... I> struct InterfaceList {};
 
 class Services {
 public:
@@ -33,10 +46,30 @@ public:
         auto it = providers_.find(std::type_index(typeid(I)));
         return it == providers_.end() || it->second.empty() ? nullptr : static_cast<I*>(it->second.back());
     }
+    template <class I> I* Require(std::source_location caller = std::source_location::current()) const {
+        I* found = Find<I>();
+        if (!found) ReportMissing(typeid(I), caller);
+        return found;
+    }
+    // The names of the listed interfaces nobody provides now.
+    template <class... I> std::vector<std::string> Unprovided(InterfaceList<I...>) const {
+        std::vector<std::string> names;
+        (void)std::initializer_list<int>{(Find<I>() ? 0 : (names.push_back(InterfaceName(typeid(I))), 0))...};
+        return names;
+    }
     void Clear() { providers_.clear(); }
 
+    // The readable name of an interface type ("pd::game::UiHooks").
+    static std::string InterfaceName(const std::type_info& type);
+    // The start of the error a missing required interface logs.
+    static constexpr const char* kMissingText = "required interface without a provider: ";
+
 private:
+    void ReportMissing(const std::type_info& type, const std::source_location& caller) const;
+
     std::unordered_map<std::type_index, std::vector<void*>> providers_;
+    // Each interface and calling line is reported once.
+    mutable std::set<std::string> reported_;
 };
 
 }  // namespace pd

@@ -8,7 +8,7 @@
 //   o.resourcesDir = "resources";
 //   EngineHost host(o);
 //   if (!host.ok()) fail(host.error());
-//   game::Session game(host);   // the game's own set-up, on top
+//   auto game = game::Start(host, startOptions);   // the game on top (game/boot)
 //   while (...) host.world().Frame(dt);
 #include <filesystem>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "game/ads/AppOpenAdManager.h"
 #include "game/ads/ConsentManager.h"
 #include "game/ads/MrecAdController.h"
-#include "game/sdk/GameHooks.h"
+#include "game/core/hooks/SdkHooks.h"
 #include "game/sdk/MediationManager.h"
 
 namespace pd::game {

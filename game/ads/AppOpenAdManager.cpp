@@ -7,7 +7,7 @@
 #include "game/ads/AdImpression.h"
 #include "game/ads/MrecAdController.h"
 #include "game/ads/Utility.h"
-#include "game/sdk/GameHooks.h"
+#include "game/core/hooks/SdkHooks.h"
 #include "game/sdk/MediationManager.h"
 #include "game/sdk/NB_Data.h"
 #include "game/sdk/SDKContext.h"

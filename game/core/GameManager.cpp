@@ -21,10 +21,10 @@
 #include "game/ads/AppOpenAdManager.h"
 #include "game/core/Loading.h"
 #include "game/core/SFXManager.h"
-#include "game/core/StoryHooks.h"
-#include "game/core/UiHooks.h"
 #include "game/core/UserData.h"
 #include "game/core/Utils.h"
+#include "game/core/hooks/StoryHooks.h"
+#include "game/core/hooks/UiHooks.h"
 
 namespace pd::game {
 

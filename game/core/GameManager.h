@@ -11,9 +11,9 @@
 
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
-#include "game/core/AdsHooks.h"
 #include "game/core/Configs.h"
 #include "game/core/Singleton.h"
+#include "game/core/hooks/AdsHooks.h"
 
 namespace pd {
 class Sprite;

@@ -7,9 +7,9 @@
 #include "game/core/GameManager.h"
 
 #include "engine/store/StoreService.h"
-#include "game/core/UiHooks.h"
+#include "game/core/hooks/SdkHooks.h"
+#include "game/core/hooks/UiHooks.h"
 #include "game/sdk/CloudServicesManager.h"
-#include "game/sdk/GameHooks.h"
 #include "game/sdk/Install.h"
 #include "game/sdk/MediationManager.h"
 #include "game/sdk/NB_Data.h"

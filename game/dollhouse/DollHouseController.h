@@ -13,7 +13,7 @@
 #include "game/core/Singleton.h"
 #include "game/dollhouse/DollHouseData.h"
 #include "game/dollhouse/DollHouseItems.h"
-#include "game/ui/GameHooks.h"
+#include "game/core/hooks/DollHouseHooks.h"
 
 namespace pd {
 class Camera;

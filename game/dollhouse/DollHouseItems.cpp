@@ -13,7 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
-#include "game/core/UiHooks.h"
+#include "game/core/hooks/UiHooks.h"
 #include "game/core/Utils.h"
 #include "game/dollhouse/DollHouseController.h"
 #include "game/dollhouse/DollHouseScene.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "game/dollhouse/DollHouseItems.h"
-#include "game/ui/GameHooks.h"
+#include "game/core/hooks/DollHouseSceneHooks.h"
 #include "game/ui/Scene.h"
 #include "game/ui/TabItem.h"
 

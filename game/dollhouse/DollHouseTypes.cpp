@@ -4,11 +4,15 @@
 #include "game/dollhouse/DollHouseController.h"
 #include "game/dollhouse/DollHouseItems.h"
 #include "game/dollhouse/DollHouseScene.h"
+#include "game/dressup/DressupTypes.h"
+#include "game/ui/UiTypes.h"
 
 namespace pd::game {
 
 void RegisterDollHouseTypes() {
     if (TypeRegistry::Get().Find("DollHouseController")) return;
+    RegisterDressupTypes();
+    RegisterUiTypes();
     CatalogSO::RegisterType();
     ItemDollHouseSO::RegisterType();
     ItemDollHouseList::RegisterType();

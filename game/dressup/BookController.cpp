@@ -1,6 +1,6 @@
 #include "game/dressup/BookController.h"
-#include "game/core/AdsHooks.h"
-#include "game/core/UiHooks.h"
+#include "game/core/hooks/AdsHooks.h"
+#include "game/core/hooks/UiHooks.h"
 
 #include <cmath>
 
@@ -31,8 +31,8 @@
 #include "game/dressup/ModelController.h"
 #include "game/dressup/ObjectsManager.h"
 #include "game/localization/LanguageEvent.h"
-#include "game/story/ChatBox.h"
-#include "game/story/TutorialHand.h"
+#include "game/story_base/ChatBox.h"
+#include "game/story_base/TutorialHand.h"
 
 namespace pd::game {
 

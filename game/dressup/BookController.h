@@ -6,14 +6,17 @@
 #include <array>
 #include <string>
 #include <vector>
+#include "engine/core/Services.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "game/core/hooks/AdsHooks.h"
+#include "game/core/hooks/UiHooks.h"
 #include "game/dressup/FlipMechanic.h"
 #include "game/dressup/ItemSets.h"
 #include "game/localization/Localization.h"
-#include "game/story/ChatBox.h"
-#include "game/story/TutorialHand.h"
+#include "game/story_base/ChatBox.h"
+#include "game/story_base/TutorialHand.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -40,6 +43,8 @@ class TutorialHand;
 class BookController : public Component {
     PD_COMPONENT(BookController)
 public:
+    // What the dressing room (book, items, hand, effects) asks of the scene it is in.
+    using RequiredHooks = InterfaceList<AdsHooks, UiHooks>;
     // Whether a camera drew the book itself (its spread, name tags) in the last `frames`
     // frames: it stays active when it slides off the screen.
     bool OnScreen(int frames) const;

@@ -1,11 +1,11 @@
 #include "game/dressup/DressupServices.h"
 
 #include "engine/core/World.h"
-#include "game/core/AdsHooks.h"
 #include "game/core/Configs.h"
-#include "game/core/UiHooks.h"
 #include "game/core/UserData.h"
 #include "game/core/Utils.h"
+#include "game/core/hooks/AdsHooks.h"
+#include "game/core/hooks/UiHooks.h"
 
 namespace pd::game {
 

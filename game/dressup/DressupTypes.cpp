@@ -19,8 +19,8 @@
 #include "game/dressup/ModelController.h"
 #include "game/dressup/ObjectsManager.h"
 #include "game/dressup/PriceTag.h"
-#include "game/story/ChatBox.h"
-#include "game/story/TutorialHand.h"
+#include "game/story_base/ChatBox.h"
+#include "game/story_base/TutorialHand.h"
 
 namespace pd::game {
 

@@ -1,6 +1,6 @@
 #include "game/dressup/ItemWearable.h"
-#include "game/core/AdsHooks.h"
-#include "game/core/UiHooks.h"
+#include "game/core/hooks/AdsHooks.h"
+#include "game/core/hooks/UiHooks.h"
 
 #include <algorithm>
 #include <cmath>

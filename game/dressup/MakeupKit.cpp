@@ -22,7 +22,7 @@
 #include "game/dressup/HandController.h"
 #include "game/dressup/ItemWearable.h"
 #include "game/dressup/ModelController.h"
-#include "game/story/TutorialHand.h"
+#include "game/story_base/TutorialHand.h"
 
 namespace pd::game {
 

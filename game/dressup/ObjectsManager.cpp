@@ -1,8 +1,8 @@
 #include "game/dressup/ObjectsManager.h"
 
-#include "game/core/AdsHooks.h"
-#include "game/core/UiHooks.h"
 #include "game/core/Utils.h"
+#include "game/core/hooks/AdsHooks.h"
+#include "game/core/hooks/UiHooks.h"
 #include "game/dressup/BookController.h"
 
 #include <algorithm>
@@ -28,7 +28,7 @@
 #include "game/dressup/DressupServices.h"
 #include "game/dressup/ItemCloseUp.h"
 #include "game/dressup/PriceTag.h"
-#include "game/story/ChatBox.h"
+#include "game/story_base/ChatBox.h"
 
 namespace pd::game {
 
@@ -38,6 +38,16 @@ GameObject* Copy(const Component* c, Transform* parent) {
     return c->world().Instantiate(c->gameObject(), parent);
 }
 }  // namespace
+
+void ObjectsManager::Awake() {
+    Singleton::Awake();
+    world().services().Provide<EffectsHooks>(this);
+}
+
+void ObjectsManager::OnDestroy() {
+    world().services().Withdraw<EffectsHooks>(this);
+    Singleton::OnDestroy();
+}
 
 GameObject* ObjectsManager::Spawn(const Object* original, Vec3 pos) {
     auto* c = dynamic_cast<const Component*>(original);

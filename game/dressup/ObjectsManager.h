@@ -10,7 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/dressup/ItemCloseUp.h"
 #include "game/dressup/PriceTag.h"
-#include "game/story/ChatBox.h"
+#include "game/story_base/ChatBox.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
@@ -18,6 +18,7 @@
 #include "engine/routine/Routine.h"
 #include "game/core/ScreenPictures.h"
 #include "game/core/Singleton.h"
+#include "game/core/hooks/EffectsHooks.h"
 #include "game/dressup/CollectionDataSO.h"
 
 namespace pd {
@@ -35,7 +36,8 @@ class ChatBox;
 class ItemInspector;
 class PriceTag;
 
-class ObjectsManager : public Singleton<ObjectsManager> {
+// Provides the effects hooks while alive: the HUD's skip stops the end-of-chapter effects.
+class ObjectsManager : public Singleton<ObjectsManager>, public EffectsHooks {
     PD_COMPONENT(ObjectsManager)
 public:
     using Callback = std::function<void()>;
@@ -74,7 +76,7 @@ public:
     void RandomizeHandTexture();
     AudioClipPtr GetEmoteAudio(int index) const;
     void ActiveEffWhenDone(bool isActive);
-    void StopEff();
+    void StopEff() override;
     const std::vector<std::shared_ptr<CollectionDataSO>>& CollectionData() const { return _collectionData; }
 
     static void RegisterType();
@@ -106,6 +108,10 @@ public:
     std::vector<std::shared_ptr<CollectionDataSO>> _collectionData;
     Ref<ParticleSystem> _effHaha;
     Ref<ParticleSystem> _effLove;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
     GameObject* Spawn(const Object* original, Vec3 pos);

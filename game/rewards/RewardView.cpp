@@ -7,11 +7,11 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/core/AdsHooks.h"
 #include "game/core/GameManager.h"
 #include "game/core/SFXManager.h"
-#include "game/core/UiHooks.h"
 #include "game/core/UserData.h"
+#include "game/core/hooks/AdsHooks.h"
+#include "game/core/hooks/UiHooks.h"
 #include "game/rewards/CoinFlight.h"
 #include "game/ui/UIManager.h"
 

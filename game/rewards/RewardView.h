@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "game/ui/GameHooks.h"
+#include "game/core/hooks/RewardViewHooks.h"
 #include "game/ui/Popup.h"
 
 namespace pd {

@@ -6,7 +6,7 @@
 
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/store/SettingsStore.h"
-#include "game/sdk/GameHooks.h"
+#include "game/core/hooks/SdkHooks.h"
 #include "game/sdk/NB_Data.h"
 #include "game/sdk/NB_Utils.h"
 #include "game/sdk/SDKContext.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "engine/core/World.h"
-#include "game/sdk/GameHooks.h"
+#include "game/core/hooks/SdkHooks.h"
 #include "platform/Options.h"
 
 namespace pd {

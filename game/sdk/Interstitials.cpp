@@ -5,7 +5,7 @@
 
 #include "engine/core/World.h"
 #include "engine/routine/RoutineScheduler.h"
-#include "game/sdk/GameHooks.h"
+#include "game/core/hooks/SdkHooks.h"
 #include "game/sdk/MediationManager.h"
 #include "game/sdk/NB_Data.h"
 #include "game/sdk/NB_Utils.h"

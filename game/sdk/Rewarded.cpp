@@ -1,6 +1,6 @@
 #include "game/sdk/Rewarded.h"
 
-#include "game/sdk/GameHooks.h"
+#include "game/core/hooks/SdkHooks.h"
 #include "game/sdk/MediationManager.h"
 #include "game/sdk/NB_Utils.h"
 #include "game/sdk/SDKManager.h"

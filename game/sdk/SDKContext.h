@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/World.h"
-#include "game/sdk/GameHooks.h"
+#include "game/core/hooks/SdkHooks.h"
 #include "game/sdk/NB_RemoteConfig.h"
 #include "game/sdk/SDKSettings.h"
 

@@ -17,8 +17,8 @@
 #include "game/core/UserData.h"
 #include "game/localization/LanguageEvent.h"
 #include "game/story/DiaryController.h"
-#include "game/story/FillText.h"
 #include "game/story/PageContent.h"
+#include "game/story_base/FillText.h"
 #include "game/ui/UIManager.h"
 
 namespace pd::game {

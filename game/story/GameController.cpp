@@ -23,6 +23,7 @@
 #include "game/core/ScreenPictures.h"
 #include "game/core/UserData.h"
 #include "game/core/Utils.h"
+#include "game/core/hooks/DollHouseHooks.h"
 #include "game/dressup/BookController.h"
 #include "game/dressup/DressingScreen.h"
 #include "game/dressup/HandController.h"

@@ -11,9 +11,13 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Services.h"
 #include "engine/routine/Routine.h"
 #include "game/core/Singleton.h"
-#include "game/core/StoryHooks.h"
+#include "game/core/hooks/AdsHooks.h"
+#include "game/core/hooks/StoryHooks.h"
+#include "game/core/hooks/StoryUiHooks.h"
+#include "game/core/hooks/UiHooks.h"
 #include "game/dressup/BookController.h"
 #include "game/dressup/DressupServices.h"
 #include "game/dressup/ModelController.h"
@@ -21,7 +25,6 @@
 #include "game/story/DiaryController.h"
 #include "game/story/PaperTear.h"
 #include "game/story/SelectModel.h"
-#include "game/ui/GameHooks.h"
 
 namespace pd {
 class GameObject;
@@ -53,6 +56,8 @@ enum class StoryStep {
 class GameController : public Singleton<GameController>, public DollOwner, public StoryHooks, public StoryUiHooks {
     PD_COMPONENT(GameController)
 public:
+    // What the story and its chapter actors ask of the main scene.
+    using RequiredHooks = InterfaceList<AdsHooks, UiHooks, StoryHooks>;
     static constexpr Vec3 STORY_POS{0, 80, -1};
     static constexpr Vec3 CAM_STORY_POS{0, 0, -65};
     static constexpr Vec3 DOLL_MAKEUP_POS{0, -23, 2};

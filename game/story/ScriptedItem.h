@@ -7,7 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/routine/Routine.h"
-#include "game/story/ScriptedEvent.h"
+#include "game/story_base/ScriptedEvent.h"
 
 namespace pd {
 class SpriteRenderer;

@@ -14,15 +14,15 @@
 #include "game/core/Configs.h"
 #include "game/core/GameManager.h"
 #include "game/core/SFXManager.h"
-#include "game/core/UiHooks.h"
 #include "game/core/UserData.h"
 #include "game/core/Utils.h"
+#include "game/core/hooks/UiHooks.h"
 #include "game/dressup/BookController.h"
 #include "game/dressup/ModelController.h"
-#include "game/story/ChatBox.h"
 #include "game/story/GameController.h"
 #include "game/story/PaperTear.h"
-#include "game/story/TutorialHand.h"
+#include "game/story_base/ChatBox.h"
+#include "game/story_base/TutorialHand.h"
 #include "game/ui/CameraController.h"
 
 namespace pd::game {

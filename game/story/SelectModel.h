@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "game/story/PaperTear.h"
-#include "game/story/ScriptedEvent.h"
+#include "game/story_base/ScriptedEvent.h"
 
 namespace pd {
 class Camera;

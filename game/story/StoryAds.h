@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "engine/core/World.h"
-#include "game/core/AdsHooks.h"
+#include "game/core/hooks/AdsHooks.h"
 
 namespace pd::game {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/ui/GameHooks.h"
+#include "game/core/hooks/StoryCompleteHooks.h"
 #include "game/ui/Popup.h"
 
 namespace pd {

@@ -12,7 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
-#include "game/story/ScriptedEvent.h"
+#include "game/story_base/ScriptedEvent.h"
 
 namespace pd {
 class Camera;

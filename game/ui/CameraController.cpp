@@ -5,8 +5,8 @@
 #include "engine/render/Camera.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tweens.h"
-#include "game/core/AdsHooks.h"
 #include "game/core/Configs.h"
+#include "game/core/hooks/AdsHooks.h"
 #include "game/ui/UiServices.h"
 
 namespace pd::game {

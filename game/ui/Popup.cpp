@@ -7,10 +7,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/AdsHooks.h"
 #include "game/core/GameManager.h"
 #include "game/core/UserData.h"
 #include "game/core/Utils.h"
+#include "game/core/hooks/AdsHooks.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiServices.h"
 

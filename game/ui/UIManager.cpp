@@ -18,18 +18,21 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
-#include "game/core/AdsHooks.h"
 #include "game/core/GameManager.h"
 #include "game/core/SFXManager.h"
 #include "game/core/ScreenPictures.h"
 #include "game/core/UserData.h"
 #include "game/core/Utils.h"
+#include "game/core/hooks/AdsHooks.h"
+#include "game/core/hooks/DollHouseHooks.h"
+#include "game/core/hooks/EffectsHooks.h"
+#include "game/core/hooks/RewardViewHooks.h"
+#include "game/core/hooks/StoryUiHooks.h"
 #include "game/localization/Localization.h"
 #include "game/localization/TagController.h"
 #include "game/ui/AnimateText.h"
 #include "game/ui/CameraController.h"
 #include "game/ui/ConnectionView.h"
-#include "game/ui/GameHooks.h"
 #include "game/ui/Popup.h"
 #include "game/ui/Scene.h"
 #include "game/ui/Toast.h"
@@ -545,7 +548,7 @@ void UIManager::Skip() {
         if (auto* ads = world().services().Find<AdsHooks>()) ads->LogEvent(key);
         UserData::SetInt(key, 1);
     }
-    if (auto* fx = Find<EffectsHooks>(world())) fx->StopEff();
+    if (auto* fx = world().services().Require<EffectsHooks>()) fx->StopEff();
     if (story) {
         story->LoadStoryDiary();
         story->PrepareNextStory();

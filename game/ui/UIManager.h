@@ -8,10 +8,14 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Services.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/Singleton.h"
-#include "game/core/UiHooks.h"
+#include "game/core/hooks/AdsHooks.h"
+#include "game/core/hooks/EffectsHooks.h"
+#include "game/core/hooks/StoryUiHooks.h"
+#include "game/core/hooks/UiHooks.h"
 #include "game/ui/AnimateText.h"
 #include "game/ui/Hud.h"
 
@@ -38,6 +42,9 @@ enum class UiView { Setting, StoryComplete, Unlock, Reward, Rate, DailyReward, C
 class UIManager : public Singleton<UIManager>, public UiHooks {
     PD_COMPONENT(UIManager)
 public:
+    // What the HUD asks of the rest of the main scene (the doll house is asked for only
+    // where it is loaded).
+    using RequiredHooks = InterfaceList<AdsHooks, StoryUiHooks, EffectsHooks>;
     static constexpr float HOLD_THRESHOLD = 0.2f;
     static constexpr float TOAST_GATE = 0.6f;
 

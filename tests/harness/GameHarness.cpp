@@ -1,5 +1,7 @@
 #include "tests/harness/GameHarness.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,7 +11,14 @@ namespace pd::test {
 
 GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)) {
     Log::SetEcho(false);
-    sink_ = Log::AddSink([this](LogLevel, const std::string& line) { log_.push_back(line); });
+    sink_ = Log::AddSink([this](LogLevel level, const std::string& line) {
+        log_.push_back(line);
+        // A required interface nobody provides is a fault of the test's world or the game's.
+        if (options_.requiredInterfacesFail && level == LogLevel::Error &&
+            line.find(Services::kMissingText) != std::string::npos &&
+            ::testing::UnitTest::GetInstance()->current_test_info())
+            ADD_FAILURE() << line;
+    });
     if (options_.dataDir.empty()) {
         char tmpl[] = "/tmp/pd_test_XXXXXX";
         char* d = mkdtemp(tmpl);

@@ -21,6 +21,8 @@ struct HarnessOptions {
     bool gpu = false;  // draw for real through headless EGL (pixel tests); else the null renderer
     // Pictures kept at the size the game keeps them on this screen (benches); 0: whole.
     int picturesAuthoredForHeight = 0;
+    // A required interface asked for without a provider fails the running test.
+    bool requiredInterfacesFail = true;
 
     // Drawing for real on a screen of width x height (pixel tests, benches).
     static HarnessOptions Gpu(int width, int height) {

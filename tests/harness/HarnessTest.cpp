@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "tests/harness/GameHarness.h"
@@ -5,6 +6,10 @@
 using namespace pd;
 
 namespace {
+struct Unprovided {
+    virtual ~Unprovided() = default;
+};
+
 class TapCounter : public Component {
     PD_COMPONENT(TapCounter)
 public:
@@ -32,4 +37,17 @@ TEST(Harness, StepsTheFixedClockAndDeliversTaps) {
     EXPECT_EQ(h.settings().GetInt("CurrentLevel"), 3);
     Log::Info("hello from the test");
     EXPECT_TRUE(h.LogContains("hello from the test"));
+}
+
+// Asking for a required interface nobody provides fails the running test, naming it.
+TEST(Harness, ARequiredInterfaceWithoutAProviderFailsTheTest) {
+    test::GameHarness h;
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter intercept(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        EXPECT_EQ(h.world().services().Require<Unprovided>(), nullptr);
+    }
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("Unprovided"), std::string::npos);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "tests/util/LogCapture.h"
 
 using namespace pd;
 
@@ -291,4 +292,22 @@ TEST_F(CoreFixture, ServicesAnswerWithTheLatestProvider) {
     s.Withdraw<Greeter>(&second);
     EXPECT_EQ(s.Find<Greeter>(), nullptr);
     s.Withdraw<Greeter>(&second);  // twice is harmless
+}
+
+// A required interface without a provider answers null and logs one error naming the
+// interface and the line that asked; the same line asking again adds nothing.
+TEST_F(CoreFixture, RequireWithoutAProviderNamesTheInterfaceAndTheCallerOnce) {
+    pd::test::LogCapture captured;
+    Services& s = world.services();
+    auto ask = [&] { return s.Require<Greeter>(); };
+    EXPECT_EQ(ask(), nullptr);
+    EXPECT_EQ(ask(), nullptr);
+    ASSERT_EQ(captured.lines.size(), 1u);
+    EXPECT_NE(captured.lines[0].find(Services::kMissingText), std::string::npos) << captured.lines[0];
+    EXPECT_NE(captured.lines[0].find("Greeter"), std::string::npos) << captured.lines[0];
+    EXPECT_NE(captured.lines[0].find("tests/engine/core/CoreObjectsTest.cpp:"), std::string::npos) << captured.lines[0];
+    Named one("one");
+    s.Provide<Greeter>(&one);
+    EXPECT_EQ(ask(), &one);
+    EXPECT_EQ(captured.lines.size(), 1u);
 }

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/store/Png.h"
-#include "game/core/GameBoot.h"
 #include "game/core/GameManager.h"
 #include "game/core/SFXManager.h"
+#include "game/core/Session.h"
 #include "game/core/UserData.h"
 #include "tests/game/core/GameFakes.h"
 #include "tests/harness/GameHarness.h"

@@ -8,9 +8,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
-#include "game/core/AdsHooks.h"
-#include "game/core/StoryHooks.h"
-#include "game/core/UiHooks.h"
+#include "game/core/hooks/AdsHooks.h"
+#include "game/core/hooks/StoryHooks.h"
+#include "game/core/hooks/UiHooks.h"
 
 namespace pd::test {
 

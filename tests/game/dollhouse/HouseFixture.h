@@ -16,10 +16,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/Json.h"
-#include "game/core/GameBoot.h"
+#include "game/core/Session.h"
 #include "game/core/GameManager.h"
 #include "game/core/UserData.h"
 #include "game/dollhouse/DollHouseController.h"
+#include "game/dollhouse/DollHouseTypes.h"
 #include "tests/game/core/GameFakes.h"
 #include "tests/harness/GameHarness.h"
 
@@ -50,7 +51,7 @@ protected:
         o.dataDir = base_ / "data";
         o.resourcesDir = base_ / "resources";
         h = std::make_unique<GameHarness>(o);
-        session = std::make_unique<game::Session>(h->host());
+        session = std::make_unique<game::Session>(h->host(), game::RegisterDollHouseTypes);
         h->world().CreateGameObject("UserData")->AddComponent<game::UserData>();
         GameObject* g = h->world().CreateGameObject("GameManager");
         // It only holds the photographs: its boot never starts.

@@ -3,8 +3,8 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/ui/Text.h"
-#include "game/story/ChatBox.h"
-#include "game/story/TutorialHand.h"
+#include "game/story_base/ChatBox.h"
+#include "game/story_base/TutorialHand.h"
 #include "game/ui/CameraController.h"
 #include "tests/game/dressup/DressupFixture.h"
 
@@ -422,8 +422,8 @@ TEST_F(ScreenTest, ATapOnTheDollTakesTheItemDrawnOnTopUnderTheFinger) {
 }
 
 TEST(DressingScreenSize, ANarrowPhoneGetsTheWiderViewOnEveryCamera) {
-    game::RegisterTypes();
-    game::RegisterDressupTypes();
+    game::RegisterCoreTypes();
+    game::RegisterStoryTypes();
     HarnessOptions o;
     o.screenWidth = 432;
     o.screenHeight = 960;

@@ -17,7 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
-#include "game/core/GameBoot.h"
+#include "game/core/Session.h"
 #include "game/core/UserData.h"
 #include "game/dressup/BookController.h"
 #include "game/dressup/DressingScreen.h"
@@ -29,6 +29,7 @@
 #include "game/dressup/ModelController.h"
 #include "game/dressup/ObjectsManager.h"
 #include "game/story/GameController.h"
+#include "game/story/StoryTypes.h"
 #include "tests/game/core/GameFakes.h"
 #include "tests/harness/GameHarness.h"
 
@@ -49,7 +50,6 @@ struct ItemDef {
 class DressupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::RegisterDressupTypes();
         World& w = h.world();
         GameObject* stand = w.CreateGameObject("StandIns");
         auto* ads = stand->AddComponent<test::FakeAds>();
@@ -192,7 +192,8 @@ protected:
     }
 
     GameHarness h;
-    game::Session session{h.host()};
+    // The fixture stands the story controller up as the doll's owner: the story's types.
+    game::Session session{h.host(), game::RegisterStoryTypes};
     game::GameController* gc = nullptr;
     game::ObjectsManager* om = nullptr;
     game::BookController* book = nullptr;

@@ -5,7 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/dressup/ItemCloseUp.h"
 #include "game/dressup/ItemRoller.h"
-#include "game/story/TutorialHand.h"
+#include "game/story_base/TutorialHand.h"
 #include "tests/game/dressup/DressupFixture.h"
 
 namespace pd::test {

@@ -4,7 +4,7 @@
 #include "DressupFixture.h"
 
 #include "game/dressup/MakeupKit.h"
-#include "game/story/TutorialHand.h"
+#include "game/story_base/TutorialHand.h"
 
 namespace pd::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
-#include "game/core/GameBoot.h"
+#include "game/core/Session.h"
 #include "game/core/UserData.h"
 #include "game/localization/LanguageEvent.h"
 #include "game/localization/Localization.h"

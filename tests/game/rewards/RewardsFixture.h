@@ -9,10 +9,11 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "game/core/GameBoot.h"
+#include "game/core/Session.h"
 #include "game/core/UserData.h"
 #include "game/localization/LanguageEvent.h"
 #include "game/rewards/DailyReward.h"
+#include "game/rewards/RewardsTypes.h"
 #include "tests/game/core/GameFakes.h"
 #include "tests/harness/GameHarness.h"
 
@@ -53,7 +54,7 @@ protected:
     static bool Shown(GameObject* go) { return go && go->activeSelf(); }
 
     GameHarness h;
-    game::Session session{h.host()};
+    game::Session session{h.host(), game::RegisterRewardsTypes};
     FakeAds* ads = nullptr;
     FakeClock* clock = nullptr;
     std::vector<std::string> events;

@@ -18,7 +18,7 @@
 #include "engine/store/Json.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UISystem.h"
-#include "game/sdk/GameHooks.h"
+#include "game/core/hooks/SdkHooks.h"
 #include "game/sdk/Install.h"
 #include "game/sdk/SDKContext.h"
 #include "platform/PlatformServices.h"

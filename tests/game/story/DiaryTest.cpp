@@ -8,8 +8,8 @@
 #include "game/story/DiaryController.h"
 #include "game/story/DiaryPage.h"
 #include "game/story/DiaryScreen.h"
-#include "game/story/FillText.h"
 #include "game/story/GameController.h"
+#include "game/story_base/FillText.h"
 
 namespace pd::test {
 namespace {

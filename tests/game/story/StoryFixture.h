@@ -10,9 +10,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "game/core/AdsHooks.h"
-#include "game/core/GameBoot.h"
+#include "game/core/Session.h"
 #include "game/core/UserData.h"
+#include "game/core/hooks/AdsHooks.h"
+#include "game/story/StoryTypes.h"
 #include "tests/harness/GameHarness.h"
 
 namespace pd::test {
@@ -56,7 +57,7 @@ protected:
 class StoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game::RegisterTypes();
+        game::RegisterStoryTypes();
         auto& s = *h.world().CreateGameObject("Ads")->AddComponent<StoryAdsProbe>();
         ads = &s;
         s.trackEvent = [this](const std::string& e) { events.push_back(e); };

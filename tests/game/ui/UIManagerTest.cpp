@@ -6,9 +6,11 @@
 #include "engine/core/Reflect.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "game/core/hooks/DollHouseHooks.h"
+#include "game/core/hooks/EffectsHooks.h"
+#include "game/core/hooks/StoryUiHooks.h"
 #include "game/localization/Localization.h"
 #include "game/ui/CameraController.h"
-#include "game/ui/GameHooks.h"
 #include "game/ui/Popup.h"
 #include "game/ui/Toast.h"
 #include "tests/game/ui/UiFixture.h"
@@ -18,7 +20,7 @@ namespace {
 
 using game::UserData;
 
-struct FakeStory : Component, game::StoryUiHooks, game::DollHouseHooks {
+struct FakeStory : Component, game::StoryUiHooks, game::DollHouseHooks, game::EffectsHooks {
     PD_COMPONENT(FakeStory)
 public:
     void OnSelectStory() override { ++selected; }
@@ -33,17 +35,20 @@ public:
     std::optional<int> RoomOpenLevel(int i) const override { return i * 3; }
     void SetDollInRoom(int, std::shared_ptr<Sprite>) override {}
     void ScaleItemWWhenClick(const std::string&) override {}
-    int selected = 0, diary = 0, tut = 0, unlockRoom = 0;
+    void StopEff() override { ++effectsStopped; }
+    int selected = 0, diary = 0, tut = 0, unlockRoom = 0, effectsStopped = 0;
     bool isSkip = false;
 
 protected:
     void Awake() override {
         world().services().Provide<game::StoryUiHooks>(this);
         world().services().Provide<game::DollHouseHooks>(this);
+        world().services().Provide<game::EffectsHooks>(this);
     }
     void OnDestroy() override {
         world().services().Withdraw<game::StoryUiHooks>(this);
         world().services().Withdraw<game::DollHouseHooks>(this);
+        world().services().Withdraw<game::EffectsHooks>(this);
     }
 };
 
@@ -148,6 +153,7 @@ TEST_F(UIManagerTest, SkipRules) {
     hud->OnCLickSkipStory();  // the first skip is free
     EXPECT_TRUE(story->isSkip);
     EXPECT_EQ(story->diary, 1);
+    EXPECT_EQ(story->effectsStopped, 1);
     EXPECT_TRUE(UserData::FirstClickSkip());
     EXPECT_FALSE(hud->btnSkip()->activeSelf());
     EXPECT_FALSE(hud->btnNextStory()->activeSelf());

@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
-#include "game/core/GameBoot.h"
+#include "game/core/Session.h"
 #include "game/core/UserData.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiServices.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/host/EngineHost.h"
-#include "game/core/GameBoot.h"
+#include "game/core/Session.h"
 #include "game/core/UserData.h"
 #include "game/localization/Localization.h"
 #include "game/ui/Popup.h"

@@ -1,4 +1,4 @@
-#include "game/sdk/GameHooks.h"
+#include "game/core/hooks/SdkHooks.h"
 
 #include "engine/core/World.h"
 #include "game/sdk/NB_Utils.h"

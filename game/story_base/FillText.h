@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
-#include "game/story/PathData.h"
+#include "game/story_base/PathData.h"
 
 namespace pd {
 class GameObject;

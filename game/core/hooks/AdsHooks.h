@@ -1,7 +1,7 @@
 #pragma once
-// What the interface and the dressing ask of the ads and analytics side. The game manager
-// provides it to its world (forwarding to the SDK and the ad controllers); tests provide
-// stand-ins. Without a provider nothing is shown, logged or answered.
+// What the interface, the story and the dressing ask of the ads and analytics side. The game
+// manager provides it to its world (forwarding to the SDK and the ad controllers); tests
+// provide stand-ins.
 #include <functional>
 #include <string>
 

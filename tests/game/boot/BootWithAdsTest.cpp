@@ -1,22 +1,21 @@
-// The boot scene with the SDK and the ad controllers joined the way the app joins them
-// (boot scene, then the SDK, then the ad controllers), on the local platform services:
+// The game started the way the app starts it (boot scene, then the SDK, then the ad
+// controllers), on the local platform services:
 // consent, the app-open ad and the hand-over's banner and medium rectangle.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "CoreFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tweens.h"
-#include "game/ads/AdsBoot.h"
-#include "game/core/GameBoot.h"
+#include "game/core/GameManager.h"
 #include "game/core/SFXManager.h"
 #include "game/sdk/Install.h"
 #include "game/sdk/MediationManager.h"
 #include "platform/MediationService.h"
 #include "platform/Options.h"
 #include "platform/PlatformServices.h"
+#include "tests/harness/StartedGame.h"
 
 using namespace pd;
 using namespace pd::game;
@@ -27,23 +26,13 @@ class BootWithAdsTest : public ::testing::Test {
 protected:
     void Start(const std::string& consent = "accept", float autoclose = 1.0f) {
         std::string err;
-        ASSERT_TRUE(game::Boot(s.world(), &err)) << err;
-        platform::Options o;
+        platform::Options o = s.Services();
         o.ads = "fill";
         o.adAutoclose = autoclose;
         o.consent = consent;
-        o.dataDir = s.harness.dataDir().string();
-        o.resourcesDir = Resources::DefaultRoot().string();
-        o.settings = &s.settings();
-        o.device = &s.harness.device();
-        sdk = NimbrelSDK::Install(s.world(), o);
-        InstallAdControllers(s.world());
+        ASSERT_TRUE(s.Start({.services = o}, &err)) << err;
         gm = GameManager::Instance();
         ASSERT_NE(gm, nullptr);
-    }
-    void TearDown() override {
-        s.world().Clear();
-        sdk.reset();
     }
     int LogCount(const std::string& text) const {
         int n = 0;
@@ -56,8 +45,7 @@ protected:
         return all;
     }
 
-    pd::test::CoreServices s;
-    std::unique_ptr<NimbrelSDK::Runtime> sdk;
+    pd::test::StartedGame s;
     GameManager* gm = nullptr;
 };
 

@@ -18,7 +18,7 @@
 #include "engine/tween/TweenHandle.h"
 #include "game/core/Configs.h"
 #include "game/localization/Localization.h"
-#include "game/story/ScriptedEvent.h"
+#include "game/story_base/ScriptedEvent.h"
 
 namespace pd {
 class SpriteRenderer;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "CoreFixture.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/Png.h"
-#include "game/core/GameBoot.h"
+#include "game/core/GameManager.h"
 #include "game/core/Loading.h"
+#include "tests/harness/StartedGame.h"
 
 using namespace pd;
 using namespace pd::game;
@@ -58,7 +58,7 @@ protected:
         fillArt = *fill;
         backArt = *back;
         std::string err;
-        ASSERT_TRUE(game::Boot(s.world(), &err)) << err;
+        ASSERT_TRUE(s.Start({}, &err)) << err;
         std::filesystem::create_directories(kShots);
     }
     // What the bar's own pictures show at screen column x (alpha over the background is
@@ -74,7 +74,7 @@ protected:
     }
 
     const std::filesystem::path kShots = std::filesystem::path(PD_SHOT_DIR);
-    pd::test::CoreServices s;
+    pd::test::StartedGame s;
     PngImage fillArt, backArt;
 };
 

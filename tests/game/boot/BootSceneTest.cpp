@@ -4,20 +4,20 @@
 
 #include <string>
 
-#include "CoreFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/GameBoot.h"
+#include "game/core/GameManager.h"
 #include "game/core/Loading.h"
 #include "game/core/SFXManager.h"
 #include "game/core/UserData.h"
 #include "game/ui/UIManager.h"
+#include "tests/harness/StartedGame.h"
 
 using namespace pd;
 using namespace pd::game;
-using pd::test::CoreServices;
+using pd::test::StartedGame;
 
 namespace {
 
@@ -25,7 +25,7 @@ class BootSceneTest : public ::testing::Test {
 protected:
     void BootGame() {
         std::string err;
-        ASSERT_TRUE(game::Boot(s.world(), &err)) << err;
+        ASSERT_TRUE(s.Start({}, &err)) << err;
         gm = GameManager::Instance();
         ASSERT_NE(gm, nullptr);
         ASSERT_NE(gm->loading(), nullptr);
@@ -44,7 +44,7 @@ protected:
         return n;
     }
 
-    CoreServices s;
+    StartedGame s;
     GameManager* gm = nullptr;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
-// What the core asks of the interface manager (HUD, splash cover, pop-ups). The interface
-// manager implements this next to its component base; the core finds it in the game
-// manager's object tree, else anywhere in the loaded scenes.
+// What the core, the story, the dressing and the rewards ask of the interface manager (HUD,
+// splash cover, pop-ups). The interface manager provides it to its world while it is alive.
 #include <functional>
 #include <memory>
 #include <string>

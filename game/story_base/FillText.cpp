@@ -1,4 +1,4 @@
-#include "game/story/FillText.h"
+#include "game/story_base/FillText.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/story/ChatBox.h"
+#include "game/story_base/ChatBox.h"
 
 namespace pd::game {
 

@@ -1,4 +1,4 @@
-#include "game/story/ChatBox.h"
+#include "game/story_base/ChatBox.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioService.h"
@@ -12,8 +12,8 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/SFXManager.h"
-#include "game/core/UiHooks.h"
 #include "game/core/Utils.h"
+#include "game/core/hooks/UiHooks.h"
 
 namespace pd::game {
 

@@ -1,4 +1,4 @@
-#include "game/story/ScriptedEvent.h"
+#include "game/story_base/ScriptedEvent.h"
 
 #include "engine/core/Reflect.h"
 

@@ -1,4 +1,4 @@
-#include "game/story/TutorialHand.h"
+#include "game/story_base/TutorialHand.h"
 
 #include <algorithm>
 

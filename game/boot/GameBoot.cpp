@@ -1,36 +1,21 @@
-#include "game/core/GameBoot.h"
+#include "game/boot/GameBoot.h"
 
 #include "engine/assets/Resources.h"
-#include "engine/core/Log.h"
-#include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/host/EngineHost.h"
 #include "game/core/Configs.h"
-#include "game/core/GameDesign.h"
-#include "game/core/GameManager.h"
-#include "game/core/Loading.h"
-#include "game/core/SFXManager.h"
-#include "game/core/UserData.h"
-
 #include "game/dollhouse/DollHouseTypes.h"
 #include "game/dressup/DressupTypes.h"
 #include "game/localization/LocalizationTypes.h"
 #include "game/rewards/RewardsTypes.h"
+#include "game/sdk/Install.h"
 #include "game/story/StoryTypes.h"
 #include "game/ui/UiTypes.h"
 
 namespace pd::game {
 
 void RegisterTypes() {
-    if (TypeRegistry::Get().Find("GameManager")) return;
-    // Engine types first: the game's fields name them.
-    RegisterEngineTypes();
-    Configs::RegisterEnums();
-    UserData::RegisterType();
-    SFXManager::RegisterType();
-    Loading::RegisterType();
-    GameDesign::RegisterType();
-    GameManager::RegisterType();
+    RegisterCoreTypes();
     RegisterLocalizationTypes();
     RegisterUiTypes();
     RegisterDressupTypes();
@@ -39,20 +24,35 @@ void RegisterTypes() {
     RegisterDollHouseTypes();
 }
 
-Session::Session(EngineHost& host) : store_(host.settings()) {
+Game::Game(EngineHost& host) : host_(host), session_(host) {
     RegisterTypes();
 }
 
-bool Boot(World& world, std::string* error) {
-    RegisterTypes();
+Game::~Game() {
+    host_.world().Clear();
+    sdk_.reset();
+}
+
+std::unique_ptr<Game> Start(EngineHost& host, const StartOptions& options, std::string* error) {
+    auto game = std::make_unique<Game>(host);
+    if (!options.bootScene) return game;
+    World& world = host.world();
     world.SetBuildList(kBuildList);
     world.SetSceneLoader(Resources::SceneLoader());
     std::string err;
     if (!world.LoadScene(static_cast<int>(Configs::SCENE_INDEX::LOAD), &err)) {
         if (error) *error = err;
-        return false;
+        return nullptr;
     }
-    return true;
+    if (options.services) {
+        // Into the boot scene, before its first frame; they keep themselves across scene loads.
+        platform::Options po = *options.services;
+        if (!po.settings) po.settings = &host.settings();
+        if (!po.device) po.device = &host.device();
+        game->sdk_ = NimbrelSDK::Install(world, po);
+        game->ads_ = InstallAdControllers(world);
+    }
+    return game;
 }
 
 }  // namespace pd::game

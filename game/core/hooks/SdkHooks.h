@@ -1,7 +1,8 @@
 #pragma once
 // The few calls the SDK and the ad controllers make into the game (the game manager and
 // the interface manager). The game manager provides them to its world; without it a
-// harmless default answers (home screen, no loading screen, splash fades complete at once).
+// harmless default answers (home screen, no loading screen, splash fades complete at once):
+// the SDK also runs alone in its own tests. The defaults live with the SDK (SdkHooks.cpp).
 #include <functional>
 #include <memory>
 #include <string>

@@ -9,7 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
-#include "game/core/StoryHooks.h"
+#include "game/core/hooks/StoryHooks.h"
 
 namespace pd::game {
 
