@@ -4,7 +4,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/sdk/Banner.h"
 #include "game/sdk/CloudServicesManager.h"
-#include "game/sdk/GameHooks.h"
+#include "game/core/hooks/SdkHooks.h"
 #include "game/sdk/Interstitials.h"
 #include "game/sdk/NB_Data.h"
 #include "game/sdk/NB_Utils.h"
