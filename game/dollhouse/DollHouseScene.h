@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "game/dollhouse/DollHouseItems.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/hooks/DollHouseSceneHooks.h"
+#include "game/dollhouse/DollHouseItems.h"
 #include "game/ui/Scene.h"
 #include "game/ui/TabItem.h"
 

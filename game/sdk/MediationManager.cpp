@@ -2,9 +2,9 @@
 
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/store/SettingsStore.h"
+#include "game/core/hooks/SdkHooks.h"
 #include "game/sdk/Banner.h"
 #include "game/sdk/CloudServicesManager.h"
-#include "game/core/hooks/SdkHooks.h"
 #include "game/sdk/Interstitials.h"
 #include "game/sdk/NB_Data.h"
 #include "game/sdk/NB_Utils.h"
