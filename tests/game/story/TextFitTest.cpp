@@ -4,8 +4,8 @@
 // fails here with the line and its box.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 
@@ -15,14 +15,15 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/core/UiHooks.h"
+#include "game/boot/GameBoot.h"
+#include "game/core/hooks/UiHooks.h"
 #include "game/dressup/ItemSets.h"
 #include "game/localization/Localization.h"
 #include "game/sdk/MediationManager.h"
-#include "game/story/ChatBox.h"
-#include "game/story/FillText.h"
 #include "game/story/StoryData.h"
 #include "game/story/StoryTypes.h"
+#include "game/story_base/ChatBox.h"
+#include "game/story_base/FillText.h"
 #include "game/ui/ConnectionView.h"
 #include "game/ui/Toast.h"
 #include "tests/game/ui/UiFixture.h"
@@ -57,7 +58,7 @@ class TextFitTest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        game::RegisterStoryTypes();
+        game::RegisterTypes();  // every authored view, the whole game's
         hud = MakeHud();
     }
     // Every line of a bubble family that exists in the resources, in one language.
