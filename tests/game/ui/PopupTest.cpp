@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
+#include "game/rewards/RewardsTypes.h"
 #include "game/ui/Hud.h"
 #include "game/ui/Popup.h"
 #include "game/ui/Scene.h"
@@ -119,6 +120,7 @@ TEST_F(PopupTest, ClosingSettingsInsideTheDollHouseLeavesTheHomeButtonsAlone) {
 // Each home pop-up gives the home buttons back when it closes, and never the buttons of the
 // doll house and the battle, which have no screens yet.
 TEST_F(PopupTest, ClosingAHomePopupBringsBackTheHomeButtonsButNoneOfFeaturesStillToCome) {
+    game::RegisterRewardsTypes();  // the calendar and the collections are the rewards' views
     auto* gm = MakeGameManager();
     gm->IsHome = true;
     auto* hud = MakeHud();
