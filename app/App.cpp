@@ -316,7 +316,7 @@ int App::Run() {
     int status = world.exitStatus();
     if (int lost = settings.FailedWrites(); lost > 0) {
         Log::Error(std::to_string(lost) + " changes to the player's progress could not be saved in " +
-                   settings.Path().string());
+                   settings.Path().parent_path().string() + " (see the lines above)");
         status = 1;
     }
     if (failedCaptures_ > 0) {

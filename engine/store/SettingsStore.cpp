@@ -1,6 +1,8 @@
 #include "engine/store/SettingsStore.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <chrono>
@@ -37,6 +39,15 @@ constexpr const char* kSqlDelete = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* kSqlDeleteAll = "DELETE FROM settings";
 
 constexpr std::chrono::milliseconds kCloseWait{3000};
+
+// Writes waiting behind another program's lock are told first after this long, then again
+// each time this much more has gone by.
+constexpr double kWaitingNoticeAfter = 3.0;
+constexpr double kWaitingNoticeEvery = 30.0;
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 enum class StoredType { Int, Float, Text, Unknown };
 
@@ -180,12 +191,21 @@ struct SettingsStore::Impl {
     // The open transaction's writes, and batches waiting behind another program's lock.
     int depth = 0;
     bool aborted = false;
+    // The outermost transaction holds the database's write lock while its body runs, so
+    // what it reads to decide its writes is what they land on.
+    bool live = false;
+    // Nothing can be written here (a read-only file, folder or file system): every write is
+    // refused and reported, so the player hears that progress is not kept.
+    bool readOnly = false;
     Batch open;
     std::deque<Batch> queue;
     std::vector<std::function<void()>> afterTransaction;
     bool lockReported = false;
     int failedWrites = 0;
     std::function<void()> onWriteFailed;
+    std::function<void(double)> onWaiting;
+    double queuedSince = -1;  // on the Pump() clock; -1 while nothing waits
+    double nextWaitingNotice = 0;
     // Lock waiting spent since the last Pump(), and how much is allowed.
     std::chrono::microseconds waited{0};
     std::chrono::microseconds allowance{20000};
@@ -254,8 +274,8 @@ struct SettingsStore::Impl {
     }
 
     // One commit for the whole batch; on any failure nothing of it is left.
-    int Apply(const Batch& batch, std::string* detail) {
-        int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    int Apply(const Batch& batch, std::string* detail, bool begun = false) {
+        int rc = begun ? SQLITE_OK : sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (std::size_t i = 0; rc == SQLITE_OK && i < batch.ops.size(); ++i) rc = Step(batch.ops[i]);
         if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
@@ -274,6 +294,11 @@ struct SettingsStore::Impl {
         }
         if (batch.ops.size() > 4) keys += " and " + std::to_string(batch.ops.size() - 4) + " more";
         ++failedWrites;
+        // Where nothing can be written every change would say the same: the first one says it.
+        if (readOnly && failedWrites > 1) {
+            if (onWriteFailed) onWriteFailed();
+            return;
+        }
         Log("settings: could not save " + keys + " in " + path.string() + " after " + std::to_string(batch.attempts) +
             " attempts: " + why + "; the change is lost");
         if (onWriteFailed) onWriteFailed();
@@ -282,6 +307,11 @@ struct SettingsStore::Impl {
     // Writes the batch now, or queues it behind earlier ones or a lock.
     bool Submit(Batch batch) {
         if (batch.ops.empty()) return true;
+        if (readOnly) {
+            ++batch.attempts;
+            GiveUp(batch, "the data folder or the database can only be read");
+            return false;
+        }
         if (!queue.empty()) {
             queue.push_back(std::move(batch));
             return true;
@@ -324,6 +354,7 @@ struct SettingsStore::Impl {
             }
             return;
         }
+        if (queue.empty()) queuedSince = -1;
         if (queue.empty() && lockReported) {
             lockReported = false;
             Log("settings: " + path.string() + " is free again; the waiting writes are saved", LogLevel::Info);
@@ -424,8 +455,9 @@ struct SettingsStore::Impl {
             return failed(rc);
         }
         const bool hasTable = tables != "0";
-        if (hasTable && !PrepareAll()) {
-            *detail = std::string("table 'settings' has an unexpected shape: ") + sqlite3_errmsg(db);
+        if (hasTable && !PrepareAll() && !RebuildKeyless(detail)) {
+            if (detail->empty())
+                *detail = std::string("table 'settings' has an unexpected shape: ") + sqlite3_errmsg(db);
             Close();
             return SQLITE_NOTADB;
         }
@@ -446,9 +478,79 @@ struct SettingsStore::Impl {
             if (!PrepareAll()) return failed(sqlite3_errcode(db));
         }
         if (sqlite3_db_readonly(db, "main") == 1) {
-            Log("settings: " + path.string() + " can only be read; nothing the player does will be saved");
+            readOnly = true;
+            Log("settings: " + path.string() +
+                " can only be read; the game plays, and nothing the player does "
+                "will be saved");
         }
         return SQLITE_OK;
+    }
+
+    // A table with the right columns whose keys are not unique (made by hand, or by a tool
+    // that dropped the constraint) still holds the player's progress: it is copied into a
+    // table of the agreed shape, the last row of a key winning, instead of being moved aside.
+    bool RebuildKeyless(std::string* detail) {
+        sqlite3_stmt* probe = nullptr;
+        const bool columns =
+            sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings", -1, &probe, nullptr) == SQLITE_OK;
+        sqlite3_finalize(probe);
+        if (!columns) return false;
+        std::string before;
+        Run("SELECT count(*) FROM settings", &before);
+        const std::string sql = std::string("BEGIN IMMEDIATE; ALTER TABLE settings RENAME TO settings_keyless; ") +
+                                kCreateTable +
+                                "; INSERT OR REPLACE INTO settings(key, type, value) "
+                                "SELECT key, type, value FROM settings_keyless "
+                                "WHERE key IS NOT NULL AND type IN ('int','float','text') ORDER BY rowid; "
+                                "DROP TABLE settings_keyless; COMMIT;";
+        char* err = nullptr;
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+            *detail = std::string("table 'settings' has no primary key and could not be rebuilt: ") +
+                      (err ? err : sqlite3_errmsg(db));
+            sqlite3_free(err);
+            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+        std::string after;
+        Run("SELECT count(*) FROM settings", &after);
+        if (!PrepareAll()) {
+            *detail = std::string("table 'settings' could not be rebuilt: ") + sqlite3_errmsg(db);
+            return false;
+        }
+        Log("settings: table 'settings' in " + path.string() + " had no primary key; rebuilt it keeping " + after +
+                " keys of its " + before + " rows",
+            LogLevel::Warning);
+        return true;
+    }
+
+    // A database that cannot be opened for writing because its folder or file system can
+    // only be read: opened to read what is there (or empty when there is nothing), with
+    // every write refused. The game then plays and tells the player nothing is kept.
+    bool OpenForReadingOnly(std::string* detail) {
+        Close();
+        std::error_code ec;
+        const bool exists = std::filesystem::exists(path, ec);
+        const std::string uri = exists ? "file:" + path.string() + "?immutable=1" : std::string(":memory:");
+        int rc =
+            sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK && !exists) {
+            // Nothing there yet: an empty table in memory, opened writable only to make it.
+            sqlite3_close(db);
+            db = nullptr;
+            rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+            if (rc == SQLITE_OK) rc = Run(kCreateTable);
+        }
+        std::string check;
+        if (rc == SQLITE_OK) rc = Run("PRAGMA quick_check", &check);
+        if (rc != SQLITE_OK || check != "ok" || !PrepareAll()) {
+            *detail += std::string("; reading it without writing failed too: ") +
+                       (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+            Close();
+            return false;
+        }
+        Run("PRAGMA query_only=1");
+        readOnly = true;
+        return true;
     }
 
     // Keeps the damaged file (and its journal) for a look later instead of
@@ -522,9 +624,23 @@ bool SettingsStore::Open(const std::filesystem::path& dbFile, const Options& opt
     }
 
     std::string detail;
+    m.readOnly = false;
     int rc = m.TryOpen(options, &detail);
     if (rc == SQLITE_OK) return true;
-    if (!IsCorruption(rc)) return fail(detail);
+    if (!IsCorruption(rc)) {
+        // One rule for whatever can only be read (the file, its folder, the file system):
+        // play with what is there, refuse every write, and say which it is.
+        const std::filesystem::path dir = dbFile.parent_path().empty() ? "." : dbFile.parent_path();
+        struct statvfs fs {};
+        const bool roFs = ::statvfs(dir.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
+        const bool roDir = ::access(dir.c_str(), W_OK) != 0;
+        if ((roFs || roDir) && m.OpenForReadingOnly(&detail)) {
+            m.Log("settings: " + (roFs ? "the file system of " + dir.string() : "the data folder " + dir.string()) +
+                  " can only be read; the game plays, and nothing the player does will be saved (" + detail + ")");
+            return true;
+        }
+        return fail(detail);
+    }
 
     const std::filesystem::path aside = m.MoveAside();
     if (aside.empty()) return fail(detail + "; could not move it aside");
@@ -646,22 +762,46 @@ float SettingsStore::GetFloat(std::string_view key, float def) const {
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view def) const {
-    if (!IsOpen()) return std::string(def);
+    return ReadString(key, def, nullptr);
+}
+
+std::string SettingsStore::ReadString(std::string_view key, std::string_view def, ReadState* state) const {
+    auto done = [&](ReadState st, std::string value) {
+        if (state) *state = st;
+        return value;
+    };
+    auto unreadable = [&](const char* what) {
+        // GetString stays quiet for tools; the game's reads come through here with a state.
+        if (state && impl_->reportedUnreadable.emplace(key).second) {
+            impl_->Log("settings: '" + std::string(key) + "' in " + impl_->path.string() + " holds " + what +
+                           ", not text; reading it as \"" + std::string(def) + "\"",
+                       LogLevel::Warning);
+        }
+        return done(ReadState::Unreadable, std::string(def));
+    };
+    if (!IsOpen()) return done(ReadState::Missing, std::string(def));
     if (const Op* op = impl_->Pending(key)) {
-        const auto* text = std::get_if<std::string>(&op->value);
-        return op->kind == Op::Kind::Set && text ? *text : std::string(def);
+        if (op->kind != Op::Kind::Set) return done(ReadState::Missing, std::string(def));
+        if (const auto* text = std::get_if<std::string>(&op->value)) return done(ReadState::Value, *text);
+        return unreadable("a number");
     }
     Use u(impl_->get);
     BindText(u.get(), 1, key);
     const int rc = sqlite3_step(u.get());
     if (rc == SQLITE_ROW) {
-        if (TypeOf(u.get(), 0) != StoredType::Text) return std::string(def);
+        const int col = sqlite3_column_type(u.get(), 1);
+        if (TypeOf(u.get(), 0) != StoredType::Text || col == SQLITE_NULL || col == SQLITE_BLOB)
+            return unreadable(col == SQLITE_NULL ? "NULL" : col == SQLITE_BLOB ? "a blob" : "a number");
+        // A number under the text type (seeded by hand) reads as its digits, as SQLite gives them.
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(u.get(), 1));
-        if (!t) return std::string(def);
-        return std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(u.get(), 1)));
+        if (!t) return unreadable("NULL");
+        return done(ReadState::Value, std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(u.get(), 1))));
     }
-    if (rc != SQLITE_DONE) impl_->LogFailure("read", key);
-    return std::string(def);
+    if (rc != SQLITE_DONE) {
+        impl_->LogFailure("read", key);
+        return done(ReadState::Unreadable, std::string(def));
+    }
+    return done(ReadState::Missing, std::string(def));
 }
 
 bool SettingsStore::SetInt(std::string_view key, int value) {
@@ -694,6 +834,35 @@ bool SettingsStore::HasKey(std::string_view key) const {
     return rc == SQLITE_ROW;
 }
 
+std::vector<std::string> SettingsStore::KeysWithPrefix(std::string_view prefix) const {
+    std::set<std::string> keys;
+    if (!IsOpen()) return {};
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(impl_->db, "SELECT key FROM settings WHERE substr(key, 1, length(?1)) = ?1", -1, &s,
+                           nullptr) == SQLITE_OK) {
+        BindText(s, 1, prefix);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            if (t) keys.emplace(t, static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+        }
+    }
+    sqlite3_finalize(s);
+    // What waits behind a lock counts as stored, as every read sees it.
+    std::vector<const Op*> ops;
+    for (const Batch& b : impl_->queue)
+        for (const Op& op : b.ops) ops.push_back(&op);
+    if (impl_->depth > 0)
+        for (const Op& op : impl_->open.ops) ops.push_back(&op);
+    for (const Op* op : ops) {
+        if (op->kind == Op::Kind::DeleteAll) keys.clear();
+        else if (op->key.compare(0, prefix.size(), prefix) == 0) {
+            if (op->kind == Op::Kind::Set) keys.insert(op->key);
+            else keys.erase(op->key);
+        }
+    }
+    return {keys.begin(), keys.end()};
+}
+
 bool SettingsStore::DeleteKey(std::string_view key) {
     if (!IsOpen()) return false;
     return impl_->Write(Op{Op::Kind::Delete, std::string(key), "int", std::int64_t{0}});
@@ -705,11 +874,29 @@ bool SettingsStore::DeleteAll() {
 }
 
 bool SettingsStore::Transact(const std::function<bool()>& body) {
+    return RunTransaction(body, true);
+}
+
+bool SettingsStore::TransactNow(const std::function<bool()>& body) {
+    return RunTransaction(body, false);
+}
+
+bool SettingsStore::RunTransaction(const std::function<bool()>& body, bool mayWait) {
     if (!IsOpen()) return false;
     Impl& m = *impl_;
     if (m.depth == 0) {
         m.open = Batch{};
         m.aborted = false;
+        // Behind earlier waiting writes the lock cannot be taken without jumping the queue.
+        m.live = !m.readOnly && m.queue.empty() &&
+                 sqlite3_exec(m.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!m.live && !mayWait) {
+            m.Log("settings: " + m.path.string() +
+                      (m.readOnly ? " can only be read" : " is busy (another program holds it, or writes wait)") +
+                      "; a change that must be stored at once was not made",
+                  LogLevel::Warning);
+            return false;
+        }
     }
     ++m.depth;
     const bool ok = body();
@@ -717,7 +904,22 @@ bool SettingsStore::Transact(const std::function<bool()>& body) {
     if (--m.depth > 0) return ok;
     Batch batch = std::move(m.open);
     m.open = Batch{};
-    const bool stored = !m.aborted && m.Submit(std::move(batch));
+    bool stored = false;
+    if (m.live) {
+        m.live = false;
+        std::string why;
+        if (m.aborted) {
+            sqlite3_exec(m.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else if (++batch.attempts, m.Apply(batch, &why, true) == SQLITE_OK) {
+            stored = true;
+        } else if (mayWait) {
+            stored = m.Submit(std::move(batch));  // its own tries, or the queue
+        } else {
+            m.GiveUp(batch, why);
+        }
+    } else {
+        stored = !m.aborted && m.Submit(std::move(batch));
+    }
     std::vector<std::function<void()>> after;
     after.swap(m.afterTransaction);
     for (auto& fn : after) fn();
@@ -737,12 +939,50 @@ void SettingsStore::AfterTransaction(std::function<void()> fn) {
 }
 
 void SettingsStore::Pump() {
+    Pump(SteadySeconds());
+}
+
+void SettingsStore::Pump(double now) {
     if (!IsOpen()) return;
+    Impl& m = *impl_;
     // The queue only tries: a lock still held now costs the frame nothing. The next frame's
     // own calls get their allowance back.
-    impl_->waited = impl_->allowance;
-    impl_->Drain();
-    impl_->waited = std::chrono::microseconds(0);
+    m.waited = m.allowance;
+    m.Drain();
+    m.waited = std::chrono::microseconds(0);
+    if (m.queue.empty()) {
+        m.queuedSince = -1;
+        return;
+    }
+    if (m.queuedSince < 0) {
+        m.queuedSince = now;
+        m.nextWaitingNotice = now + kWaitingNoticeAfter;
+    }
+    if (now >= m.nextWaitingNotice) {
+        m.nextWaitingNotice = now + kWaitingNoticeEvery;
+        const double waiting = now - m.queuedSince;
+        m.Log("settings: " + std::to_string(m.queue.size()) + " changes have waited " +
+                  std::to_string(static_cast<long long>(waiting)) + " s for " + m.path.string() +
+                  "; a kill now would lose them",
+              LogLevel::Warning);
+        if (m.onWaiting) m.onWaiting(waiting);
+    }
+}
+
+void SettingsStore::SetWaitingHandler(std::function<void(double)> handler) {
+    if (!impl_) impl_ = std::make_unique<Impl>();
+    impl_->onWaiting = std::move(handler);
+}
+
+void SettingsStore::ReportLostWrite(const std::string& line) {
+    if (!impl_) impl_ = std::make_unique<Impl>();
+    ++impl_->failedWrites;
+    impl_->Log(line);
+    if (impl_->onWriteFailed) impl_->onWriteFailed();
+}
+
+bool SettingsStore::IsReadOnly() const {
+    return impl_ && impl_->readOnly;
 }
 
 bool SettingsStore::Flush(std::chrono::milliseconds maxWait) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -83,6 +84,9 @@ public:
     int ReadInt(std::string_view key, int def, ReadState* state = nullptr) const;
     float GetFloat(std::string_view key, float def = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view def = {}) const;
+    // GetString that also says whether a row was there and held text. A row of another
+    // type (an int, NULL, a blob) gives `def` and one warning naming the key.
+    std::string ReadString(std::string_view key, std::string_view def, ReadState* state) const;
 
     // True when the write was committed (or queued behind a lock); false, and one
     // logged error, when it could not be made. Inside Transact() the write joins
@@ -92,6 +96,8 @@ public:
     bool SetString(std::string_view key, std::string_view value);
 
     bool HasKey(std::string_view key) const;
+    // The stored keys that start with `prefix`, in key order (waiting writes included).
+    std::vector<std::string> KeysWithPrefix(std::string_view prefix) const;
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
 
@@ -99,7 +105,13 @@ public:
     // committed (or queued together behind a lock), false when `body` gave false
     // (nothing is written) or the commit failed (nothing was written). Reads inside
     // `body` see its own writes. Nested calls join the outermost one.
+    //
+    // When nothing waits, the body runs inside the database's write transaction: what it
+    // reads to decide its writes is what they land on, whoever else uses the file.
     bool Transact(const std::function<bool()>& body);
+    // Transact for what the player is shown at once as owned (a purchase): stored now, or
+    // not at all (false, nothing kept) when the database is held or writes wait.
+    bool TransactNow(const std::function<bool()>& body);
     bool InTransaction() const;
     // Runs `fn` once the outermost transaction has ended, committed or not; at
     // once outside one. For notices that must follow what was stored.
@@ -108,6 +120,10 @@ public:
     // Retries queued writes, waiting no more than the frame's lock allowance.
     // Once a frame.
     void Pump();
+    // The same, on the caller's clock in seconds; once writes have waited a few seconds on
+    // it, the waiting handler hears of it, and again every half minute while it goes on.
+    void Pump(double now);
+    void SetWaitingHandler(std::function<void(double secondsWaiting)> handler);
     // Waits up to `maxWait` for the queued writes to land; true when none is left.
     // What is still queued afterwards is logged and counted as failed.
     bool Flush(std::chrono::milliseconds maxWait);
@@ -116,8 +132,16 @@ public:
     int FailedWrites() const;
     // Called after each write that was given up on.
     void SetWriteFailedHandler(std::function<void()> handler);
+    // A piece of progress kept beside the store (a photograph file) that could not be
+    // written: logged as an error, counted with the failed writes, and handled like one.
+    void ReportLostWrite(const std::string& line);
+    // Opened on a database, folder or file system that can only be read: the game reads
+    // what is there and every write is refused and reported.
+    bool IsReadOnly() const;
 
 private:
+    bool RunTransaction(const std::function<bool()>& body, bool mayWait);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

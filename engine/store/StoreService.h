@@ -17,6 +17,7 @@ public:
     ~StoreService() override {
         // The handler belongs to the game in this world; the store may outlive both.
         store_.SetWriteFailedHandler(nullptr);
+        store_.SetWaitingHandler(nullptr);
         world_.RemoveService(this);
     }
     StoreService(const StoreService&) = delete;
@@ -24,7 +25,7 @@ public:
 
     // Writes that met another program's lock get another try each frame.
     void OnPhase(FramePhase phase) override {
-        if (phase == FramePhase::EndOfFrame) store_.Pump();
+        if (phase == FramePhase::EndOfFrame) store_.Pump(world_.time().unscaledTime);
     }
 
     SettingsStore& store() { return store_; }

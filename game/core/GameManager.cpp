@@ -75,9 +75,15 @@ void GameManager::Awake() {
         store->store().SetWriteFailedHandler([self] {
             if (GameManager* gm = self.Get()) gm->OnProgressNotSaved();
         });
+        store->store().SetWaitingHandler([self](double seconds) {
+            if (GameManager* gm = self.Get()) gm->OnProgressWaiting(seconds);
+        });
     }
 
-    if (UserData::IsFirstLevel()) {
+    // A damaged level is put right before anything goes by it (the tutorials, the
+    // photograph numbers); a player recovered so was not new, whatever level it gives.
+    const bool recovered = UserData::RecoverLevel() > 0;
+    if (!recovered && UserData::IsFirstLevel()) {
         // A player who has not finished a chapter starts the tutorials over.
         UserData::SetBookTutStage(0);
         UserData::SetModelIndex(0);
@@ -109,6 +115,15 @@ void GameManager::OnProgressNotSaved() {
     if (!ui) return;
     _saveNoticeShown = true;
     Log::Info("GameManager: telling the player that progress could not be saved");
+    ui->ShowSaveFailedNotice();
+}
+
+void GameManager::OnProgressWaiting(double seconds) {
+    UiHooks* ui = UI();
+    if (!ui) return;
+    // Told while it goes on, not once a run: a kill now would lose what waits.
+    Log::Info("GameManager: progress has waited " + std::to_string(static_cast<long long>(seconds)) +
+              " s to be saved; telling the player");
     ui->ShowSaveFailedNotice();
 }
 
@@ -147,7 +162,7 @@ Routine GameManager::DelayCheckShowMrect() {
 }
 
 void GameManager::OnCLickSkipStory() {
-    UserData::SetCurrentLevel(UserData::CurrentLevel() + 1);
+    UserData::SetCurrentLevel(Utils::SaturatingAdd(UserData::CurrentLevel(), 1));
 }
 
 void GameManager::CheckNotiDollHouse() {

@@ -115,6 +115,8 @@ public:
     void AttributionEvent(const std::string& name) override;
     int RemoteInt(const std::string& key) override;
 
+    // Writes of the player's progress have waited this long behind another program's lock.
+    void OnProgressWaiting(double seconds);
     // A write of the player's progress was given up on: the player hears of it once a run.
     void OnProgressNotSaved();
 

@@ -1,6 +1,7 @@
 #include "game/core/UserData.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -9,6 +10,7 @@
 #include "engine/store/SettingsStore.h"
 #include "game/core/Configs.h"
 #include "game/core/GameManager.h"
+#include "game/core/Utils.h"
 
 namespace pd::game {
 
@@ -26,6 +28,21 @@ void ReportNoStore() {
 int ReadInt(const char* key, int def) {
     return UserData::GetInt(key, def);
 }
+
+// A stored value outside what the game can mean (a Coin of -1, a level of 0) reads as the
+// nearest value it can, with one warning naming the key and the value.
+int ReadClamped(const char* key, int def, int lo, int hi) {
+    const int v = UserData::GetInt(key, def);
+    if (v >= lo && v <= hi) return v;
+    const int clamped = std::clamp(v, lo, hi);
+    static std::set<std::string> reported;
+    if (reported.insert(std::string(key) + '=' + std::to_string(v)).second)
+        Log::Warning("UserData: '" + std::string(key) + "' in settings.db holds " + std::to_string(v) +
+                     ", out of range; reading it as " + std::to_string(clamped));
+    return clamped;
+}
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
 void WriteInt(const char* key, int v) {
     UserData::SetInt(key, v);
 }
@@ -66,9 +83,17 @@ bool UserData::Transact(const std::function<bool()>& body) {
     return s && s->Transact(body);
 }
 
+bool UserData::AddCoins(int amount) {
+    // The one way coins are credited: read and written in one transaction, held to the int
+    // range, and announced only once stored.
+    return Transact([&] { return SetCoin(Utils::SaturatingAdd(Coin(), amount)); });
+}
+
 bool UserData::BuyWithCoins(const std::string& unlockKey, int price) {
     if (price < 0) return false;
-    return Transact([&] {
+    // What is bought shows as owned at once, so it is stored at once or not bought at all.
+    SettingsStore* s = Store();
+    return s && s->TransactNow([&] {
         const int coins = Coin();
         if (coins < price) return false;
         return SetCoin(coins - price) && SetUniqueKey(unlockKey);
@@ -88,7 +113,7 @@ void UserData::SetFlag(const std::string& key, bool value) {
 // ---------------------------------------------------------------- properties
 
 int UserData::CurrentLevel() {
-    return ReadInt(Configs::CURRENT_LEVEL, 1);
+    return ReadClamped(Configs::CURRENT_LEVEL, 1, 1, kIntMax);
 }
 void UserData::SetCurrentLevel(int v) {
     WriteInt(Configs::CURRENT_LEVEL, v);
@@ -100,6 +125,33 @@ bool UserData::IsFirstLevel() {
     const int level = s->ReadInt(Configs::CURRENT_LEVEL, 1, &state);
     return state == SettingsStore::ReadState::Missing || (state == SettingsStore::ReadState::Value && level == 1);
 }
+int UserData::RecoverLevel() {
+    SettingsStore* s = Store();
+    if (!s) return 0;
+    SettingsStore::ReadState state = SettingsStore::ReadState::Missing;
+    const int stored = s->ReadInt(Configs::CURRENT_LEVEL, 1, &state);
+    if (state == SettingsStore::ReadState::Missing || (state == SettingsStore::ReadState::Value && stored >= 1))
+        return 0;
+    int finished = 0;
+    const std::string prefix = "Finish_story_";
+    for (const std::string& key : s->KeysWithPrefix(prefix)) {
+        const std::string digits = key.substr(prefix.size());
+        int n = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+        if (ec == std::errc() && end == digits.data() + digits.size() && CheckUniqueKey(key))
+            finished = std::max(finished, n);
+    }
+    // The level after the last chapter finished; at least the level of the last photograph.
+    const int level = std::max({1, Utils::SaturatingAdd(finished, 1), CaptureDoll()});
+    Log::Warning("UserData: the stored level " +
+                 (state == SettingsStore::ReadState::Value ? std::to_string(stored) : std::string("does not read")) +
+                 "; recovered level " + std::to_string(level) + " from the last finished chapter (" +
+                 (finished > 0 ? prefix + std::to_string(finished) : std::string("none")) + ") and the " +
+                 std::to_string(CaptureDoll()) + " photographs");
+    SetCurrentLevel(level);
+    return level;
+}
+
 int UserData::ModelIndex() {
     return ReadInt(Configs::SELECTED_MODEL_INDEX, 0);
 }
@@ -126,7 +178,7 @@ void UserData::SetBattleCount(int v) {
 }
 
 int UserData::Coin() {
-    return ReadInt(Configs::COIN, 0);
+    return ReadClamped(Configs::COIN, 0, 0, kIntMax);
 }
 bool UserData::SetCoin(int v) {
     const bool ok = SetInt(Configs::COIN, v);
@@ -158,13 +210,13 @@ void UserData::SetIsVibrate(bool v) {
     WriteFlag(Configs::IS_VIBRATE, v);
 }
 int UserData::StoryConsecutive() {
-    return ReadInt(Configs::STORY_CONSECUTIVE, 1);
+    return ReadClamped(Configs::STORY_CONSECUTIVE, 1, 1, kIntMax);
 }
 void UserData::SetStoryConsecutive(int v) {
     WriteInt(Configs::STORY_CONSECUTIVE, v);
 }
 int UserData::BattleConsecutive() {
-    return ReadInt(Configs::BATTLE_CONSECUTIVE, 1);
+    return ReadClamped(Configs::BATTLE_CONSECUTIVE, 1, 1, kIntMax);
 }
 void UserData::SetBattleConsecutive(int v) {
     WriteInt(Configs::BATTLE_CONSECUTIVE, v);
@@ -185,14 +237,16 @@ void UserData::SetCurrentDialogSet(int v) {
 
 std::string UserData::TimeDailyReward() {
     SettingsStore* s = Store();
-    return s ? s->GetString(Configs::TIME_DAILY_REWARD, "") : std::string();
+    // A row that is not text reads as no stamp, with one warning naming the key.
+    SettingsStore::ReadState state = SettingsStore::ReadState::Missing;
+    return s ? s->ReadString(Configs::TIME_DAILY_REWARD, "", &state) : std::string();
 }
 void UserData::SetTimeDailyReward(const std::string& v) {
     if (SettingsStore* s = Store()) s->SetString(Configs::TIME_DAILY_REWARD, v);
 }
 
 int UserData::DailyRewardCount() {
-    return ReadInt(Configs::DAILY_REWARD_COUNT, 0);
+    return ReadClamped(Configs::DAILY_REWARD_COUNT, 0, 0, kIntMax);
 }
 void UserData::SetDailyRewardCount(int v) {
     WriteInt(Configs::DAILY_REWARD_COUNT, v);
@@ -222,7 +276,7 @@ void UserData::SetCheckLanguage(int v) {
     WriteInt(Configs::CHECK_LANGUAGE, v);
 }
 int UserData::CaptureDoll() {
-    return ReadInt(Configs::CAPTURE_DOLL, 0);
+    return ReadClamped(Configs::CAPTURE_DOLL, 0, 0, kIntMax);
 }
 void UserData::SetCaptureDoll(int v) {
     WriteInt(Configs::CAPTURE_DOLL, v);

@@ -31,6 +31,10 @@ public:
     static void SetCurrentLevel(int v);
     // The level really is 1: stored as 1, or not stored yet. An unreadable value is not.
     static bool IsFirstLevel();
+    // A stored level that does not read, or is out of range, is recovered from what else the
+    // store shows: the finished chapters ("Finish_story_" + level) and the photograph count.
+    // Stores and gives the recovered level, or 0 when the stored one was sound.
+    static int RecoverLevel();
     static int ModelIndex();  // "SelectedModelIndex", 0
     static void SetModelIndex(int v);
     static int BookTutStage();  // "BookTutStage", 0
@@ -86,6 +90,8 @@ public:
     // none is. True when stored; false when body gave false or the store failed. Changes
     // that move coins and what they buy go through here, and are shown only when true.
     static bool Transact(const std::function<bool()>& body);
+    // Credits coins (a pay-out, a reward): true once stored. The sum is held to the int range.
+    static bool AddCoins(int amount);
     // Coins for a permanent unlock under unlockKey: false (nothing charged or stored)
     // with too few coins or when the store fails.
     static bool BuyWithCoins(const std::string& unlockKey, int price);

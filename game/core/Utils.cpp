@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <tuple>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -165,26 +166,27 @@ LocalDateTime Utils::LocalNow() {
 
 bool Utils::CheckValidDailyBonus(const LocalDateTime& now, int count, const std::string& stamp) {
     if (count >= Configs::TOTAL_REWARD) return false;
-    LocalDateTime last = now;
-    if (!stamp.empty()) {
-        if (auto parsed = ParseTimeStamp(stamp)) {
-            last = *parsed;
-        } else {
-            // Counted as no claim yet: falling back to now would make every later day
-            // compare today with today and block the reward for good.
-            static std::string reported;
-            if (reported != stamp) {
-                reported = stamp;
-                Log::Warning("Utils: stored daily-reward time \"" + stamp +
-                             "\" (TimeDailyReward in settings.db) does not parse; counting it as no claim yet");
-            }
-            return true;
+    // A stamp that does not read (empty, damaged, or not text at all) is no claim yet: read
+    // as "now" it would compare today with today on every later day and close the reward
+    // for good.
+    const std::optional<LocalDateTime> parsed = stamp.empty() ? std::nullopt : ParseTimeStamp(stamp);
+    if (!parsed) {
+        static std::string reported = "\n";  // no stamp reads so
+        if (!(stamp.empty() && count == 0) && reported != stamp) {
+            reported = stamp;
+            Log::Warning("Utils: stored daily-reward time \"" + stamp + "\" (TimeDailyReward in settings.db, with " +
+                         std::to_string(count) + " rewards claimed) does not read; counting it as no claim yet");
         }
+        return true;
     }
+    const LocalDateTime& last = *parsed;
+    // A claim stamped later than now is a clock put back (or a stamp from the future): closed
+    // until the clock has passed its day, so one day never pays twice.
+    const auto key = [](const LocalDateTime& t) {
+        return std::tuple(t.year, t.month, t.day, t.hour, t.minute, t.second);
+    };
+    if (key(last) > key(now)) return false;
     if (last.year < now.year) return true;
-    // A claim dated in the coming year is a clock put back over New Year: closed, as a claim
-    // later this year is, so the same day never pays twice.
-    if (last.year == now.year + 1) return false;
     if (last.DayOfYear() == now.DayOfYear() && count == 0) return true;
     return last.DayOfYear() < now.DayOfYear();
 }

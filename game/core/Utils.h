@@ -3,7 +3,9 @@
 // pointer is over the interface, moving an object tree to a layer,
 // shuffling, the once-a-day rule of the daily reward and its time stamp, and the
 // connectivity test.
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +39,12 @@ public:
     Utils() = delete;
 
     static int BoolToInt(bool input) { return input ? 1 : 0; }
+    // a + b held to the int range: a stored count at the top stays there instead of wrapping.
+    static int SaturatingAdd(int a, int b) {
+        const long long sum = static_cast<long long>(a) + b;
+        return static_cast<int>(
+            std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
     static bool IntToBool(int input) { return input == 1; }
 
     // 100 ms when vibration is on.

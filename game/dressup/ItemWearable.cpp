@@ -169,7 +169,11 @@ void ItemWearable::CheckUnlockCondition() {
         return;
     }
     // The coins and the unlock are one write: both land or neither does.
-    if (!UserData::BuyWithCoins(gameObject()->name(), _costInCoin)) return;
+    if (!UserData::BuyWithCoins(gameObject()->name(), _costInCoin)) {
+        // Enough coins, but the purchase could not be stored: nothing is taken or shown.
+        if (UiHooks* ui = world().services().Find<UiHooks>()) ui->ShowSaveFailedNotice();
+        return;
+    }
     UnlockItem();
     TrackOnce(world(), "Purchase_success");
 }

@@ -322,19 +322,23 @@ std::shared_ptr<Texture> ModelController::CaptureImg() {
         return texture;
     }
     const int level = UserData::CurrentLevel();
-    if (level < 1) {
-        // The chapter still shows its photo; only the file has no number to go by.
-        Log::Error("Doll photo: the stored level " + std::to_string(level) + " numbers no photograph; not saved");
+    std::filesystem::path path = PhotoPath(store->dataFolder(), level);
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        // A photograph is never replaced: one taken at this level before (a chapter played
+        // again after a kill, a level put back) stays; this one is shown, not saved.
+        Log::Warning("Doll photo: " + path.string() + " already holds a photograph; it is kept");
+        if (UserData::CaptureDoll() < level) UserData::SetCaptureDoll(level);
     } else {
-        std::filesystem::path path = PhotoPath(store->dataFolder(), level);
         Log::Info(path.string());
         // Counted only once the file is in place, so a kill in between never counts a
-        // photo that is not there.
+        // photo that is not there; the count never goes back.
         if (!CreateDirectories(path.parent_path(), &err) ||
             !WriteFileAtomic(path, std::span<const std::uint8_t>(*png), &err)) {
-            Log::Error("Doll photo: " + err);  // names the file
+            // A lost photograph is lost progress: told and counted like a failed save.
+            store->store().ReportLostWrite("Doll photo: " + err);  // names the file
         } else {
-            UserData::SetCaptureDoll(level);
+            if (UserData::CaptureDoll() < level) UserData::SetCaptureDoll(level);
             if (texture) renderer->BackWithFile(*texture, path);
         }
     }

@@ -309,7 +309,7 @@ void DailyRewardView::OnClickClaim(bool isReward) {
     bool stored = UserData::Transact([&] {
         UserData::SetTimeDailyReward(stamp);
         if (data.IsCoin()) {
-            if (!UserData::SetCoin(UserData::Coin() + data.Value())) return false;
+            if (!UserData::AddCoins(data.Value())) return false;
         } else {
             if (!UserData::SetUniqueKey("IsReceivedFirstReward")) return false;
             if (!data.KeyUnlocked().empty() && !UserData::SetUniqueKey(data.KeyUnlocked())) return false;

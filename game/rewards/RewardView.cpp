@@ -75,7 +75,7 @@ void RewardView::PayAfterAd(int value) {
 }
 
 void RewardView::DelayClose(int value) {
-    bool stored = UserData::Transact([&] { return UserData::SetCoin(UserData::Coin() + value); });
+    bool stored = UserData::AddCoins(value);
     if (!stored) {
         if (auto* ui = world().services().Find<UiHooks>()) ui->ShowSaveFailedNotice();
         return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/World.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -137,7 +138,9 @@ pd::Routine Interstitials::RetryLoad(float delay) {
 
 void Interstitials::OnOpened() {
     SDKManager::PushAttributionEvent("af_inters_displayed");
-    int count = NB_Data::InterDisplayedTimes() + 1;
+    // A damaged count at the top stays there instead of wrapping below zero.
+    const int shown = std::max(0, NB_Data::InterDisplayedTimes());
+    const int count = shown == std::numeric_limits<int>::max() ? shown : shown + 1;
     NB_Data::SetInterDisplayedTimes(count);
     NB_Utils::Log("ads inters displayed count " + std::to_string(count));
     if (count <= 20) SDKManager::PushAttributionEvent("af_inters_displayed_" + std::to_string(count) + "_times");

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -315,6 +316,164 @@ TEST_F(SettingsStoreTest, WritesThatMeetALockWaitInOrderAndReadBackMeanwhile) {
     EXPECT_EQ(store.FailedWrites(), 1);
     ASSERT_TRUE(other.Exec("ROLLBACK"));
     EXPECT_EQ(store.GetInt("Coin"), 30);
+}
+
+TEST_F(SettingsStoreTest, AStoreThatMustLandAtOnceRefusesWhileTheLockIsHeldOrWritesWait) {
+    SettingsStore store = Open();
+    store.SetInt("Coin", 100);
+    RawDb other(DbFile());
+    auto buy = [&] {
+        return store.TransactNow([&] {
+            const int coins = store.GetInt("Coin");
+            return coins >= 60 && store.SetInt("Coin", coins - 60) && store.SetInt("Scarf", 1);
+        });
+    };
+    ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+    EXPECT_FALSE(buy());  // nothing is kept to land later: the player was not shown it
+    EXPECT_EQ(store.PendingWrites(), 0u);
+    EXPECT_EQ(store.GetInt("Coin"), 100);
+    EXPECT_FALSE(store.HasKey("Scarf"));
+    EXPECT_EQ(store.FailedWrites(), 0);
+    // Behind a waiting write it refuses too, rather than land before it.
+    EXPECT_TRUE(store.SetInt("CurrentLevel", 3));
+    ASSERT_EQ(store.PendingWrites(), 1u);
+    EXPECT_FALSE(buy());
+    ASSERT_TRUE(other.Exec("COMMIT"));
+    store.Pump();
+    EXPECT_TRUE(buy());
+    EXPECT_EQ(other.Text("SELECT value FROM settings WHERE key = 'Coin'"), "40");
+    EXPECT_EQ(other.Text("SELECT value FROM settings WHERE key = 'Scarf'"), "1");
+}
+
+TEST_F(SettingsStoreTest, ATransactionDecidesOnWhatIsStoredUnderItsOwnLock) {
+    SettingsStore store = Open();
+    store.SetInt("Coin", 100);
+    RawDb other(DbFile());
+    // Another writer changes the value between two of our reads: the transaction's reads
+    // are taken under the write lock, so the other cannot slip in while it decides.
+    bool otherWrote = true;
+    EXPECT_TRUE(store.Transact([&] {
+        const int coins = store.GetInt("Coin");
+        otherWrote = other.Exec("UPDATE settings SET value = 5 WHERE key = 'Coin'");
+        return store.SetInt("Coin", coins + 50);
+    }));
+    EXPECT_FALSE(otherWrote);
+    EXPECT_EQ(other.Text("SELECT value FROM settings WHERE key = 'Coin'"), "150");
+}
+
+TEST_F(SettingsStoreTest, WritesWaitingBehindALockAreToldAfterAFewSecondsAndAgainIfItGoesOn) {
+    SettingsStore store = Open();
+    std::vector<double> told;
+    store.SetWaitingHandler([&](double waited) { told.push_back(waited); });
+    RawDb other(DbFile());
+    ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+    store.SetInt("CurrentLevel", 4);
+    // One Pump a frame on a fixed clock of 1/60 s.
+    for (int frame = 0; frame <= 60 * 40; ++frame) store.Pump(frame / 60.0);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NEAR(told[0], 3.0, 0.02);
+    EXPECT_NEAR(told[1], 33.0, 0.02);
+    ASSERT_TRUE(other.Exec("COMMIT"));
+    store.Pump(41.0);
+    EXPECT_EQ(store.PendingWrites(), 0u);
+    // A later wait starts its own count.
+    ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+    store.SetInt("CurrentLevel", 5);
+    for (int frame = 0; frame <= 60 * 4; ++frame) store.Pump(50.0 + frame / 60.0);
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_NEAR(told[2], 3.0, 0.02);
+    ASSERT_TRUE(other.Exec("ROLLBACK"));
+}
+
+TEST_F(SettingsStoreTest, ATableWithoutAPrimaryKeyIsReadAndRebuilt) {
+    std::filesystem::create_directories(DbFile().parent_path());
+    {
+        RawDb raw(DbFile());
+        ASSERT_TRUE(raw.Exec("CREATE TABLE settings(key TEXT, type TEXT, value)"));
+        ASSERT_TRUE(
+            raw.Exec("INSERT INTO settings VALUES('CurrentLevel','int',6), ('Coin','int',300), "
+                     "('CurrentLevel','int',7), ('Odd','bool',1)"));
+    }
+    SettingsStore store = Open();
+    EXPECT_EQ(store.GetInt("CurrentLevel", 1), 7);  // the last row of a key wins
+    EXPECT_EQ(store.GetInt("Coin"), 300);
+    EXPECT_TRUE(store.SetInt("Coin", 310));
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_NE(log_[0].find("no primary key; rebuilt it keeping 2 keys of its 4 rows"), std::string::npos) << log_[0];
+    for (const auto& e : std::filesystem::directory_iterator(DbFile().parent_path()))
+        EXPECT_EQ(e.path().filename().string().find("corrupt"), std::string::npos) << e.path();
+    RawDb raw(DbFile());
+    EXPECT_EQ(raw.Text("SELECT sql FROM sqlite_master WHERE name = 'settings'"),
+              "CREATE TABLE settings(key TEXT PRIMARY KEY, "
+              "type TEXT NOT NULL CHECK(type IN ('int','float','text')), value)");
+    EXPECT_EQ(raw.Text("SELECT value FROM settings WHERE key = 'Coin'"), "310");
+}
+
+// Runs `body` in a child process as an unprivileged user (root writes anywhere); its exit
+// status is the number of failed checks, or 100 when it could not switch users.
+int AsUnprivileged(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(100);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+}
+
+TEST_F(SettingsStoreTest, WhatCanOnlyBeReadPlaysWithWhatIsThereAndRefusesEveryWrite) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        bool seeded;       // a database with progress is there
+        fs::perms folder;  // the data folder's mode
+        fs::perms file;    // the database file's mode
+    };
+    const fs::perms rx = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                         fs::perms::others_read | fs::perms::others_exec;
+    const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                         fs::perms::group_write | fs::perms::others_read | fs::perms::others_write;
+    const Case cases[] = {
+        {"folder read-only, database writable", true, rx, rw},
+        {"folder and database read-only", true, rx, fs::perms::owner_read | fs::perms::others_read},
+        {"folder read-only, no database yet", false, rx, rw},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path folder = dir.path() / "data";
+        fs::create_directories(folder);
+        fs::permissions(dir.path(), rx | fs::perms::owner_write);
+        if (c.seeded) {
+            SettingsStore seed([](const std::string&) {});
+            ASSERT_TRUE(seed.Open(folder / "settings.db"));
+            seed.SetInt("CurrentLevel", 6);
+            seed.Close();  // checkpointed: no journal left beside it
+            fs::permissions(folder / "settings.db", c.file);
+        }
+        fs::permissions(folder, c.folder);
+        const int failed = AsUnprivileged([&] {
+            std::vector<std::string> lines;
+            SettingsStore store([&](const std::string& l) { lines.push_back(l); });
+            int bad = 0;
+            int told = 0;
+            store.SetWriteFailedHandler([&] { ++told; });
+            bad += !store.Open(folder / "settings.db");
+            bad += !store.IsReadOnly();
+            bad += store.GetInt("CurrentLevel", 1) != (c.seeded ? 6 : 1);
+            bad += store.SetInt("Coin", 5);  // refused
+            bad += store.Transact([&] { return store.SetInt("Coin", 6); });
+            bad += told != 2 || store.FailedWrites() != 2;
+            bad += store.GetInt("Coin", 0) != 0;
+            // One line names what can only be read; the refused writes are said once.
+            bad += lines.empty() || lines[0].find("can only be read") == std::string::npos;
+            bad += lines.size() != 2;
+            return bad;
+        });
+        fs::permissions(folder, rx | fs::perms::owner_write);
+        EXPECT_EQ(failed, 0);
+    }
 }
 
 TEST_F(SettingsStoreTest, HostileRowsReadAsTheDefaultWithOneWarningNamingTheKey) {

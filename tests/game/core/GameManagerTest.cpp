@@ -461,4 +461,43 @@ TEST_F(GameManagerTest, GameDesignLaysOutAFreshItemSetAtTheOrigin) {
     EXPECT_TRUE(s.harness.LogContains("GameDesign"));
 }
 
+TEST_F(GameManagerTest, AnUnreadableLevelIsRecoveredAndThePhotographsStay) {
+    auto folder = s.harness.dataDir() / "CaptureImage";
+    for (int i = 0; i < 5; ++i) WritePhoto(folder / ("CameraScreenShot" + std::to_string(i) + ".png"));
+    s.settings().SetString("CurrentLevel", "");
+    for (int n = 1; n <= 5; ++n) s.settings().SetInt("Finish_story_" + std::to_string(n), 1);
+    s.settings().SetInt("Unlock_", 5);
+    s.settings().SetInt("BookTutStage", 3);
+    Boot();
+    EXPECT_EQ(UserData::CurrentLevel(), 6);
+    EXPECT_EQ(s.settings().GetInt("CurrentLevel"), 6);
+    EXPECT_EQ(UserData::CaptureDoll(), 5);
+    EXPECT_EQ(gm->ListSpriteDoll.size(), 5u);
+    EXPECT_EQ(s.settings().GetInt("BookTutStage"), 3);  // not taken for a new player
+    EXPECT_EQ(LogCount("recovered level 6 from the last finished chapter (Finish_story_5) and the 5 photographs"), 1);
+}
+
+TEST_F(GameManagerTest, ProgressHeldBackByAnotherProgramsLockIsToldAfterAFewSecondsAndAgain) {
+    Boot();
+    s.harness.Step();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(s.settings().Path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const int before = ui->toasts;
+    UserData::SetCurrentLevel(4);  // waits behind the lock
+    s.harness.StepSeconds(2.5f);
+    EXPECT_EQ(ui->toasts - before, 0);
+    s.harness.StepSeconds(1.0f);  // three seconds of waiting
+    EXPECT_EQ(ui->toasts - before, 1);
+    s.harness.StepSeconds(30.0f);  // and again while it goes on
+    EXPECT_EQ(ui->toasts - before, 2);
+    EXPECT_EQ(LogCount("a kill now would lose them"), 2);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    s.harness.Step();
+    EXPECT_EQ(s.settings().PendingWrites(), 0u);
+    s.harness.StepSeconds(40.0f);
+    EXPECT_EQ(ui->toasts - before, 2);
+}
+
 }  // namespace

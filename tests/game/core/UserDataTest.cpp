@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "game/core/Configs.h"
 #include "game/core/GameManager.h"
 #include "game/core/UserData.h"
+#include "game/core/Utils.h"
 
 using namespace pd;
 using namespace pd::game;
@@ -197,6 +199,81 @@ TEST_F(UserDataTest, CoinWriteRaisesCoinChanged) {
     UserData::SetCoin(300);
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(ui->coinUpdates, 1);
+}
+
+TEST_F(UserDataTest, SumsStayInRangeAndOutOfRangeValuesReadClampedWithAWarningNamingTheKey) {
+    auto warned = [&](const std::string& text) {
+        int n = 0;
+        for (auto& l : s.harness.logLines()) n += l.find(text) != std::string::npos;
+        return n;
+    };
+    // A pay-out on top of a balance near the top stays at the top instead of wrapping.
+    db().SetInt("Coin", 2147483600);
+    EXPECT_TRUE(UserData::AddCoins(100));
+    EXPECT_EQ(UserData::Coin(), INT_MAX);
+    EXPECT_EQ(db().GetInt("Coin"), INT_MAX);
+    EXPECT_EQ(Utils::SaturatingAdd(INT_MAX, 1), INT_MAX);
+    EXPECT_EQ(Utils::SaturatingAdd(INT_MIN, -1), INT_MIN);
+    EXPECT_EQ(Utils::SaturatingAdd(-5, 3), -2);
+
+    struct Row {
+        const char* key;
+        int stored;
+        std::function<int()> read;
+        int reads;
+    };
+    const Row rows[] = {
+        {"Coin", -1, [] { return UserData::Coin(); }, 0},
+        {"CurrentLevel", -1, [] { return UserData::CurrentLevel(); }, 1},
+        {"CurrentLevel", 0, [] { return UserData::CurrentLevel(); }, 1},
+        {"StoryConsecutive", INT_MIN, [] { return UserData::StoryConsecutive(); }, 1},
+        {"BattleConsecutive", 0, [] { return UserData::BattleConsecutive(); }, 1},
+        {"DailyRewardCount", -3, [] { return UserData::DailyRewardCount(); }, 0},
+        {"Unlock_", -2, [] { return UserData::CaptureDoll(); }, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.key) + "=" + std::to_string(r.stored));
+        db().SetInt(r.key, r.stored);
+        EXPECT_EQ(r.read(), r.reads);
+        EXPECT_EQ(r.read(), r.reads);
+        const std::string line =
+            "'" + std::string(r.key) + "' in settings.db holds " + std::to_string(r.stored) + ", out of range";
+        EXPECT_EQ(warned(line), 1);               // once, however often it is read
+        EXPECT_EQ(db().GetInt(r.key), r.stored);  // reading changes nothing stored
+    }
+    // A count at the top is raised no further.
+    db().SetInt("CurrentLevel", INT_MAX);
+    UserData::SetCurrentLevel(Utils::SaturatingAdd(UserData::CurrentLevel(), 1));
+    EXPECT_EQ(UserData::CurrentLevel(), INT_MAX);
+}
+
+TEST_F(UserDataTest, ADamagedLevelIsRecoveredFromTheFinishedChaptersAndThePhotographs) {
+    struct Row {
+        const char* what;
+        std::function<void()> damage;
+        std::vector<int> finished;
+        int photos;
+        int recovered;  // 0: the stored level was sound
+    };
+    const Row rows[] = {
+        {"text", [&] { db().SetString("CurrentLevel", "six"); }, {1, 2, 3, 4, 5}, 5, 6},
+        {"zero", [&] { db().SetInt("CurrentLevel", 0); }, {1, 2, 3}, 5, 5},  // photo 4 taken, chapter 5 open
+        {"negative, nothing else", [&] { db().SetInt("CurrentLevel", -1); }, {}, 0, 1},
+        {"sound", [&] { db().SetInt("CurrentLevel", 4); }, {1, 2, 3}, 3, 0},
+        {"missing", [&] { db().DeleteKey("CurrentLevel"); }, {}, 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        db().DeleteAll();
+        r.damage();
+        for (int n : r.finished) db().SetInt("Finish_story_" + std::to_string(n), 1);
+        db().SetInt("Finish_story_9x", 1);  // not a level
+        db().SetInt("Unlock_", r.photos);
+        EXPECT_EQ(UserData::RecoverLevel(), r.recovered);
+        if (r.recovered > 0) {
+            EXPECT_EQ(db().GetInt("CurrentLevel", -9), r.recovered);
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -118,7 +120,8 @@ TEST(DailyRule, CalendarDaysInLocalTime) {
     };
     const std::vector<Row> rows = {
         {"fresh install", At(2026, 5, 17), 0, "", true},
-        {"fresh install, count kept", At(2026, 5, 17), 3, "", false},
+        // An empty stamp with claims counted is damage, not a claim today: no claim yet.
+        {"empty stamp, count kept", At(2026, 5, 17), 2, "", true},
         {"first reward on its own day", At(2026, 5, 17, 20), 0, "05/17/2026 08:00:00", true},
         {"second claim the same day", At(2026, 5, 17, 20), 1, "05/17/2026 08:00:00", false},
         {"next day", At(2026, 5, 18, 0, 0, 1), 1, "05/17/2026 08:00:00", true},
@@ -129,7 +132,10 @@ TEST(DailyRule, CalendarDaysInLocalTime) {
         {"all fourteen claimed", At(2027, 1, 1), 14, "12/31/2026 23:59:00", false},
         {"fourteen on a fresh clock", At(2026, 5, 17), 14, "", false},
         {"thirteen claimed, next day", At(2026, 5, 18), 13, "05/17/2026 08:00:00", true},
-        {"clock behind, later year", At(2026, 5, 18), 1, "05/17/2030 08:00:00", true},
+        // Any stamp later than now is closed, however far ahead.
+        {"clock behind, later year", At(2026, 5, 18), 1, "05/17/2030 08:00:00", false},
+        {"a stamp two years ahead, earlier day", At(2026, 5, 18), 2, "03/01/2028 08:00:00", false},
+        {"later the same day, none claimed", At(2026, 5, 17, 9), 0, "05/17/2026 10:00:00", false},
         {"clock behind, same day later year", At(2026, 5, 17), 1, "05/17/2030 08:00:00", false},
         {"clock put back a day", At(2026, 5, 17, 9), 3, "05/18/2026 08:00:00", false},
         {"clock put back over New Year", At(2026, 12, 31, 23), 3, "01/01/2027 00:10:00", false},
@@ -173,6 +179,29 @@ TEST_F(UtilsServicesTest, SetTimeStampStoresLocalNowInTheInvariantFormat) {
     EXPECT_FALSE(Utils::CheckValidDailyBonus());
     UserData::SetDailyRewardCount(0);
     EXPECT_TRUE(Utils::CheckValidDailyBonus());
+}
+
+TEST_F(UtilsServicesTest, AStampThatIsNotTextOrIsEmptyIsNoClaimYetWithOneWarning) {
+    UserData::SetDailyRewardCount(2);
+    struct Row {
+        const char* what;
+        std::function<void()> store;
+        const char* warning;
+    };
+    const Row rows[] = {
+        {"empty text", [&] { s.settings().SetString("TimeDailyReward", ""); }, "with 2 rewards claimed) does not read"},
+        {"an int", [&] { s.settings().SetInt("TimeDailyReward", 5); }, "'TimeDailyReward' in"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        s.harness.ClearLog();
+        r.store();
+        EXPECT_TRUE(Utils::CheckValidDailyBonus());
+        EXPECT_TRUE(Utils::CheckValidDailyBonus());
+        int lines = 0;
+        for (auto& l : s.harness.logLines()) lines += l.find(r.warning) != std::string::npos;
+        EXPECT_EQ(lines, 1);
+    }
 }
 
 TEST_F(UtilsServicesTest, SetLayerGoesExactlyTwoLevelsDown) {

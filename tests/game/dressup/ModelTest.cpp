@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/store/Files.h"
 #include "engine/store/Png.h"
 #include "tests/game/dressup/DressupFixture.h"
 
@@ -167,21 +168,49 @@ TEST_F(ModelTest, APhotoIsCountedOnlyWhenItsFileIsInPlace) {
     struct Case {
         int level;
         bool folderIsAFile;
+        int counted;  // the photograph count afterwards
     };
-    for (Case c : {Case{INT_MIN, false}, Case{0, false}, Case{4, true}}) {
+    // A stored level out of range reads as level 1 (with a warning), so its photo is the
+    // first; a photo whose file cannot be written is lost progress, counted like a failed save.
+    for (Case c : {Case{INT_MIN, false, 1}, Case{0, false, 1}, Case{4, true, 0}}) {
         SCOPED_TRACE(c.level);
         std::filesystem::remove_all(h.dataDir() / "CaptureImage");
         if (c.folderIsAFile) std::ofstream(h.dataDir() / "CaptureImage") << "x";
         game::UserData::SetCaptureDoll(0);
         game::UserData::SetCurrentLevel(c.level);
         h.ClearLog();
+        const int failedBefore = h.settings().FailedWrites();
         model->GetScreenShot();
         h.Step(4);
-        EXPECT_EQ(game::UserData::CaptureDoll(), 0);
-        EXPECT_TRUE(h.LogContains("Doll photo: "));
+        EXPECT_EQ(game::UserData::CaptureDoll(), c.counted);
+        if (c.folderIsAFile) {
+            EXPECT_TRUE(h.LogContains("Doll photo: "));
+            EXPECT_EQ(h.settings().FailedWrites(), failedBefore + 1);
+        } else {
+            EXPECT_TRUE(h.LogContains("'CurrentLevel' in settings.db holds " + std::to_string(c.level)));
+            EXPECT_TRUE(std::filesystem::exists(h.dataDir() / "CaptureImage" / "CameraScreenShot0.png"));
+        }
         ExpectTheChapterShowsTheCopy(gc, model);  // the chapter goes on
     }
     std::filesystem::remove(h.dataDir() / "CaptureImage");
+}
+
+TEST_F(ModelTest, AnExistingPhotographIsNeverReplacedAndTheCountNeverGoesBack) {
+    // Level put back to 3 on a save with five photographs: photo 2 stays as it was.
+    const auto path = h.dataDir() / "CaptureImage" / "CameraScreenShot2.png";
+    std::filesystem::create_directories(path.parent_path());
+    PngImage old{720, 1080, std::vector<std::uint8_t>(720 * 1080 * 4, 77)};
+    ASSERT_TRUE(SavePng(path, old));
+    const auto before = ReadBytes(path);
+    game::UserData::SetCaptureDoll(5);
+    game::UserData::SetCurrentLevel(3);
+    h.ClearLog();
+    model->GetScreenShot();
+    h.Step(4);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(game::UserData::CaptureDoll(), 5);
+    EXPECT_TRUE(h.LogContains("already holds a photograph; it is kept"));
+    ExpectTheChapterShowsTheCopy(gc, model);  // the chapter still shows the new one
 }
 
 }  // namespace

@@ -86,5 +86,23 @@ TEST_F(PurchaseStoreTest, AStoreThatRefusesTheUnlockTakesNoCoinsAndShowsNothingO
     EXPECT_EQ(h.settings().FailedWrites(), 2);
 }
 
+TEST_F(PurchaseStoreTest, WhileAnotherProgramHoldsTheStoreNothingIsBoughtOrShownOwned) {
+    h.settings().SetInt("Coin", 500);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(h.settings().Path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Item("Scarf")->CheckUnlockCondition();
+    EXPECT_TRUE(Item("Scarf")->IsLock);
+    EXPECT_EQ(game::UserData::Coin(), 500);
+    EXPECT_EQ(h.settings().PendingWrites(), 0u);  // nothing left to land unseen
+    EXPECT_EQ(Count("Purchase_success"), 0);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    Item("Scarf")->CheckUnlockCondition();
+    EXPECT_FALSE(Item("Scarf")->IsLock);
+    EXPECT_EQ(h.settings().GetInt("Coin"), 380);
+    EXPECT_EQ(h.settings().GetInt("Scarf"), 1);
+}
+
 }  // namespace
 }  // namespace pd::test
