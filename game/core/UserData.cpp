@@ -89,6 +89,13 @@ bool UserData::AddCoins(int amount) {
     return Transact([&] { return SetCoin(Utils::SaturatingAdd(Coin(), amount)); });
 }
 
+bool UserData::CompleteLevel(int coins) {
+    return Transact([&] {
+        return SetInt(Configs::CURRENT_LEVEL, Utils::SaturatingAdd(CurrentLevel(), 1)) &&
+               SetInt(Configs::COIN, Utils::SaturatingAdd(Coin(), coins));
+    });
+}
+
 bool UserData::BuyWithCoins(const std::string& unlockKey, int price) {
     if (price < 0) return false;
     // What is bought shows as owned at once, so it is stored at once or not bought at all.

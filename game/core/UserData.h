@@ -92,6 +92,10 @@ public:
     static bool Transact(const std::function<bool()>& body);
     // Credits coins (a pay-out, a reward): true once stored. The sum is held to the int range.
     static bool AddCoins(int amount);
+    // The level raised by one and the chapter's coins, in one transaction: a kill never
+    // leaves one without the other. The coin counter is not told here; the caller raises
+    // COIN_CHANGED when it shows the coins arrive.
+    static bool CompleteLevel(int coins);
     // Coins for a permanent unlock under unlockKey: false (nothing charged or stored)
     // with too few coins or when the store fails.
     static bool BuyWithCoins(const std::string& unlockKey, int price);

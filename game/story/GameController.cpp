@@ -35,6 +35,7 @@
 #include "game/story/DiaryController.h"
 #include "game/story/DiaryScreen.h"
 #include "game/story/StoryAds.h"
+#include "game/story/StoryComplete.h"
 #include "game/story/StoryData.h"
 #include "game/ui/CameraController.h"
 #include "game/ui/UIManager.h"
@@ -517,7 +518,9 @@ void GameController::InitDiary() {
 
 void GameController::PrepareNextStory() {
     LogWinLevelEvent();
-    UserData::SetCurrentLevel(UserData::CurrentLevel() + 1);
+    // The chapter's coins are stored with the level, so a kill while the pop-up is up never
+    // takes what was earned; the pop-up adds only an ad's bonus.
+    _earnedStored = UserData::CompleteLevel(StoryComplete::kDeclineCoins) ? StoryComplete::kDeclineCoins : 0;
     if (StoryData* n = NextStory()) world().Destroy(n->gameObject());
     _nextStory = InstantiateStory(StoryPath(GetStoryId()), true);
     if (UIManager* ui = UI()) ui->ShowStoryComplete();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -104,6 +105,9 @@ public:
     void BacktrackStep();
     void DoneStory();
     void ProgressNextStory();
+    // The coins stored with the level when the chapter was completed, handed once to the
+    // completion pop-up so it pays only what is left.
+    int TakeEarnedCoins() { return std::exchange(_earnedStored, 0); }
     void ActiveFrameBattle(bool isActive);
     void ChangeTextGoalLanguage();
 
@@ -131,6 +135,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    int _earnedStored = 0;
     UIManager* UI() const;
     void BuildScene();
     void BuildPhoto();

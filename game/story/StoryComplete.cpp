@@ -155,7 +155,16 @@ Routine StoryComplete::CoinsAndClose(int value) {
             });
     }
     co_await Wait(1.0f);
-    UserData::SetCoin(UserData::Coin() + value);
+    // The chapter's own coins were stored with the level; only the rest (an ad's bonus) is
+    // credited now, and the counter shows the whole pay-out as the coins arrive.
+    GameController* story = GameController::Instance();
+    const int stored = story ? story->TakeEarnedCoins() : 0;
+    if (value > stored) {
+        if (!UserData::AddCoins(value - stored))
+            if (UiHooks* hooks = world().services().Find<UiHooks>()) hooks->ShowSaveFailedNotice();
+    } else if (GameManager* gm = GameManager::Instance()) {
+        gm->EmitEvent(Configs::EVEN_TYPE::COIN_CHANGED);
+    }
     co_await Wait(1.2f);
     if (value == kDeclineCoins) StoryAds(world()).ShowInterstitial();
     // The diary's turn to the next chapter is the chapter's reveal: it waits for the player

@@ -3,11 +3,17 @@
 // interstitial requests per step, and a skip.
 #include "StoryFixture.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 
+#include "engine/ui/CanvasGroup.h"
 #include "game/dressup/MakeupKit.h"
 #include "game/story/GameController.h"
+#include "game/story/StoryComplete.h"
 #include "game/story/StoryData.h"
+#include "tests/engine/store/CrashVfs.h"
 
 namespace pd::test {
 namespace {
@@ -144,6 +150,77 @@ TEST_F(GameControllerTest, ASkipAdvancesTheLevelAndLogsTheWinAndTheNextChapterWa
     ASSERT_NE(gc->NextStory(), nullptr);
     Vec3 p = gc->NextStory()->transform()->position();
     EXPECT_EQ(p, game::GameController::STORY_POS + game::GameController::NEXT_STORY_OFFSET);
+}
+
+TEST_F(GameControllerTest, TheChaptersCoinsAreStoredWithTheLevelInOneTransaction) {
+    game::UserData::SetCurrentLevel(4);
+    game::UserData::SetCoin(250);
+    Enter();
+    gc->PrepareNextStory();
+    // Stored before the pop-up is even answered: a kill now loses nothing earned.
+    EXPECT_EQ(h.settings().GetInt("CurrentLevel"), 5);
+    EXPECT_EQ(h.settings().GetInt("Coin"), 350);
+    EXPECT_EQ(gc->TakeEarnedCoins(), game::StoryComplete::kDeclineCoins);
+    EXPECT_EQ(gc->TakeEarnedCoins(), 0);  // handed over once
+
+    // A kill at any write of it leaves both or neither.
+    CrashVfs::Install();
+    int crashes = 0;
+    for (int n = 1; n < 100; ++n) {
+        h.settings().SetInt("CurrentLevel", 4);
+        h.settings().SetInt("Coin", 250);
+        h.settings().Close();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            h.ReopenSettings();
+            CrashVfs::ArmAt(n);
+            gc->PrepareNextStory();
+            h.settings().Close();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "write " << n;
+        h.ReopenSettings();
+        const int level = h.settings().GetInt("CurrentLevel", -1), coins = h.settings().GetInt("Coin", -1);
+        EXPECT_TRUE((level == 4 && coins == 250) || (level == 5 && coins == 350))
+            << "killed at write " << n << ": level " << level << ", " << coins << " coins";
+        if (WEXITSTATUS(status) == 0) {
+            EXPECT_EQ(level, 5);
+            break;
+        }
+        ASSERT_EQ(WEXITSTATUS(status), 9);
+        ++crashes;
+    }
+    EXPECT_GT(crashes, 1);
+}
+
+TEST_F(GameControllerTest, ThePopUpAddsOnlyTheAdsBonusToWhatWasStoredWithTheLevel) {
+    struct Case {
+        bool watchAd;
+        int coins;  // after the pop-up, from 40
+    };
+    for (Case c : {Case{false, 140}, Case{true, 340}}) {
+        SCOPED_TRACE(c.watchAd ? "ad" : "declined");
+        game::UserData::SetCurrentLevel(2);
+        game::UserData::SetCoin(40);
+        GameObject* root = h.world().CreateGameObject("StoryComplete");
+        auto* view = root->AddComponent<game::StoryComplete>();
+        view->_btnAds = h.world().CreateGameObject("BtnAds", root->transform());
+        view->_btnNothanks = h.world().CreateGameObject("BtnNothanks", root->transform())->AddComponent<CanvasGroup>();
+        h.Step();
+        gc->PrepareNextStory();
+        EXPECT_EQ(game::UserData::Coin(), 140);
+        view->OnShow();
+        h.StepSeconds(2.6f);
+        view->ReceiveCoin(c.watchAd ? game::StoryComplete::kAdCoins : game::StoryComplete::kDeclineCoins);
+        h.StepSeconds(1.1f);
+        EXPECT_EQ(game::UserData::Coin(), c.coins);
+        EXPECT_EQ(h.settings().GetInt("CurrentLevel"), 3);
+        h.world().Destroy(root);
+        h.Step();
+    }
 }
 
 }  // namespace
