@@ -64,6 +64,11 @@ bool App::Init() {
         return false;
     }
     dataDir_ = folder->string();
+    std::string lockNote;
+    if (!folderLock_.Acquire(*folder, &err, &lockNote)) {
+        std::fprintf(stderr, "paperdoll: %s\n", err.c_str());
+        return false;
+    }
     std::string logPath = options_.logFile.empty() ? (*folder / "paperdoll.log").string() : options_.logFile;
     if (!options_.logFile.empty()) {
         // Like --screenshot: the folder named is made.
@@ -144,6 +149,7 @@ bool App::Init() {
     if (!options_.inputFile.empty()) host_->input().SetOnDropped([](const std::string& l) { Log::Warning(l); });
     if (SDL_Window* win = context->NativeWindow()) sdlInput_ = std::make_unique<SdlInputSource>(host_->input(), win);
     Log::Info("paperdoll started; data folder " + dataDir_);
+    if (!lockNote.empty()) Log::Warning(lockNote);
     Log::Info("graphics: " + context->Description() + " " + std::to_string(context->Width()) + "x" +
               std::to_string(context->Height()));
     return true;

@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "engine/host/EngineHost.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/store/DataFolder.h"
 #include "game/boot/GameBoot.h"
 #include "game/sdk/Install.h"
 
@@ -31,6 +32,8 @@ private:
 
     // Declared in the order they are made; each goes before what it stands on.
     Options options_;
+    // Held for the whole run, and let go last.
+    DataFolderLock folderLock_;
     std::string dataDir_;
     std::string resourcesDir_;
     std::unique_ptr<EngineHost> host_;

@@ -2,7 +2,10 @@
 // each gets one clear line and an exit status that says so.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -102,5 +105,22 @@ TEST(HostileRun, ALogInAMissingFolderMakesTheFolder) {
     std::string first;
     std::getline(log, first);
     EXPECT_NE(first.find("paperdoll started"), std::string::npos) << first;
+    fs::remove_all(dir);
+}
+
+TEST(HostileRun, ASecondCopyOnTheSameDataFolderIsRefused) {
+    const std::string dir = MakeTempDir();
+    fs::create_directories(dir + "/data");
+    // The first copy's lock, as it holds it for its whole run.
+    const int fd = ::open((dir + "/data/.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    GameRun r = RunGame({"--no-render", "--run-for", "0.2", "--data-dir", dir + "/data"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("another copy of the game is already running on the data folder"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir + "/data/settings.db"));  // refused before touching anything
+    ::close(fd);
+    r = RunGame({"--no-render", "--run-for", "0.2", "--data-dir", dir + "/data"});
+    EXPECT_EQ(r.status, 0) << r.err;
     fs::remove_all(dir);
 }

@@ -1,6 +1,9 @@
 #include "engine/store/DataFolder.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <map>
 #include <string>
@@ -44,6 +47,46 @@ TEST(DataFolder, OpeningCreatesTheFolder) {
     ASSERT_TRUE(got) << error;
     EXPECT_EQ(*got, wanted);
     EXPECT_TRUE(std::filesystem::is_directory(wanted));
+}
+
+TEST(DataFolder, OneCopyOfTheGamePerFolderAndTheLockGoesWithAKilledProcess) {
+    TempDir dir;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        pd::DataFolderLock held;
+        std::string why;
+        const char ok = held.Acquire(dir.path(), &why) ? 'y' : 'n';
+        if (::write(ready[1], &ok, 1) != 1) _exit(2);
+        ::pause();  // until killed, holding the lock
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+
+    pd::DataFolderLock second;
+    std::string error;
+    EXPECT_FALSE(second.Acquire(dir.path(), &error));
+    EXPECT_FALSE(second.Held());
+    EXPECT_NE(error.find("another copy of the game is already running on the data folder " + dir.path().string()),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find("(process " + std::to_string(child) + ")"), std::string::npos) << error;
+
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(second.Acquire(dir.path(), &error)) << error;
+    // Within one process too: a second open of the lock is a second copy.
+    pd::DataFolderLock third;
+    EXPECT_FALSE(third.Acquire(dir.path(), &error));
+    second.Release();
+    EXPECT_TRUE(third.Acquire(dir.path(), &error));
+    ::close(ready[0]);
+    ::close(ready[1]);
 }
 
 }  // namespace
