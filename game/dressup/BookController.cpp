@@ -204,7 +204,7 @@ void BookController::SetNameTag(int i, const std::string& text) {
 void BookController::ShowBook(bool isBackTrack) {
     gameObject()->SetActive(true);
     _isDrag = false;
-    if (UiHooks* ui = world().services().Find<UiHooks>()) ui->EnableSetting(true);
+    if (UiHooks* ui = world().services().Require<UiHooks>()) ui->EnableSetting(true);
     if (HandController* h = _hand.Get()) h->EnableHand();
     Ref<BookController> self = this;
     Tweens::MoveY(transform(), kShownY, 0.75f).SetDelay(1.0f).SetEase(Ease::InOutSine).OnComplete([self, isBackTrack] {
@@ -233,7 +233,7 @@ void BookController::ShowBook(bool isBackTrack) {
         me->Interactable = true;
         me->_isEnableFlip = true;
         me->TriggerTutorialStage(false);
-        if (UiHooks* ui = me->world().services().Find<UiHooks>()) ui->EnableTextCoin(true);
+        if (UiHooks* ui = me->world().services().Require<UiHooks>()) ui->EnableTextCoin(true);
         if (isBackTrack)
             if (CanvasGroup* b = me->_btnNext.Get()) b->gameObject()->SetActive(true);
     });
@@ -249,7 +249,7 @@ void BookController::HideBook() {
     Tweens::MoveY(transform(), ORG_POSITION.y, 0.75f).SetEase(Ease::InOutSine).OnComplete([self] {
         if (auto* me = self.Get()) me->gameObject()->SetActive(false);
     });
-    if (UiHooks* ui = world().services().Find<UiHooks>()) ui->EnableTextCoin(false);
+    if (UiHooks* ui = world().services().Require<UiHooks>()) ui->EnableTextCoin(false);
     StopAllRoutines(this);
     EnableGoal(false);
 }
@@ -258,7 +258,7 @@ void BookController::EnableGoal(bool isEnable) {
     // The goal tag's picture and text come from the chapter: the chapter flow fills the tag
     // and shows it. The dressing room on its own has no goal, and an empty tag is worse than none.
     if (isEnable) return;
-    if (UiHooks* ui = world().services().Find<UiHooks>()) ui->SetActiveTag(false);
+    if (UiHooks* ui = world().services().Require<UiHooks>()) ui->SetActiveTag(false);
 }
 
 // ---- touches
@@ -287,7 +287,7 @@ void BookController::Update() {
 }
 
 void BookController::CheckTouch() {
-    AdsHooks* ads = world().services().Find<AdsHooks>();
+    AdsHooks* ads = world().services().Require<AdsHooks>();
     if (!Interactable || Blocked() || (ads && ads->IsShowingAds())) return;
     _lastTouchPos = PointerPos();
     _isDrag = true;
@@ -372,7 +372,7 @@ void BookController::ChangePage(bool isNext) {
     FlipMechanic* flip = _flipMechanic.Get();
     HandController* hand = _hand.Get();
     if (!Interactable || (flip && flip->IsFlipping) || (hand && hand->ItemHold())) return;
-    if (AdsHooks* ads = world().services().Find<AdsHooks>()) ads->ShowInterstitialOnFlip();
+    if (AdsHooks* ads = world().services().Require<AdsHooks>()) ads->ShowInterstitialOnFlip();
     Interactable = false;
     ItemSets* oldLeft = currentPage(0);
     ItemSets* oldRight = currentPage(1);

@@ -10,14 +10,14 @@
 namespace pd::game {
 
 bool PointerBlocked(const World& world) {
-    UiHooks* ui = world.services().Find<UiHooks>();
+    UiHooks* ui = world.services().Require<UiHooks>();
     return (ui && ui->IsPopupShowing()) || Utils::IsOverUI(world);
 }
 
 void TrackOnce(const World& world, const std::string& eventName) {
     if (UserData::CheckUniqueKey(eventName)) return;
     UserData::SetUniqueKey(eventName);
-    if (AdsHooks* ads = world.services().Find<AdsHooks>()) ads->LogEvent(eventName);
+    if (AdsHooks* ads = world.services().Require<AdsHooks>()) ads->LogEvent(eventName);
 }
 
 int ActiveSceneIndex(World& world) {

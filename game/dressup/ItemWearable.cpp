@@ -148,7 +148,7 @@ void ItemWearable::CheckUnlockCondition() {
     Ref<ItemWearable> self = this;
     if (_isRequireAds) {
         // Ads and coins are kept exclusive: an ad item never charges coins.
-        if (AdsHooks* ads = world().services().Find<AdsHooks>())
+        if (AdsHooks* ads = world().services().Require<AdsHooks>())
             ads->ShowRewarded([self](bool ok) {
                 if (ItemWearable* me = self.Get(); ok && me) me->UnlockItem();
             });
@@ -156,7 +156,7 @@ void ItemWearable::CheckUnlockCondition() {
     }
     if (_costInCoin <= 0) return;
     if (UserData::Coin() < _costInCoin) {
-        UiHooks* ui = world().services().Find<UiHooks>();
+        UiHooks* ui = world().services().Require<UiHooks>();
         if (!ui) {
             Log::Warning("unlock view: no interface manager in the loaded scenes");
             return;
@@ -186,7 +186,7 @@ bool ItemWearable::UnlockItem() {
     if (ItemSets* set = _itemSet.Get()) set->GenerateTexture();
     IsLock = false;
     if (ObjectsManager* om = ObjectsManager::Instance()) om->ShowDollEquip(transform()->position());
-    AdsHooks* ads = world().services().Find<AdsHooks>();
+    AdsHooks* ads = world().services().Require<AdsHooks>();
     if (!ads) return true;
     if (ActiveSceneIndex(world()) == static_cast<int>(Configs::SCENE_INDEX::BATTLE))
         ads->LogEvent("Buy_battle_" + std::to_string(UserData::BattleCount()));

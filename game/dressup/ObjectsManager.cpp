@@ -275,7 +275,7 @@ void ObjectsManager::ShowScoreEffect(Vec3 startPos, Vec3 endPos, Callback callBa
 }
 
 ItemInspector* ObjectsManager::CreateItemInspection(int index) {
-    AdsHooks* ads = world().services().Find<AdsHooks>();
+    AdsHooks* ads = world().services().Require<AdsHooks>();
     auto& list = ads && ads->RemoteBool("is_new_battle") ? _newItemInspector : _itemInspector;
     if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
     GameObject* go = Copy(list[static_cast<size_t>(index)].Get(), transform());

@@ -28,7 +28,7 @@ using rewards::Show;
 void LogOnce(World& world, const char* event) {
     if (UserData::CheckUniqueKey(event)) return;
     UserData::SetUniqueKey(event);
-    if (auto* ads = world.services().Find<AdsHooks>()) ads->LogEvent(event);
+    if (auto* ads = world.services().Require<AdsHooks>()) ads->LogEvent(event);
 }
 
 // ---- one cell
@@ -112,7 +112,7 @@ void ItemCollection::OnClickItem() {
         LogOnce(world(), "Collection_Use");
         return;
     }
-    if (auto* ui = world().services().Find<UiHooks>())
+    if (auto* ui = world().services().Require<UiHooks>())
         ui->ShowToast(CollectionDataSO::InLanguage(_data->_detail, UserData::LanguageId()));
 }
 

@@ -293,7 +293,7 @@ void DailyRewardView::OnClickHide(bool isFade) {
         ui->EnableDailyReward(true);
         ui->EnableCollection(true);
     }
-    if (auto* ads = world().services().Find<AdsHooks>()) ads->ShowMrec(true);
+    if (auto* ads = world().services().Require<AdsHooks>()) ads->ShowMrec(true);
 }
 
 void DailyRewardView::OnClickClaim(bool isReward) {
@@ -319,7 +319,7 @@ void DailyRewardView::OnClickClaim(bool isReward) {
         return UserData::DailyRewardCount() == count + 1;
     });
     if (!stored) {
-        if (auto* ui = world().services().Find<UiHooks>()) ui->ShowSaveFailedNotice();
+        if (auto* ui = world().services().Require<UiHooks>()) ui->ShowSaveFailedNotice();
         return;
     }
     Show(_btnClose.Get(), false);
@@ -328,7 +328,7 @@ void DailyRewardView::OnClickClaim(bool isReward) {
     Show(_btnSkip.Get(), false);
     UpdateCanvas();
     cell->OnClaim(*this);
-    if (auto* ads = world().services().Find<AdsHooks>())
+    if (auto* ads = world().services().Require<AdsHooks>())
         ads->LogEvent(std::string(isReward ? "Daily_reward_day_" : "Daily_claim_day_") + std::to_string(count + 1));
     if (GameManager* gm = GameManager::Instance()) gm->IsShowMrec = false;
     Ref<DailyRewardView> self(this);
@@ -343,7 +343,7 @@ void DailyRewardView::OnClickClaim(bool isReward) {
 
 void DailyRewardView::OnClickSkip() {
     if (!IsAllowClick) return;
-    AdsHooks* ads = world().services().Find<AdsHooks>();
+    AdsHooks* ads = world().services().Require<AdsHooks>();
     if (!ads) return;
     Ref<DailyRewardView> self(this);
     ads->ShowRewarded([self](bool success) {

@@ -63,7 +63,7 @@ void RewardView::OnClickClaim(int type) {
 }
 
 void RewardView::PayAfterAd(int value) {
-    AdsHooks* ads = world().services().Find<AdsHooks>();
+    AdsHooks* ads = world().services().Require<AdsHooks>();
     if (!ads) return;
     Ref<RewardView> self(this);
     ads->ShowRewarded([self, value](bool success) {
@@ -77,7 +77,7 @@ void RewardView::PayAfterAd(int value) {
 void RewardView::DelayClose(int value) {
     bool stored = UserData::AddCoins(value);
     if (!stored) {
-        if (auto* ui = world().services().Find<UiHooks>()) ui->ShowSaveFailedNotice();
+        if (auto* ui = world().services().Require<UiHooks>()) ui->ShowSaveFailedNotice();
         return;
     }
     _paying = true;
@@ -105,7 +105,7 @@ void RewardView::AfterClose() {
     if (gm) gm->IsShowMrec = true;
     UIManager* ui = UIManager::Instance();
     if (gm && gm->IsHome && !gm->IsShowDollHouse) {
-        if (auto* ads = world().services().Find<AdsHooks>()) ads->ShowMrec(true);
+        if (auto* ads = world().services().Require<AdsHooks>()) ads->ShowMrec(true);
         if (ui) {
             ui->SetActiveBtnBuildHome(true);
             ui->EnableDailyReward(true);

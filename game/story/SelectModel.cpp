@@ -33,7 +33,7 @@ void MoveSelectCamera(Vec3 position) {
 }
 
 bool SelectTouchBlocked(const World& world) {
-    UiHooks* ui = world.services().Find<UiHooks>();
+    UiHooks* ui = world.services().Require<UiHooks>();
     return (ui && ui->IsPopupShowing()) || Utils::IsOverUI(world);
 }
 }  // namespace

@@ -14,7 +14,7 @@ namespace pd::game {
 
 class StoryAds {
 public:
-    explicit StoryAds(const World& world) : ads_(world.services().Find<AdsHooks>()) {}
+    explicit StoryAds(const World& world) : ads_(world.services().Require<AdsHooks>()) {}
 
     void TrackEvent(const std::string& name) const {
         if (ads_) ads_->TrackEvent(name);

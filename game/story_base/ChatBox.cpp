@@ -58,7 +58,7 @@ AudioClipPtr LoadBubbleVoice(const World& world, const std::string& path) {
 }
 
 bool BubblePopupOpen(const World& world) {
-    UiHooks* ui = world.services().Find<UiHooks>();
+    UiHooks* ui = world.services().Require<UiHooks>();
     return ui && ui->IsPopupShowing();
 }
 }  // namespace

@@ -61,7 +61,7 @@ void CameraController::MoveCamera(Vec3 position, float delay, bool isChangeZ, st
 
 Routine CameraController::DelayedMrec() {
     co_await Wait(1.0f);
-    if (auto* ads = world().services().Find<AdsHooks>()) ads->ShowMrec(true);
+    if (auto* ads = world().services().Require<AdsHooks>()) ads->ShowMrec(true);
 }
 
 void CameraController::MoveToDailyBook() {

@@ -187,7 +187,7 @@ void Popup::OnFadeOut(Callback callBack) {
 void Popup::ActiveMrec() {
     GameManager* gm = GameManager::Instance();
     if (UserData::CurrentLevel() != 1 && gm && gm->IsShowMrec)
-        if (auto* ads = world().services().Find<AdsHooks>()) ads->ShowMrec(true);
+        if (auto* ads = world().services().Require<AdsHooks>()) ads->ShowMrec(true);
 }
 
 void Popup::RegisterType() {

@@ -400,7 +400,7 @@ void UIManager::ShowSaveFailedNotice() {
 }
 
 void UIManager::ShowMrec(bool isShow) {
-    if (auto* ads = world().services().Find<AdsHooks>()) ads->ShowMrec(isShow);
+    if (auto* ads = world().services().Require<AdsHooks>()) ads->ShowMrec(isShow);
 }
 
 // ---- play buttons
@@ -425,7 +425,7 @@ void UIManager::OnClickBaltte() {
 
 void UIManager::OnCLickBuildHome() {
     if (UserData::GetInt(Configs::DOLLHOUSE_TAP, 0) != 1) {
-        if (auto* ads = world().services().Find<AdsHooks>()) ads->LogEvent(Configs::DOLLHOUSE_TAP);
+        if (auto* ads = world().services().Require<AdsHooks>()) ads->LogEvent(Configs::DOLLHOUSE_TAP);
         UserData::SetInt(Configs::DOLLHOUSE_TAP, 1);
     }
     GameManager* gm = GameManager::Instance();
@@ -481,7 +481,7 @@ void UIManager::CheckTutClickDollHouse() {
     if (UserData::GetInt(Configs::TUT_CLICK_HOUSE, 0) == 1 || UserData::CurrentLevel() != 3) return;
     // No tutorial, and no mask over the screen, for a doll house the scene does not have.
     if (!Find<DollHouseHooks>(world())) return;
-    if (auto* ads = world().services().Find<AdsHooks>()) ads->LogEvent(Configs::TUT_CLICK_HOUSE);
+    if (auto* ads = world().services().Require<AdsHooks>()) ads->LogEvent(Configs::TUT_CLICK_HOUSE);
     UserData::SetInt(Configs::TUT_CLICK_HOUSE, 1);
     if (UserData::GetInt(Configs::DOLLHOUSE_TAP, 0) != 1) {
         ShowMrec(false);
@@ -514,7 +514,7 @@ void UIManager::SetDataDollInRoom() {
 
 void UIManager::ActiveButtonSkipStory(bool isActive) {
     GameObject* skip = ObjOf(_btnSkip);
-    AdsHooks* ads = world().services().Find<AdsHooks>();
+    AdsHooks* ads = world().services().Require<AdsHooks>();
     if (!ads || !ads->RemoteBool("enable_skip")) {
         SetActive(skip, false);
         return;
@@ -526,7 +526,7 @@ void UIManager::ActiveButtonSkipStory(bool isActive) {
 void UIManager::OnCLickSkipStory() {
     if (UserData::FirstClickSkip()) {
         Ref<UIManager> self(this);
-        AdsHooks* ads = world().services().Find<AdsHooks>();
+        AdsHooks* ads = world().services().Require<AdsHooks>();
         if (!ads) return;
         ads->ShowRewarded([self](bool success) {
             UIManager* u = self.Get();
@@ -545,7 +545,7 @@ void UIManager::Skip() {
     if (story) story->SetIsSkip(true);
     std::string key = Configs::PREFIX_SKIP_STORY + std::to_string(UserData::CurrentLevel());
     if (UserData::GetInt(key, 0) != 1) {
-        if (auto* ads = world().services().Find<AdsHooks>()) ads->LogEvent(key);
+        if (auto* ads = world().services().Require<AdsHooks>()) ads->LogEvent(key);
         UserData::SetInt(key, 1);
     }
     if (auto* fx = world().services().Require<EffectsHooks>()) fx->StopEff();

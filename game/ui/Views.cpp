@@ -69,7 +69,7 @@ void RateView::DirectStore() {
 void RateView::OnClickClose() {
     UserData::SetLastRateLevel(UserData::CurrentLevel());
     if (GameManager* gm = GameManager::Instance()) gm->IsShowMrec = true;
-    if (auto* ads = world().services().Find<AdsHooks>()) ads->ShowMrec(true);
+    if (auto* ads = world().services().Require<AdsHooks>()) ads->ShowMrec(true);
     OnClickHide(false);
 }
 
@@ -105,7 +105,7 @@ void UnlockView::SetupUnlock(std::shared_ptr<Sprite> preview, std::function<void
 void UnlockView::OnClickReward() {
     if (!_callback) return;
     Ref<UnlockView> self(this);
-    AdsHooks* ads = world().services().Find<AdsHooks>();
+    AdsHooks* ads = world().services().Require<AdsHooks>();
     if (!ads) return;
     ads->ShowRewarded([self](bool success) {
         UnlockView* v = self.Get();

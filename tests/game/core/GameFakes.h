@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/core/hooks/AdsHooks.h"
 #include "game/core/hooks/StoryHooks.h"
@@ -122,5 +123,13 @@ protected:
     void Awake() override { world().services().Provide<game::AdsHooks>(this); }
     void OnDestroy() override { world().services().Withdraw<game::AdsHooks>(this); }
 };
+
+// A HUD and an ads side that answer quietly, for a world whose test looks at neither: the
+// game asks for both as required interfaces. Those the world already has stay.
+inline void AddQuietStandIns(World& world) {
+    GameObject* g = world.CreateGameObject("QuietStandIns");
+    if (!world.services().Find<game::UiHooks>()) g->AddComponent<FakeUi>();
+    if (!world.services().Find<game::AdsHooks>()) g->AddComponent<FakeAds>();
+}
 
 }  // namespace pd::test

@@ -27,6 +27,7 @@
 #include "game/story/StoryTypes.h"
 #include "game/story_base/ChatBox.h"
 #include "game/story_base/FillText.h"
+#include "tests/game/core/GameFakes.h"
 #include "tests/harness/GameHarness.h"
 
 namespace pd::test {
@@ -43,6 +44,7 @@ protected:
         game::Localization::RegisterType();
         h.world().CreateGameObject("UserData")->AddComponent<game::UserData>();
         h.world().CreateGameObject("Localization")->AddComponent<game::Localization>();
+        AddQuietStandIns(h.world());
         h.Step();
         h.ClearLog();
     }
@@ -353,6 +355,7 @@ TEST(ChapterLoadTest, MissingOrBrokenChapterIsOneLineNamingIt) {
     game::Session session{h.host()};
     game::RegisterStoryTypes();
     h.world().CreateGameObject("UserData")->AddComponent<game::UserData>();
+    AddQuietStandIns(h.world());
     auto* gc = h.world().CreateGameObject("GameController")->AddComponent<game::GameController>();
     h.Step();
     for (const char* path : {"Stories/Missing", "Stories/NotJson", "Stories/NoChapter"}) {

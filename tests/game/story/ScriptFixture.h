@@ -28,6 +28,7 @@
 #include "game/story/StoryTypes.h"
 #include "game/story_base/ChatBox.h"
 #include "tests/game/core/CoreFixture.h"
+#include "tests/game/core/GameFakes.h"
 #include "tests/harness/GameHarness.h"
 
 namespace pd::test {
@@ -89,6 +90,7 @@ protected:
         w.CreateGameObject("Localization")->AddComponent<game::Localization>();
         sfx = w.CreateGameObject("SFX")->AddComponent<game::SFXManager>();
         probe = w.CreateGameObject("Story")->AddComponent<ScriptProbe>();
+        AddQuietStandIns(w);
         h.Step();
     }
 

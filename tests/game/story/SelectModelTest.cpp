@@ -14,6 +14,7 @@
 #include "game/story/PaperTear.h"
 #include "game/story/SelectModel.h"
 #include "game/story/StoryTypes.h"
+#include "tests/game/core/GameFakes.h"
 #include "tests/harness/GameHarness.h"
 
 namespace pd::test {
@@ -30,6 +31,7 @@ protected:
         game::RegisterStoryTypes();
         World& w = h.world();
         w.CreateGameObject("UserData")->AddComponent<game::UserData>();
+        AddQuietStandIns(w);
         GameObject* camGo = w.CreateGameObject("Main Camera");
         camGo->SetTag("MainCamera");
         camGo->transform()->SetPosition({0, 0, game::Configs::CAM_Z});

@@ -14,6 +14,7 @@
 #include "game/core/UserData.h"
 #include "game/core/hooks/AdsHooks.h"
 #include "game/story/StoryTypes.h"
+#include "tests/game/core/GameFakes.h"
 #include "tests/harness/GameHarness.h"
 
 namespace pd::test {
@@ -70,6 +71,7 @@ protected:
         s.remoteBool = [this](const std::string& k) { return remoteBools[k]; };
         s.remoteInt = [this](const std::string& k) { return remoteInts[k]; };
         h.world().CreateGameObject("UserData")->AddComponent<game::UserData>();
+        AddQuietStandIns(h.world());
     }
 
     float Now() { return static_cast<float>(h.world().time().time); }
