@@ -5,17 +5,21 @@
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/SFXManager.h"
 #include "game/core/UserData.h"
 #include "game/story/GameController.h"
+#include "game/story/SparkBurst.h"
 #include "game/story/StoryAds.h"
+#include "game/story/StoryData.h"
 #include "game/ui/UIManager.h"
 
 namespace pd::game {
@@ -44,7 +48,8 @@ StoryComplete::StoryComplete(const StoryComplete& o)
       _btnNothanks(o._btnNothanks),
       _fireWork(o._fireWork),
       _iconDiamon(o._iconDiamon),
-      _textReward(o._textReward) {}
+      _textReward(o._textReward),
+      _photo(o._photo) {}
 
 void StoryComplete::Awake() {
     Popup::Awake();
@@ -87,6 +92,8 @@ void StoryComplete::OnShow() {
             });
     }
     if (Text* t = _textReward.Get()) t->SetText(std::to_string(kDeclineCoins));
+    CountUp(kDeclineCoins);
+    ShowPhoto();
     if (RoutineScheduler::Of(world())) {
         StopAllRoutines(this);
         StartRoutine(this, Fireworks());
@@ -96,9 +103,39 @@ void StoryComplete::OnShow() {
 Routine StoryComplete::Fireworks() {
     for (size_t i = 0; i < _fireWork.size(); ++i) {
         co_await Wait(kFireworkStep);
-        if (ParticleSystem* p = _fireWork[i].Get()) p->Play();
+        if (ParticleSystem* p = _fireWork[i].Get()) {
+            p->Play();
+            if (auto* burst = p->GetComponent<SparkBurst>()) burst->Play();
+        }
         ++_fireworksPlayed;
     }
+}
+
+void StoryComplete::ShowPhoto() {
+    Image* photo = _photo.Get();
+    if (!photo) return;
+    GameController* gc = GameController::Instance();
+    StoryData* story = gc ? gc->CurrentStory() : nullptr;
+    std::shared_ptr<RenderTexture> shot = story ? story->Texture() : nullptr;
+    if (!shot) {
+        photo->gameObject()->SetActive(false);
+        return;
+    }
+    photo->SetSprite(Sprite::Create(shot));
+    photo->gameObject()->SetActive(true);
+}
+
+void StoryComplete::CountUp(int to) {
+    Text* text = _textReward.Get();
+    if (!text) return;
+    Tweens::Kill(text);
+    Ref<Text> ref(text);
+    Tweens::Virtual(world(), 0, static_cast<float>(to), kCountUpTime,
+                    [ref](float v) {
+                        if (Text* t = ref.Get()) t->SetText(std::to_string(static_cast<int>(v + 0.5f)));
+                    })
+        .SetTarget(text)
+        .SetEase(Ease::OutQuad);
 }
 
 void StoryComplete::OnClickAds() {
@@ -118,7 +155,10 @@ void StoryComplete::OnClickNothanks() {
 void StoryComplete::ReceiveCoin(int value) {
     if (_paying) return;
     _paying = true;
-    if (Text* t = _textReward.Get()) t->SetText(std::to_string(value));
+    if (Text* t = _textReward.Get()) {
+        Tweens::Kill(t);
+        t->SetText(std::to_string(value));
+    }
     if (GameObject* ads = _btnAds.Get()) ads->SetActive(false);
     if (CanvasGroup* no = _btnNothanks.Get()) {
         Tweens::Kill(no);
@@ -192,7 +232,8 @@ void StoryComplete::RegisterType() {
         .Field("_btnNothanks", &StoryComplete::_btnNothanks)
         .Field("_fireWork", &StoryComplete::_fireWork)
         .Field("_iconDiamon", &StoryComplete::_iconDiamon)
-        .Field("_textReward", &StoryComplete::_textReward);
+        .Field("_textReward", &StoryComplete::_textReward)
+        .Field("_photo", &StoryComplete::_photo);
 }
 
 }  // namespace pd::game

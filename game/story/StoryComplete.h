@@ -13,6 +13,7 @@
 namespace pd {
 class CanvasGroup;
 class GameObject;
+class Image;
 class ParticleSystem;
 class Text;
 class Transform;
@@ -29,6 +30,8 @@ public:
     static constexpr float kFireworkStep = 0.5f;
     static constexpr float kDeclineDelay = 2.0f;
     static constexpr float kDeclineFade = 0.5f;
+    // The amount counts up to what is paid as the pop-up opens.
+    static constexpr float kCountUpTime = 0.8f;
 
     StoryComplete();
     StoryComplete(const StoryComplete& o);
@@ -52,12 +55,16 @@ public:
     std::vector<Ref<ParticleSystem>> _fireWork;
     Ref<GameObject> _iconDiamon;
     Ref<Text> _textReward;
+    // The finished chapter's photograph; optional, hidden when there is none.
+    Ref<Image> _photo;
 
 protected:
     void Awake() override;
 
 private:
     Routine Fireworks();
+    void ShowPhoto();
+    void CountUp(int to);
     Routine CoinsAndClose(int value);
     bool _boundButtons = false;
     bool _paying = false;

@@ -9,6 +9,7 @@
 #include "game/story/PaperTear.h"
 #include "game/story/ScriptedItem.h"
 #include "game/story/SelectModel.h"
+#include "game/story/SparkBurst.h"
 #include "game/story/StoryComplete.h"
 #include "game/story/StoryData.h"
 #include "game/story_base/FillText.h"
@@ -32,6 +33,7 @@ void RegisterStoryTypes() {
     StoryData::RegisterType();
     PaperTear::RegisterType();
     SelectModel::RegisterType();
+    SparkBurst::RegisterType();
 }
 
 }  // namespace pd::game

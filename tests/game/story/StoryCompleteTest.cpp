@@ -3,6 +3,8 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/story/SparkBurst.h"
 #include "game/story/StoryComplete.h"
 
 namespace pd::test {
@@ -61,6 +63,33 @@ TEST_F(StoryCompleteTest, FireworksGoOffEveryHalfSecondAndPayingCancelsTheRest) 
     view->ReceiveCoin(300);
     At(2.0f);
     EXPECT_EQ(view->FireworksPlayed(), 1) << "paying out at 0.75 s leaves the last two unplayed";
+}
+
+// The amount counts up from 0 and rests on 100 within 0.8 s; paying out jumps to the paid
+// amount at once. Each firework also bursts its sparks in the interface, which fade within
+// about 1.4 s, so a pop-up on the screen overlay shows them.
+TEST_F(StoryCompleteTest, TheAmountCountsUpAndEachFireworkBurstsSparksThatFade) {
+    Text* amount = h.world().CreateGameObject("Reward", view->transform())->AddComponent<Text>();
+    view->_textReward = amount;
+    auto* burst = fireworks[0]->gameObject()->AddComponent<game::SparkBurst>();
+    Open();
+    At(0.3f);
+    int mid = std::stoi(amount->text());
+    EXPECT_GT(mid, 0);
+    EXPECT_LT(mid, 100);
+    At(game::StoryComplete::kCountUpTime + 0.02f);
+    EXPECT_EQ(amount->text(), "100");
+    EXPECT_EQ(burst->LiveSparks(), burst->_count);  // the first went off at 0.5 s
+    At(2.2f);
+    EXPECT_EQ(burst->LiveSparks(), 0);
+
+    Open();
+    At(0.2f);
+    view->ReceiveCoin(300);
+    h.Step();
+    EXPECT_EQ(amount->text(), "300");
+    At(1.0f);
+    EXPECT_EQ(amount->text(), "300");  // the count-up does not come back
 }
 
 TEST_F(StoryCompleteTest, DeclineWorksOnlyAfterTwoAndAHalfSecondsAndPaysAHundredWithAnInterstitial) {
