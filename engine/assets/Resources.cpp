@@ -68,6 +68,15 @@ bool Resources::IsValidPath(const std::string& path) {
     return IsResourcePath(path);
 }
 
+std::optional<fs::path> Resources::FileFor(const World& world, const std::string& path, const char* what) {
+    if (!IsValidPath(path)) {
+        Log::Warning(std::string(what) + ": bad resource path " + Quote(path) +
+                     " (it must be relative, inside the resources folder); not loaded");
+        return std::nullopt;
+    }
+    return Root(world) / path;
+}
+
 // ---------------------------------------------------------------- files
 
 std::optional<fs::path> Resources::Impl::Find(const std::string& path, std::initializer_list<const char*> exts,

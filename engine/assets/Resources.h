@@ -68,6 +68,10 @@ public:
 
     // A resource path is relative, '/'-separated, without "." or ".." parts.
     static bool IsValidPath(const std::string& path);
+    // The file a loader that opens files itself (the sounds) reads for an authored path:
+    // inside the resources folder, or nullopt with one warning naming the path. Every such
+    // loader goes through here, so none can be sent outside the folder.
+    static std::optional<std::filesystem::path> FileFor(const World& world, const std::string& path, const char* what);
     // The first existing file among path + each extension, or nullopt with the reason.
     static std::optional<std::filesystem::path> FindFile(const World& world, const std::string& path,
                                                          std::initializer_list<const char*> extensions,

@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/host/EngineHost.h"
 #include "game/core/Configs.h"
+#include "game/core/GameManager.h"
+#include "game/core/Session.h"
 #include "game/dollhouse/DollHouseTypes.h"
 #include "game/dressup/DressupTypes.h"
 #include "game/localization/LocalizationTypes.h"
@@ -42,6 +44,15 @@ std::unique_ptr<Game> Start(EngineHost& host, const StartOptions& options, std::
     std::string err;
     if (!world.LoadScene(static_cast<int>(Configs::SCENE_INDEX::LOAD), &err)) {
         if (error) *error = err;
+        return nullptr;
+    }
+    // Everything after the boot scene hangs off its game manager: without one the game would
+    // show a blank screen and never say why.
+    if (!world.FindObjectOfType<GameManager>(true)) {
+        if (error)
+            *error = (Resources::Root(world) / (kBuildList[static_cast<size_t>(Configs::SCENE_INDEX::LOAD)] + ".json"))
+                         .string() +
+                     ": the boot scene has no GameManager; the game cannot start";
         return nullptr;
     }
     if (options.services) {

@@ -46,13 +46,13 @@ void SFXManager::LoadSoundIndex() {
         }
         for (const auto& p : *it) {
             std::string path = p.is_string() ? p.get<std::string>() : std::string();
-            if (!Resources::IsValidPath(path)) {
+            const auto file = Resources::FileFor(world(), path, "SFXManager sound index");
+            if (!file) {
                 Log::Error("SFXManager: sound index " + _soundIndex + ".json: field \"" + name + "\" holds a bad path");
                 out.push_back(nullptr);  // keep the positions: they are SOUND_INDEX values
                 continue;
             }
-            const std::string file = (Resources::Root(world()) / path).string();
-            out.push_back(music ? audio->LoadMusic(file) : audio->LoadClip(file));
+            out.push_back(music ? audio->LoadMusic(file->string()) : audio->LoadClip(file->string()));
         }
     };
     readList("music", _listBg, true);

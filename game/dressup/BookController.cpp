@@ -460,9 +460,10 @@ void BookController::ShowChatBox() {
     const LocalizeSO* remark = _emoteData[static_cast<size_t>(_lastChatIndex)].get();
     const LocalizeInfo* line = remark ? remark->GetLocalizeInfo(UserData::LanguageId()) : nullptr;
     AudioClipPtr voice;
-    if (line && !line->AudioData.empty() && Resources::IsValidPath(line->AudioData))
+    if (line && !line->AudioData.empty())
         if (AudioSystem* audio = AudioService::Of(world()))
-            voice = audio->LoadClip((Resources::Root(world()) / (line->AudioData + ".ogg")).string());
+            if (const auto file = Resources::FileFor(world(), line->AudioData + ".ogg", "Book emote voice"))
+                voice = audio->LoadClip(file->string());
     box->SetCustomData(line ? line->TextData : std::string(), std::move(voice));
     _chatBox = box;
 }

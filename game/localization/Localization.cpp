@@ -67,7 +67,27 @@ void Localization::EnsureTable() {
         Log::Error("language table " + _localizeData + ".json: " + err);
         return;
     }
-    if (!ParseTable(*text, _langArr, &err)) Log::Error("language table " + _localizeData + ".json: " + err);
+    if (!ParseTable(*text, _langArr, &err)) {
+        Log::Error("language table " + _localizeData + ".json: " + err);
+        return;
+    }
+    ReportGaps();
+}
+
+void Localization::ReportGaps() const {
+    const std::string name = "language table " + _localizeData + ".json";
+    const auto& rows = _langArr.languageData;
+    if (rows.empty()) {
+        Log::Error(name + " holds no texts; every label is blank");
+        return;
+    }
+    for (size_t lang = 0; lang < 2; ++lang) {
+        size_t empty = 0;
+        for (const auto& r : rows) empty += lang >= r.stringData.size() || r.stringData[lang].empty();
+        if (empty == 0) continue;
+        Log::Warning(name + ": language " + std::to_string(lang) + " has no text at " + std::to_string(empty) +
+                     " of its " + std::to_string(rows.size()) + " positions; they show the other language's text");
+    }
 }
 
 void Localization::Start() {
@@ -84,9 +104,13 @@ std::string Localization::GetStr(int labelKind) {
     if (labelKind < 0 || static_cast<size_t>(labelKind) >= _langArr.languageData.size()) return "";
     const auto& data = _langArr.languageData[static_cast<size_t>(labelKind)].stringData;
     int lang = UserData::LanguageId();
-    if (lang >= 0 && static_cast<size_t>(lang) < data.size()) return data[static_cast<size_t>(lang)];
-    // A row without this language falls back to English rather than showing nothing.
-    return data.empty() ? "" : data[0];
+    if (lang >= 0 && static_cast<size_t>(lang) < data.size() && !data[static_cast<size_t>(lang)].empty())
+        return data[static_cast<size_t>(lang)];
+    // A row without this language's text shows the other language's rather than nothing
+    // (told once in the log when the table is read).
+    for (const std::string& other : data)
+        if (!other.empty()) return other;
+    return "";
 }
 
 std::shared_ptr<Font> Localization::GetFont(bool bold) const {

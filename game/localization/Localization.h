@@ -60,6 +60,7 @@ public:
     void SetTable(LanguageList table) {
         _langArr = std::move(table);
         _parsed = true;
+        ReportGaps();
     }
     // Loads and parses the table now if it has not been (components may ask before Start).
     void EnsureTable();
@@ -75,6 +76,9 @@ private:
     std::vector<std::shared_ptr<Font>> _listFontDataBold;
     std::vector<std::shared_ptr<Sprite>> _bannerType_ENG;
     std::vector<std::shared_ptr<Sprite>> _bannerType_VN;
+    // Says once, in the log, which language has no texts (or none at all), so labels that
+    // fall back to the other language, or stay blank, are never a silent surprise.
+    void ReportGaps() const;
     LanguageList _langArr;
     bool _parsed = false;
 };

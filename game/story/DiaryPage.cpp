@@ -122,7 +122,8 @@ void DiaryPage::StartShowText() {
     auto lang = static_cast<size_t>(std::max(0, UserData::LanguageId()));
     if (lang < _audioData.size() && !_audioData[lang].empty()) {
         AudioSystem* audio = AudioService::Of(world());
-        AudioClipPtr clip = audio ? audio->LoadClip((Resources::Root(world()) / _audioData[lang]).string()) : nullptr;
+        const auto file = Resources::FileFor(world(), _audioData[lang], "Diary narration");
+        AudioClipPtr clip = audio && file ? audio->LoadClip(file->string()) : nullptr;
         if (!clip) Log::Warning("Diary: no narration " + _audioData[lang]);
         SFXManager* sfx = SFXManager::Instance();
         if (clip && sfx) sfx->PlayDialog(clip);

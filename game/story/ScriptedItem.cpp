@@ -35,9 +35,10 @@ void ScriptedItem::OnDisable() {
 }
 
 AudioClipPtr ScriptedItem::Clip() {
-    if (!_clip && !_audioClip.empty() && Resources::IsValidPath(_audioClip))
+    if (!_clip && !_audioClip.empty())
         if (AudioSystem* audio = AudioService::Of(world()))
-            _clip = audio->LoadClip((Resources::Root(world()) / _audioClip).string());
+            if (const auto file = Resources::FileFor(world(), _audioClip, "Scripted item sound"))
+                _clip = audio->LoadClip(file->string());
     return _clip;
 }
 

@@ -52,9 +52,10 @@ std::string ChatBox::RevealText(const std::string& line, int n) {
 
 namespace {
 AudioClipPtr LoadBubbleVoice(const World& world, const std::string& path) {
-    if (path.empty() || !Resources::IsValidPath(path)) return nullptr;
+    if (path.empty()) return nullptr;
     AudioSystem* audio = AudioService::Of(world);
-    return audio ? audio->LoadClip((Resources::Root(world) / path).string()) : nullptr;
+    const auto file = Resources::FileFor(world, path, "Speech bubble voice");
+    return audio && file ? audio->LoadClip(file->string()) : nullptr;
 }
 
 bool BubblePopupOpen(const World& world) {

@@ -63,6 +63,10 @@ TEST(HostileRun, EachFailureIsNamedAndTheExitStatusSaysSo) {
          {"--no-render", "--run-for", "3", "--consent", "accept", "--resources", "@res"},
          1,
          "Scenes/Main.json: line 3, column"},
+        {"boot scene without its game manager",
+         {"--no-render", "--run-for", "1", "--consent", "accept", "--resources", "@boot"},
+         1,
+         "Scenes/Boot.json: the boot scene has no GameManager"},
         {"broken sound",
          {"--no-render", "--run-for", "1", "--consent", "accept", "--resources", "@sfx"},
          0,
@@ -75,6 +79,8 @@ TEST(HostileRun, EachFailureIsNamedAndTheExitStatusSaysSo) {
         for (const std::string& a : c.args) {
             if (a == "@res") {
                 args.push_back(ResourcesWith(dir, "Scenes/Main.json", "{\n  \"name\": \"Main\",\n  \"objects\": [,\n"));
+            } else if (a == "@boot") {
+                args.push_back(ResourcesWith(dir, "Scenes/Boot.json", R"({"name":"Boot","objects":[]})"));
             } else if (a == "@sfx") {
                 args.push_back(ResourcesWith(dir, "Sounds/SFX/00_button.ogg", "OggS but not really"));
             } else if (a.find("@fifo") != std::string::npos) {

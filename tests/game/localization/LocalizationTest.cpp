@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
@@ -100,6 +102,33 @@ TEST_F(LocalizationTest, GetStrGoesByPositionNotByTextId) {
     UserData::SetLanguageId(1);
     EXPECT_EQ(l->GetStr(12), "vi12");
     EXPECT_EQ(l->GetStr(13), "");
+}
+
+TEST_F(LocalizationTest, ALanguageWithoutTextsFallsBackToTheOtherAndSaysSo) {
+    Localization* l = MakeLocalization();
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::string>> rows;
+        int lang;
+        std::string shown;  // position 0
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"Vietnamese empty", {{"Day", ""}, {"Claim", ""}}, 1, "Day", "language 1 has no text at 2 of its 2 positions"},
+        {"Vietnamese missing", {{"Day"}, {"Claim"}}, 1, "Day", "language 1 has no text at 2 of its 2 positions"},
+        {"English empty", {{"", "Ngày"}, {"", "Nhận"}}, 0, "Ngày", "language 0 has no text at 2 of its 2 positions"},
+        {"no texts at all", {}, 0, "", "holds no texts; every label is blank"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Localization::LanguageList t;
+        for (const auto& r : c.rows) t.languageData.push_back({0, r});
+        h->ClearLog();
+        l->SetTable(t);
+        UserData::SetLanguageId(c.lang);
+        EXPECT_EQ(l->GetStr(0), c.shown);
+        EXPECT_TRUE(h->LogContains(c.logged));
+    }
 }
 
 TEST_F(LocalizationTest, TheShippedTableHasBothLanguagesEverywhere) {

@@ -162,5 +162,19 @@ TEST_F(DiaryTest, PagePicturesAreDrawnBeforeTheTurnAndGivenBackAfterIt) {
     EXPECT_TRUE(flip->IsFlipping);
 }
 
+TEST_F(DiaryTest, ANarrationPathOutsideTheResourcesFolderIsRefusedByName) {
+    for (const char* path : {"../outside.ogg", "/tmp/narration.ogg", "Sounds/../../x.ogg", "Sounds//x.ogg"}) {
+        SCOPED_TRACE(path);
+        game::DiaryPage* page = Page("Right", {5});
+        page->_audioData = {path, path};
+        h.ClearLog();
+        page->StartShowText();
+        EXPECT_TRUE(h.LogContains("Diary narration: bad resource path \"" + std::string(path) + "\""));
+        EXPECT_TRUE(h.LogContains("Diary: no narration"));
+        h.world().Destroy(page->gameObject());
+        h.Step();
+    }
+}
+
 }  // namespace
 }  // namespace pd::test
