@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Signal.h"
 #include "engine/tween/TweenData.h"
 #include "engine/tween/TweenManager.h"
 
@@ -122,6 +123,10 @@ PD_TWEEN_CALLBACK(OnStepComplete, onStepComplete)
 PD_TWEEN_CALLBACK(OnComplete, onComplete)
 PD_TWEEN_CALLBACK(OnKill, onKill)
 #undef PD_TWEEN_CALLBACK
+
+TweenHandle& TweenHandle::OnComplete(const Object* owner, std::function<void()> fn) {
+    return OnComplete(OwnedBy(owner, std::move(fn)));
+}
 
 TweenHandle& TweenHandle::Append(TweenHandle tween) {
     auto* s = m_ ? m_->Find(slot_, gen_) : nullptr;

@@ -53,6 +53,9 @@ public:
     TweenHandle& OnStepComplete(std::function<void()> fn);  // at the end of each loop
     TweenHandle& OnComplete(std::function<void()> fn);      // at the natural end; never when killed
     TweenHandle& OnKill(std::function<void()> fn);          // when it goes, killed or completed
+    // The same, run only while owner lives: a completion that calls into its owner needs no
+    // check of its own, and a destroyed owner's completion is skipped.
+    TweenHandle& OnComplete(const Object* owner, std::function<void()> fn);
 
     // ---- sequences (on a handle from Tweens::Sequence(world()), before it starts playing)
     // At the end of the sequence so far.

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Signal.h"
 #include "engine/tween/TweenData.h"
 #include "engine/tween/TweenManager.h"
 
@@ -216,6 +217,12 @@ TweenHandle DelayedCall(World& world, float delay, std::function<void()> callbac
     TweenHandle h = m->Create(Kind::Interval, ObjectId{}, 0, nullptr);
     h.SetDelay(delay).SetUpdate(realtime).OnComplete(std::move(callback));
     return h;
+}
+
+TweenHandle DelayedCall(const Object* owner, float delay, std::function<void()> callback, bool realtime) {
+    World* w = owner ? owner->owningWorld() : nullptr;
+    if (!w) return {};
+    return DelayedCall(*w, delay, OwnedBy(owner, std::move(callback)), realtime);
 }
 
 TweenHandle Sequence(World& world) {

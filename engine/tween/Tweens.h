@@ -68,6 +68,8 @@ TweenHandle Fade(const Object* target, std::function<Color()> getter, std::funct
 TweenHandle Virtual(World& world, float from, float to, float duration, std::function<void(float)> onValue);
 // Calls back after delay seconds (game time unless realtime); kill it to cancel.
 TweenHandle DelayedCall(World& world, float delay, std::function<void()> callback, bool realtime = false);
+// The same, called only while owner lives.
+TweenHandle DelayedCall(const Object* owner, float delay, std::function<void()> callback, bool realtime = false);
 TweenHandle Sequence(World& world);
 
 // ---- by target, by id, all (counts of tweens touched)

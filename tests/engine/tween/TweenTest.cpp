@@ -107,6 +107,25 @@ TEST_F(TweenTest, KilledTweenNeverCompletes) {
     }
 }
 
+// A completion or delayed call with an owner runs while the owner lives and is skipped once
+// the owner is gone; the tween itself plays on (its target is not the owner).
+TEST_F(TweenTest, AnOwnedCompletionRunsOnlyWhileItsOwnerLives) {
+    for (bool ownerGoes : {false, true}) {
+        SCOPED_TRACE(ownerGoes ? "owner destroyed" : "owner lives");
+        Transform* t = Make("Box");
+        GameObject* owner = world_.CreateGameObject("Owner");
+        int completed = 0, called = 0;
+        Tweens::Move(t, {10, 0, 0}, 0.5f).OnComplete(owner, [&] { ++completed; });
+        Tweens::DelayedCall(owner, 0.5f, [&] { ++called; });
+        Step(10);
+        if (ownerGoes) world_.Destroy(owner);
+        Step(30);
+        EXPECT_EQ(t->position().x, 10) << "the tween plays to its end either way";
+        EXPECT_EQ(completed, ownerGoes ? 0 : 1);
+        EXPECT_EQ(called, ownerGoes ? 0 : 1);
+    }
+}
+
 TEST_F(TweenTest, KillFromItsOwnUpdateStopsAtOnce) {
     Transform* t = Make("Box");
     Counts c;
