@@ -99,7 +99,7 @@ void AdOverlay::BuildFullScreen(GameObject* root) {
     Button* adBody = AddButton(body, bodyImage);
     adBody_ = adBody;
     adBody->SetTransition(ButtonTransition::None);
-    adBody->onClick().AddListener([w = &world()] {
+    adBody->onClick().Connect([w = &world()] {
         if (auto* p = PlatformServices::Of(*w)) p->adScreen().Click();
     });
 
@@ -122,7 +122,7 @@ void AdOverlay::BuildFullScreen(GameObject* root) {
     closeImage_ = closeImage;
     Button* closeButton = AddButton(close, closeImage);
     close_ = closeButton;
-    closeButton->onClick().AddListener([w = &world()] {
+    closeButton->onClick().Connect([w = &world()] {
         if (auto* p = PlatformServices::Of(*w)) p->adScreen().Close();
     });
     Text* closeLabel = AddText(close, "X", 22, kWhite, static_cast<int>(TextAnchor::MiddleCenter));
@@ -136,7 +136,7 @@ void AdOverlay::BuildBanner(GameObject* root) {
     Image* img = AddImage(strip, kStrip);
     Button* bannerButton = AddButton(strip, img);
     bannerButton_ = bannerButton;
-    bannerButton->onClick().AddListener([w = &world()] {
+    bannerButton->onClick().Connect([w = &world()] {
         if (auto* p = PlatformServices::Of(*w)) p->mediation().ClickBanner();
     });
     GameObject* badge = Node(strip, "Badge");
@@ -180,7 +180,7 @@ Button* AdOverlay::AddAnswer(GameObject* panel, const char* label, Color face, C
     GameObject* g = Node(panel, label);
     Button* b = AddButton(g, AddImage(g, face));
     AddText(g, "Label", 18, ink, static_cast<int>(TextAnchor::MiddleCenter))->SetText(label);
-    b->onClick().AddListener([w = &world(), accept] {
+    b->onClick().Connect([w = &world(), accept] {
         if (auto* p = PlatformServices::Of(*w)) p->consent().AnswerForm(accept);
     });
     return b;

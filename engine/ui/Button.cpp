@@ -56,17 +56,17 @@ void Button::Update() {
 
 void Button::OnPointerDown(PointerEventData&) {
     pressed_ = IsInteractable();
-    onPointerDown_.Invoke();
+    onPointerDown_.Emit();
 }
 
 void Button::OnPointerUp(PointerEventData&) {
     pressed_ = false;
-    onPointerUp_.Invoke();
+    onPointerUp_.Emit();
 }
 
 void Button::OnPointerClick(PointerEventData&) {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
-    onClick_.Invoke();
+    onClick_.Emit();
 }
 
 void Button::RegisterType() {

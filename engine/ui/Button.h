@@ -6,9 +6,9 @@
 // fade above it).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/ui/UIEvent.h"
 
 namespace pd {
 
@@ -38,9 +38,9 @@ public:
     float fadeDuration() const { return fadeDuration_; }
     void SetFadeDuration(float s) { fadeDuration_ = s; }
 
-    UIEvent& onClick() { return onClick_; }
-    UIEvent& onPointerDown() { return onPointerDown_; }
-    UIEvent& onPointerUp() { return onPointerUp_; }
+    Signal<>& onClick() { return onClick_; }
+    Signal<>& onPointerDown() { return onPointerDown_; }
+    Signal<>& onPointerUp() { return onPointerUp_; }
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
@@ -66,7 +66,7 @@ private:
     float colorMultiplier_ = 1;
     float fadeDuration_ = 0.1f;
 
-    UIEvent onClick_, onPointerDown_, onPointerUp_;
+    Signal<> onClick_, onPointerDown_, onPointerUp_;
     bool pressed_ = false;
     Color tintFrom_ = Color::White();
     Color tintTo_ = Color::White();

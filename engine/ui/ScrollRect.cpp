@@ -206,7 +206,7 @@ void ScrollRect::LateUpdate() {
         prevContentBounds_ = contentBounds_;
         prevPosition_ = pos;
         hasPrev_ = true;
-        if (notify) onValueChanged_.Invoke();
+        if (notify) onValueChanged_.Emit();
     }
 }
 

@@ -5,9 +5,9 @@
 // on the viewport to cut the content to it.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIEvent.h"
 
 namespace pd {
 
@@ -54,7 +54,7 @@ public:
     void SetVerticalNormalizedPosition(float v) { SetNormalizedAxis(v, 1); }
 
     // Whenever the content moved relative to the viewport.
-    UIEvent& onValueChanged() { return onValueChanged_; }
+    Signal<>& onValueChanged() { return onValueChanged_; }
 
     void OnInitializePotentialDrag(PointerEventData& e) override;
     void OnBeginDrag(PointerEventData& e) override;
@@ -97,7 +97,7 @@ private:
     Bounds2 prevViewBounds_, prevContentBounds_;
     Vec2 prevPosition_{0, 0};
     bool hasPrev_ = false;
-    UIEvent onValueChanged_;
+    Signal<> onValueChanged_;
 };
 
 }  // namespace pd

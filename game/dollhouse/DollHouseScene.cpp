@@ -42,7 +42,7 @@ void ItemPreview::Awake() {
     _bound = true;
     if (Button* b = GetComponent<Button>()) {
         Ref<ItemPreview> self(this);
-        b->onClick().AddListener([self] {
+        b->onClick().Connect([self] {
             if (ItemPreview* p = self.Get()) p->OnClickItem();
         });
     }
@@ -194,12 +194,12 @@ void DollHouseScene::Bind() {
     _bound = true;
     Ref<DollHouseScene> self(this);
     if (Button* b = _btnDone.Get())
-        b->onClick().AddListener([self] {
+        b->onClick().Connect([self] {
             if (DollHouseScene* s = self.Get()) s->OnClickDone();
         });
     if (GameObject* g = _btnPutDoll.Get())
         if (Button* b = g->GetComponent<Button>())
-            b->onClick().AddListener([self] {
+            b->onClick().Connect([self] {
                 if (DollHouseScene* s = self.Get()) s->OnClickPutDoll();
             });
     if (RectTransform* p = _panel.Get()) p->SetAnchoredPosition({0, kHiddenY});

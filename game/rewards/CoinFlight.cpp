@@ -14,7 +14,7 @@ void Show(GameObject* go, bool on) {
 }
 
 void BindClick(GameObject* go, std::function<void()> fn) {
-    if (Button* b = go ? go->GetComponent<Button>() : nullptr) b->onClick().AddListener(std::move(fn));
+    if (Button* b = go ? go->GetComponent<Button>() : nullptr) b->onClick().Connect(std::move(fn));
 }
 
 void FlyCoins(GameObject* icon, Transform* parent) {

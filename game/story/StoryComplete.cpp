@@ -28,10 +28,7 @@ namespace {
 template <class Fn> void Bind(GameObject* go, StoryComplete* owner, Fn fn) {
     Button* b = go ? go->GetComponent<Button>() : nullptr;
     if (!b) return;
-    Ref<StoryComplete> self(owner);
-    b->onClick().AddListener([self, fn] {
-        if (StoryComplete* v = self.Get()) fn(v);
-    });
+    b->onClick().Connect(owner, [owner, fn] { fn(owner); });
 }
 }  // namespace
 

@@ -29,10 +29,7 @@ void Popup::Awake() {
     _bound = true;
     if (GameObject* close = _btnClose.Get())
         if (Button* b = close->GetComponent<Button>()) {
-            Ref<Popup> self(this);
-            b->onClick().AddListener([self] {
-                if (Popup* p = self.Get()) p->OnClickCloseControl();
-            });
+            b->onClick().Connect(this, [this] { OnClickCloseControl(); });
         }
 }
 

@@ -104,12 +104,8 @@ void UIManager::Awake() {
 void UIManager::BindButtons() {
     if (_bound) return;
     _bound = true;
-    Ref<UIManager> self(this);
     auto bind = [&](Button* b, void (UIManager::*fn)()) {
-        if (!b) return;
-        b->onClick().AddListener([self, fn] {
-            if (UIManager* u = self.Get()) (u->*fn)();
-        });
+        if (b) b->onClick().Connect(this, [this, fn] { (this->*fn)(); });
     };
     bind(btnSetting.Get(), &UIManager::ShowSettingView);
     if (GameObject* d = _btnDailyReward.Get()) bind(d->GetComponent<Button>(), &UIManager::ShowDailyRewardView);

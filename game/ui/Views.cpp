@@ -24,10 +24,7 @@ template <class T, class Fn> void BindClick(GameObject* go, T* owner, Fn fn) {
     if (!go) return;
     Button* b = go->GetComponent<Button>();
     if (!b) return;
-    Ref<T> self(owner);
-    b->onClick().AddListener([self, fn] {
-        if (T* t = self.Get()) fn(t);
-    });
+    b->onClick().Connect(owner, [owner, fn] { fn(owner); });
 }
 }  // namespace
 

@@ -82,18 +82,12 @@ void AnimateButton::Awake() {
     _scale = transform()->localScale().x;
     _button = GetComponent<Button>();
     if (Button* b = _button.Get()) {
-        Ref<AnimateButton> self(this);
         // Squash under the finger, swell on release; the lock-out starts with the click the
         // button lets through (starting it on the press would swallow that very click).
-        b->onPointerDown().AddListener([self] {
-            if (AnimateButton* a = self.Get()) a->ScaleIn();
-        });
-        b->onPointerUp().AddListener([self] {
-            if (AnimateButton* a = self.Get()) a->ScaleOut();
-        });
-        b->onClick().AddListener([self] {
-            AnimateButton* a = self.Get();
-            if (a && a->_enable && a->gameObject()->activeInHierarchy()) StartRoutine(a, a->LockOut());
+        b->onPointerDown().Connect(this, [this] { ScaleIn(); });
+        b->onPointerUp().Connect(this, [this] { ScaleOut(); });
+        b->onClick().Connect(this, [this] {
+            if (_enable && gameObject()->activeInHierarchy()) StartRoutine(this, LockOut());
         });
     }
 }
@@ -212,10 +206,7 @@ void SettingButton::Awake() {
     if (_bound) return;
     _bound = true;
     if (Button* b = GetComponent<Button>()) {
-        Ref<SettingButton> self(this);
-        b->onClick().AddListener([self] {
-            if (SettingButton* s = self.Get()) s->OnClickBtn();
-        });
+        b->onClick().Connect(this, [this] { OnClickBtn(); });
     }
 }
 
@@ -280,10 +271,7 @@ void TabItem::Awake() {
     if (_bound) return;
     _bound = true;
     if (Button* b = GetComponent<Button>()) {
-        Ref<TabItem> self(this);
-        b->onClick().AddListener([self] {
-            if (TabItem* t = self.Get()) t->OnClickTab();
-        });
+        b->onClick().Connect(this, [this] { OnClickTab(); });
     }
 }
 

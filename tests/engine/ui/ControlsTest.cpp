@@ -107,9 +107,9 @@ protected:
         RectTransform* rt = MakeRect(canvas, "Next", {0, 0}, {300, 120});
         image = rt->gameObject()->AddComponent<Image>();
         button = rt->gameObject()->AddComponent<Button>();
-        button->onClick().AddListener([this] { ++clicks; });
-        button->onPointerDown().AddListener([this] { ++downs; });
-        button->onPointerUp().AddListener([this] { ++ups; });
+        button->onClick().Connect([this] { ++clicks; });
+        button->onPointerDown().Connect([this] { ++downs; });
+        button->onPointerUp().Connect([this] { ++ups; });
     }
     void Press(Vec2 p) { ui.eventSystem().Process(true, true, false, p); }
     void Hold(Vec2 p) { ui.eventSystem().Process(false, true, false, p); }
@@ -196,7 +196,7 @@ TEST_F(ButtonTest, AControlThatCoversTheButtonTakesThePress) {
     EXPECT_EQ(clicks, 0);
     // A listener may destroy the button mid-click without harm.
     world.DestroyImmediate(cover->gameObject());
-    button->onClick().AddListener([this] { world.Destroy(button->gameObject()); });
+    button->onClick().Connect([this] { world.Destroy(button->gameObject()); });
     Press(Screen(0, 0));
     Release(Screen(0, 0));
     EXPECT_EQ(clicks, 1);
@@ -220,8 +220,8 @@ protected:
         RectTransform* cell = MakeRect(content->gameObject(), "Cell", {-600, 0}, {200, 200});
         cell->gameObject()->AddComponent<Image>();
         cellButton = cell->gameObject()->AddComponent<Button>();
-        cellButton->onClick().AddListener([this] { ++clicks; });
-        cellButton->onPointerUp().AddListener([this] { ++ups; });
+        cellButton->onClick().Connect([this] { ++clicks; });
+        cellButton->onPointerUp().Connect([this] { ++ups; });
         ui.eventSystem().SetDragThreshold(10);
     }
     GameObject* canvas = nullptr;
@@ -360,7 +360,7 @@ TEST(UiInput, TapThroughTheInputServiceClicksTheButton) {
     go->AddComponent<RectTransform>()->SetSizeDelta({400, 200});
     go->AddComponent<Image>();
     int clicks = 0;
-    go->AddComponent<Button>()->onClick().AddListener([&] { ++clicks; });
+    go->AddComponent<Button>()->onClick().Connect([&] { ++clicks; });
     input.input().Push({PointerEventType::Down, 270, 480, kMousePointer});
     input.input().Push({PointerEventType::Up, 270, 480, kMousePointer});
     world.Frame(1 / 60.0f);

@@ -151,7 +151,7 @@ TEST_F(DrawTest, CameraCanvasCoversTheScreenAndTakesRaysThroughItsCamera) {
     RectTransform* b = MakeRect(canvas, "Battle", {0, -600}, {300, 150});
     b->gameObject()->AddComponent<Image>();
     int clicks = 0;
-    b->gameObject()->AddComponent<Button>()->onClick().AddListener([&] { ++clicks; });
+    b->gameObject()->AddComponent<Button>()->onClick().Connect([&] { ++clicks; });
     ui.UpdateCanvases();
     // The canvas plane passes through the origin and fills the 50-degree view.
     EXPECT_NEAR(canvas->transform()->position().z, 0, 1e-3);

@@ -64,7 +64,7 @@ protected:
         h->Tap(p.x, p.y);
         h->Step();
     }
-    static void Click(GameObject* go) { go->GetComponent<Button>()->onClick().Invoke(); }
+    static void Click(GameObject* go) { go->GetComponent<Button>()->onClick().Emit(); }
 
     std::unique_ptr<GameHarness> h;
     std::unique_ptr<game::Session> session;

@@ -86,7 +86,7 @@ TEST_F(WidgetsTest, TwoTapsWithinTheLockOutActOnce) {
     hud->SetActiveButtonDaily(true);
     h->Step();
     int clicks = 0;
-    settings->GetComponent<Button>()->onClick().AddListener([&] { ++clicks; });
+    settings->GetComponent<Button>()->onClick().Connect([&] { ++clicks; });
     auto* anim = settings->GetComponent<game::AnimateButton>();
     ASSERT_NE(anim, nullptr);
     TapOn(settings);
