@@ -95,7 +95,7 @@ void BannerView::ImpressionIfVisible() {
 }
 
 PixelRect BannerView::ScreenRect(int screenWidth, int screenHeight) const {
-    float d = ScreenDensity(screenWidth);
+    float d = ScreenDensity(screenWidth, screenHeight);
     PixelRect r;
     auto px = [d](int dp) { return static_cast<int>(std::lround(static_cast<float>(dp) * d)); };
     r.w = std::min(screenWidth, px(size_.width));

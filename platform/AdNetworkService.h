@@ -83,6 +83,14 @@ public:
     // Its place on a screen of that size: (x, y) in density-independent units from the top
     // left, kept inside the screen as the phone keeps a popup window.
     PixelRect ScreenRect(int screenWidth, int screenHeight) const;
+    // Moves the view (density-independent units from the top left).
+    void SetPosition(int xDp, int yDp) {
+        xDp_ = xDp;
+        yDp_ = yDp;
+    }
+    int xDp() const { return xDp_; }
+    int yDp() const { return yDp_; }
+    AdSize size() const { return size_; }
     // The player tapped it.
     void Click();
 

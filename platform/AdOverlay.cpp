@@ -189,7 +189,7 @@ Button* AdOverlay::AddAnswer(GameObject* panel, const char* label, Color face, C
 void AdOverlay::Layout(int w, int h) {
     layoutW_ = w;
     layoutH_ = h;
-    const float d = ScreenDensity(w);
+    const float d = ScreenDensity(w, h);
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     auto child = [](GameObject* g, int i) { return g->transform()->GetChild(i)->gameObject(); };
     auto font = [d](Text* t, float dp) { t->SetFontSize(std::max(8, static_cast<int>(std::lround(dp * d)))); };
@@ -268,7 +268,7 @@ void AdOverlay::Sync() {
     for (auto& v : p->adNetwork().BannerViews())
         if (v->IsVisible()) boxes.push_back(v->ScreenRect(w, h));
     while (mrecBoxes_.size() < boxes.size()) mrecBoxes_.push_back(MakeMrecBox(root_.Get()));
-    const float d = ScreenDensity(w);
+    const float d = ScreenDensity(w, h);
     for (size_t i = 0; i < mrecBoxes_.size(); ++i) {
         GameObject* box = mrecBoxes_[i].Get();
         if (!box) continue;

@@ -9,8 +9,9 @@ struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-// Density-independent units: the desktop screen is treated as a phone 360 units wide.
-float ScreenDensity(int screenWidth);
+// Density-independent units: the desktop screen is treated as a phone at least 360 units wide
+// and 640 high, so a short wide window does not get phone-wide ads at tablet size.
+float ScreenDensity(int screenWidth, int screenHeight);
 
 // Names the local services report in impressions.
 inline constexpr const char* kMediationName = "LocalMediation";

@@ -14,8 +14,11 @@ void Line(const std::string& s) {
 }
 }  // namespace
 
-float ScreenDensity(int screenWidth) {
-    return screenWidth > 0 ? static_cast<float>(screenWidth) / 360.0f : 1.0f;
+float ScreenDensity(int screenWidth, int screenHeight) {
+    if (screenWidth <= 0) return 1.0f;
+    float d = static_cast<float>(screenWidth) / 360.0f;
+    if (screenHeight > 0) d = std::min(d, static_cast<float>(screenHeight) / 640.0f);
+    return d;
 }
 
 MediationService::MediationService(PlatformServices& services) : services_(services) {}
@@ -238,9 +241,18 @@ void MediationService::BannerImpressionIfVisible() {
 }
 
 PixelRect MediationService::BannerRect(int screenWidth, int screenHeight) const {
-    int h = static_cast<int>(std::lround(50 * ScreenDensity(screenWidth)));
+    int h = static_cast<int>(std::lround(50 * ScreenDensity(screenWidth, screenHeight)));
     h = std::min(h, screenHeight);
     return {0, bannerPosition_ == BannerPosition::Top ? 0 : screenHeight - h, screenWidth, h};
+}
+
+PixelRect MediationService::SafeArea(int screenWidth, int screenHeight) const {
+    PixelRect all{0, 0, screenWidth, screenHeight};
+    if (!IsBannerVisible()) return all;
+    PixelRect b = BannerRect(screenWidth, screenHeight);
+    all.h = std::max(0, screenHeight - b.h);
+    if (bannerPosition_ == BannerPosition::Top) all.y = b.h;
+    return all;
 }
 
 void MediationService::ClickBanner() {

@@ -81,6 +81,9 @@ public:
     BannerPosition bannerPosition() const { return bannerPosition_; }
     // Where the visible banner sits: the full width, 50 units high, at its edge.
     PixelRect BannerRect(int screenWidth, int screenHeight) const;
+    // The part of the screen the visible banner leaves to the app: the whole screen when no
+    // banner shows. Apps lay out what the player must touch or read inside it.
+    PixelRect SafeArea(int screenWidth, int screenHeight) const;
     // The player tapped the banner: it opens its landing page and the app is left.
     void ClickBanner();
     Event<> onBannerLoaded;

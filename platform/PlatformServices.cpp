@@ -78,7 +78,7 @@ std::string PlatformServices::SecureSetting(const std::string& name) {
 }
 
 float PlatformServices::ScreenDpi() const {
-    return ScreenDensity(screenW_) * 160.0f;
+    return ScreenDensity(screenW_, screenH_) * 160.0f;
 }
 
 void PlatformServices::SetAppFocus(bool focused) {

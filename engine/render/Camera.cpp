@@ -23,9 +23,27 @@ int Camera::pixelHeight() const {
     return r ? r->ScreenHeight() : 1;
 }
 
+void Camera::SetRect(const CameraRect& r) {
+    CameraRect c;
+    c.width = std::clamp(r.width, 0.01f, 1.0f);
+    c.height = std::clamp(r.height, 0.01f, 1.0f);
+    c.x = std::clamp(r.x, 0.0f, 1.0f - c.width);
+    c.y = std::clamp(r.y, 0.0f, 1.0f - c.height);
+    rect_ = c;
+}
+
 float Camera::aspect() const {
-    int h = pixelHeight();
-    return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
+    float h = static_cast<float>(pixelHeight()) * rect_.height;
+    return h > 0 ? static_cast<float>(pixelWidth()) * rect_.width / h : 1.0f;
+}
+
+Vec2 Camera::ScreenToRectViewport(Vec2 screen, Vec2 size) const {
+    Vec2 full = Projection::ScreenToViewportPoint(screen, size);
+    return {(full.x - rect_.x) / rect_.width, (full.y - rect_.y) / rect_.height};
+}
+
+Vec2 Camera::RectViewportToScreen(Vec2 vp, Vec2 size) const {
+    return Projection::ViewportToScreenPoint({rect_.x + vp.x * rect_.width, rect_.y + vp.y * rect_.height}, size);
 }
 
 CameraProjection Camera::GetProjection() const {
@@ -63,11 +81,21 @@ RenderView Camera::MakeView() const {
 
 RenderView Camera::MakeView(int w, int h) const {
     CameraProjection p = GetProjection();
-    p.aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+    const float rh = static_cast<float>(h) * rect_.height;
+    p.aspect = rh > 0 ? static_cast<float>(w) * rect_.width / rh : 1.0f;
     RenderView v;
     v.camera = this;
     v.view = Projection::WorldToCameraMatrix(p);
     v.projection = Projection::ProjectionMatrix(p);
+    if (rect_ != CameraRect{}) {
+        // Squeeze the view into the rect, off centre; what falls outside still draws.
+        Mat4 toRect;
+        toRect.at(0, 0) = rect_.width;
+        toRect.at(1, 1) = rect_.height;
+        toRect.at(0, 3) = 2 * rect_.x + rect_.width - 1;
+        toRect.at(1, 3) = 2 * rect_.y + rect_.height - 1;
+        v.projection = toRect * v.projection;
+    }
     v.viewProjection = v.projection * v.view;
     v.cullingMask = cullingMask();
     v.targetWidth = w;
@@ -90,7 +118,9 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-    return Projection::WorldToScreenPoint(GetProjection(), world, SizeOf(*this));
+    Vec3 vp = Projection::WorldToViewportPoint(GetProjection(), world);
+    Vec2 px = RectViewportToScreen(vp.xy(), SizeOf(*this));
+    return {px.x, px.y, vp.z};
 }
 
 float Camera::ShownHeightPixels(const Camera& shownBy, float z) const {
@@ -116,7 +146,8 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 vp) const {
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
-    return Projection::ScreenToWorldPoint(GetProjection(), s, SizeOf(*this));
+    Vec2 vp = ScreenToRectViewport(s.xy(), SizeOf(*this));
+    return Projection::ViewportToWorldPoint(GetProjection(), {vp.x, vp.y, s.z});
 }
 
 Ray Camera::ViewportPointToRay(Vec2 vp) const {
@@ -124,7 +155,7 @@ Ray Camera::ViewportPointToRay(Vec2 vp) const {
 }
 
 Ray Camera::ScreenPointToRay(Vec2 s) const {
-    return Projection::ScreenPointToRay(GetProjection(), s, SizeOf(*this));
+    return Projection::ViewportPointToRay(GetProjection(), ScreenToRectViewport(s, SizeOf(*this)));
 }
 
 void Camera::Render() {

@@ -21,6 +21,13 @@ namespace pd {
 class RenderTexture;
 class Renderer;
 
+// The part of the target a camera lays its view out in, as fractions of the target from the
+// bottom left.
+struct CameraRect {
+    float x = 0, y = 0, width = 1, height = 1;
+    bool operator==(const CameraRect&) const = default;
+};
+
 class Camera : public Component {
     PD_COMPONENT(Camera)
 public:
@@ -47,9 +54,17 @@ public:
     const std::shared_ptr<RenderTexture>& targetTexture() const { return targetTexture_; }
     void SetTargetTexture(std::shared_ptr<RenderTexture> rt) { targetTexture_ = std::move(rt); }
 
+    // Where on its target the view is laid out (all of it by default). The view keeps the
+    // shape of that part and carries on past its edges over the rest of the target, so what
+    // lies there (a banner's strip) shows the scene going on rather than a bare band.
+    // Viewport points are relative to this part; screen points stay pixels of the target.
+    const CameraRect& rect() const { return rect_; }
+    void SetRect(const CameraRect& r);
+
     // Size of what it draws into: its render texture, else the screen.
     int pixelWidth() const;
     int pixelHeight() const;
+    // Width over height of the part it lays its view out in.
     float aspect() const;
 
     // Fields and transform as the projection maths take them (aspect from the target).
@@ -103,6 +118,11 @@ private:
     Color backgroundColor_ = Color::Black();
     std::shared_ptr<RenderTexture> targetTexture_;
     std::uint64_t registration_ = 0;  // order among cameras of equal depth
+    CameraRect rect_;
+
+    // Screen pixels of a target this size <-> viewport points of the rect.
+    Vec2 ScreenToRectViewport(Vec2 screen, Vec2 size) const;
+    Vec2 RectViewportToScreen(Vec2 viewport, Vec2 size) const;
 };
 
 }  // namespace pd

@@ -42,7 +42,7 @@ void MrecAdController::CreateBannerView() {
     auto* p = platform::PlatformServices::Of(world());
     if (!p) return;
     Log::Info("Creating banner view");
-    _bannerView = p->adNetwork().CreateBannerView(AdsId, platform::AdSize::MediumRectangle(), kPositionX, kPositionY);
+    _bannerView = p->adNetwork().CreateBannerView(AdsId, platform::AdSize::MediumRectangle(), _placeX, _placeY);
     Ref<MrecAdController> self(this);
     platform::BannerView* view = _bannerView.get();
     view->onBannerAdLoaded.Add([self, view] {
@@ -77,15 +77,26 @@ void MrecAdController::CreateBannerView() {
 void MrecAdController::ShowMrec(bool isShow) {
     Log::Info(std::string("Show Mrec: ") + (isShow ? "True" : "False"));
     if (!_bannerView) return;
-    if (isShow && NimbrelSDK::NB_Data::GetBoolData("enable_mrec_admob")) {
-        if (!isShowedMrec) {
-            _bannerView->Show();
-            isShowedMrec = true;
-        }
-    } else {
-        _bannerView->Hide();
-        isShowedMrec = false;
-    }
+    isShowedMrec = isShow && NimbrelSDK::NB_Data::GetBoolData("enable_mrec_admob");
+    Apply();
+}
+
+void MrecAdController::SetPlace(int xDp, int yDp) {
+    _placeX = xDp;
+    _placeY = yDp;
+    if (_bannerView) _bannerView->SetPosition(xDp, yDp);
+}
+
+void MrecAdController::Hold(bool held) {
+    if (_held == held) return;
+    _held = held;
+    Apply();
+}
+
+void MrecAdController::Apply() {
+    if (!_bannerView) return;
+    if (isShowedMrec && !_held) _bannerView->Show();
+    else _bannerView->Hide();
 }
 
 void MrecAdController::ReloadAdsMrec() {

@@ -29,6 +29,13 @@ public:
     void LoadAdMrec();
     void CreateBannerView();
     void ShowMrec(bool isShow);
+    // Where the view goes (density-independent units from the top left); a fresh view starts
+    // there too. The game moves it where it hides none of its controls.
+    void SetPlace(int xDp, int yDp);
+    // Held back: a shown view is hidden (and still counts as shown) while a pop-up is up or
+    // no place on the screen hides nothing; it comes back when released.
+    void Hold(bool held);
+    bool isHeld() const { return _held; }
     void ReloadAdsMrec();
     // Computes the device's test-device id from "android_id" and logs it (for the
     // consent step's debug list). Nothing in the game runs it.
@@ -43,6 +50,9 @@ protected:
 
 private:
     std::shared_ptr<platform::BannerView> _bannerView;
+    int _placeX = kPositionX, _placeY = kPositionY;
+    bool _held = false;
+    void Apply();
     RoutineHandle _reload;
     std::string testDeviceId_;
 

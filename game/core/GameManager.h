@@ -114,6 +114,7 @@ public:
     void TrackEvent(const std::string& name) override;
     void AttributionEvent(const std::string& name) override;
     int RemoteInt(const std::string& key) override;
+    AdInsets ScreenInsets(int screenWidth, int screenHeight) override;
 
     // Writes of the player's progress have waited this long behind another program's lock.
     void OnProgressWaiting(double seconds);

@@ -1,5 +1,7 @@
 // The game manager's side of the ads and the SDK: the consent step, starting mediation and
 // the app-open ad, the banner and the medium rectangle, and the hooks the SDK calls back.
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/ads/AppOpenAdManager.h"
@@ -114,6 +116,12 @@ NimbrelSDK::MediationManager* Mediation() {
 
 void GameManager::ShowBanner(bool isShow) {
     if (Mediation()) NimbrelSDK::MediationManager::ShowBanner(isShow);
+}
+
+AdInsets GameManager::ScreenInsets(int screenWidth, int screenHeight) {
+    if (!Mediation()) return {};
+    platform::PixelRect safe = NimbrelSDK::MediationManager::SafeArea(screenWidth, screenHeight);
+    return {safe.y, std::max(0, screenHeight - safe.y - safe.h)};
 }
 
 void GameManager::StartAdServices() {

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
 #include "game/core/UserData.h"
 #include "game/core/hooks/AdsHooks.h"
 #include "game/core/hooks/UiHooks.h"
@@ -227,6 +228,11 @@ void CollectionView::OnClickHide(bool isFade) {
         ui->EnableDailyReward(true);
         ui->EnableCollection(true);
     }
+    // Opening the book took the medium rectangle down; it comes back with the home screen.
+    GameManager* gm = GameManager::Instance();
+    if (gm) gm->IsShowMrec = true;
+    if (gm && gm->IsHome && !gm->IsShowDollHouse)
+        if (auto* ads = world().services().Require<AdsHooks>()) ads->ShowMrec(true);
 }
 
 void CollectionView::RegisterType() {

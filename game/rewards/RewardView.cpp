@@ -13,6 +13,7 @@
 #include "game/core/hooks/AdsHooks.h"
 #include "game/core/hooks/UiHooks.h"
 #include "game/rewards/CoinFlight.h"
+#include "game/ui/CameraController.h"
 #include "game/ui/UIManager.h"
 
 namespace pd::game {
@@ -105,6 +106,8 @@ void RewardView::AfterClose() {
     if (gm) gm->IsShowMrec = true;
     UIManager* ui = UIManager::Instance();
     if (gm && gm->IsHome && !gm->IsShowDollHouse) {
+        // A pending delayed show from the doll house's return must not follow this one.
+        if (CameraController* cc = CameraController::Instance()) cc->DisableMrec();
         if (auto* ads = world().services().Require<AdsHooks>()) ads->ShowMrec(true);
         if (ui) {
             ui->SetActiveBtnBuildHome(true);

@@ -140,6 +140,13 @@ void MediationManager::ShowBanner(bool isEnable) {
     if (auto* b = self->_bannerAd.Get()) b->ShowBanner(isEnable);
 }
 
+pd::platform::PixelRect MediationManager::SafeArea(int screenWidth, int screenHeight) {
+    auto* self = Instance();
+    PlatformServices* p = self ? PlatformServices::Of(self->world()) : nullptr;
+    if (!p) return {0, 0, screenWidth, screenHeight};
+    return p->mediation().SafeArea(screenWidth, screenHeight);
+}
+
 void MediationManager::ToggleIsShowingAds(bool isShowing) {
     if (isShowingAds_ == isShowing) return;
     isShowingAds_ = isShowing;

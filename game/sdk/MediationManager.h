@@ -34,6 +34,9 @@ public:
     static void ShowRewarded(const pd::World& world, std::function<void(bool)> callBack);
     static constexpr const char* kNoAdsText = "No Ads Available!";
     static void ShowBanner(bool isEnable);
+    // The part of a screen this size the banner leaves free, as the mediation reports it
+    // (the whole screen with no banner up or no mediation).
+    static pd::platform::PixelRect SafeArea(int screenWidth, int screenHeight);
     void InitializeMediation();
     // Kept for completeness; nothing calls it.
     void InitAdsFormat();

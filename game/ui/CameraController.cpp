@@ -7,6 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/core/Configs.h"
 #include "game/core/hooks/AdsHooks.h"
+#include "game/ui/SafeArea.h"
 #include "game/ui/UiServices.h"
 
 namespace pd::game {
@@ -35,6 +36,11 @@ void CameraController::Awake() {
     if (Camera* c = _camera1.Get()) c->SetFieldOfView(fov);
     if (Camera* c = _camera2.Get()) c->SetFieldOfView(fov);
     GetCamBounds();
+}
+
+void CameraController::LateUpdate() {
+    for (const Ref<Camera>& c : {MainCam, _camera1, _camera2, Cam_DollHouse}) SafeArea::FitCamera(c.Get());
+    SafeArea::PlaceMrec(world());
 }
 
 void CameraController::GetCamBounds() {

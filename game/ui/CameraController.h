@@ -40,6 +40,8 @@ public:
 
 protected:
     void Awake() override;
+    // The views follow the part of the screen the ads leave, every frame before drawing.
+    void LateUpdate() override;
     // Found and measured at run time, not template fields; a copy starts from the same.
     void CopyUnregistered(const Component& original) override {
         const auto& o = static_cast<const CameraController&>(original);

@@ -11,6 +11,7 @@
 #include "game/ui/ConnectionView.h"
 #include "game/ui/Popup.h"
 #include "game/ui/RateView.h"
+#include "game/ui/SafeArea.h"
 #include "game/ui/Scene.h"
 #include "game/ui/SettingButton.h"
 #include "game/ui/TabItem.h"
@@ -35,6 +36,7 @@ void RegisterUiTypes() {
     TabItem::RegisterType();
     ClickEffect::RegisterType();
     CameraController::RegisterType();
+    SafeAreaPanel::RegisterType();
     UIManager::RegisterType();
 }
 

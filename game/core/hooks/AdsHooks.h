@@ -7,6 +7,12 @@
 
 namespace pd::game {
 
+// Screen pixels an ad keeps covered along the top and the bottom edge (the banner's strip).
+struct AdInsets {
+    int top = 0, bottom = 0;
+    bool operator==(const AdInsets&) const = default;
+};
+
 class AdsHooks {
 public:
     virtual ~AdsHooks() = default;
@@ -30,6 +36,13 @@ public:
     virtual int RemoteInt(const std::string& key) {
         (void)key;
         return 0;
+    }
+    // What the ad services keep covered on a screen this size; the game lays its cameras and
+    // its interface out in the rest. Nothing by default.
+    virtual AdInsets ScreenInsets(int screenWidth, int screenHeight) {
+        (void)screenWidth;
+        (void)screenHeight;
+        return {};
     }
 };
 

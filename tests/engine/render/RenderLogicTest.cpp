@@ -333,6 +333,40 @@ TEST_F(NullScene, CameraMapsBetweenWorldScreenAndViewport) {
     EXPECT_NEAR(hit.x, -halfH * 0.5625f, 1e-3f);
 }
 
+TEST_F(NullScene, ACameraRectLaysTheViewOutInPartOfTheScreenAndTouchesFollowIt) {
+    // The bottom 200 pixels of a 1080 x 1920 screen are left to a banner.
+    renderer->SetScreenSize(1080, 1920);
+    auto* go = world->CreateGameObject("Main");
+    go->transform()->SetPosition({0, 0, -65});
+    auto* cam = go->AddComponent<Camera>();
+    cam->SetRect({0, 200.0f / 1920, 1, 1720.0f / 1920});
+    EXPECT_NEAR(cam->aspect(), 1080.0f / 1720, 1e-5f);
+
+    // The view's centre and top edge land in the middle and at the top of the part above.
+    const float halfH = 65 * std::tan(25 * kDeg2Rad);
+    EXPECT_NEAR(cam->WorldToScreenPoint({0, 0, 0}).y, 860, 0.01f);
+    EXPECT_NEAR(cam->WorldToScreenPoint({0, halfH, 0}).y, 0, 0.01f);
+    EXPECT_NEAR(cam->WorldToScreenPoint({0, -halfH, 0}).y, 1720, 0.01f);
+    // What the renderer draws agrees with the screen maths, under the banner too.
+    RenderView view = cam->MakeView(1080, 1920);
+    for (Vec3 p : {Vec3{4, 9, 0}, Vec3{-10, -halfH - 3, 0}, Vec3{2, -5, 12}}) {
+        Vec4 clip = view.viewProjection * Vec4(p, 1);
+        Vec3 s = cam->WorldToScreenPoint(p);
+        EXPECT_NEAR((clip.x / clip.w + 1) * 0.5f * 1080, s.x, 0.05f);
+        EXPECT_NEAR((1 - (clip.y / clip.w + 1) * 0.5f) * 1920, s.y, 0.05f);
+        Vec3 back = cam->ScreenToWorldPoint(s);
+        EXPECT_NEAR(back.x, p.x, 1e-3f);
+        EXPECT_NEAR(back.y, p.y, 1e-3f);
+    }
+    // A tap at a pixel finds what is drawn there.
+    Ray r = cam->ScreenPointToRay({540, 860});
+    EXPECT_NEAR(r.direction.z, 1, 1e-5f);
+    Ray top = cam->ScreenPointToRay({0, 0});
+    Vec3 hit = top.GetPoint((0 - top.origin.z) / top.direction.z);
+    EXPECT_NEAR(hit.y, halfH, 1e-3f);
+    EXPECT_NEAR(hit.x, -halfH * 1080 / 1720, 1e-3f);
+}
+
 TEST_F(NullScene, MainCameraIsTheFirstTaggedOneInDrawOrder) {
     EXPECT_EQ(Camera::main(*world), nullptr);
     auto* a = MakeCamera("A");

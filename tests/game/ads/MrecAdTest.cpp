@@ -52,6 +52,28 @@ TEST_F(MrecAdTest, ShowsOnceAndTheRemoteFlagHidesIt) {
     EXPECT_FALSE(ads_.mrec->isShowedMrec);
 }
 
+TEST_F(MrecAdTest, AHeldViewHidesAndComesBackWhereTheGamePutsIt) {
+    BootLoaded();
+    ads_.appOpen->ShowMrec(true);
+    ads_.mrec->Hold(true);  // a pop-up came up
+    EXPECT_FALSE(View()->IsVisible());
+    EXPECT_TRUE(ads_.mrec->isShowedMrec) << "still asked for";
+    ads_.mrec->SetPlace(20, 140);
+    ads_.mrec->Hold(false);
+    EXPECT_TRUE(View()->IsVisible());
+    EXPECT_EQ(View()->xDp(), 20);
+    EXPECT_EQ(View()->yDp(), 140);
+    EXPECT_EQ(Impressions(), 1);
+    // A hide asked for while held is not undone by the release.
+    ads_.mrec->Hold(true);
+    ads_.appOpen->ShowMrec(false);
+    ads_.mrec->Hold(false);
+    EXPECT_FALSE(View()->IsVisible());
+    // A fresh view starts at the game's place.
+    ads_.mrec->LoadAdMrec();
+    EXPECT_EQ(View()->yDp(), 140);
+}
+
 TEST_F(MrecAdTest, AFailedLoadMakesAFreshHiddenViewThirtySecondsLater) {
     pd::platform::Options o;
     o.ads = "fail";

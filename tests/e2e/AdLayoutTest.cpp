@@ -1,0 +1,104 @@
+// A returning player's home diary with the banner and the medium rectangle up, through the
+// real binary at phone sizes from narrow to nearly square: no control lies under an ad or off
+// the screen, and the diary's pages stay clear of the banner.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "RunGame.h"
+
+namespace {
+
+struct Box {
+    std::string path;
+    float x0, y0, x1, y1;
+};
+
+bool Overlap(const Box& a, const Box& b) {
+    // Half a pixel of rounding either way is not an overlap.
+    return a.x0 < b.x1 - 0.5f && b.x0 < a.x1 - 0.5f && a.y0 < b.y1 - 0.5f && b.y0 < a.y1 - 0.5f;
+}
+
+bool Has(const nlohmann::json& o, const char* component) {
+    for (const auto& c : o["components"])
+        if (c == component) return true;
+    return false;
+}
+
+bool Contains(const std::string& s, const char* part) {
+    return s.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(AdLayoutE2E, TheHomeDiaryKeepsItsControlsClearOfBothAdsAndItsPagesClearOfTheBannerAtEverySize) {
+    namespace fs = std::filesystem;
+    for (const char* size : {"432x960", "540x960", "720x960", "1080x1000"}) {
+        SCOPED_TRACE(size);
+        fs::path dir = MakeTempDir();
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &db), SQLITE_OK);
+            const char* sql =
+                "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
+                "('int','float','text')), value);"
+                "INSERT INTO settings VALUES('CurrentLevel','int',2);"
+                "INSERT INTO settings VALUES('IsFirstOpen','int',1);"
+                "INSERT INTO settings VALUES('IsPlayed','int',1);";
+            ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        fs::path dump = dir / "home.json";
+        GameRun r = RunGame({"--headless", "--size", size, "--data-dir", dir.string(), "--consent", "accept", "--ads",
+                             "fill", "--ad-autoclose", "1", "--run-for", "12.5", "--dump", "12:" + dump.string()},
+                            120);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::ifstream in(dump);
+        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(doc.is_discarded());
+        const float w = doc["screen"][0].get<float>(), h = doc["screen"][1].get<float>();
+
+        std::vector<Box> ads, shown, pages;
+        for (const auto& o : doc["objects"]) {
+            if (o["screen"].is_null()) continue;
+            const std::string path = o["path"].get<std::string>();
+            Box b{path, o["screen"][0].get<float>(), o["screen"][1].get<float>(), o["screen"][2].get<float>(),
+                  o["screen"][3].get<float>()};
+            if (Contains(path, "PlatformOverlay/")) {
+                if (path.ends_with("/TestBanner") || path.ends_with("/TestMrec")) ads.push_back(b);
+                continue;
+            }
+            bool control = Has(o, "Button") || Has(o, "BoxCollider");
+            bool hudText = Contains(path, "UIManager/HUD/") && Has(o, "Text");
+            if (control || hudText) shown.push_back(b);
+            if (Contains(path, "/Diary/") && (Contains(path, "/Paper") || Contains(path, "/Picture")))
+                pages.push_back(b);
+        }
+        bool banner = false, mrec = false;
+        for (const Box& a : ads) {
+            banner = banner || Contains(a.path, "TestBanner");
+            mrec = mrec || Contains(a.path, "TestMrec");
+        }
+        EXPECT_TRUE(banner);
+        EXPECT_TRUE(mrec);
+        ASSERT_FALSE(shown.empty());
+        for (const Box& s : shown) {
+            EXPECT_TRUE(s.x0 >= -0.5f && s.y0 >= -0.5f && s.x1 <= w + 0.5f && s.y1 <= h + 0.5f)
+                << s.path << " leaves the screen";
+            for (const Box& a : ads) EXPECT_FALSE(Overlap(s, a)) << s.path << " lies under " << a.path;
+        }
+        ASSERT_FALSE(pages.empty());
+        for (const Box& p : pages)
+            for (const Box& a : ads)
+                if (Contains(a.path, "TestBanner")) {
+                    EXPECT_FALSE(Overlap(p, a)) << p.path << " lies under the banner";
+                }
+        fs::remove_all(dir);
+    }
+}
