@@ -6,12 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <new>
 #include <random>
 
 #include "bench/common/Floor.h"
@@ -23,24 +21,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/Png.h"
-
-// Counting global new: the replacement pairs with free() by design.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long long> gAllocs{0};
-}
-
-void* operator new(std::size_t n) {
-    gAllocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/util/AllocCounter.h"
 
 namespace {
 
@@ -76,15 +57,16 @@ void EngineFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 5; ++i) e.renderer->RenderFrame();  // warm: buffers grown
     glFinish();
-    long long before = gAllocs.load();
     long long frames = 0;
+    pd::test::ArmAllocCounter(true);
     for (auto _ : state) {
         e.renderer->RenderFrame();
         glFinish();
         ++frames;
     }
+    pd::test::ArmAllocCounter(false);
     state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(gAllocs.load() - before) / static_cast<double>(frames) : 0;
+        frames ? static_cast<double>(pd::test::AllocCount()) / static_cast<double>(frames) : 0;
     state.counters["batches"] = e.renderer->Stats().batches;
     state.counters["quads"] = e.renderer->Stats().quads;
 }

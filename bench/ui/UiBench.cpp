@@ -5,11 +5,9 @@
 // same run and the heap allocations of a steady frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 
 #include "bench/common/Medians.h"
@@ -23,22 +21,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/text/Font.h"
 #include "engine/ui/text/Utf8.h"
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long long> gAllocs{0};
-}
-void* operator new(std::size_t n) {
-    gAllocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/util/AllocCounter.h"
 
 using namespace pd;
 
@@ -139,9 +122,10 @@ int main(int argc, char** argv) {
     }
     UiScene& s = Shared();
     s.Frame();
-    long long before = gAllocs.load();
+    pd::test::ArmAllocCounter(true);
     for (int i = 0; i < 100; ++i) s.Frame();
-    std::printf("heap allocations per steady frame: %.2f\n", static_cast<double>(gAllocs.load() - before) / 100.0);
+    pd::test::ArmAllocCounter(false);
+    std::printf("heap allocations per steady frame: %.2f\n", static_cast<double>(pd::test::AllocCount()) / 100.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -473,7 +473,6 @@ void World::Phase(FramePhase p) {
 
 void World::Frame(double realDt) {
     if (!(realDt > 0)) realDt = 0;
-    inFrame_ = true;
     const double rdt = std::min(realDt, static_cast<double>(time_.maximumDeltaTime));
     const double gdt = rdt * static_cast<double>(std::max(0.0f, time_.timeScale));
     time_.unscaledDeltaTime = static_cast<float>(rdt);
@@ -517,7 +516,6 @@ void World::Frame(double realDt) {
         }
     live_.resize(w);
     ++time_.frameCount;
-    inFrame_ = false;
 }
 
 void World::Clear() {

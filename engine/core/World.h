@@ -184,7 +184,6 @@ private:
     Time time_;
     bool quit_ = false;
     int exitStatus_ = 0;
-    bool inFrame_ = false;
 };
 
 }  // namespace pd

@@ -704,7 +704,6 @@ void Renderer::RenderFrame() {
     PollScreenSize();
     backend_->Stats() = {};
     if (!screen_) return;
-    inFrame_ = true;
     backend_->StartFrame();
     drawOrder_.clear();
     for (auto* c : cameras_)
@@ -722,7 +721,6 @@ void Renderer::RenderFrame() {
         backend_->BeginPass(screen_->Target(), screenW_, screenH_, ClearFlags::SolidColor, Color::Black());
     for (auto* c : drawOrder_) DrawCamera(*c);
     DrawOverlay();
-    inFrame_ = false;
     backend_->ReleaseIdle(kIdleFramesBeforeRelease);
     if (++framesSinceHeapLook_ >= kHeapLookFrames) {
         framesSinceHeapLook_ = 0;

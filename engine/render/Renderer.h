@@ -242,7 +242,6 @@ private:
     std::vector<IRenderSource*> cameraSources_;
     std::vector<IRenderSource*> overlaySources_;
     pd::DrawList list_;
-    bool inFrame_ = false;
     // Pages the C heap kept after pictures went are handed back now and then (see
     // GiveFreedPagesBack): the pictures' bytes held, at most, since the last time.
     static constexpr int kHeapLookFrames = 30;

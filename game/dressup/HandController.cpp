@@ -80,15 +80,7 @@ void HandController::DragHand() {
 }
 
 void HandController::ScriptedDrag() {
-    Camera* cam = _camera.Get();
-    Input* input = InputService::Of(world());
-    if (!cam || !input) return;
-    ScreenPoint p = input->MousePosition();
-    auto hit =
-        Physics::Raycast(world(), cam->ScreenPointToRay({p.x, p.y}), 100.0f, static_cast<std::uint32_t>(_layerMask));
-    if (!hit) return;
-    TouchPos = hit->point;
-    DragHand();
+    GetTouchPos();
 }
 
 void HandController::PickItem(ItemWearable* item) {

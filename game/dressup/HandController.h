@@ -46,7 +46,9 @@ public:
     ModelController* GetModel() const;
     void CancelAnim();
     void DragHand();
+    // Follows the pointer: where it hits the hand's layers, the hand moves towards it.
     void GetTouchPos();
+    // The makeup kit's drag of a scripted step: the same follow.
     void ScriptedDrag();
     void ScriptedPick(Transform* item);
     void PickMakeup(Transform* item, float scale, float rotation, Callback callback);

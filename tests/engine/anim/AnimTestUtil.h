@@ -14,33 +14,14 @@
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/Png.h"
+#include "tests/util/LogCapture.h"
 
 namespace animtest {
 
 inline constexpr float kDt = 1.0f / 64.0f;
 
-class LogCapture {
-public:
-    LogCapture() {
-        pd::Log::SetEcho(false);
-        id_ = pd::Log::AddSink([this](pd::LogLevel l, const std::string& m) {
-            if (l != pd::LogLevel::Info) lines.push_back(m);
-        });
-    }
-    ~LogCapture() {
-        pd::Log::RemoveSink(id_);
-        pd::Log::SetEcho(true);
-    }
-    bool Mentions(const std::string& text) const {
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    int id_ = 0;
-};
+// Collects error and warning lines while alive.
+using LogCapture = pd::test::LogCapture;
 
 struct WorldFixture : ::testing::Test {
     std::filesystem::path res;

@@ -3,11 +3,11 @@
 #include <functional>
 #include <vector>
 
-#include "AllocCounter.h"
 #include "AnimTestUtil.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
+#include "tests/util/AllocCounter.h"
 
 using namespace pd;
 using animtest::kDt;
@@ -275,15 +275,15 @@ TEST_F(ParticleFixture, SteadyStateAllocatesNothing) {
         list.Clear();
         ps->Submit(view, list);
     }
-    animtest::ArmAllocCounter(true);
+    pd::test::ArmAllocCounter(true);
     for (int i = 0; i < 240; ++i) {
         ps->Simulate(kDt);
         list.Clear();
         ps->Submit(view, list);
     }
-    animtest::ArmAllocCounter(false);
+    pd::test::ArmAllocCounter(false);
     EXPECT_GT(ps->particleCount(), 0);
-    EXPECT_EQ(animtest::AllocCount(), 0);
+    EXPECT_EQ(pd::test::AllocCount(), 0);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/Png.h"
+#include "tests/util/LogCapture.h"
 
 namespace pdtest {
 
@@ -70,28 +71,7 @@ private:
 };
 
 // Collects error and warning lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        pd::Log::SetEcho(false);
-        id_ = pd::Log::AddSink([this](pd::LogLevel l, const std::string& m) {
-            if (l != pd::LogLevel::Info) lines.push_back(m);
-        });
-    }
-    ~LogCapture() {
-        pd::Log::RemoveSink(id_);
-        pd::Log::SetEcho(true);
-    }
-    bool Mentions(const std::string& text) const {
-        for (const auto& l : lines)
-            if (l.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    int id_ = 0;
-};
+using LogCapture = pd::test::LogCapture;
 
 struct Rgba {
     int r, g, b, a;

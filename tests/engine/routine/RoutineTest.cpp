@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,26 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "tests/util/AllocCounter.h"
 
 using namespace pd;
-
-// Counts every allocation of this test program, to hold routines to "one frame each".
-// The replacement pair is malloc/free underneath, which GCC cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> gAllocs{0};
-}
-void* operator new(std::size_t n) {
-    ++gAllocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -425,12 +405,14 @@ TEST_F(RoutineTest, EachRoutineAllocatesOnlyItsFrame) {
     constexpr int kN = 64;
     for (int i = 0; i < kN; ++i) StartRoutine(host_, Idle());  // grows the tables once
     StopAllRoutines(host_);
-    long before = gAllocs.load();
+    test::ArmAllocCounter(true);
     for (int i = 0; i < kN; ++i) StartRoutine(host_, Idle());
-    EXPECT_EQ(gAllocs.load() - before, kN);
-    before = gAllocs.load();
+    test::ArmAllocCounter(false);
+    EXPECT_EQ(test::AllocCount(), kN);
+    test::ArmAllocCounter(true);
     Step(30);
-    EXPECT_EQ(gAllocs.load() - before, 0) << "waiting and resuming allocate nothing";
+    test::ArmAllocCounter(false);
+    EXPECT_EQ(test::AllocCount(), 0) << "waiting and resuming allocate nothing";
 }
 
 }  // namespace

@@ -1,11 +1,6 @@
 // A steady interface allocates nothing per frame: placing canvases, layout, drawing cached
 // text and images, and ray casts reuse their storage.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // the counting operator new pairs with free on purpose
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "UiFixture.h"
 #include "engine/render/Renderer.h"
@@ -16,23 +11,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/text/Font.h"
-
-namespace {
-std::atomic<long> gAllocs{0};
-bool gCounting = false;
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (gCounting) gAllocs.fetch_add(1);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/util/AllocCounter.h"
 
 using namespace pd;
 
@@ -72,11 +51,10 @@ TEST_F(AllocTest, SteadyFramesAllocateNothing) {
         ui.RaycastAll({10, 10}, hits);
     };
     for (int i = 0; i < 3; ++i) frame();  // warm up: glyphs, layouts, buffers
-    gAllocs = 0;
-    gCounting = true;
+    test::ArmAllocCounter(true);
     for (int i = 0; i < 30; ++i) frame();
-    gCounting = false;
-    EXPECT_EQ(gAllocs.load(), 0);
+    test::ArmAllocCounter(false);
+    EXPECT_EQ(test::AllocCount(), 0);
     EXPECT_GT(list.QuadCount(), 10u);
     ui.SetRenderer(nullptr);
 }

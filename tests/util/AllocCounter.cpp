@@ -1,4 +1,4 @@
-#include "AllocCounter.h"
+#include "tests/util/AllocCounter.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -22,7 +22,7 @@ void* AllocateOrThrow(std::size_t n, std::size_t align) {
 }
 }  // namespace
 
-namespace animtest {
+namespace pd::test {
 void ArmAllocCounter(bool on) {
     if (on) gCount = 0;
     gArmed = on;
@@ -30,7 +30,7 @@ void ArmAllocCounter(bool on) {
 long AllocCount() {
     return gCount;
 }
-}  // namespace animtest
+}  // namespace pd::test
 
 void* operator new(std::size_t n) {
     return AllocateOrThrow(n, 0);
