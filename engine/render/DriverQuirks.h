@@ -1,0 +1,31 @@
+#pragma once
+// Ways a driver is worked around, each by name and only on the drivers that need it. The GL
+// device asks for them once, from the driver's own name.
+#include <string_view>
+
+namespace pd {
+
+struct DriverQuirks {
+    // A software rasteriser reuses a finished batch of draws only when it is first in its
+    // list; one that finished behind a busy one keeps its memory and every texture it drew
+    // from, deleted or not, until a burst of passes reaches it again (runs differed by 15 MB
+    // that way). Waiting for the last pass before the next begins keeps to one batch.
+    bool finishBeforeEachPass = false;
+    // A software rasteriser keeps every draw it was given, with a copy of its state, until
+    // the target is drawn: for a whole frame of cameras that is 10-20 MB at 1080 x 1920.
+    // Handing each camera's draws over as they are made keeps that to one camera's.
+    bool flushEachDrawList = false;
+
+    // From GL_RENDERER.
+    static DriverQuirks For(std::string_view renderer) {
+        DriverQuirks q;
+        const bool software = renderer.find("llvmpipe") != std::string_view::npos ||
+                              renderer.find("softpipe") != std::string_view::npos ||
+                              renderer.find("SwiftShader") != std::string_view::npos;
+        q.finishBeforeEachPass = software;
+        q.flushEachDrawList = software;
+        return q;
+    }
+};
+
+}  // namespace pd
