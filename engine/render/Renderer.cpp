@@ -6,16 +6,13 @@
 #include <malloc.h>
 #endif
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/HexColor.h"
+#include "engine/assets/RenderFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/ResourcePath.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageOps.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/Files.h"
 #include "engine/store/Png.h"
@@ -45,22 +42,6 @@ uniform sampler2D _MainTex;
 out vec4 fragColor;
 void main() { fragColor = texture(_MainTex, v_uv) * v_color; }
 )";
-
-bool ReadWholeFile(const std::filesystem::path& p, std::string* out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    *out = ss.str();
-    return true;
-}
-
-// JSON numbers are doubles; keep them inside float range before narrowing.
-float ToFloat(const nlohmann::json& v) {
-    double d = v.get<double>();
-    const double lim = 3.0e38;
-    return static_cast<float>(d > lim ? lim : (d < -lim ? -lim : d));
-}
 
 template <class T> void EraseValue(std::vector<T*>& v, T* x) {
     v.erase(std::remove(v.begin(), v.end(), x), v.end());
@@ -243,37 +224,11 @@ std::shared_ptr<Texture> Renderer::CreateCoverageTexture(int w, int h, std::stri
 namespace {
 
 RenderBackend::PixelSource FileSource(const std::filesystem::path& file) {
-    auto failed = std::make_shared<bool>(false);
-    // Once: a broken file would otherwise be reported each time it is asked for.
-    auto report = [failed](const std::string& why) {
-        if (!*failed) Log::Error(why);
-        *failed = true;
-    };
-    auto changed = [file] { return file.string() + ": the picture changed size since it was loaded"; };
+    auto picture = std::make_shared<assets::PictureFile>(file);
     RenderBackend::PixelSource source;
-    source.whole = [file, report, changed](int w, int h, std::vector<std::uint8_t>& rgba) {
-        std::string err;
-        auto img = LoadPng(file, &err);
-        if (img && img->width == w && img->height == h) {
-            rgba = std::move(img->rgba);
-            return true;
-        }
-        report(img ? changed() : err);
-        return false;
-    };
-    source.bands = [file, report, changed](int w, int h, std::size_t bandBytes,
-                                           const RenderBackend::PixelSource::BandSink& sink) {
-        bool resized = false;
-        std::string err;
-        const bool ok = LoadPngBands(
-            file, bandBytes,
-            [&](int width, int height, int firstRow, int rows, const std::uint8_t* rgba) {
-                resized = width != w || height != h;
-                return !resized && sink(firstRow, rows, rgba);
-            },
-            &err);
-        if (!ok) report(resized ? changed() : err);
-        return ok;
+    source.whole = [picture](int w, int h, std::vector<std::uint8_t>& rgba) { return picture->Whole(w, h, rgba); };
+    source.bands = [picture](int w, int h, std::size_t bandBytes, const RenderBackend::PixelSource::BandSink& sink) {
+        return picture->Bands(w, h, bandBytes, sink);
     };
     return source;
 }
@@ -288,11 +243,7 @@ std::shared_ptr<Texture> Renderer::LoadTextureFile(const std::filesystem::path& 
     // Only the header now: the pixels are decoded when the picture is first drawn, and again
     // if it was given back while no screen showed it.
     int w = 0, h = 0;
-    std::string why;
-    if (!ReadPngSize(file, &w, &h, &why)) {
-        if (error) *error = why.empty() ? file.string() + ": cannot read picture" : why;
-        return nullptr;
-    }
+    if (!assets::PictureFile::ReadSize(file, &w, &h, error)) return nullptr;
     TextureId id = backend_->CreateDeferredTexture(w, h, FileSource(file));
     if (id == kNoTexture) {
         if (error) *error = file.string() + ": cannot make a picture of it";
@@ -310,48 +261,14 @@ std::shared_ptr<Texture> Renderer::CreateTexture(int w, int h, std::span<const s
     return std::make_shared<Texture>(backend_, id, w, h, std::move(name));
 }
 
-namespace {
-// The largest rectangle of texels with alpha 255 (rows from the top; x1, y1 exclusive),
-// by the tallest bar under each row's run; false when there is none.
-bool LargestOpaqueRect(const PngImage& img, int r[4]) {
-    const int w = img.width, h = img.height;
-    std::vector<int> height(static_cast<std::size_t>(w) + 1, 0), stack;
-    long long best = 0;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const auto i =
-                (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
-            height[static_cast<std::size_t>(x)] = img.rgba[i + 3] == 255 ? height[static_cast<std::size_t>(x)] + 1 : 0;
-        }
-        stack.clear();
-        for (int x = 0; x <= w; ++x) {
-            const int hx = x < w ? height[static_cast<std::size_t>(x)] : 0;
-            while (!stack.empty() && height[static_cast<std::size_t>(stack.back())] >= hx) {
-                const int top = height[static_cast<std::size_t>(stack.back())];
-                stack.pop_back();
-                const int left = stack.empty() ? 0 : stack.back() + 1;
-                if (static_cast<long long>(top) * (x - left) > best) {
-                    best = static_cast<long long>(top) * (x - left);
-                    r[0] = left;
-                    r[1] = y + 1 - top;
-                    r[2] = x;
-                    r[3] = y + 1;
-                }
-            }
-            stack.push_back(x);
-        }
-    }
-    return best > 0;
-}
-}  // namespace
-
 void Renderer::FindOpaqueCore(std::string_view rp, const Texture& texture) {
     std::filesystem::path file;
     if (!ResolvePath(rp, ".png", &file, nullptr)) return;
-    auto img = LoadPng(file);
+    auto img = assets::PictureFile::ReadNow(file);
     if (!img || img->width != texture.Width() || img->height != texture.Height()) return;
     int r[4] = {0, 0, 0, 0};
-    if (LargestOpaqueRect(*img, r)) backend_->SetOpaqueCore(texture.Id(), r[0], r[1], r[2], r[3]);
+    if (image::LargestOpaqueRect(img->rgba.data(), img->width, img->height, r))
+        backend_->SetOpaqueCore(texture.Id(), r[0], r[1], r[2], r[3]);
 }
 
 std::shared_ptr<Sprite> Renderer::LoadSprite(std::string_view rp) {
@@ -365,33 +282,10 @@ std::shared_ptr<Sprite> Renderer::LoadSprite(std::string_view rp) {
     Vec2 pivot{0.5f, 0.5f};
     std::filesystem::path side;
     if (ResolvePath(rp, ".sprite.json", &side, nullptr) && std::filesystem::exists(side)) {
-        std::string text;
-        const std::string where = side.string();
-        if (!ReadWholeFile(side, &text)) {
-            Log::Error(where + ": cannot read");
-        } else {
-            auto j = nlohmann::json::parse(text, nullptr, false);
-            if (j.is_discarded() || !j.is_object()) {
-                Log::Error(where + ": not a JSON object");
-            } else {
-                if (j.contains("ppu")) {
-                    const auto& v = j["ppu"];
-                    if (v.is_number() && v.get<double>() > 0 && v.get<double>() < 1e6) ppu = ToFloat(v);
-                    else Log::Error(where + ": field \"ppu\" must be a positive number");
-                }
-                if (j.contains("covers")) {
-                    const auto& v = j["covers"];
-                    if (!v.is_boolean()) Log::Error(where + ": field \"covers\" must be true or false");
-                    else if (v.get<bool>()) FindOpaqueCore(rp, *tex);
-                }
-                if (j.contains("pivot")) {
-                    const auto& v = j["pivot"];
-                    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
-                        pivot = {ToFloat(v[0]), ToFloat(v[1])};
-                    else Log::Error(where + ": field \"pivot\" must be [x, y]");
-                }
-            }
-        }
+        const assets::SpriteSidecar sidecar = assets::ReadSpriteSidecar(side);
+        if (sidecar.ppu) ppu = *sidecar.ppu;
+        if (sidecar.pivot) pivot = *sidecar.pivot;
+        if (sidecar.covers) FindOpaqueCore(rp, *tex);
     }
     auto s = std::make_shared<Sprite>(
         tex, PixelRect{0, 0, static_cast<float>(tex->Width()), static_cast<float>(tex->Height())}, pivot, ppu, key);
@@ -423,35 +317,9 @@ std::shared_ptr<RenderTexture> Renderer::LoadRenderTexture(std::string_view rp) 
         Log::Error(err);
         return nullptr;
     }
-    std::string text;
-    if (!ReadWholeFile(file, &text)) {
-        Log::Error(file.string() + ": cannot read render texture");
-        return nullptr;
-    }
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    auto num = [&](const char* f, int def, bool required, int* out) {
-        if (!j.contains(f)) {
-            if (required) return false;
-            *out = def;
-            return true;
-        }
-        if (!j[f].is_number_integer()) return false;
-        *out = j[f].get<int>();
-        return true;
-    };
-    int w = 0, h = 0, d = 24;
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Error(file.string() + ": not a JSON object");
-        return nullptr;
-    }
-    for (auto [f, out, def, req] :
-         {std::tuple{"width", &w, 0, true}, std::tuple{"height", &h, 0, true}, std::tuple{"depth", &d, 24, false}}) {
-        if (!num(f, def, req, out)) {
-            Log::Error(file.string() + ": field \"" + f + "\" must be a whole number");
-            return nullptr;
-        }
-    }
-    auto rt = CreateRenderTexture(w, h, d, key);
+    const auto spec = assets::ReadRenderTextureFile(file);
+    if (!spec) return nullptr;
+    auto rt = CreateRenderTexture(spec->width, spec->height, spec->depth, key);
     if (rt) renderTextures_[key] = rt;
     return rt;
 }
@@ -479,21 +347,9 @@ std::shared_ptr<Shader> Renderer::FindShader(std::string_view name) {
     } else {
         std::string vs, fs;
         // A shader may bring only its fragment stage; it then shares the sprite one.
-        bool haveVs = ReadWholeFile(vsPath, &vs);
-        if (!haveVs && std::filesystem::exists(fsPath)) {
-            std::filesystem::path shared;
-            haveVs = (ResolvePath(std::string("Shaders/") + kDefaultShaderName, ".vert", &shared, nullptr) &&
-                      ReadWholeFile(shared, &vs));
-            if (!haveVs) {
-                vs = kFallbackVertex;
-                haveVs = true;
-            }
-        }
-        if (!haveVs) {
-            Log::Error(fsPath.string() + ": shader file missing");
-        } else if (!ReadWholeFile(fsPath, &fs)) {
-            Log::Error(fsPath.string() + ": shader file missing");
-        } else {
+        std::filesystem::path shared;
+        if (!ResolvePath(std::string("Shaders/") + kDefaultShaderName, ".vert", &shared, nullptr)) shared.clear();
+        if (assets::ReadShaderStages(vsPath, fsPath, shared, kFallbackVertex, &vs, &fs)) {
             shader = CompileShader(key, vs, fs, &err);
             if (!shader) Log::Error(resourcesDir_.string() + "/" + rp + ": " + err);
         }
@@ -523,68 +379,15 @@ std::shared_ptr<Material> Renderer::LoadMaterial(std::string_view rp) {
         Log::Error(err);
         return nullptr;
     }
-    const std::string where = file.string();
-    std::string text;
-    if (!ReadWholeFile(file, &text)) {
-        Log::Error(where + ": cannot read material");
-        return nullptr;
-    }
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Error(where + ": not a JSON object");
-        return nullptr;
-    }
-    if (!j.contains("shader") || !j["shader"].is_string()) {
-        Log::Error(where + ": field \"shader\" must name a shader");
-        return nullptr;
-    }
-    auto m = std::make_shared<Material>(FindShader(j["shader"].get<std::string>()), key);
-    auto section = [&](const char* name) -> const nlohmann::json* {
-        if (!j.contains(name)) return nullptr;
-        if (!j[name].is_object()) {
-            Log::Error(where + ": field \"" + name + "\" must be an object");
-            return nullptr;
-        }
-        return &j[name];
-    };
-    auto fieldError = [&](const std::string& f, const char* what) {
-        Log::Error(where + ": field \"" + f + "\" " + what);
-    };
-    if (auto* s = section("floats"))
-        for (auto& [k, v] : s->items()) {
-            if (v.is_number()) m->SetFloat(k, ToFloat(v));
-            else fieldError(k, "must be a number");
-        }
-    if (auto* s = section("ints"))
-        for (auto& [k, v] : s->items()) {
-            if (v.is_number_integer()) m->SetInt(k, v.get<int>());
-            else fieldError(k, "must be a whole number");
-        }
-    if (auto* s = section("colors"))
-        for (auto& [k, v] : s->items()) {
-            Color c;
-            if (v.is_string() && ParseHexColor(v.get<std::string>(), &c)) m->SetColor(k, c);
-            else fieldError(k, "must be \"#RRGGBB\" or \"#RRGGBBAA\"");
-        }
-    if (auto* s = section("vectors"))
-        for (auto& [k, v] : s->items()) {
-            if (v.is_array() && v.size() >= 1 && v.size() <= 4 &&
-                std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_number(); })) {
-                float f[4] = {0, 0, 0, 0};
-                for (std::size_t i = 0; i < v.size(); ++i) f[i] = ToFloat(v[i]);
-                m->SetVector(k, {f[0], f[1], f[2], f[3]});
-            } else {
-                fieldError(k, "must be an array of 1 to 4 numbers");
-            }
-        }
-    if (auto* s = section("textures"))
-        for (auto& [k, v] : s->items()) {
-            if (!v.is_string()) {
-                fieldError(k, "must be a picture path");
-                continue;
-            }
-            if (auto t = LoadTexture(v.get<std::string>())) m->SetTexture(k, t);
-        }
+    const auto spec = assets::ReadMaterialFile(file);
+    if (!spec) return nullptr;
+    auto m = std::make_shared<Material>(FindShader(spec->shader), key);
+    for (const auto& [k, v] : spec->floats) m->SetFloat(k, v);
+    for (const auto& [k, v] : spec->ints) m->SetInt(k, v);
+    for (const auto& [k, v] : spec->colors) m->SetColor(k, v);
+    for (const auto& [k, v] : spec->vectors) m->SetVector(k, v);
+    for (const auto& [k, picture] : spec->textures)
+        if (auto t = LoadTexture(picture)) m->SetTexture(k, t);
     materials_[key] = m;
     return m;
 }
