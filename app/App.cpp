@@ -249,8 +249,10 @@ bool App::InitGame() {
         std::uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
         GraphicsContext* context = host_->graphics();
         int w = context ? context->Width() : 1080, h = context ? context->Height() : 1920;
-        host_->input().AddSource(std::make_unique<Autoplayer>(host_->world(), &host_->renderer(), w, h, seed));
-        Log::Info("autoplay on, seed " + std::to_string(seed));
+        auto player = std::make_unique<Autoplayer>(host_->world(), &host_->renderer(), w, h, seed);
+        player->SetBuysItems(options_.autoplayBuys);
+        host_->input().AddSource(std::move(player));
+        Log::Info("autoplay on, seed " + std::to_string(seed) + (options_.autoplayBuys ? ", buying items" : ""));
     }
     return true;
 }

@@ -26,6 +26,8 @@ public:
 
     void Pump(double time, Input& input) override;
 
+    void SetBuysItems(bool buys) { _buys = buys; }
+
     // The last thing it decided to do, for the log.
     const std::string& LastAction() const { return _lastAction; }
 
@@ -47,6 +49,7 @@ private:
     void Drag(float x0, float y0, float x1, float y1, int steps, double hold, const std::string& what) override;
     void ThinkFor(double seconds) override { _next = _now + seconds; }
     std::size_t Pick(std::size_t n) override { return n ? static_cast<std::size_t>(_rng() % n) : 0; }
+    bool BuysItems() const override { return _buys; }
 
     bool OnScreen(float x, float y) const;
     void Note(const std::string& what);
@@ -60,6 +63,7 @@ private:
     double _now = 0;
     double _next = 0;
     std::string _lastAction;
+    bool _buys = false;
 };
 
 }  // namespace pd::app

@@ -68,6 +68,7 @@ std::string HelpText() {
   --consent accept|decline|error   answer the consent step without the form
   --seed N                seed for the game's random draws (and the autoplayer's)
   --autoplay              the game plays itself through the touch path, targets found in the live scene
+  --autoplay-buys         with --autoplay: now and then it buys a locked item it can afford
   --log FILE              log file (default: <data-dir>/paperdoll.log)
   --memory-log FILE       each second of running, the peak resident set (MiB) since the last line
   --help                  this text
@@ -96,6 +97,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--no-render") o.noRender = true;
         else if (a == "--offline") o.offline = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--autoplay-buys") o.autoplayBuys = true;
         else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
             if (o.dataDir.empty()) return bad("expected a folder, not an empty name");

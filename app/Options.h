@@ -30,6 +30,7 @@ struct Options {
     std::string consent;  // "" = ask with the form
     std::optional<unsigned long long> seed;
     bool autoplay = false;
+    bool autoplayBuys = false;  // the autoplayer buys what it can afford now and then
     std::string logFile;
     std::string memoryLog;  // peak resident set per second of running
     bool help = false;

@@ -1,36 +1,48 @@
 #!/usr/bin/env python3
-"""Kill -9 soak: plays the game from scripted touches, kills it at a random moment, restarts
-it, and checks after every kill that the saved progress is whole and tells no lies.
+"""Kill -9 soak: a returning player plays chapters with the autoplayer, buying items now and
+then; each round is killed at a random moment soon after it has bought something and taken a
+photograph, the game is restarted, and the saved progress is checked after every kill.
 
   python3 tools/soak_kill.py --kills 100 [--seed 1] [--game build/paperdoll]
                              [--resources build/resources] [--keep /tmp/soak]
 
-Each round taps and drags at random over the fashion book (buying, picking and wearing
-items), the doll and the book's buttons, and is killed after a random 0.3 to 14 seconds of
-real time. After each kill it checks:
+The player starts past the first chapter (level 3, two photographs, every daily gift taken,
+START_COINS coins), so every round goes from the home diary into a chapter: the autoplayer
+(--autoplay --autoplay-buys) dresses the doll, buys a locked item it can afford now and then,
+does the makeup and takes the photograph. Once the store shows a purchase and a new
+photograph, the round is killed after a random 0 to KILL_WINDOW seconds (often just after a
+save). After each kill:
   - settings.db passes PRAGMA integrity_check and was never moved aside as damaged;
-  - coins agree with what was bought: the start balance minus the price of every item
-    unlocked for coins (there is no other way to earn or spend coins on this screen);
-  - every photograph the count promises is a whole PNG file;
-  - nothing went backwards: no unlock lost, the photograph count and level never lower,
-    coins never higher.
-Exit status 1 when any check failed. Not part of CI: a hundred rounds take minutes.
+  - coins agree with the ledger: START_COINS minus the price of every item bought with coins,
+    plus 100 for each level completed and 200 more for each completion paid by an ad;
+  - every photograph the count promises is a whole PNG file, and none was replaced;
+  - nothing went backwards: no unlock lost, the photograph count and level never lower;
+  - no unfinished temporary file is left after the next start.
+A round that bought nothing or took no photograph before ROUND_LIMIT seconds is a problem too.
+Exit status 1 when any check failed. Not part of CI: a hundred rounds take about half an hour.
 """
 import argparse
 import glob
+import hashlib
 import json
 import os
 import random
 import shutil
 import signal
 import sqlite3
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 START_COINS = 100000
-W, H = 270, 480  # a small screen keeps rounds quick; touches are scaled to it
+START_LEVEL = 3
+PAYOUT, AD_BONUS = 100, 200
+W, H = 270, 480  # a small screen keeps rounds quick
+ROUND_LIMIT = 150.0  # real seconds a round may take to buy and photograph
+KILL_WINDOW = 3.0
 
 
 def items(resources):
@@ -50,41 +62,31 @@ def items(resources):
     return out
 
 
-def touch_script(rng, path, seconds=60.0):
-    """Random play in 1080x1920 design pixels, scaled to the soak's screen."""
-    events, t = [], 2.0
-    while t < seconds:
-        kind = rng.random()
-        x, y = rng.uniform(40, 1040), rng.uniform(1120, 1780)  # the book's pages
-        if kind < 0.45:  # tap an item: buys a locked one
-            events.append((t, "tap", x, y))
-        elif kind < 0.8:  # carry an item to the doll
-            tx, ty = rng.uniform(380, 700), rng.uniform(250, 900)
-            events.append((t, "down", x, y))
-            for k in range(1, 9):
-                events.append((t + 0.03 * k, "move", x + (tx - x) * k / 8, y + (ty - y) * k / 8))
-            events.append((t + 0.3, "up", tx, ty))
-        elif kind < 0.85:  # turn the page
-            events.append((t, "down", 640, 1815))
-            for k in range(1, 4):
-                events.append((t + 0.05 * k, "move", 640 - 80 * k, 1815))
-            events.append((t + 0.2, "up", 400, 1815))
-        elif kind < 0.93:  # the book's next button: the doll's photograph
-            events.append((t, "tap", 920, 912))
-        else:  # anywhere: the doll, the HUD, pop-ups
-            events.append((t, "tap", rng.uniform(0, 1080), rng.uniform(0, 1920)))
-        t += rng.uniform(0.35, 0.9)
-    with open(path, "w") as f:
-        for (at, kind, x, y) in sorted(events, key=lambda e: e[0]):
-            f.write(json.dumps({"t": round(at, 3), "type": kind, "x": round(x * W / 1080, 1),
-                                "y": round(y * H / 1920, 1)}) + "\n")
+def solid_png(path, w=720, h=1080):
+    """A photograph of the size the game writes, one colour."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    row = b"\x00" + bytes((200, 180, 220, 255)) * w
+    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(row * h, 6)) + chunk(b"IEND", b""))
+    with open(path, "wb") as f:
+        f.write(data)
 
 
-def seed_store(db):
-    con = sqlite3.connect(db)
-    con.execute("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, "
+def seed_player(data):
+    """A player who has finished two chapters and taken every daily gift."""
+    os.makedirs(os.path.join(data, "CaptureImage"))
+    for i in range(START_LEVEL - 1):
+        solid_png(os.path.join(data, "CaptureImage", "CameraScreenShot%d.png" % i))
+    con = sqlite3.connect(os.path.join(data, "settings.db"))
+    con.execute("CREATE TABLE settings(key TEXT PRIMARY KEY, "
                 "type TEXT NOT NULL CHECK(type IN ('int','float','text')), value)")
-    con.execute("INSERT OR REPLACE INTO settings VALUES('Coin','int',?)", (START_COINS,))
+    rows = {"Coin": START_COINS, "CurrentLevel": START_LEVEL, "Unlock_": START_LEVEL - 1, "SelectedModelIndex": 1,
+            "IsPlayed": 1, "IsTutMakeup": 1, "BookTutStage": 9, "DailyRewardCount": 14, "IsFirstOpen": 1}
+    for n in range(1, START_LEVEL):
+        rows["Start_story_%d" % n] = 1
+        rows["Finish_story_%d" % n] = 1
+    con.executemany("INSERT INTO settings VALUES(?, 'int', ?)", rows.items())
     con.commit()
     con.execute("PRAGMA journal_mode=WAL")
     con.close()
@@ -95,43 +97,57 @@ def whole_png(path):
         with open(path, "rb") as f:
             data = f.read()
     except OSError:
-        return False
-    return data.startswith(b"\x89PNG\r\n\x1a\n") and data[-12:-8] == b"\x00\x00\x00\x00" and data[-8:-4] == b"IEND"
+        return None
+    if data.startswith(b"\x89PNG\r\n\x1a\n") and data[-12:-8] == b"\x00\x00\x00\x00" and data[-8:-4] == b"IEND":
+        return hashlib.sha1(data).hexdigest()
+    return None
 
 
-def check(data, catalog, before):
+def read_state(data, catalog):
+    db = os.path.join(data, "settings.db")
+    con = sqlite3.connect("file:" + db + "?mode=ro", uri=True, timeout=5)
+    try:
+        ok = con.execute("PRAGMA integrity_check").fetchone()[0]
+        rows = {k: v for k, v in con.execute("SELECT key, value FROM settings")}
+    finally:
+        con.close()
+    owned = {k for k, v in rows.items() if k in catalog and v == 1}
+    photos = rows.get("Unlock_", 0)
+    return ok, rows, {"coins": rows.get("Coin", 0), "owned": owned,
+                      "photos": photos if isinstance(photos, int) else -1,
+                      "level": rows.get("CurrentLevel", 1)}
+
+
+def check(data, catalog, before, shots):
     """Returns (problems, state) for the files a killed run left behind."""
     problems = []
     db = os.path.join(data, "settings.db")
     aside = glob.glob(db + ".corrupt-*")
     if aside:
         problems.append("settings.db was moved aside as damaged: " + ", ".join(aside))
-    con = sqlite3.connect("file:" + db + "?mode=ro", uri=True)
-    ok = con.execute("PRAGMA integrity_check").fetchone()[0]
+    ok, rows, state = read_state(data, catalog)
     if ok != "ok":
         problems.append("integrity_check: " + ok)
-    rows = {k: v for k, v in con.execute("SELECT key, value FROM settings")}
-    con.close()
-    coins = rows.get("Coin", 0)
-    owned = {k for k, v in rows.items() if k in catalog and v == 1}
-    spent = sum(catalog[k][0] for k in owned if not catalog[k][1])
-    if coins != START_COINS - spent:
-        problems.append("coins %s but %s spent on %d items (%s)" % (coins, spent, len(owned), sorted(owned)))
-    photos = rows.get("Unlock_", 0)
-    for i in range(photos if isinstance(photos, int) else 0):
+    spent = sum(catalog[k][0] for k in state["owned"] if not catalog[k][1])
+    earned = state["coins"] - (START_COINS - spent)
+    done = state["level"] - START_LEVEL
+    bonus = earned - PAYOUT * done
+    if done < 0 or bonus < 0 or bonus % AD_BONUS or bonus // AD_BONUS > done:
+        problems.append("coins %s do not match %s spent on %d items and %d levels completed"
+                        % (state["coins"], spent, len(state["owned"]), done))
+    for i in range(max(state["photos"], 0)):
         p = os.path.join(data, "CaptureImage", "CameraScreenShot%d.png" % i)
-        if not whole_png(p):
-            problems.append("photograph %d of %d is missing or not whole" % (i, photos))
-    level = rows.get("CurrentLevel", 1)
-    state = {"coins": coins, "owned": owned, "photos": photos, "level": level}
+        digest = whole_png(p)
+        if digest is None:
+            problems.append("photograph %d of %d is missing or not whole" % (i, state["photos"]))
+        elif shots.setdefault(i, digest) != digest:
+            problems.append("photograph %d was replaced" % i)
     if before:
-        if not before["owned"] <= owned:
-            problems.append("unlocks lost: %s" % sorted(before["owned"] - owned))
-        if coins > before["coins"]:
-            problems.append("coins went up from %s to %s" % (before["coins"], coins))
-        if photos < before["photos"] or level < before["level"]:
+        if not before["owned"] <= state["owned"]:
+            problems.append("unlocks lost: %s" % sorted(before["owned"] - state["owned"]))
+        if state["photos"] < before["photos"] or state["level"] < before["level"]:
             problems.append("count went back: photos %s -> %s, level %s -> %s"
-                            % (before["photos"], photos, before["level"], level))
+                            % (before["photos"], state["photos"], before["level"], state["level"]))
     return problems, state
 
 
@@ -141,7 +157,7 @@ def main():
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--game", default="build/paperdoll")
     ap.add_argument("--resources", default="build/resources")
-    ap.add_argument("--keep", help="folder for the data and scripts (default: a temporary one, removed)")
+    ap.add_argument("--keep", help="folder for the data and logs (default: a temporary one, removed)")
     a = ap.parse_args()
     rng = random.Random(a.seed)
     catalog = items(a.resources)
@@ -150,38 +166,62 @@ def main():
     root = a.keep or tempfile.mkdtemp(prefix="pd_soak_")
     data = os.path.join(root, "data")
     shutil.rmtree(data, ignore_errors=True)
-    os.makedirs(data)
-    seed_store(os.path.join(data, "settings.db"))
+    seed_player(data)
 
-    state, failures, killed, finished, stale = None, 0, 0, 0, 0
+    _, _, state = read_state(data, catalog)
+    shots = {}
+    failures, killed, finished, stale, bought, taken = 0, 0, 0, 0, 0, 0
     started = time.time()
     for n in range(1, a.kills + 1):
-        script = os.path.join(root, "touches.jsonl")
-        touch_script(rng, script)
         stale += len(glob.glob(os.path.join(data, "**", ".*.tmp-*"), recursive=True))
+        log = os.path.join(root, "round%d.log" % n)
         proc = subprocess.Popen([a.game, "--headless", "--size", "%dx%d" % (W, H), "--data-dir", data,
                                  "--resources", a.resources, "--consent", "accept", "--ads", "fill",
-                                 "--ad-autoclose", "0.3", "--input", script, "--run-for", "60",
-                                 "--seed", str(n), "--log", os.path.join(root, "round.log")],
+                                 "--ad-autoclose", "0.3", "--autoplay", "--autoplay-buys", "--run-for", "900",
+                                 "--seed", str(a.seed * 1000 + n), "--log", log],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            proc.wait(timeout=rng.uniform(0.3, 14.0))
+        begin, kill_at = time.time(), None
+        round_problems = []
+        while proc.poll() is None:
+            time.sleep(0.2)
+            if kill_at is None:
+                try:
+                    _, _, now = read_state(data, catalog)
+                except sqlite3.Error:
+                    continue
+                if len(now["owned"]) > len(state["owned"]) and now["photos"] > state["photos"]:
+                    kill_at = time.time() + rng.uniform(0.0, KILL_WINDOW)
+                elif time.time() - begin > ROUND_LIMIT:
+                    if len(now["owned"]) <= len(state["owned"]):
+                        round_problems.append("the round bought nothing in %.0f s" % ROUND_LIMIT)
+                    if now["photos"] <= state["photos"]:
+                        round_problems.append("the round took no photograph in %.0f s" % ROUND_LIMIT)
+                    kill_at = time.time()
+            if kill_at is not None and time.time() >= kill_at:
+                proc.send_signal(signal.SIGKILL)
+                proc.wait()
+                killed += 1
+                break
+        else:
             finished += 1
-        except subprocess.TimeoutExpired:
-            proc.send_signal(signal.SIGKILL)
-            proc.wait()
-            killed += 1
-        problems, state = check(data, catalog, state)
+            round_problems.append("the game ended by itself with status %s" % proc.returncode)
+        before = state
+        problems, state = check(data, catalog, before, shots)
+        bought += len(state["owned"] - before["owned"])
+        taken += max(0, state["photos"] - before["photos"])
+        problems = round_problems + problems
         if problems:
             failures += 1
             print("round %d: %s" % (n, "; ".join(problems)), flush=True)
+        elif not a.keep:
+            os.remove(log)
     owned_coins = sum(1 for k in state["owned"] if not catalog[k][1])
-    print("rounds %d (killed %d, ran out %d) in %.0f s; rounds with a problem: %d"
+    print("rounds %d (killed %d, ended by themselves %d) in %.0f s; rounds with a problem: %d"
           % (a.kills, killed, finished, time.time() - started, failures))
-    print("at the end: %d coins, %d items owned (%d bought with coins, %d by ads), %s photographs, "
-          "%d unfinished temporaries found before restarts"
-          % (state["coins"], len(state["owned"]), owned_coins, len(state["owned"]) - owned_coins,
-             state["photos"], stale))
+    print("bought %d items, took %d photographs; at the end: level %s, %d coins, %d items owned "
+          "(%d bought with coins), %s photographs, %d unfinished temporaries found before restarts"
+          % (bought, taken, state["level"], state["coins"], len(state["owned"]), owned_coins, state["photos"],
+             stale))
     if not a.keep:
         shutil.rmtree(root, ignore_errors=True)
     return 1 if failures else 0

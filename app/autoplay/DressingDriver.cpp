@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/Configs.h"
+#include "game/core/UserData.h"
 #include "game/dressup/BookController.h"
 #include "game/dressup/ItemWearable.h"
 #include "game/dressup/ModelController.h"
@@ -33,6 +34,26 @@ public:
         }
         std::vector<GameObject*> items;
         float x, y;
+        if (p.BuysItems()) {
+            // Now and then a locked item it can afford is tapped: the book buys it.
+            std::vector<GameObject*> affordable;
+            for (ItemWearable* it : p.world().FindObjectsOfType<ItemWearable>()) {
+                GameObject* g = it->gameObject();
+                if (!it->IsLock || it->isRequireAds() || it->costInCoin() <= 0 || it->costInCoin() > UserData::Coin() ||
+                    g->layer() != Configs::LAYER_2D)
+                    continue;
+                if (p.Center(g, x, y) && y > p.height() * 0.5f) affordable.push_back(g);
+            }
+            std::sort(affordable.begin(), affordable.end(),
+                      [](GameObject* a, GameObject* b) { return a->name() < b->name(); });
+            if (!affordable.empty() && p.Pick(2) == 0) {
+                GameObject* buy = affordable[p.Pick(affordable.size())];
+                if (p.TapObject(buy, "buy " + buy->name())) {
+                    p.ThinkFor(1.5);
+                    return Verdict::Acted;
+                }
+            }
+        }
         for (ItemWearable* it : p.world().FindObjectsOfType<ItemWearable>()) {
             GameObject* g = it->gameObject();
             if (it->IsLock || g->layer() != Configs::LAYER_2D) continue;

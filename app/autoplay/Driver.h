@@ -48,6 +48,9 @@ public:
     virtual void ThinkFor(double seconds) = 0;
     // One of n choices, from the run's seeded random source.
     virtual std::size_t Pick(std::size_t n) = 0;
+    // Whether it buys what it can afford now and then (--autoplay-buys), as a player with
+    // coins would; off by default, so a plain run spends nothing.
+    virtual bool BuysItems() const { return false; }
 
     // Tap an object's centre when it is active and on screen.
     bool TapObject(GameObject* object, const std::string& what);

@@ -38,7 +38,8 @@ TEST(Options, ParsesTheWholeCommandLine) {
                            "x.log",
                            "--resources",
                            "res",
-                           "--autoplay"},
+                           "--autoplay",
+                           "--autoplay-buys"},
                           err);
     ASSERT_TRUE(o) << err;
     EXPECT_EQ(o->width, 1080);
@@ -55,7 +56,9 @@ TEST(Options, ParsesTheWholeCommandLine) {
     EXPECT_EQ(o->consent, "decline");
     EXPECT_EQ(*o->seed, 7u);
     EXPECT_TRUE(o->autoplay);
+    EXPECT_TRUE(o->autoplayBuys);
     EXPECT_FALSE(ParseOptions({}, err)->autoplay);
+    EXPECT_FALSE(ParseOptions({}, err)->autoplayBuys);
 }
 
 TEST(Options, RejectsBadValuesWithOneLineNamingTheOption) {
