@@ -95,9 +95,23 @@ bool App::Init() {
     }
 
     resourcesDir_ = options_.resourcesDir.empty() ? PD_DEFAULT_RESOURCES : options_.resourcesDir;
-    if (!std::filesystem::is_directory(resourcesDir_)) {
-        Log::Error("resources folder " + resourcesDir_ + " is missing");
-        return false;
+    {
+        std::error_code ec;
+        const bool isDir = std::filesystem::is_directory(resourcesDir_, ec);
+        if (ec && ec != std::errc::no_such_file_or_directory) {
+            Log::Error("resources folder " + resourcesDir_ + " cannot be read: " + ec.message());
+            return false;
+        }
+        if (!isDir) {
+            Log::Error("resources folder " + resourcesDir_ + " is missing");
+            return false;
+        }
+        // Listing it proves it can be read; one that cannot would fail later on every file.
+        std::filesystem::directory_iterator list(resourcesDir_, ec);
+        if (ec) {
+            Log::Error("resources folder " + resourcesDir_ + " cannot be read: " + ec.message());
+            return false;
+        }
     }
     if (options_.seed) Random::Seed(*options_.seed);
 

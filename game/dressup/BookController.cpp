@@ -506,10 +506,27 @@ void BookController::TriggerTutorialStage(bool isClick) {
     }
 }
 
+Vec3 BookController::FirstHintPosition() const {
+    // The pointer's fingertip sits this far below and left of where it is placed.
+    constexpr Vec3 kTipOffset{0.5f, 3.17f, 0};
+    // A new player has no coins: the first hint points at something they can take, on the
+    // right page first, where the pointer has always gone.
+    for (int page : {1, 0}) {
+        ItemSets* set = currentPage(page);
+        if (!set) continue;
+        for (ItemWearable* item : set->GetAllItem()) {
+            if (!item || item->IsLock || !item->gameObject()->activeInHierarchy()) continue;
+            Vec3 p = item->transform()->position();
+            return {p.x + kTipOffset.x, p.y + kTipOffset.y, 0};
+        }
+    }
+    return {4, -6, 0};
+}
+
 void BookController::StartTut1() {
     _isEnableFlip = false;
     if (TutorialHand* t = _tutHand.Get()) {
-        t->SetupTutHand({4, -6, 0});
+        t->SetupTutHand(FirstHintPosition());
         t->FadeIn();
     }
     if (gameObject()->activeInHierarchy()) StartRoutine(this, Tut1Loop());

@@ -82,6 +82,8 @@ public:
     const std::vector<Ref<ItemSets>>& listSet() const { return _listSet; }
     std::array<int, 2> currentPageIndex() const { return _currentPageIndex; }
     ItemSets* currentPage(int p) const;
+    // Where the first tutorial pointer goes: on the first free item of the open spread.
+    Vec3 FirstHintPosition() const;
     bool isEnableFlip() const { return _isEnableFlip; }
     bool isDrag() const { return _isDrag; }
     ChatBox* chatBox() const;

@@ -116,12 +116,26 @@ Routine MakeupKit::TutLoop() {
     for (;;) {
         TutorialHand* tut = _tutHand.Get();
         if (!tut) co_return;
-        tut->SetupTutHand(transform()->TransformPoint({0, -5, 0}));
+        tut->SetupTutHand(TutPosition());
         tut->FadeIn();
         co_await Wait(1.0f);
         if (TutorialHand* t2 = _tutHand.Get()) t2->FadeOut(0.5f);
         co_await Wait(1.2f);
     }
+}
+
+Vec3 MakeupKit::TutPosition() const {
+    // On the first cheek palette, the piece a first makeup starts with, so the pointer shows
+    // on the kit itself. The fingertip sits this far below and left of where it is placed.
+    constexpr Vec3 kTipOffset{0.5f, 3.17f, 0};
+    std::vector<MkCheeks*> palettes;
+    gameObject()->GetComponentsInChildren<MkCheeks>(palettes);
+    for (MkCheeks* p : palettes) {
+        if (!p->gameObject()->activeInHierarchy()) continue;
+        Vec3 at = p->transform()->position();
+        return {at.x + kTipOffset.x, at.y + kTipOffset.y, at.z};
+    }
+    return transform()->TransformPoint({0, -5, 0});
 }
 
 void MakeupKit::StopTut() {

@@ -101,6 +101,8 @@ protected:
 private:
     void SetNext(bool on);
     void StopTut();
+    // Where the tutorial pointer goes: on the first cheek palette of the kit.
+    Vec3 TutPosition() const;
     Routine TutLoop();
     ItemWearable* ItemAt(const std::vector<Ref<ItemWearable>>& list, int index) const;
 

@@ -504,6 +504,8 @@ void GameController::CompleteScriptedEvent() {
 
 void GameController::DoneStory() {
     Log::Info("Done Story");
+    // The diary's page is the chapter's ending: it is written out in full, with its narration.
+    if (UIManager* ui = UI()) ui->ActiveButtonSkipStory(false);
     InitDiary();
 }
 

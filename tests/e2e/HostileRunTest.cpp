@@ -67,6 +67,9 @@ TEST(HostileRun, EachFailureIsNamedAndTheExitStatusSaysSo) {
          {"--no-render", "--run-for", "1", "--consent", "accept", "--resources", "@boot"},
          1,
          "Scenes/Boot.json: the boot scene has no GameManager"},
+        // A folder that cannot be read (no permission for the player, or a loop of links, which
+        // fails the same way for every user) is named at the start, not thrown.
+        {"resources cannot be read", {"--no-render", "--run-for", "1", "--resources", "@loop"}, 1, "cannot be read"},
         {"broken sound",
          {"--no-render", "--run-for", "1", "--consent", "accept", "--resources", "@sfx"},
          0,
@@ -83,6 +86,16 @@ TEST(HostileRun, EachFailureIsNamedAndTheExitStatusSaysSo) {
                 args.push_back(ResourcesWith(dir, "Scenes/Boot.json", R"({"name":"Boot","objects":[]})"));
             } else if (a == "@sfx") {
                 args.push_back(ResourcesWith(dir, "Sounds/SFX/00_button.ogg", "OggS but not really"));
+            } else if (a == "@loop") {
+                fs::create_symlink(dir + "/loop-b", dir + "/loop-a");
+                fs::create_symlink(dir + "/loop-a", dir + "/loop-b");
+                if (::getuid() != 0) {
+                    fs::create_directory(dir + "/locked");
+                    fs::permissions(dir + "/locked", fs::perms::none);
+                    args.push_back(dir + "/locked");
+                } else {
+                    args.push_back(dir + "/loop-a");
+                }
             } else if (a.find("@fifo") != std::string::npos) {
                 ::mkfifo((dir + "/fifo").c_str(), 0600);
                 args.push_back(a.substr(0, a.find("@fifo")) + dir + "/fifo");

@@ -11,6 +11,7 @@
 #include "game/dressup/DressupServices.h"
 #include "game/dressup/ObjectsManager.h"
 #include "game/story/GameController.h"
+#include "game/ui/Hud.h"
 #include "game/ui/UIManager.h"
 #include "tests/harness/StartedGame.h"
 
@@ -69,6 +70,31 @@ TEST_F(MainSceneTest, SkippingTheChapterStopsTheWaitingEmotes) {
     s.harness.StepSeconds(2.0f);
     EXPECT_FALSE(haha->isPlaying());
     EXPECT_FALSE(love->isPlaying());
+}
+
+// The skip goes once the diary starts writing the chapter's page, so the narration is never cut
+// off and never runs on over the completion pop-up.
+TEST(MainSceneWithAdsTest, TheSkipButtonLeavesWhenTheDiaryStartsWriting) {
+    pd::test::StartedGame s;
+    s.settings().SetInt("CurrentLevel", 2);
+    s.settings().SetInt("IsFirstOpen", 1);
+    game::StartOptions options;
+    options.services = s.Services();
+    options.services->consent = "accept";
+    options.services->adAutoclose = 0.5f;
+    std::string err;
+    ASSERT_TRUE(s.Start(options, &err)) << err;
+    ASSERT_TRUE(s.harness.StepUntil([&] { return s.harness.LogContains("returning player"); }, 12.0f));
+    auto* hud = UIManager::Instance();
+    auto* story = GameController::Instance();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(story, nullptr);
+    ASSERT_NE(story->CurrentStory(), nullptr);
+    hud->SetHudScreen(HudScreen::Chapter);  // the chapter's scene has played
+    hud->ActiveButtonSkipStory(true);
+    ASSERT_TRUE(hud->btnSkip()->activeSelf());
+    story->DoneStory();
+    EXPECT_FALSE(hud->btnSkip()->activeSelf());
 }
 
 }  // namespace

@@ -225,6 +225,23 @@ TEST_F(BookTest, TutorialRunsOnlyInTheFirstChapter) {
     EXPECT_TRUE(book->_tutSwipe.Get()->activeSelf());
 }
 
+TEST_F(BookTest, TheFirstHintPointsAtAnItemANewPlayerCanTake) {
+    game::UserData::SetCurrentLevel(1);
+    game::UserData::SetCoin(0);
+    // The right page opens with a priced piece; the left page is all priced.
+    std::vector<game::ItemSets*> sets{
+        MakeSet("Left", {{"PricedL", SLOT::UPPER, {-4, 6, 0}, {}, 120}}),
+        MakeSet("Right", {{"Priced", SLOT::HEAD, {-4, 6, 0}, {}, 160}, {"Free", SLOT::SHOE, {4, -6, 0}}})};
+    OpenBook(sets);
+    auto* tut = book->_tutHand.Get();
+    ASSERT_TRUE(tut->gameObject()->activeSelf());
+    Vec3 free = Item("Free")->transform()->position();
+    Vec3 at = tut->transform()->position();
+    EXPECT_NEAR(at.x - 0.5f, free.x, 1e-3f);
+    EXPECT_NEAR(at.y - 3.17f, free.y, 1e-3f);
+    EXPECT_FALSE(Item("Free")->IsLock);
+}
+
 TEST_F(BookTest, ContinueButtonAfterABacktrackShowsOnceTheBookIsIn) {
     OpenBook(Sets(2));
     book->HideBook();

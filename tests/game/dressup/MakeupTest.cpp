@@ -49,6 +49,12 @@ TEST_F(MakeupTest, TheFirstStepShowsThePointerAndNoContinueLaterStepsTheButtonAt
     EXPECT_FALSE(kit->BtnNext()->activeSelf());
     h.StepSeconds(0.6f);
     EXPECT_GT(kit->_tutHand.Get()->Opacity(), 0.0f);
+    // It points at the first cheek palette, on the kit, not below it.
+    game::IMakeup* palette = Piece(MT::CHEEK, 0);
+    ASSERT_NE(palette, nullptr);
+    Vec3 at = kit->_tutHand.Get()->transform()->position(), on = palette->GetTransform()->position();
+    EXPECT_NEAR(at.x - 0.5f, on.x, 1e-3f);
+    EXPECT_NEAR(at.y - 3.17f, on.y, 1e-3f);
 
     kit->HideKit();
     h.StepSeconds(1.75f);
