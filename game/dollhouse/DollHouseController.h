@@ -11,9 +11,9 @@
 
 #include "engine/core/Ref.h"
 #include "game/core/Singleton.h"
+#include "game/core/hooks/DollHouseHooks.h"
 #include "game/dollhouse/DollHouseData.h"
 #include "game/dollhouse/DollHouseItems.h"
-#include "game/core/hooks/DollHouseHooks.h"
 
 namespace pd {
 class Camera;

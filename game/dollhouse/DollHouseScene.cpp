@@ -11,11 +11,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "game/core/hooks/AdsHooks.h"
 #include "game/core/SFXManager.h"
-#include "game/core/hooks/UiHooks.h"
 #include "game/core/UserData.h"
 #include "game/core/Utils.h"
+#include "game/core/hooks/AdsHooks.h"
+#include "game/core/hooks/UiHooks.h"
 #include "game/dollhouse/DollHouseController.h"
 #include "game/ui/UIManager.h"
 
