@@ -24,11 +24,17 @@ if [ $check -eq 0 ]; then
   printf '%s\0' "${files[@]}" | xargs -0 -n 50 "$CLANG_FORMAT" -i --style=file
   exit 0
 fi
+# Every core checks its share of the files; each that would change is listed once.
 status=0
-for f in "${files[@]}"; do
-  if ! "$CLANG_FORMAT" --style=file "$f" | cmp -s - "$f"; then
-    echo "$f"
-    status=1
-  fi
-done
-exit $status
+out=$(printf '%s\0' "${files[@]}" |
+  xargs -0 -n 40 -P "$(nproc)" "$CLANG_FORMAT" --style=file --dry-run -Werror 2>&1 >/dev/null) || status=$?
+changed=$(printf '%s\n' "$out" | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: .*clang-format-violations.*/\1/p' | sort -u)
+if [ -n "$changed" ]; then
+  printf '%s\n' "$changed"
+  echo "format.sh: these files differ from .clang-format; run tools/format.sh FILES" >&2
+  exit 1
+fi
+if [ $status -ne 0 ]; then
+  printf '%s\n' "$out" >&2
+  exit 2
+fi

@@ -3,7 +3,7 @@
 # Only asks apt for what is missing, so a second run costs nothing.
 set -euo pipefail
 PKGS=(
-  build-essential cmake ninja-build lld pkg-config ccache git
+  build-essential cmake ninja-build lld pkg-config ccache git clang-format
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libvorbis-dev libsqlite3-dev sqlite3 libpng-dev nlohmann-json3-dev libtweeny-dev libstb-dev
