@@ -463,9 +463,101 @@ BG_PPU = 36
 
 
 def frame(p):
-    # a photo border, so the scene reads as a picture on screen and in the diary
+    # a photo border for the diary's picture; the scene on screen goes on past its edges, so
+    # the border is kept out of the chapter's own background (see surround())
+    p.add('<!--photoframe-->')
     p.add('<rect x="6" y="6" width="%d" height="%d" rx="26" fill="none" stroke="%s" stroke-width="14"/>' % (W - 12, H - 12, CREAM))
     p.add('<rect x="14" y="14" width="%d" height="%d" rx="20" fill="none" stroke="%s" stroke-width="4"/>' % (W - 28, H - 28, LINE))
+
+
+# ------------------------------------------------------------------------------ the phone frame
+# A chapter is a 16:9 picture; a phone is 9:16 to 9:20. Above and below the picture the scene
+# goes on: more sky (or wall) and more ground (or floor), drawn in the colours the picture ends
+# in, so the chapter fills the screen while the capture still frames the 16:9 action.
+SURROUND_PPU = 24
+SURROUND_H = 28.0  # units above and below the picture: past the top and bottom of a 9:20 screen (60 degrees)
+
+
+def without_frame(pic):
+    out = Pic(pic.w, pic.h)
+    out.defs = pic.defs[:]
+    out.body = []
+    skip = 0
+    for b in pic.body:
+        if b == '<!--photoframe-->':
+            skip = 2
+            continue
+        if skip:
+            skip -= 1
+            continue
+        out.body.append(b)
+    return out
+
+
+def edge_colours(pic):
+    """The commonest colour of the picture's top and bottom rows, as the renderer draws them."""
+    import collections
+    import subprocess
+    import tempfile
+    with tempfile.TemporaryDirectory() as tmp:
+        svg, png = os.path.join(tmp, "a.svg"), os.path.join(tmp, "a.png")
+        with open(svg, "w") as fh:
+            fh.write(pic.svg())
+        subprocess.run(["rsvg-convert", "-o", png, svg], check=True)
+        cols = []
+        for y in (10, pic.h - 11):  # inside the outlines drawn along the edges
+            txt = subprocess.run(["convert", png, "-crop", "%dx1+0+%d" % (pic.w, y), "-depth", "8", "txt:-"],
+                                 capture_output=True, text=True, check=True).stdout
+            seen = collections.Counter(line.split()[2][:7] for line in txt.splitlines()[1:] if "#" in line)
+            cols.append(seen.most_common(1)[0][0])
+    return cols
+
+
+def _mix(c, to, t):
+    a = [int(c[i:i + 2], 16) for i in (1, 3, 5)]
+    b = [int(to[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#%02X%02X%02X" % tuple(round(x + (y - x) * t) for x, y in zip(a, b))
+
+
+def surround(top_colour, bottom_colour, seed):
+    """The sky above and the ground below one chapter picture."""
+    import random
+    rnd = random.Random(seed)
+    w, h = round(W / BG_PPU * SURROUND_PPU), round(SURROUND_H * SURROUND_PPU)
+    sky = Pic(w, h)
+    sky.add('<rect width="%d" height="%d" fill="%s"/>' % (w, h, sky.fill(_mix(top_colour, "#FFFBF4", 0.35), top_colour)))
+    sky.add('<rect y="%d" width="%d" height="%d" fill="%s"/>' % (h - 24, w, 24, top_colour))
+    for _ in range(16):
+        sky.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s" opacity="%.2f"/>'
+                % (rnd.uniform(0, w), rnd.uniform(20, h - 80), rnd.uniform(18, 46), CREAM, rnd.uniform(0.18, 0.4)))
+    for _ in range(10):
+        x, y, r = rnd.uniform(20, w - 20), rnd.uniform(20, h - 90), rnd.uniform(7, 13)
+        sky.add('<path d="M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f Q%.1f,%.1f %.1f,%.1f Q%.1f,%.1f %.1f,%.1f Q%.1f,%.1f %.1f,%.1f Z" '
+                'fill="%s" opacity="0.75"/>' % (x, y - r, x + r * 0.15, y - r * 0.15, x + r, y, x + r * 0.15, y + r * 0.15,
+                                                  x, y + r, x - r * 0.15, y + r * 0.15, x - r, y, x - r * 0.15, y - r * 0.15,
+                                                  x, y - r, CREAM))
+    ground = Pic(w, h)
+    ground.add('<rect width="%d" height="%d" fill="%s"/>' % (w, h, ground.fill(bottom_colour, _mix(bottom_colour, "#8E5A6E", 0.16))))
+    ground.add('<rect width="%d" height="24" fill="%s"/>' % (w, bottom_colour))
+    deep = _mix(bottom_colour, "#8E5A6E", 0.3)
+    for _ in range(70):
+        x, y = rnd.uniform(0, w), rnd.uniform(30, h)
+        ground.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="%s" opacity="%.2f"/>'
+                   % (x, y, rnd.uniform(4, 12), rnd.uniform(3, 7), deep, rnd.uniform(0.15, 0.35)))
+    for _ in range(24):
+        ground.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s" opacity="0.5"/>'
+                   % (rnd.uniform(0, w), rnd.uniform(40, h), rnd.uniform(3, 6), CREAM))
+    return sky, ground
+
+
+def write_scene_bg(name, bg):
+    """The chapter's background without the photo border, and its sky and ground."""
+    pic = without_frame(bg())
+    write("story/%s/bg" % name, pic, ppu=BG_PPU)
+    top, bottom = edge_colours(pic)
+    sky, ground = surround(top, bottom, sum(map(ord, name)))
+    write("story/%s/sky" % name, sky, ppu=SURROUND_PPU)
+    write("story/%s/ground" % name, ground, ppu=SURROUND_PPU)
 
 
 def bg_garden():
@@ -716,7 +808,7 @@ def preview(name, bg, actors):
 
 def main():
     for name, (bg, actors) in chapters().items():
-        write("story/%s/bg" % name, bg(), ppu=BG_PPU)
+        write_scene_bg(name, bg)
         for actor, make in actors.items():
             write("story/%s/%s" % (name, actor), make(), ppu=64, pivot=("0.5", "0"))
     write("story/icons/goal01", teacup_icon())
@@ -740,7 +832,7 @@ def main():
         write("story/cast/%s" % actor, make(), ppu=64, pivot=("0.5", "0"))
     later = arc.scenes()
     for name, (bg, actors) in later.items():
-        write("story/%s/bg" % name, bg(), ppu=BG_PPU)
+        write_scene_bg(name, bg)
         for actor, make in actors.items():
             write("story/%s/%s" % (name, actor), make(), ppu=64, pivot=("0.5", "0"))
     for k, make in arc.ICONS.items():

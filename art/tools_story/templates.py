@@ -12,6 +12,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.join(HERE, "..", "..")
 ASSETS = os.path.join(REPO, "assets")
 LAYER_3D, LAYER_2D = 7, 8
+SURROUND_H = 28.0  # as build.SURROUND_H
 INK = "#6E3F55"
 
 # --------------------------------------------------------------------------- chapter content
@@ -447,7 +448,7 @@ def sprite(name, art, pos, order, layer=LAYER_3D, extra=None, scale=None, active
     return o
 
 
-BUBBLE_SCREEN_HALF = 13.4
+BUBBLE_SCREEN_HALF = 16.4
 BUBBLE_HALF_WIDTH = 640 / 48 / 2  # Art/ui/bubble/bubble at ppu 48
 
 
@@ -456,8 +457,9 @@ def bubble(name, family, line, tip, rest, scale, layer=LAYER_3D, order=60, at=""
     the bubble's path from the template root (handles are written from there)."""
     at = at or name
     if layer == LAYER_3D:
-        # Inside the narrowest phone screen (9:20, half width 13.6 at the chapter's depth): a
-        # bubble near an edge moves in and its tail turns back to the speaker.
+        # Inside the narrowest phone screen (9:20: the camera widens its view to 60 degrees, half
+        # width 16.9 at the chapter's depth): a bubble near an edge moves in and its tail turns
+        # back to the speaker.
         room = BUBBLE_SCREEN_HALF - BUBBLE_HALF_WIDTH * scale
         rest = (max(-room, min(room, rest[0])), rest[1])
     tail_x = max(-3.6, min(3.6, (tip[0] - rest[0]) / scale))
@@ -535,6 +537,40 @@ def page(name, x, content, lines=None, narration=None):
             "components": [comp, {"type": "PageContent"}], "children": children}
 
 
+HOP_TIME = 0.45
+
+
+def with_hops(c):
+    """The script with the speaker hopping as each line starts, so the cast moves while it
+    talks. A hop is instant: the script does not wait for it, so the chapter's timing is the
+    authored one. The speaker is the actor on stage nearest the bubble's tail, unless it is
+    still in an instant move of its own (a hop would cut it short)."""
+    actors, bubbles = c["actors"], c["bubbles"]
+    on = {n: not a[6] for n, a in actors.items()}
+    pos = {n: (a[1], a[2]) for n, a in actors.items()}
+    busy = {n: False for n in actors}
+    out = []
+    for ev in c["script"]:
+        kind = ev[0]
+        if kind == "BUBBLE":
+            tip = bubbles[ev[1]][1]
+            near = [n for n in actors if on[n] and not busy[n] and abs(pos[n][0] - tip[0]) < 3.0]
+            if near:
+                n = min(near, key=lambda k: abs(pos[k][0] - tip[0]))
+                out.append(("JUMP", n, {"MovePos": [pos[n][0], pos[n][1], 0], "Duration": HOP_TIME, "IsInstant": True}))
+        elif kind in ("START", "END", "MOVE", "JUMP", "SCALE", "ROTATE"):
+            n, opts = ev[1], ev[2]
+            if kind == "START":
+                on[n] = True
+            elif kind == "END":
+                on[n] = actors[n][5] == "STOP"
+            elif kind in ("MOVE", "JUMP"):
+                pos[n] = tuple(opts["MovePos"][:2])
+            busy[n] = kind in ("MOVE", "JUMP") and opts.get("IsInstant", False)
+        out.append(ev)
+    return out
+
+
 def scripted(ev, actors, bubbles):
     kind = ev[0]
     if kind == "DELAY":
@@ -559,7 +595,13 @@ def chapter(k, c):
     props = [sprite("Prop_" + p[0], art + p[0], (p[1], p[2], -0.1 - p[3] * 0.01), p[3]) for p in c["props"]]
     bubbles = [bubble(n, b[4] if len(b) > 4 else "STORY", b[0], b[1], b[2], b[3] if len(b) > 3 else 0.7, at="Scene/Bubbles/" + n)
                for n, b in c["bubbles"].items()]
+    # the scene goes on above and below the 16:9 picture, so it fills a phone screen; the capture
+    # still frames the picture alone, and the surround goes when the chapter shrinks into the diary
+    surround_y = 10.5 + SURROUND_H / 2 - 0.05
     scene = {"name": "Scene", "layer": LAYER_3D, "children": [
+        {"name": "Surround", "layer": LAYER_3D, "children": [
+            sprite("Sky", art + "sky", (0, surround_y, 1.02), -101),
+            sprite("Ground", art + "ground", (0, -surround_y, 1.02), -101)]},
         sprite("Bg", art + "bg", (0, 0, 1), -100),
         {"name": "Props", "layer": LAYER_3D, "children": props},
         sprite("Model", "Art/story/photo", (MODEL_POS[0], MODEL_POS[1], -0.15), 11, LAYER_3D,
@@ -581,7 +623,7 @@ def chapter(k, c):
         sprite("Sticker", "Art/story/icons/goal%02d" % k, (5.2, -3.6, 0), 22, LAYER_2D, scale=[0.7, 0.7, 1]),
     ])
     right = page("PageRight", 78, [], (en, vi), ["Voices/en/diary_story%02d" % k, "Voices/vi/diary_story%02d" % k])
-    events = [scripted(e, actors, c["bubbles"]) for e in c["script"]]
+    events = [scripted(e, actors, c["bubbles"]) for e in with_hops(c)]
     root = {
         "name": "Story%d" % k,
         "components": [{
@@ -592,6 +634,7 @@ def chapter(k, c):
             "_model": ref("Scene/Model", "SpriteRenderer"),
             "_preview": ref("PageLeft/Picture", "SpriteRenderer"),
             "_layerSwitch": ref("Scene"),
+            "_surround": ref("Scene/Surround"),
             "_diaryPages": [ref("PageLeft", "DiaryPage"), ref("PageRight", "DiaryPage")],
             "_scriptedEvent": events,
             "_wearableSets": c["sets"],

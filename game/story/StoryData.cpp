@@ -42,7 +42,8 @@ StoryData::StoryData(const StoryData& o)
       _highlightEffect(o._highlightEffect),
       _iconGoal(o._iconGoal),
       _textGoal(o._textGoal),
-      _textGoalData(o._textGoalData) {}
+      _textGoalData(o._textGoalData),
+      _surround(o._surround) {}
 
 StoryData::~StoryData() = default;
 
@@ -180,6 +181,7 @@ Routine StoryData::GenerateTexture() {
 
 void StoryData::MoveOut() {
     Tweens::Kill(transform());
+    if (GameObject* surround = _surround.Get()) surround->SetActive(false);
     Vec3 target = transform()->position();
     if (SpriteRenderer* preview = _preview.Get()) target = preview->transform()->position();
     Tweens::Scale(transform(), kMoveOutScale, kMoveOutTime).SetEase(Ease::InOutSine);
@@ -220,6 +222,7 @@ void StoryData::RegisterType() {
         .Field("_model", &StoryData::_model)
         .Field("_preview", &StoryData::_preview)
         .Field("_layerSwitch", &StoryData::_layerSwitch)
+        .Field("_surround", &StoryData::_surround)
         .Field("_diaryPages", &StoryData::_diaryPages)
         .Field("_scriptedEvent", &StoryData::_scriptedEvent)
         .Field("_wearableSets", &StoryData::_wearableSets)

@@ -89,6 +89,9 @@ public:
     std::shared_ptr<Sprite> _iconGoal;
     std::string _textGoal;
     std::vector<std::string> _textGoalData;
+    // Optional: the scene above and below the 16:9 picture that fills a phone screen; it is
+    // outside the capture and goes as the chapter shrinks onto its diary picture.
+    Ref<GameObject> _surround;
 
 protected:
     void Awake() override;

@@ -250,8 +250,8 @@ TEST_F(ChapterContentTest, ABrokenEntryIsNamed) {
     };
     const std::vector<Case> cases = {
         {"event 1: Target", [](game::StoryData& s) { s._scriptedEvent[1].Target = Ref<GameObject>(); }},
-        {"event 2: _localizeId",
-         [](game::StoryData& s) { s._scriptedEvent[2].Target.Get()->GetComponent<game::ChatBox>()->_localizeId = 77; }},
+        {"event 3: _localizeId",  // the first line (after the speaker's hop)
+         [](game::StoryData& s) { s._scriptedEvent[3].Target.Get()->GetComponent<game::ChatBox>()->_localizeId = 77; }},
         {"page 1: _audioData", [](game::StoryData& s) { s.GetPageData()[1]->_audioData[1] = "Voices/vi/nothing"; }},
         {"_wearableSets: ItemSets/Nothing", [](game::StoryData& s) { s._wearableSets[0] = "ItemSets/Nothing"; }},
     };

@@ -24,6 +24,7 @@
 #include "game/story/StoryTypes.h"
 #include "game/story_base/ChatBox.h"
 #include "game/story_base/FillText.h"
+#include "game/ui/CameraController.h"
 #include "game/ui/ConnectionView.h"
 #include "game/ui/Toast.h"
 #include "tests/game/ui/UiFixture.h"
@@ -127,11 +128,16 @@ TEST_F(TextFitTest, EveryDiaryAndBubbleLineShowsWhole) {
     Report();
 }
 
-// A chapter's bubbles rest inside the narrowest phone screen (9:20, camera at the origin), tail
-// and all: one near an edge flips its tail instead of running off.
-TEST_F(TextFitTest, EveryChapterBubbleRestsInsideTheNarrowestScreen) {
-    const float halfHeight = 65.0f * std::tan(25.0f * 3.14159265f / 180.0f);
-    const float halfWidth = halfHeight * 432.0f / 960.0f;
+// A chapter's bubbles rest inside every phone screen from 9:16 to 9:20 with the camera at the
+// origin, tail and all: one near an edge flips its tail instead of running off.
+TEST_F(TextFitTest, EveryChapterBubbleRestsInsideEveryPhoneScreen) {
+    float halfWidth = 1e9f, halfHeight = 1e9f;
+    for (auto [w, hgt] : {std::pair{432.0f, 960.0f}, std::pair{1080.0f, 1920.0f}}) {
+        float fov = game::CameraController::FieldOfViewFor(w / hgt);
+        float half = -game::Configs::CAM_Z * std::tan(fov * 0.5f * 3.14159265f / 180.0f);
+        halfHeight = std::min(halfHeight, half);
+        halfWidth = std::min(halfWidth, half * w / hgt);
+    }
     for (int k = 1; k <= 10; ++k) {
         std::string err;
         GameObject* g = Resources::Instantiate(h->world(), "Stories/Story" + std::to_string(k), nullptr, &err);
