@@ -1,8 +1,10 @@
-// The home diary: open the daily gift when its badge says one is due, else the next story.
+// The home diary: open the daily gift when its badge says one is due, a battle after every
+// second chapter, else the next story.
 #include "app/autoplay/Driver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/core/GameManager.h"
+#include "game/core/UserData.h"
 #include "game/story/DiaryController.h"
 #include "game/story/GameController.h"
 #include "game/ui/UIManager.h"
@@ -25,6 +27,13 @@ public:
             daily->transform()->GetChild(0)->gameObject()->activeInHierarchy() &&
             p.TapObject(daily, "open the daily reward")) {
             p.ThinkFor(1.0);
+            return Verdict::Acted;
+        }
+        // After every second chapter, one battle (deterministic: the counts decide, not chance).
+        int played = game::UserData::CurrentLevel() - 1;
+        if (played >= 2 && played % 2 == 0 && game::UserData::BattleCount() < played / 2 &&
+            p.TapObject(ui->btnBattle(), "enter a battle")) {
+            p.ThinkFor(3.0);
             return Verdict::Acted;
         }
         if (p.TapObject(ui->btnNextStory(), "next story")) {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/battle/BattleController.h"
 #include "game/core/Configs.h"
 #include "game/dressup/MakeupKit.h"
 #include "game/dressup/ModelController.h"
@@ -18,15 +19,19 @@ class MakeupDriver final : public Driver {
 public:
     const char* Name() const override { return "makeup"; }
     Verdict Decide(Player& p) override {
+        // The kit of the scene's owner: the battle's in the battle scene, else the story's.
         game::GameController* gc = game::GameController::Instance();
-        game::MakeupKit* kit = gc ? gc->Makeup() : nullptr;
+        game::BattleController* bc = game::BattleController::Instance();
+        game::MakeupKit* kit = bc ? bc->Makeup() : gc ? gc->Makeup() : nullptr;
         if (!kit) return Verdict::NotMine;
-        if (gc->CurrentStep() != game::StoryStep::Makeup || !kit->gameObject()->activeInHierarchy()) {
+        bool inMakeup = bc ? bc->CurrentPhase() == game::BattleController::Phase::Makeup
+                           : gc->CurrentStep() == game::StoryStep::Makeup;
+        if (!inMakeup || !kit->gameObject()->activeInHierarchy()) {
             _stage = 0;  // the kit closed: the next one starts from the cheeks
             return Verdict::NotMine;
         }
         if (!kit->Interactable || !kit->IsEnable()) return Verdict::Wait;
-        return Play(p, *kit, gc->CurrentModel());
+        return Play(p, *kit, bc ? bc->CurrentModel() : gc->CurrentModel());
     }
 
 private:
@@ -51,7 +56,7 @@ private:
             return Verdict::Acted;
         }
         if (_stage >= 3) {
-            if (p.TapObject(kit.BtnNext(), "continue to the photo")) {
+            if (p.TapObject(kit.BtnNext(), "continue from the makeup")) {
                 p.ThinkFor(2.0);
                 return Verdict::Acted;
             }

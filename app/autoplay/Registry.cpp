@@ -9,9 +9,11 @@ std::unique_ptr<Driver> MakeAdScreenDriver();
 std::unique_ptr<Driver> MakeTransitionDriver();
 std::unique_ptr<Driver> MakeStoryCompleteDriver();
 std::unique_ptr<Driver> MakeDailyRewardDriver();
+std::unique_ptr<Driver> MakeBattleRewardDriver();
 std::unique_ptr<Driver> MakePopupDriver();
 std::unique_ptr<Driver> MakeDollSelectDriver();
 std::unique_ptr<Driver> MakeHomeDiaryDriver();
+std::unique_ptr<Driver> MakeBattleDriver();
 std::unique_ptr<Driver> MakeDressingDriver();
 std::unique_ptr<Driver> MakeMakeupDriver();
 std::unique_ptr<Driver> MakeChapterSceneDriver();
@@ -25,10 +27,12 @@ constexpr DriverMaker kDrivers[] = {
     // Pop-ups: the ones with their own answer, then any other's close control
     MakeStoryCompleteDriver,
     MakeDailyRewardDriver,
+    MakeBattleRewardDriver,
     MakePopupDriver,
     // Screens
     MakeDollSelectDriver,
     MakeHomeDiaryDriver,
+    MakeBattleDriver,
     MakeDressingDriver,
     MakeMakeupDriver,
     MakeChapterSceneDriver,

@@ -46,6 +46,8 @@ void EventSystem::Reset() {
     press_.Reset();
     rawPress_.Reset();
     drag_.Reset();
+    // Its canvas may go with the scene the gesture ended in.
+    pressHit_ = {};
     pointerDown_ = dragging_ = eligibleForClick_ = false;
 }
 
@@ -88,6 +90,9 @@ void EventSystem::Process(bool down, bool held, bool up, Vec2 pos) {
 
     e.pointerPress = press_.Get();
     e.pointerDrag = drag_.Get();
+    // A canvas that went while the finger was down (its scene unloaded) is no longer asked.
+    const auto& live = ui_.canvases();
+    if (pressHit_.canvas && std::find(live.begin(), live.end(), pressHit_.canvas) == live.end()) pressHit_ = {};
     e.pointerPressRaycast = pressHit_;
     e.pressEventCamera = ui_.EventCamera(pressHit_.canvas);
     e.eligibleForClick = eligibleForClick_;

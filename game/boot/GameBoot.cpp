@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/host/EngineHost.h"
 #include "game/core/Configs.h"
+#include "game/battle/BattleTypes.h"
 #include "game/core/GameManager.h"
 #include "game/core/Session.h"
 #include "game/dollhouse/DollHouseTypes.h"
@@ -24,6 +25,7 @@ void RegisterTypes() {
     RegisterStoryTypes();
     RegisterRewardsTypes();
     RegisterDollHouseTypes();
+    RegisterBattleTypes();
 }
 
 Game::Game(EngineHost& host) : host_(host), session_(host) {

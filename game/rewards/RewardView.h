@@ -28,6 +28,8 @@ public:
     int BATTLE_REWARD_VALUE = 100;
 
     GameObject* layout(int i) const;
+    // The battle layout's plain claim (the autoplayer's way in).
+    GameObject* BtnClaim() const { return _btnClaim.Get(); }
     bool paying() const { return _paying; }
     static void RegisterType();
 

@@ -594,8 +594,30 @@ void GameController::LoadStoryDiary() {
 }
 
 void GameController::OnEnterBattle() {
-    // No battle scene yet: its button stays hidden.
-    Log::Info("Story: the battle is not in the game yet");
+    GameManager* gm = GameManager::Instance();
+    if (gm) {
+        gm->IsShowMrec = false;
+        gm->IsHome = false;
+    }
+    if (DiaryController* d = _diaryBook.Get()) {
+        d->SetActiveContinue(false);
+        d->ActiveFrameBattle(false);
+    }
+    UIManager* ui = UI();
+    if (ui) {
+        ui->SetActiveButtonDaily(false);
+        ui->SetActiveBtnBuildHome(false);
+    }
+    if (gm) gm->ShowMrec(false);
+    auto leave = [] {
+        GameManager* g = GameManager::Instance();
+        if (!g) return;
+        g->LoadScene(Configs::SCENE_INDEX::BATTLE, [] {
+            if (UIManager* u = UIManager::Instance()) u->ShowSplash(false, nullptr);
+        });
+    };
+    if (ui) ui->ShowSplash(true, leave);
+    else leave();
 }
 
 void GameController::ActiveFrameBattle(bool isActive) {

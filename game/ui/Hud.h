@@ -35,9 +35,9 @@ private:
     unsigned _bits = 0;
 };
 
-// Buttons of features the game does not have yet: never shown. The fashion battle and the doll
-// house each take theirs off this line when their screen lands.
-inline constexpr HudButtons kHudNotYetBuilt = {HudButton::Battle, HudButton::DollHouse};
+// Buttons of features the game does not have yet: never shown. The doll house takes its own
+// off this line when its screen lands.
+inline constexpr HudButtons kHudNotYetBuilt = {HudButton::DollHouse};
 
 // May this screen show this button?
 bool HudShows(HudScreen screen, HudButton button);

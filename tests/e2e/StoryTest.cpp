@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -90,11 +91,12 @@ TEST(StoryE2E, AutoplayFromAFreshInstallPlaysTwoChaptersToTheHomeDiaryOfTheThird
     EXPECT_FALSE(bought);
     EXPECT_EQ(SettingInt(dir / "settings.db", "Coin"), 200);
 
-    // The home diary came back after each chapter, the third time on chapter 3's pages, and its
-    // next-story button took the player on; nothing the game loads was missing.
+    // The home diary came back after each chapter, the third time on chapter 3's pages, and a
+    // HUD button took the player on (after the second chapter, the battle's); nothing the game
+    // loads was missing.
     size_t afterWin2 = log.find("win_level_2");
     ASSERT_NE(afterWin2, std::string::npos);
-    EXPECT_NE(log.find("s: next story", afterWin2), std::string::npos);
+    EXPECT_NE(log.find("s: enter a battle", afterWin2), std::string::npos);
     EXPECT_EQ(log.find("not found"), std::string::npos);
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
     fs::remove_all(dir);
@@ -144,4 +146,40 @@ TEST(StoryE2E, TheChapterTwoPhotographShowsTheMakeupOnTheCheeks) {
     EXPECT_GE(tinted(0.55, 0.60, 0.28, 0.31), 20) << "right cheek";
     // Beside the face (over the hair) the colour does not land.
     EXPECT_LT(tinted(0.30, 0.35, 0.28, 0.31), 5);
+}
+
+// After the second chapter the autoplayer enters a battle from the home diary, plays it to the
+// result and goes back to the home diary; a win's coins are stored with the chapters'.
+TEST(StoryE2E, AutoplayEntersABattleAfterTheSecondChapterAndComesHome) {
+    namespace fs = std::filesystem;
+    fs::path dir = MakeTempDir();
+    GameRun r = RunGame({"--headless", "--size", "270x480", "--data-dir", dir.string(), "--consent", "accept", "--ads",
+                         "fill", "--autoplay", "--seed", "1", "--run-for", "215"},
+                        290);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string log = ReadAll(dir / "paperdoll.log");
+
+    std::vector<std::string> battle;
+    for (const std::string& e : EventNames(dir / "analytics.jsonl"))
+        if (e.find("_battle_") != std::string::npos) battle.push_back(e);
+    ASSERT_EQ(battle.size(), 3u) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+    EXPECT_EQ(battle[0], "Setup_battle_1");
+    EXPECT_EQ(battle[1].rfind("Start_battle_1_", 0), 0u) << battle[1];
+    EXPECT_EQ(battle[2].rfind("Finish_battle_1_", 0), 0u) << battle[2];
+    EXPECT_EQ(battle[1].substr(15), battle[2].substr(16)) << "the same theme starts and finishes";
+    EXPECT_EQ(SettingInt(dir / "settings.db", "BattleCount"), 1);
+
+    // Back on the home diary: the next chapter is entered from it.
+    size_t back = log.find("s: back to the story");
+    ASSERT_NE(back, std::string::npos);
+    EXPECT_NE(log.find("s: next story", back), std::string::npos);
+
+    // The chapters pay 100 each; a won battle adds its 100.
+    size_t result = log.find("===> Show battle result ");
+    ASSERT_NE(result, std::string::npos);
+    int player = 0, opponent = 0;
+    ASSERT_EQ(std::sscanf(log.c_str() + result, "===> Show battle result %d opponent %d", &player, &opponent), 2);
+    EXPECT_EQ(SettingInt(dir / "settings.db", "Coin"), 200 + (player > opponent ? 100 : 0));
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+    fs::remove_all(dir);
 }

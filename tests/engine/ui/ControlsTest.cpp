@@ -143,6 +143,26 @@ TEST_F(ButtonTest, APressOnTheButtonGoesToTheButton) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ButtonTest, ACanvasThatGoesAfterItsTapIsNotAskedAgain) {
+    // A tap whose click leaves the screen (its scene unloads): the next frames must not reach
+    // back into the canvas that was pressed, during the gesture or after it.
+    Press(Screen(10, 10));
+    Release(Screen(10, 10));
+    world.DestroyImmediate(canvas);
+    canvas = nullptr;
+    Hold(Screen(10, 10));
+    Press(Screen(10, 10));
+    EXPECT_EQ(ui.eventSystem().pressedObject(), nullptr);
+    GameObject* other = MakeCanvas("Other");
+    RectTransform* rt = MakeRect(other, "Pad", {0, 0}, {300, 120});
+    rt->gameObject()->AddComponent<Image>();
+    Press(Screen(10, 10));
+    world.DestroyImmediate(other);
+    Hold(Screen(12, 10));
+    Release(Screen(12, 10));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ButtonTest, ALabelInsideTheButtonPassesThePressOn) {
     RectTransform* label = MakeRect(button->gameObject(), "Label", {0, 0}, {200, 60});
     label->gameObject()->AddComponent<Text>()->SetText("Next");

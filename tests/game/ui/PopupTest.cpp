@@ -150,7 +150,7 @@ TEST_F(PopupTest, ClosingAHomePopupBringsBackTheHomeButtonsButNoneOfFeaturesStil
         EXPECT_TRUE(hud->btnDailyReward()->activeSelf());
         EXPECT_TRUE(hud->btnNextStory()->activeSelf());
         EXPECT_FALSE(hud->btnBuild()->activeSelf());
-        EXPECT_FALSE(hud->btnBattle()->activeSelf());
+        EXPECT_TRUE(hud->btnBattle()->activeSelf());
         EXPECT_FALSE(hud->btnBack()->activeSelf());
     }
 }
@@ -169,10 +169,10 @@ TEST(HudTable, EachScreenShowsOnlyItsOwnButtons) {
         {HudButton::DailyReward, true, false, false},
         {HudButton::Collection, true, false, false},
         {HudButton::NextStory, true, false, false},
+        {HudButton::Battle, true, false, false},
         {HudButton::Skip, false, true, false},
         {HudButton::Back, false, false, true},
         // Not in the game yet: never shown.
-        {HudButton::Battle, false, false, false},
         {HudButton::DollHouse, false, false, false},
     };
     for (const Case& c : cases) {
