@@ -255,7 +255,7 @@ void BattleScreen::Build(BattleController& owner) {
         auto* hit = rt->gameObject()->AddComponent<Image>();
         hit->SetColor({1, 1, 1, 0});
         auto* b = rt->gameObject()->AddComponent<Button>();
-        b->onClick().AddListener([self, side] {
+        b->onClick().Connect(&owner, [self, side] {
             if (BattleController* bc = self.Get()) bc->SelectTheme(side);
         });
         owner._bgSplit[static_cast<size_t>(side)].Get()->_btnSelect = rt->gameObject();
@@ -361,7 +361,7 @@ void BattleScreen::Build(BattleController& owner) {
         hit->SetColor({1, 1, 1, 0});
         auto* tap = reveal->gameObject()->AddComponent<Button>();
         Ref<ThemeRandomize> trRef(tr);
-        tap->onClick().AddListener([trRef] {
+        tap->onClick().Connect(&owner, [trRef] {
             if (ThemeRandomize* t = trRef.Get()) t->OnClickReveal();
         });
         Image* prompt = ui.Picture("Prompt", reveal, "Art/ui/buttons/pill_lavender", {0, -330}, {640, 150});
@@ -393,12 +393,12 @@ void BattleScreen::Build(BattleController& owner) {
         // On the next frame: leaving unloads this canvas, which must not go while its own tap
         // is being handed out.
         World* wp = &w;
-        story->onClick().AddListener([self, wp] {
+        story->onClick().Connect(&owner, [self, wp] {
             Tweens::DelayedCall(*wp, 0.0f, [self] {
                 if (BattleController* bc = self.Get()) bc->OnPlayStory();
             });
         });
-        replay->onClick().AddListener([self, wp] {
+        replay->onClick().Connect(&owner, [self, wp] {
             Tweens::DelayedCall(*wp, 0.0f, [self] {
                 if (BattleController* bc = self.Get()) bc->OnReplayBattle();
             });

@@ -24,6 +24,7 @@
 #include "game/dressup/MakeupKit.h"
 #include "game/dressup/ModelController.h"
 #include "game/localization/LanguageEvent.h"
+#include "tests/game/core/GameFakes.h"
 #include "tests/harness/GameHarness.h"
 
 namespace pd::test {
@@ -61,6 +62,7 @@ protected:
         GameObject* keep = h.world().CreateGameObject("Ads");
         h.world().DontDestroyOnLoad(keep);
         keep->AddComponent<game::LanguageEvent>();
+        keep->AddComponent<FakeUi>()->fade = 0;
         auto* probe = keep->AddComponent<BattleAdsProbe>();
         probe->events = &events;
         probe->remote = &remote;
