@@ -21,7 +21,7 @@ void AppOpenAd::Show() {
     // A handler may drop the last owner (a failed show reloads); stay alive until done.
     std::shared_ptr<AppOpenAd> keep = shared_from_this();
     if (!CanShowAd()) {
-        onAdFullScreenContentFailed.Invoke(AdError{3, "The ad can not be shown (already shown or destroyed)"});
+        onAdFullScreenContentFailed.Emit(AdError{3, "The ad can not be shown (already shown or destroyed)"});
         return;
     }
     FullScreenAd ad;
@@ -32,19 +32,19 @@ void AppOpenAd::Show() {
     // The screen may outlive the ad's last owner; a gone ad reports nothing.
     std::weak_ptr<AppOpenAd> weak = weak_from_this();
     ad.onClicked = [weak] {
-        if (auto self = weak.lock()) self->onAdClicked.Invoke();
+        if (auto self = weak.lock()) self->onAdClicked.Emit();
     };
     ad.onClosed = [weak](bool) {
-        if (auto self = weak.lock()) self->onAdFullScreenContentClosed.Invoke();
+        if (auto self = weak.lock()) self->onAdFullScreenContentClosed.Emit();
     };
     if (!network_.services().adScreen().Show(std::move(ad))) {
-        onAdFullScreenContentFailed.Invoke(AdError{4, "Another ad is on screen"});
+        onAdFullScreenContentFailed.Emit(AdError{4, "Another ad is on screen"});
         return;
     }
     shown_ = true;
-    onAdFullScreenContentOpened.Invoke();
-    onAdImpressionRecorded.Invoke();
-    onAdPaid.Invoke(AdValue{kValueMicros, "USD"});
+    onAdFullScreenContentOpened.Emit();
+    onAdImpressionRecorded.Emit();
+    onAdPaid.Emit(AdValue{kValueMicros, "USD"});
 }
 
 // ---- banner view
@@ -67,10 +67,10 @@ void BannerView::LoadAd() {
         if (self->network_.LoadAnswer(err)) {
             self->loaded_ = true;
             self->response_ = self->network_.MakeResponse("banner");
-            self->onBannerAdLoaded.Invoke();
+            self->onBannerAdLoaded.Emit();
             self->ImpressionIfVisible();
         } else {
-            self->onBannerAdLoadFailed.Invoke(err);
+            self->onBannerAdLoadFailed.Emit(err);
         }
     });
 }
@@ -90,8 +90,8 @@ void BannerView::Destroy() {
 void BannerView::ImpressionIfVisible() {
     if (!IsVisible() || impressed_) return;
     impressed_ = true;
-    onAdImpressionRecorded.Invoke();
-    onAdPaid.Invoke(AdValue{kValueMicros, "USD"});
+    onAdImpressionRecorded.Emit();
+    onAdPaid.Emit(AdValue{kValueMicros, "USD"});
 }
 
 PixelRect BannerView::ScreenRect(int screenWidth, int screenHeight) const {
@@ -107,7 +107,7 @@ PixelRect BannerView::ScreenRect(int screenWidth, int screenHeight) const {
 
 void BannerView::Click() {
     if (!IsVisible()) return;
-    onAdClicked.Invoke();
+    onAdClicked.Emit();
 }
 
 // ---- network

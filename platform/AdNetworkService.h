@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Signal.h"
 #include "platform/AdTypes.h"
-#include "platform/Event.h"
 
 namespace pd::platform {
 
@@ -47,12 +47,12 @@ public:
     const ResponseInfo& GetResponseInfo() const { return response_; }
     const std::string& unitId() const { return unitId_; }
 
-    Event<const AdValue&> onAdPaid;
-    Event<> onAdImpressionRecorded;
-    Event<> onAdClicked;
-    Event<> onAdFullScreenContentOpened;
-    Event<> onAdFullScreenContentClosed;
-    Event<const AdError&> onAdFullScreenContentFailed;
+    Signal<const AdValue&> onAdPaid;
+    Signal<> onAdImpressionRecorded;
+    Signal<> onAdClicked;
+    Signal<> onAdFullScreenContentOpened;
+    Signal<> onAdFullScreenContentClosed;
+    Signal<const AdError&> onAdFullScreenContentFailed;
 
 private:
     AdNetworkService& network_;
@@ -94,13 +94,13 @@ public:
     // The player tapped it.
     void Click();
 
-    Event<> onBannerAdLoaded;
-    Event<const AdError&> onBannerAdLoadFailed;
-    Event<const AdValue&> onAdPaid;
-    Event<> onAdClicked;
-    Event<> onAdImpressionRecorded;
-    Event<> onAdFullScreenContentOpened;
-    Event<> onAdFullScreenContentClosed;
+    Signal<> onBannerAdLoaded;
+    Signal<const AdError&> onBannerAdLoadFailed;
+    Signal<const AdValue&> onAdPaid;
+    Signal<> onAdClicked;
+    Signal<> onAdImpressionRecorded;
+    Signal<> onAdFullScreenContentOpened;
+    Signal<> onAdFullScreenContentClosed;
 
 private:
     void ImpressionIfVisible();

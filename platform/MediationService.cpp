@@ -57,7 +57,7 @@ void MediationService::Init(const std::string& appKey) {
     services_.scheduler().After(kInitDelay, [this] {
         initDone_ = true;
         Line("initialised");
-        onInitCompleted.Invoke();
+        onInitCompleted.Emit();
         if (interLoadQueued_) {
             interLoadQueued_ = false;
             inter_ = Slot::Empty;
@@ -90,7 +90,7 @@ bool MediationService::LoadAnswer(AdError& error) const {
 void MediationService::LoadInterstitial() {
     if (!initCalled_) {
         services_.scheduler().After(0, [this] {
-            onInterstitialLoadFailed.Invoke(AdError{508, "init() had failed or was not called"});
+            onInterstitialLoadFailed.Emit(AdError{508, "init() had failed or was not called"});
         });
         return;
     }
@@ -105,17 +105,17 @@ void MediationService::LoadInterstitial() {
         AdError err;
         if (LoadAnswer(err)) {
             inter_ = Slot::Ready;
-            onInterstitialReady.Invoke();
+            onInterstitialReady.Emit();
         } else {
             inter_ = Slot::Empty;
-            onInterstitialLoadFailed.Invoke(err);
+            onInterstitialLoadFailed.Emit(err);
         }
     });
 }
 
 void MediationService::ShowInterstitial() {
     if (inter_ != Slot::Ready) {
-        onInterstitialShowFailed.Invoke(AdError{509, "No ads to show"});
+        onInterstitialShowFailed.Emit(AdError{509, "No ads to show"});
         return;
     }
     FullScreenAd ad;
@@ -123,18 +123,18 @@ void MediationService::ShowInterstitial() {
     ad.network = kTestNetworkName;
     ad.unit = "interstitial";
     ad.countdown = AdScreen::kInterstitialSeconds;
-    ad.onClicked = [this] { onInterstitialClicked.Invoke(); };
+    ad.onClicked = [this] { onInterstitialClicked.Emit(); };
     ad.onClosed = [this](bool) {
         inter_ = Slot::Empty;
-        onInterstitialClosed.Invoke();
+        onInterstitialClosed.Emit();
     };
     if (!services_.adScreen().Show(std::move(ad))) {
-        onInterstitialShowFailed.Invoke(AdError{524, "Another ad is on screen"});
+        onInterstitialShowFailed.Emit(AdError{524, "Another ad is on screen"});
         return;
     }
     inter_ = Slot::Showing;
-    onInterstitialOpened.Invoke();
-    onInterstitialShowSucceeded.Invoke();
+    onInterstitialOpened.Emit();
+    onInterstitialShowSucceeded.Emit();
     ReportImpression("interstitial", kInterstitialRevenue);
 }
 
@@ -147,10 +147,10 @@ void MediationService::StartRewardedLoad() {
         AdError err;
         if (LoadAnswer(err)) {
             rewarded_ = Slot::Ready;
-            onRewardedAvailable.Invoke();
+            onRewardedAvailable.Emit();
         } else {
             rewarded_ = Slot::Empty;
-            onRewardedUnavailable.Invoke();
+            onRewardedUnavailable.Emit();
             rewardedLoad_ = services_.scheduler().After(kRewardedRetry, [this] { StartRewardedLoad(); });
         }
     });
@@ -158,7 +158,7 @@ void MediationService::StartRewardedLoad() {
 
 void MediationService::ShowRewardedVideo() {
     if (rewarded_ != Slot::Ready) {
-        onRewardedShowFailed.Invoke(AdError{509, "No ads to show"});
+        onRewardedShowFailed.Emit(AdError{509, "No ads to show"});
         return;
     }
     FullScreenAd ad;
@@ -166,20 +166,20 @@ void MediationService::ShowRewardedVideo() {
     ad.network = kTestNetworkName;
     ad.unit = "rewarded_video";
     ad.countdown = AdScreen::kRewardedSeconds;
-    ad.onClicked = [this] { onRewardedClicked.Invoke(); };
-    ad.onCompleted = [this] { onRewardedRewarded.Invoke(); };
+    ad.onClicked = [this] { onRewardedClicked.Emit(); };
+    ad.onCompleted = [this] { onRewardedRewarded.Emit(); };
     ad.onClosed = [this](bool) {
         rewarded_ = Slot::Empty;
-        onRewardedClosed.Invoke();
+        onRewardedClosed.Emit();
         StartRewardedLoad();
     };
     if (!services_.adScreen().Show(std::move(ad))) {
-        onRewardedShowFailed.Invoke(AdError{524, "Another ad is on screen"});
+        onRewardedShowFailed.Emit(AdError{524, "Another ad is on screen"});
         return;
     }
     rewarded_ = Slot::Showing;
-    onRewardedOpened.Invoke();
-    onRewardedUnavailable.Invoke();
+    onRewardedOpened.Emit();
+    onRewardedUnavailable.Emit();
     ReportImpression("rewarded_video", kRewardedRevenue);
 }
 
@@ -189,7 +189,7 @@ void MediationService::LoadBanner(const std::string& size, BannerPosition positi
     bannerPosition_ = position;
     if (!initCalled_) {
         services_.scheduler().After(0, [this] {
-            onBannerLoadFailed.Invoke(AdError{508, "init() had failed or was not called"});
+            onBannerLoadFailed.Emit(AdError{508, "init() had failed or was not called"});
         });
         return;
     }
@@ -208,11 +208,11 @@ void MediationService::LoadBanner(const std::string& size, BannerPosition positi
         AdError err;
         if (LoadAnswer(err)) {
             banner_ = Slot::Ready;
-            onBannerLoaded.Invoke();
+            onBannerLoaded.Emit();
             BannerImpressionIfVisible();
         } else {
             banner_ = Slot::Empty;
-            onBannerLoadFailed.Invoke(err);
+            onBannerLoadFailed.Emit(err);
         }
     });
 }
@@ -257,10 +257,10 @@ PixelRect MediationService::SafeArea(int screenWidth, int screenHeight) const {
 
 void MediationService::ClickBanner() {
     if (!IsBannerVisible()) return;
-    onBannerClicked.Invoke();
-    onBannerScreenPresented.Invoke();
-    onBannerLeftApplication.Invoke();
-    onBannerScreenDismissed.Invoke();
+    onBannerClicked.Emit();
+    onBannerScreenPresented.Emit();
+    onBannerLeftApplication.Emit();
+    onBannerScreenDismissed.Emit();
 }
 
 void MediationService::ReportImpression(const std::string& unit, double revenue) {
@@ -270,7 +270,7 @@ void MediationService::ReportImpression(const std::string& unit, double revenue)
     d.instanceId = "local-" + unit + "-1";
     d.adUnit = unit;
     d.revenue = revenue;
-    onImpression.Invoke(d);
+    onImpression.Emit(d);
 }
 
 }  // namespace pd::platform

@@ -4,8 +4,8 @@
 // thread, as --ads says. Each display reports an impression with its revenue.
 #include <string>
 
+#include "engine/core/Signal.h"
 #include "platform/AdTypes.h"
-#include "platform/Event.h"
 #include "platform/Scheduler.h"
 
 namespace pd::platform {
@@ -45,31 +45,31 @@ public:
     bool Paused() const { return paused_; }
     bool Consent() const { return consent_; }
 
-    Event<> onInitCompleted;
-    Event<const ImpressionData&> onImpression;
+    Signal<> onInitCompleted;
+    Signal<const ImpressionData&> onImpression;
 
     // ---- interstitial
     void LoadInterstitial();
     bool IsInterstitialReady() const { return inter_ == Slot::Ready; }
     void ShowInterstitial();
-    Event<> onInterstitialReady;
-    Event<const AdError&> onInterstitialLoadFailed;
-    Event<> onInterstitialOpened;
-    Event<> onInterstitialClicked;
-    Event<> onInterstitialShowSucceeded;
-    Event<const AdError&> onInterstitialShowFailed;
-    Event<> onInterstitialClosed;
+    Signal<> onInterstitialReady;
+    Signal<const AdError&> onInterstitialLoadFailed;
+    Signal<> onInterstitialOpened;
+    Signal<> onInterstitialClicked;
+    Signal<> onInterstitialShowSucceeded;
+    Signal<const AdError&> onInterstitialShowFailed;
+    Signal<> onInterstitialClosed;
 
     // ---- rewarded video (loads by itself once initialised, and again after each show)
     bool IsRewardedVideoAvailable() const { return rewarded_ == Slot::Ready; }
     void ShowRewardedVideo();
-    Event<> onRewardedOpened;
-    Event<> onRewardedClosed;
-    Event<> onRewardedAvailable;
-    Event<> onRewardedUnavailable;
-    Event<const AdError&> onRewardedShowFailed;
-    Event<> onRewardedRewarded;
-    Event<> onRewardedClicked;
+    Signal<> onRewardedOpened;
+    Signal<> onRewardedClosed;
+    Signal<> onRewardedAvailable;
+    Signal<> onRewardedUnavailable;
+    Signal<const AdError&> onRewardedShowFailed;
+    Signal<> onRewardedRewarded;
+    Signal<> onRewardedClicked;
 
     // ---- banner
     void LoadBanner(const std::string& size, BannerPosition position);
@@ -86,12 +86,12 @@ public:
     PixelRect SafeArea(int screenWidth, int screenHeight) const;
     // The player tapped the banner: it opens its landing page and the app is left.
     void ClickBanner();
-    Event<> onBannerLoaded;
-    Event<const AdError&> onBannerLoadFailed;
-    Event<> onBannerClicked;
-    Event<> onBannerScreenPresented;
-    Event<> onBannerScreenDismissed;
-    Event<> onBannerLeftApplication;
+    Signal<> onBannerLoaded;
+    Signal<const AdError&> onBannerLoadFailed;
+    Signal<> onBannerClicked;
+    Signal<> onBannerScreenPresented;
+    Signal<> onBannerScreenDismissed;
+    Signal<> onBannerLeftApplication;
 
 private:
     enum class Slot { Empty, Loading, Ready, Showing };

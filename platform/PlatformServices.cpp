@@ -84,8 +84,8 @@ float PlatformServices::ScreenDpi() const {
 void PlatformServices::SetAppFocus(bool focused) {
     if (focused == focused_) return;
     focused_ = focused;
-    onFocusChanged.Invoke(focused);
-    onForegroundChanged.Invoke(focused);
+    onFocusChanged.Emit(focused);
+    onForegroundChanged.Emit(focused);
 }
 
 void PlatformServices::OnPhase(FramePhase phase) {

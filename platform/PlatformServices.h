@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Signal.h"
 #include "engine/core/World.h"
 #include "platform/AdScreen.h"
-#include "platform/Event.h"
 #include "platform/Options.h"
 #include "platform/Scheduler.h"
 
@@ -88,8 +88,8 @@ public:
     // The app calls this from its event loop.
     void SetAppFocus(bool focused);
     bool HasFocus() const { return focused_; }
-    Event<bool> onFocusChanged;       // true = focus regained
-    Event<bool> onForegroundChanged;  // true = foreground
+    Signal<bool> onFocusChanged;       // true = focus regained
+    Signal<bool> onForegroundChanged;  // true = foreground
 
     void OnPhase(FramePhase phase) override;
     void OnWorldClear() override;

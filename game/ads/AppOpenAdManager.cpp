@@ -24,12 +24,9 @@ void AppOpenAdManager::Awake() {
     auto* p = platform::PlatformServices::Of(world());
     if (p) {
         p->adNetwork().SetEventsOnMainThread(true);
-        Ref<AppOpenAdManager> self(this);
-        foregroundSub_ = p->onForegroundChanged.Add([self](bool foreground) {
-            if (auto* s = self.Get()) {
-                s->_isForeground = foreground;
-                Log::Info(std::string(" AOA: App State changed to : ") + (foreground ? "Foreground" : "Background"));
-            }
+        p->onForegroundChanged.Connect(this, [this](bool foreground) {
+            _isForeground = foreground;
+            Log::Info(std::string(" AOA: App State changed to : ") + (foreground ? "Foreground" : "Background"));
         });
         _isForeground = p->HasFocus();
     }
@@ -44,10 +41,6 @@ void AppOpenAdManager::Awake() {
         store.SetInt(kFirstOpenKey, 1);
     }
     Log::Info(std::string("===> AOA Is First Open ") + (_isFirstOpen ? "True" : "False"));
-}
-
-void AppOpenAdManager::OnDestroy() {
-    if (auto* p = platform::PlatformServices::Of(world())) p->onForegroundChanged.Remove(foregroundSub_);
 }
 
 std::chrono::system_clock::time_point AppOpenAdManager::Now() const {
@@ -130,25 +123,22 @@ void AppOpenAdManager::ShowAppOpenAd() {
 }
 
 void AppOpenAdManager::RegisterEventHandlers(platform::AppOpenAd& ad) {
-    Ref<AppOpenAdManager> self(this);
-    ad.onAdPaid.Add([self](const platform::AdValue& v) {
-        if (auto* s = self.Get()) s->OnAdPaid(v);
-    });
-    ad.onAdImpressionRecorded.Add([] { Log::Info(" AOA: App open ad recorded an impression."); });
-    ad.onAdClicked.Add([] { Log::Info(" AOA: App open ad was clicked."); });
-    ad.onAdFullScreenContentOpened.Add([self] {
+    ad.onAdPaid.Connect(this, [this](const platform::AdValue& v) { OnAdPaid(v); });
+    ad.onAdImpressionRecorded.Connect([] { Log::Info(" AOA: App open ad recorded an impression."); });
+    ad.onAdClicked.Connect([] { Log::Info(" AOA: App open ad was clicked."); });
+    ad.onAdFullScreenContentOpened.Connect([self = Ref<AppOpenAdManager>(this)] {
         MediationManager::SetSkipResumeAds(true);
         MediationManager::ToggleIsShowingAds(true);
         Log::Info(" AOA: App open ad full screen content opened.");
         if (auto* s = self.Get()) s->_isDisplayed = true;
     });
-    ad.onAdFullScreenContentClosed.Add([w = &world()] {
+    ad.onAdFullScreenContentClosed.Connect([w = &world()] {
         MediationManager::SetSkipResumeAds(true);
         Log::Info(" AOA: App open ad full screen content closed.");
         MediationManager::ToggleIsShowingAds(false);
         Hooks(*w).DoneLoading();
     });
-    ad.onAdFullScreenContentFailed.Add([self](const platform::AdError& e) {
+    ad.onAdFullScreenContentFailed.Connect([self = Ref<AppOpenAdManager>(this)](const platform::AdError& e) {
         Log::Info("!===> AOA: App open ad failed to open full screen content with error : " + e.ToString());
         if (auto* s = self.Get()) s->LoadAppOpenAd();
     });

@@ -45,7 +45,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void LoadAppOpenAd();
@@ -60,7 +59,6 @@ private:
     bool _isDisplayed = false;
     bool _isForeground = true;
     bool _isFirstOpen = false;
-    int foregroundSub_ = 0;
 };
 
 }  // namespace pd::game

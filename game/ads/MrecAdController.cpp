@@ -43,20 +43,16 @@ void MrecAdController::CreateBannerView() {
     if (!p) return;
     Log::Info("Creating banner view");
     _bannerView = p->adNetwork().CreateBannerView(AdsId, platform::AdSize::MediumRectangle(), _placeX, _placeY);
-    Ref<MrecAdController> self(this);
     platform::BannerView* view = _bannerView.get();
-    view->onBannerAdLoaded.Add([self, view] {
-        if (self.Get()) Log::Info("Banner view loaded an ad with response : " + view->GetResponseInfo().ToString());
-    });
-    view->onBannerAdLoadFailed.Add([self](const platform::AdError& e) {
+    view->onBannerAdLoaded.Connect(
+        this, [view] { Log::Info("Banner view loaded an ad with response : " + view->GetResponseInfo().ToString()); });
+    view->onBannerAdLoadFailed.Connect([self = Ref<MrecAdController>(this)](const platform::AdError& e) {
         Log::Error("Banner view failed to load an ad with error : " + e.ToString());
         if (auto* s = self.Get()) s->ReloadAdsMrec();
     });
-    view->onAdPaid.Add([self, view](const platform::AdValue& v) {
-        auto* s = self.Get();
-        if (!s) return;
+    view->onAdPaid.Connect(this, [this, view](const platform::AdValue& v) {
         try {
-            double value = AdImpression::Log(s, v, view->GetResponseInfo(), "Admob Mrec");
+            double value = AdImpression::Log(this, v, view->GetResponseInfo(), "Admob Mrec");
             Log::Info("Mrec paid value type double, value " + Utility::DecimalString(value));
             Log::Info("Mrec adRevenue - adSourceName " + view->GetResponseInfo().loadedAdapter.adSourceName +
                       " - value " + Utility::DecimalString(value) + " - currencyCode " + v.currencyCode);
@@ -65,13 +61,13 @@ void MrecAdController::CreateBannerView() {
             Log::Warning(std::string("Banner view: error while logging the impression: ") + ex.what());
         }
     });
-    view->onAdClicked.Add([] {
+    view->onAdClicked.Connect([] {
         NimbrelSDK::MediationManager::SetSkipResumeAds(true);
         Log::Info("Banner view was clicked.");
     });
-    view->onAdImpressionRecorded.Add([] { Log::Info("Banner view recorded an impression."); });
-    view->onAdFullScreenContentOpened.Add([] { Log::Info("Banner view full screen content opened."); });
-    view->onAdFullScreenContentClosed.Add([] { Log::Info("Banner view full screen content closed."); });
+    view->onAdImpressionRecorded.Connect([] { Log::Info("Banner view recorded an impression."); });
+    view->onAdFullScreenContentOpened.Connect([] { Log::Info("Banner view full screen content opened."); });
+    view->onAdFullScreenContentClosed.Connect([] { Log::Info("Banner view full screen content closed."); });
 }
 
 void MrecAdController::ShowMrec(bool isShow) {

@@ -16,42 +16,25 @@ using pd::platform::PlatformServices;
 
 void Banner::Init() {
     auto* m = PlatformServices::MediationOf(world());
-    if (m && subscriptions_.empty()) {
-        pd::Ref<Banner> self(this);
-        subscriptions_ = {
-            m->onBannerLoaded.Add([self] {
-                if (auto* s = self.Get()) s->_retryAttempt = 0;
-            }),
-            m->onBannerLoadFailed.Add([self](const pd::platform::AdError& e) {
-                auto* s = self.Get();
-                if (!s) return;
-                s->_retryAttempt += 1;
-                float delay = std::pow(2.0f, static_cast<float>(std::min(6, s->_retryAttempt)));
-                NB_Utils::Log("Banner failed to load: " + e.message);
-                if (s->gameObject()->activeInHierarchy()) pd::StartRoutine(s, s->RetryLoad(delay));
-            }),
-            m->onBannerClicked.Add([] { MediationManager::SetSkipResumeAds(true); }),
-            m->onBannerScreenPresented.Add([] { NB_Utils::Log("Banner screen presented"); }),
-            m->onBannerScreenDismissed.Add([] { NB_Utils::Log("Banner screen dismissed"); }),
-            m->onBannerLeftApplication.Add([] { MediationManager::SetSkipResumeAds(true); }),
-        };
+    // Once, however often it is initialised; the handlers end with the banner.
+    if (m && !_subscribed) {
+        _subscribed = true;
+        m->onBannerLoaded.Connect(this, [this] { _retryAttempt = 0; });
+        m->onBannerLoadFailed.Connect(this, [this](const pd::platform::AdError& e) {
+            _retryAttempt += 1;
+            float delay = std::pow(2.0f, static_cast<float>(std::min(6, _retryAttempt)));
+            NB_Utils::Log("Banner failed to load: " + e.message);
+            if (gameObject()->activeInHierarchy()) pd::StartRoutine(this, RetryLoad(delay));
+        });
+        m->onBannerClicked.Connect(this, [] { MediationManager::SetSkipResumeAds(true); });
+        m->onBannerScreenPresented.Connect(this, [] { NB_Utils::Log("Banner screen presented"); });
+        m->onBannerScreenDismissed.Connect(this, [] { NB_Utils::Log("Banner screen dismissed"); });
+        m->onBannerLeftApplication.Connect(this, [] { MediationManager::SetSkipResumeAds(true); });
     }
     NB_Utils::Log("Initialize BannerAds");
     _isInit = true;
     LoadBanner();
     if (m) m->HideBanner();
-}
-
-void Banner::OnDestroy() {
-    if (auto* m = PlatformServices::MediationOf(world()); m && subscriptions_.size() == 6) {
-        m->onBannerLoaded.Remove(subscriptions_[0]);
-        m->onBannerLoadFailed.Remove(subscriptions_[1]);
-        m->onBannerClicked.Remove(subscriptions_[2]);
-        m->onBannerScreenPresented.Remove(subscriptions_[3]);
-        m->onBannerScreenDismissed.Remove(subscriptions_[4]);
-        m->onBannerLeftApplication.Remove(subscriptions_[5]);
-    }
-    subscriptions_.clear();
 }
 
 void Banner::LoadBanner() {

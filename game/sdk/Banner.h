@@ -23,15 +23,13 @@ public:
     int retryAttempt() const { return _retryAttempt; }
 
 protected:
-    void OnDestroy() override;
-
 private:
     void LoadBanner();
     pd::Routine RetryLoad(float delay);
 
     bool _isInit = false;
     int _retryAttempt = 0;
-    std::vector<int> subscriptions_;
+    bool _subscribed = false;
 };
 
 }  // namespace NimbrelSDK

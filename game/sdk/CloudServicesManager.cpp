@@ -32,7 +32,7 @@ std::string FormatTime(std::chrono::system_clock::time_point t) {
 
 void CloudServicesManager::ResetStatics() {
     isReady_ = false;
-    onReady_.Clear();
+    onReady_.DisconnectAll();
     ResetForNewRun();
 }
 
@@ -68,7 +68,7 @@ void CloudServicesManager::OnDependencies(int statusValue) {
     _hasApp = true;
     Initialise();
     StartMilestones();
-    onReady_.Invoke();
+    onReady_.Emit();
 }
 
 void CloudServicesManager::Initialise() {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Signal.h"
 #include "engine/routine/Routine.h"
 #include "engine/store/Json.h"
 #include "game/sdk/NB_Singleton.h"
-#include "platform/Event.h"
 
 namespace NimbrelSDK {
 
@@ -28,9 +28,9 @@ public:
     static constexpr double kSessionTimeoutSeconds = 30 * 60;
 
     static bool IsReady() { return isReady_; }
-    // Raised once the service is ready. Subscribers keep the id to leave.
-    static int AddReadyCallback(std::function<void()> fn) { return onReady_.Add(std::move(fn)); }
-    static void RemoveReadyCallback(int id) { onReady_.Remove(id); }
+    // Raised once the service is ready. It is class-wide and outlives a world: a handler owned
+    // by a component is disconnected by it as it goes.
+    static pd::Signal<>& OnReady() { return onReady_; }
 
     // Sends the event when ready; otherwise it waits, in order, for the service.
     static void LogEvent(const std::string& name);
@@ -59,7 +59,7 @@ private:
     const NB_RemoteConfig* _remoteConfig = nullptr;
 
     inline static bool isReady_ = false;
-    inline static pd::platform::Event<> onReady_;
+    inline static pd::Signal<> onReady_;
 };
 
 }  // namespace NimbrelSDK

@@ -20,38 +20,17 @@ using pd::platform::PlatformServices;
 
 void Interstitials::Subscribe() {
     auto* m = PlatformServices::MediationOf(world());
-    if (!m || !subscriptions_.empty()) return;  // once, however often the mediation starts
-    pd::Ref<Interstitials> self(this);
-    auto bind = [self](auto member) {
-        return [self, member](auto&&... args) {
-            if (auto* s = self.Get()) (s->*member)(args...);
-        };
-    };
-    subscriptions_ = {
-        m->onInterstitialReady.Add(bind(&Interstitials::OnReady)),
-        m->onInterstitialLoadFailed.Add(bind(&Interstitials::OnLoadFailed)),
-        m->onInterstitialOpened.Add(bind(&Interstitials::OnOpened)),
-        m->onInterstitialClicked.Add([] { NB_Utils::Log("Interstitial clicked"); }),
-        m->onInterstitialShowSucceeded.Add([] { NB_Utils::Log("Interstitial show succeeded"); }),
-        m->onInterstitialShowFailed.Add(bind(&Interstitials::OnShowFailed)),
-        m->onInterstitialClosed.Add(bind(&Interstitials::OnClosed)),
-    };
-}
-
-void Interstitials::OnDestroy() {
-    if (auto* m = PlatformServices::MediationOf(world())) {
-        auto& s = subscriptions_;
-        if (s.size() == 7) {
-            m->onInterstitialReady.Remove(s[0]);
-            m->onInterstitialLoadFailed.Remove(s[1]);
-            m->onInterstitialOpened.Remove(s[2]);
-            m->onInterstitialClicked.Remove(s[3]);
-            m->onInterstitialShowSucceeded.Remove(s[4]);
-            m->onInterstitialShowFailed.Remove(s[5]);
-            m->onInterstitialClosed.Remove(s[6]);
-        }
-    }
-    subscriptions_.clear();
+    if (!m || _subscribed) return;  // once, however often the mediation starts
+    _subscribed = true;
+    // The handlers end with this component.
+    auto bind = [this](auto member) { return [this, member](auto&&... args) { (this->*member)(args...); }; };
+    m->onInterstitialReady.Connect(this, bind(&Interstitials::OnReady));
+    m->onInterstitialLoadFailed.Connect(this, bind(&Interstitials::OnLoadFailed));
+    m->onInterstitialOpened.Connect(this, bind(&Interstitials::OnOpened));
+    m->onInterstitialClicked.Connect(this, [] { NB_Utils::Log("Interstitial clicked"); });
+    m->onInterstitialShowSucceeded.Connect(this, [] { NB_Utils::Log("Interstitial show succeeded"); });
+    m->onInterstitialShowFailed.Connect(this, bind(&Interstitials::OnShowFailed));
+    m->onInterstitialClosed.Connect(this, bind(&Interstitials::OnClosed));
 }
 
 void Interstitials::Init() {

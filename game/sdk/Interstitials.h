@@ -29,7 +29,6 @@ public:
 
 protected:
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void Subscribe();
@@ -49,7 +48,7 @@ private:
     bool _isInit = false;
     bool _isSkipFirstTime = true;
     bool _isShowSplash = false;
-    std::vector<int> subscriptions_;
+    bool _subscribed = false;
 };
 
 }  // namespace NimbrelSDK

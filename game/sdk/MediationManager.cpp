@@ -57,18 +57,11 @@ void MediationManager::Start() {
         NB_Utils::Log("Mediation not started: no platform services", LogType::Error);
         return;
     }
-    pd::Ref<MediationManager> self(this);
-    readySub_ = CloudServicesManager::AddReadyCallback([self] {
-        if (auto* s = self.Get()) s->OnServicesReady();
-    });
-    impressionSub_ = p->mediation().onImpression.Add([self](const pd::platform::ImpressionData& d) {
-        if (auto* s = self.Get()) s->OnImpression(d);
-    });
-    initSub_ = p->mediation().onInitCompleted.Add([] { NB_Utils::Log("Init Mediation Completed"); });
-    focusSub_ = p->onFocusChanged.Add([self](bool focus) {
-        if (auto* s = self.Get()) s->OnApplicationFocus(focus);
-    });
-    subscribed_ = true;
+    // The class-wide ready signal outlives this world: that handler ends in OnDestroy too.
+    readySub_ = CloudServicesManager::OnReady().Connect(this, [this] { OnServicesReady(); });
+    p->mediation().onImpression.Connect(this, [this](const pd::platform::ImpressionData& d) { OnImpression(d); });
+    p->mediation().onInitCompleted.Connect(this, [] { NB_Utils::Log("Init Mediation Completed"); });
+    p->onFocusChanged.Connect(this, [this](bool focus) { OnApplicationFocus(focus); });
     // Ads start only once consent allows them: on a first launch the consent step starts
     // the mediation when the player has answered.
     if (p->consent().CanRequestAds()) InitializeMediation();
@@ -76,15 +69,7 @@ void MediationManager::Start() {
 }
 
 void MediationManager::OnDestroy() {
-    if (subscribed_) {
-        CloudServicesManager::RemoveReadyCallback(readySub_);
-        if (auto* p = PlatformServices::Of(world())) {
-            p->mediation().onImpression.Remove(impressionSub_);
-            p->mediation().onInitCompleted.Remove(initSub_);
-            p->onFocusChanged.Remove(focusSub_);
-        }
-        subscribed_ = false;
-    }
+    readySub_.Disconnect();
     NB_Singleton<MediationManager>::OnDestroy();
 }
 

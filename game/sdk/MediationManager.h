@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "engine/routine/Routine.h"
 #include "engine/store/Json.h"
 #include "game/sdk/NB_Singleton.h"
@@ -79,8 +80,7 @@ private:
     pd::Ref<Interstitials> _interAd;
     pd::Ref<Rewarded> _rewardAd;
     pd::Ref<Banner> _bannerAd;
-    int readySub_ = 0, impressionSub_ = 0, initSub_ = 0, focusSub_ = 0;
-    bool subscribed_ = false;
+    pd::Connection readySub_;
 
     inline static bool isShowingAds_ = false;
     inline static bool isInitialize_ = false;

@@ -13,43 +13,29 @@ using pd::platform::PlatformServices;
 
 void Rewarded::Init() {
     auto* m = PlatformServices::MediationOf(world());
-    if (m && subscriptions_.empty()) {
-        pd::Ref<Rewarded> self(this);
-        subscriptions_ = {
-            m->onRewardedOpened.Add([] { SDKManager::PushAttributionEvent("af_rewarded_ad_displayed"); }),
-            m->onRewardedClosed.Add([self] {
-                if (auto* s = self.Get()) s->InvokeCallBack(false);
-                MediationManager::ToggleIsShowingAds(false);
-            }),
-            m->onRewardedAvailable.Add([] { SDKManager::PushAttributionEvent("af_rewarded_api_called"); }),
-            m->onRewardedUnavailable.Add([] { NB_Utils::Log("Rewarded video unavailable"); }),
-            m->onRewardedShowFailed.Add([self](const pd::platform::AdError& e) {
-                NB_Utils::Log("Rewarded video failed to show: " + e.message, LogType::Warning);
-                if (auto* s = self.Get()) s->InvokeCallBack(false);
-                MediationManager::ToggleIsShowingAds(false);
-            }),
-            m->onRewardedRewarded.Add([self] {
-                NB_Utils::Log("On Reward Received");
-                if (auto* s = self.Get()) s->InvokeCallBack(true);
-            }),
-            m->onRewardedClicked.Add([] { NB_Utils::Log("Rewarded video clicked"); }),
-        };
+    // Once, however often it is initialised; the handlers end with it.
+    if (m && !_subscribed) {
+        _subscribed = true;
+        m->onRewardedOpened.Connect(this, [] { SDKManager::PushAttributionEvent("af_rewarded_ad_displayed"); });
+        m->onRewardedClosed.Connect(this, [this] {
+            InvokeCallBack(false);
+            MediationManager::ToggleIsShowingAds(false);
+        });
+        m->onRewardedAvailable.Connect(this, [] { SDKManager::PushAttributionEvent("af_rewarded_api_called"); });
+        m->onRewardedUnavailable.Connect(this, [] { NB_Utils::Log("Rewarded video unavailable"); });
+        m->onRewardedShowFailed.Connect(this, [this](const pd::platform::AdError& e) {
+            NB_Utils::Log("Rewarded video failed to show: " + e.message, LogType::Warning);
+            InvokeCallBack(false);
+            MediationManager::ToggleIsShowingAds(false);
+        });
+        m->onRewardedRewarded.Connect(this, [this] {
+            NB_Utils::Log("On Reward Received");
+            InvokeCallBack(true);
+        });
+        m->onRewardedClicked.Connect(this, [] { NB_Utils::Log("Rewarded video clicked"); });
     }
     NB_Utils::Log("Initialize RewardedAds");
     _isInit = true;
-}
-
-void Rewarded::OnDestroy() {
-    if (auto* m = PlatformServices::MediationOf(world()); m && subscriptions_.size() == 7) {
-        m->onRewardedOpened.Remove(subscriptions_[0]);
-        m->onRewardedClosed.Remove(subscriptions_[1]);
-        m->onRewardedAvailable.Remove(subscriptions_[2]);
-        m->onRewardedUnavailable.Remove(subscriptions_[3]);
-        m->onRewardedShowFailed.Remove(subscriptions_[4]);
-        m->onRewardedRewarded.Remove(subscriptions_[5]);
-        m->onRewardedClicked.Remove(subscriptions_[6]);
-    }
-    subscriptions_.clear();
 }
 
 void Rewarded::ShowRewarded(CallBack callBack) {

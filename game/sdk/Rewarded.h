@@ -25,13 +25,11 @@ public:
     bool hasCallBack() const { return static_cast<bool>(_callBack); }
 
 protected:
-    void OnDestroy() override;
-
 private:
     int _retryAttempt = 0;
     CallBack _callBack;
     bool _isInit = false;
-    std::vector<int> subscriptions_;
+    bool _subscribed = false;
 };
 
 }  // namespace NimbrelSDK

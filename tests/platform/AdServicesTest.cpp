@@ -66,12 +66,12 @@ TEST_F(MediationServiceTest, LoadsAnswerAsTheFillModeSays) {
         auto& m = p.mediation();
         int ready = 0, failed = 0, rewardedAvailable = 0;
         AdError last;
-        m.onInterstitialReady.Add([&] { ++ready; });
-        m.onInterstitialLoadFailed.Add([&](const AdError& e) {
+        m.onInterstitialReady.Connect([&] { ++ready; });
+        m.onInterstitialLoadFailed.Connect([&](const AdError& e) {
             ++failed;
             last = e;
         });
-        m.onRewardedAvailable.Add([&] { ++rewardedAvailable; });
+        m.onRewardedAvailable.Connect([&] { ++rewardedAvailable; });
         m.Init("app-key-0001");
         m.LoadInterstitial();  // waits for the initialisation
         Step(MediationService::kInitDelay + MediationService::kLoadDelay - 0.1);
@@ -93,9 +93,9 @@ TEST_F(MediationServiceTest, InterstitialDisplayReportsAnImpressionAndClosesAfte
     auto& m = p.mediation();
     std::vector<std::string> events;
     std::vector<ImpressionData> impressions;
-    m.onInterstitialOpened.Add([&] { events.push_back("opened"); });
-    m.onInterstitialClosed.Add([&] { events.push_back("closed"); });
-    m.onImpression.Add([&](const ImpressionData& d) { impressions.push_back(d); });
+    m.onInterstitialOpened.Connect([&] { events.push_back("opened"); });
+    m.onInterstitialClosed.Connect([&] { events.push_back("closed"); });
+    m.onImpression.Connect([&](const ImpressionData& d) { impressions.push_back(d); });
     m.Init("app-key-0001");
     m.LoadInterstitial();
     Step(2);
@@ -118,7 +118,7 @@ TEST_F(MediationServiceTest, BannerSitsAtTheBottomEdgeAndReportsWhenShown) {
     auto& p = Start();
     auto& m = p.mediation();
     int impressions = 0;
-    m.onImpression.Add([&](const ImpressionData&) { ++impressions; });
+    m.onImpression.Connect([&](const ImpressionData&) { ++impressions; });
     m.Init("app-key-0001");
     m.LoadBanner("SMART", BannerPosition::Bottom);
     m.HideBanner();
@@ -148,8 +148,8 @@ TEST_F(AdNetworkTest, AppOpenAdShowsOnceAndPaysInMicros) {
     ASSERT_TRUE(ad && ad->CanShowAd());
     long long paid = 0;
     int closed = 0;
-    ad->onAdPaid.Add([&](const AdValue& v) { paid = v.valueMicros; });
-    ad->onAdFullScreenContentClosed.Add([&] { ++closed; });
+    ad->onAdPaid.Connect([&](const AdValue& v) { paid = v.valueMicros; });
+    ad->onAdFullScreenContentClosed.Connect([&] { ++closed; });
     ad->Show();
     EXPECT_EQ(paid, AppOpenAd::kValueMicros);
     EXPECT_FALSE(ad->CanShowAd());

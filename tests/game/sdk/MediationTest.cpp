@@ -150,9 +150,9 @@ TEST_F(MediationTest, RewardedClosedEarlyGrantsNothingButALateRewardStillArrives
     EXPECT_EQ(results, (std::vector<bool>{false}));
     EXPECT_FALSE(MediationManager::IsShowingAds());
     // The service reports the reward after the close: the kept callback hears it.
-    platform().mediation().onRewardedRewarded.Invoke();
+    platform().mediation().onRewardedRewarded.Emit();
     EXPECT_EQ(results, (std::vector<bool>{false, true}));
-    platform().mediation().onRewardedRewarded.Invoke();
+    platform().mediation().onRewardedRewarded.Emit();
     EXPECT_EQ(results.size(), 2u) << "forgotten after true";
 }
 
@@ -177,9 +177,9 @@ TEST_F(MediationTest, ImpressionsBeforeAnalyticsIsReadyAreSentOnceItIs) {
     d.instanceId = "inst-7";
     d.adUnit = "banner";
     d.revenue = 0.25;
-    platform().mediation().onImpression.Invoke(d);
+    platform().mediation().onImpression.Emit(d);
     d.adNetwork = "NetB";
-    platform().mediation().onImpression.Invoke(d);
+    platform().mediation().onImpression.Emit(d);
     EXPECT_TRUE(Names(pd::platform::AnalyticsService::kFileName).empty());
     ASSERT_EQ(rt_->mediation->tempImpressions().size(), 2u);
     auto revenue = Lines("attribution.jsonl");
