@@ -190,12 +190,8 @@ void GameManager::ApplyPause() {
 }
 
 void GameManager::EmitEvent(Configs::EVEN_TYPE eventType) {
-    // Subscribers may subscribe more while the event runs: call the ones there now.
-    auto invoke = [](const std::vector<Callback>& list) {
-        std::vector<Callback> copy = list;
-        for (auto& fn : copy)
-            if (fn) fn();
-    };
+    // Handlers connected while the event runs wait for the next one.
+    auto invoke = [](Signal<>& s) { s.Emit(); };
     switch (eventType) {
         case Configs::EVEN_TYPE::WIN: invoke(OnPlayerWin); break;
         case Configs::EVEN_TYPE::RESET: break;

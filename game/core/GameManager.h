@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Signal.h"
 #include "engine/routine/Routine.h"
 #include "game/core/Configs.h"
 #include "game/core/Singleton.h"
@@ -49,8 +50,9 @@ public:
     // Chapter photographs in the order loaded, then as new chapters are photographed.
     std::vector<std::shared_ptr<Sprite>> ListSpriteDoll;
 
-    // Subscribers of the game-wide events; the hub never removes them.
-    std::vector<Callback> OnPlayerWin, OnReset, OnCoinChanged, OnAudioChange, OnRemoteFetched;
+    // The game-wide events. Connect with the listening component as owner: its handler ends
+    // with it.
+    Signal<> OnPlayerWin, OnReset, OnCoinChanged, OnAudioChange, OnRemoteFetched;
 
     // The last photograph, or null.
     std::shared_ptr<Sprite> GetSpriteDoll() const;

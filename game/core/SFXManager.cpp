@@ -66,9 +66,7 @@ void SFXManager::LoadSoundIndex() {
 void SFXManager::Start() {
     if (!_subscribed) {
         if (GameManager* gm = GameManager::Instance()) {
-            gm->OnAudioChange.push_back([self = Ref<SFXManager>(this)] {
-                if (SFXManager* s = self.Get()) s->CheckAudio();
-            });
+            gm->OnAudioChange.Connect(this, [this] { CheckAudio(); });
             _subscribed = true;
         }
     }

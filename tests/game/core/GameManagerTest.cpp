@@ -275,7 +275,7 @@ TEST_F(GameManagerTest, TheBarFollowsItsCurveFromStartToEnd) {
 TEST_F(GameManagerTest, ResetDoesNothingAndCoinChangedRefreshesTheCounterWithoutSubscribers) {
     Boot();
     int calls = 0;
-    gm->OnReset.push_back([&] { ++calls; });
+    gm->OnReset.Connect([&] { ++calls; });
     bool loadingBefore = gm->IsLoading;
     gm->EmitEvent(Configs::EVEN_TYPE::RESET);
     EXPECT_EQ(calls, 0);
@@ -287,12 +287,23 @@ TEST_F(GameManagerTest, ResetDoesNothingAndCoinChangedRefreshesTheCounterWithout
     gm->EmitEvent(static_cast<Configs::EVEN_TYPE>(42));  // unknown: nothing
     EXPECT_EQ(ui->coinUpdates, 1);
     int wins = 0, audio = 0;
-    gm->OnPlayerWin.push_back([&] { ++wins; });
-    gm->OnAudioChange.push_back([&] { ++audio; });
+    gm->OnPlayerWin.Connect([&] { ++wins; });
+    gm->OnAudioChange.Connect([&] { ++audio; });
     gm->EmitEvent(Configs::EVEN_TYPE::WIN);
     gm->EmitEvent(Configs::EVEN_TYPE::AUDIO_CHANGED);
     EXPECT_EQ(wins, 1);
     EXPECT_EQ(audio, 1);
+
+    // A listener that goes stops hearing: its handler ended with it.
+    GameObject* listener = s.world().CreateGameObject("Listener");
+    int heard = 0;
+    gm->OnPlayerWin.Connect(listener, [&] { ++heard; });
+    gm->EmitEvent(Configs::EVEN_TYPE::WIN);
+    s.world().Destroy(listener);
+    s.harness.Step();
+    gm->EmitEvent(Configs::EVEN_TYPE::WIN);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(wins, 3);
 }
 
 TEST_F(GameManagerTest, TemporariesOfAKilledWriteAreRemovedAtStart) {

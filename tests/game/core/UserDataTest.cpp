@@ -192,7 +192,7 @@ TEST_F(UserDataTest, CoinWriteRaisesCoinChanged) {
     gm->SetEnabled(false);  // the event hub only, no boot
     s.world().EndConstruction();
     int heard = 0;
-    gm->OnCoinChanged.push_back([&] {
+    gm->OnCoinChanged.Connect([&] {
         ++heard;
         EXPECT_EQ(UserData::Coin(), 300);  // stored before the event
     });
