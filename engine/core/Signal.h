@@ -48,7 +48,8 @@ private:
     std::weak_ptr<detail::SignalSlotBase> slot_;
 };
 
-// Ends its connection when it goes: for a handler that must end before its owner does.
+// Ends its connection when it goes: for a handler that must end before its owner does. A
+// copy starts unconnected, so a copied component neither shares nor ends the original's.
 class ScopedConnection {
 public:
     ScopedConnection() = default;
@@ -61,8 +62,11 @@ public:
         }
         return *this;
     }
-    ScopedConnection(const ScopedConnection&) = delete;
-    ScopedConnection& operator=(const ScopedConnection&) = delete;
+    ScopedConnection(const ScopedConnection&) {}
+    ScopedConnection& operator=(const ScopedConnection& o) {
+        if (this != &o) c_.Disconnect();
+        return *this;
+    }
     ~ScopedConnection() { c_.Disconnect(); }
     void Disconnect() { c_.Disconnect(); }
     bool Connected() const { return c_.Connected(); }

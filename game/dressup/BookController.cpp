@@ -46,20 +46,16 @@ void BookController::Awake() {
 
 void BookController::OnEnable() {
     // A language switch in the settings (open over the book) renames the pages at once.
-    if (_langListener == 0 && world().FindObjectOfType<LanguageEvent>()) {
-        Ref<BookController> self = this;
-        _langListener = LanguageEvent::StartListening(LanguageEvent::CHANGE_LANG, [self] {
-            BookController* me = self.Get();
-            if (!me) return;
+    if (!_langListener.Connected() && world().FindObjectOfType<LanguageEvent>()) {
+        _langListener = LanguageEvent::OnChange(this, [this] {
             for (int p = 0; p < 2; ++p)
-                if (ItemSets* s = me->currentPage(p)) me->SetNameTag(p, s->DisplayName(UserData::LanguageId()));
+                if (ItemSets* s = currentPage(p)) SetNameTag(p, s->DisplayName(UserData::LanguageId()));
         });
     }
 }
 
 void BookController::OnDisable() {
-    if (_langListener != 0) LanguageEvent::StopListening(LanguageEvent::CHANGE_LANG, _langListener);
-    _langListener = 0;
+    _langListener.Disconnect();
 }
 
 void BookController::OnDestroy() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "engine/core/Services.h"
+#include "engine/core/Signal.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -136,7 +137,7 @@ private:
     std::array<Ref<ItemSets>, 2> _currentPage;
     bool _isEnableFlip = true;
     int _lastChatIndex = -1;
-    int _langListener = 0;
+    ScopedConnection _langListener;
 };
 
 }  // namespace pd::game

@@ -23,46 +23,17 @@ LanguageEvent* LanguageEvent::Manager() {
         Log::Error("There needs to be one active LanguageEvent script on a GameObject in your scene.");
         return nullptr;
     }
-    if (!found->eventDictionary) found->eventDictionary.emplace();
     return found;
 }
 
-int LanguageEvent::StartListening(const std::string& eventName, Listener listener) {
+Connection LanguageEvent::OnChange(const Object* owner, Listener listener) {
     LanguageEvent* m = Manager();
-    if (!m || !listener) return 0;
-    int id = ++nextId_;
-    (*m->eventDictionary)[eventName].listeners.emplace_back(id, std::move(listener));
-    return id;
+    if (!m || !listener) return {};
+    return m->_changed.Connect(owner, std::move(listener));
 }
 
-void LanguageEvent::StopListening(const std::string& eventName, int listenerId) {
-    LanguageEvent* m = Stored();
-    if (!m || !m->eventDictionary || listenerId == 0) return;
-    auto it = m->eventDictionary->find(eventName);
-    if (it == m->eventDictionary->end()) return;
-    auto& ls = it->second.listeners;
-    for (auto l = ls.begin(); l != ls.end(); ++l)
-        if (l->first == listenerId) {
-            ls.erase(l);
-            return;
-        }
-}
-
-void LanguageEvent::TriggerEvent(const std::string& eventName) {
-    LanguageEvent* m = Manager();
-    if (!m || !m->eventDictionary) return;
-    auto it = m->eventDictionary->find(eventName);
-    if (it == m->eventDictionary->end()) return;
-    // Listeners may add or remove listeners while the event runs.
-    auto copy = it->second.listeners;
-    for (auto& [id, fn] : copy)
-        if (fn) fn();
-}
-
-size_t LanguageEvent::ListenerCount(const std::string& eventName) const {
-    if (!eventDictionary) return 0;
-    auto it = eventDictionary->find(eventName);
-    return it == eventDictionary->end() ? 0 : it->second.listeners.size();
+void LanguageEvent::TriggerChange() {
+    if (LanguageEvent* m = Manager()) m->_changed.Emit();
 }
 
 void LanguageEvent::RegisterType() {

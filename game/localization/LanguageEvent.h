@@ -1,16 +1,12 @@
 #pragma once
-// Name-keyed events the localized components follow ("change_lang"). One LanguageEvent must
-// be in the loaded scenes; the class-wide handle finds it again after a scene change, and
-// the new one starts with an empty dictionary.
+// The language change the localized components follow. One LanguageEvent must be in the
+// loaded scenes; the class-wide handle finds it again after a scene change, and the new one
+// starts with no handlers.
 #include <functional>
-#include <map>
-#include <optional>
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/LiveComponents.h"
+#include "engine/core/Signal.h"
 
 namespace pd::game {
 
@@ -18,36 +14,28 @@ class LanguageEvent : public Component {
     PD_COMPONENT(LanguageEvent)
 public:
     using Listener = std::function<void()>;
-    static constexpr const char* CHANGE_LANG = "change_lang";
-
-    // An ordered list of listeners, each with the id StopListening takes.
-    struct Event {
-        std::vector<std::pair<int, Listener>> listeners;
-    };
 
     LanguageEvent() { all_.Add(this); }
     LanguageEvent(const LanguageEvent& o) : Component(o) { all_.Add(this); }
     ~LanguageEvent() override;
 
-    // Returns the listener's id (0 when there is no manager to add it to).
-    static int StartListening(const std::string& eventName, Listener listener);
-    static void StopListening(const std::string& eventName, int listenerId);
-    static void TriggerEvent(const std::string& eventName);
+    // Calls listener at each language change until owner is destroyed (or, with no owner,
+    // until the connection is ended). Not connected (logged) when there is no manager.
+    static Connection OnChange(const Object* owner, Listener listener);
+    static void TriggerChange();
 
     // The live manager, searched for when the stored one is gone; null (logged) when none.
     static LanguageEvent* Manager();
-    size_t ListenerCount(const std::string& eventName) const;
-
-    std::optional<std::map<std::string, Event>> eventDictionary;
+    size_t ListenerCount() const { return _changed.Count(); }
 
     static void RegisterType();
 
 private:
-    // Without searching: StopListening must not bring a manager back.
+    // The stored manager, without searching.
     static LanguageEvent* Stored();
     inline static LiveComponents all_;
     inline static LanguageEvent* manager_ = nullptr;
-    inline static int nextId_ = 0;
+    Signal<> _changed;
 };
 
 }  // namespace pd::game

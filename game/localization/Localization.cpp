@@ -18,7 +18,7 @@ const LocalizeInfo* LocalizeSO::GetLocalizeInfo(int languageId) const {
 
 void Localization::ChangeLanguage(int langId) {
     UserData::SetLanguageId(langId);
-    LanguageEvent::TriggerEvent(LanguageEvent::CHANGE_LANG);
+    LanguageEvent::TriggerChange();
 }
 
 bool Localization::ParseTable(const std::string& text, LanguageList& out, std::string* error) {

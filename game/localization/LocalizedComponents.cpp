@@ -28,11 +28,8 @@ size_t LangIndex() {
     return l < 0 ? 0 : static_cast<size_t>(l);
 }
 
-template <class T> int Listen(T* self) {
-    Ref<T> ref(self);
-    return LanguageEvent::StartListening(LanguageEvent::CHANGE_LANG, [ref] {
-        if (T* t = ref.Get()) t->ChangeLanguage();
-    });
+template <class T> void Listen(T* self) {
+    LanguageEvent::OnChange(self, [self] { self->ChangeLanguage(); });
 }
 }  // namespace
 
@@ -42,12 +39,7 @@ void StaticText::Awake() {
     if (!_text) _text = GetComponent<Text>();
     if (!_textData) return;
     ChangeLanguage();
-    _listener = Listen(this);
-}
-
-void StaticText::OnDestroy() {
-    LanguageEvent::StopListening(LanguageEvent::CHANGE_LANG, _listener);
-    _listener = 0;
+    Listen(this);
 }
 
 void StaticText::ChangeLanguage() {
@@ -70,17 +62,12 @@ void StaticText::RegisterType() {
 
 void UITextLanguage::Awake() {
     if (!_text) _text = GetComponent<Text>();
-    _listener = Listen(this);
+    Listen(this);
 }
 
 void UITextLanguage::OnEnable() {
     _isFirstLoad = false;
     ChangeLanguage();
-}
-
-void UITextLanguage::OnDestroy() {
-    LanguageEvent::StopListening(LanguageEvent::CHANGE_LANG, _listener);
-    _listener = 0;
 }
 
 void UITextLanguage::ChangeLanguage() {
@@ -104,17 +91,12 @@ void UITextLanguage::RegisterType() {
 
 void UIImageLanguage::Awake() {
     if (!_imageUI) _imageUI = GetComponent<Image>();
-    _listener = Listen(this);
+    Listen(this);
 }
 
 void UIImageLanguage::OnEnable() {
     _isFirstLoad = false;
     ChangeLanguage();
-}
-
-void UIImageLanguage::OnDestroy() {
-    LanguageEvent::StopListening(LanguageEvent::CHANGE_LANG, _listener);
-    _listener = 0;
 }
 
 void UIImageLanguage::ChangeLanguage() {

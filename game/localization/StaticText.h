@@ -27,13 +27,11 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     Ref<Text> _text;
     std::shared_ptr<StaticTextSO> _textData;
     bool _bold = false;
-    int _listener = 0;
 };
 
 }  // namespace pd::game

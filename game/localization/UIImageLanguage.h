@@ -30,7 +30,6 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDestroy() override;
 
 private:
     Ref<Image> _imageUI;
@@ -38,7 +37,6 @@ private:
     std::vector<std::shared_ptr<Sprite>> _imageSpriteData;
     std::vector<LanguageChild> _listChild;
     std::vector<Vec3> _listPos;
-    int _listener = 0;
 };
 
 }  // namespace pd::game

@@ -23,14 +23,12 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDestroy() override;
 
 private:
     int _textId = 0;
     bool _isFirstLoad = true;
     Ref<Text> _text;
     bool _bold = false;  // heading weight of the language's font
-    int _listener = 0;
 };
 
 }  // namespace pd::game

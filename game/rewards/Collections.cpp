@@ -41,15 +41,8 @@ void ItemCollection::Awake() {
         BindClick(gameObject(), [self] {
             if (ItemCollection* c = self.Get()) c->OnClickItem();
         });
-        _listener = LanguageEvent::StartListening(LanguageEvent::CHANGE_LANG, [self] {
-            if (ItemCollection* c = self.Get()) c->ChangeLanguage();
-        });
+        LanguageEvent::OnChange(this, [this] { ChangeLanguage(); });
     }
-}
-
-void ItemCollection::OnDestroy() {
-    if (_listener) LanguageEvent::StopListening(LanguageEvent::CHANGE_LANG, _listener);
-    _listener = 0;
 }
 
 void ItemCollection::OnEnable() {

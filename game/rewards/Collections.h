@@ -38,7 +38,6 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
-    void OnDestroy() override;
 
 private:
     Ref<Image> _preview;
@@ -50,7 +49,6 @@ private:
     Ref<Text> _textPage;
     bool _isUnlocked = false;
     std::shared_ptr<CollectionDataSO> _data;
-    int _listener = 0;
     bool _bound = false;
 };
 

@@ -42,16 +42,7 @@ void DailyRewardSO::RegisterType() {
 // ---- one cell
 
 void ItemDailyReward::Awake() {
-    if (_listener) return;
-    Ref<ItemDailyReward> self(this);
-    _listener = LanguageEvent::StartListening(LanguageEvent::CHANGE_LANG, [self] {
-        if (ItemDailyReward* c = self.Get()) c->ChangeLanguage();
-    });
-}
-
-void ItemDailyReward::OnDestroy() {
-    if (_listener) LanguageEvent::StopListening(LanguageEvent::CHANGE_LANG, _listener);
-    _listener = 0;
+    LanguageEvent::OnChange(this, [this] { ChangeLanguage(); });
 }
 
 void ItemDailyReward::InitItem(const DailyRewardSO& data, int index) {

@@ -63,7 +63,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void PlayCoinEffect(DailyRewardView& view);
@@ -79,7 +78,6 @@ private:
     DailyRewardSO _data;
     State _state = State::UNAVAILABLE;
     int _index = 0;
-    int _listener = 0;
 };
 
 class DailyRewardView : public Popup {

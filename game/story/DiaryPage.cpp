@@ -34,14 +34,10 @@ DiaryPage::DiaryPage(const DiaryPage& o)
 void DiaryPage::Awake() {
     if (Canvas* c = _canvas.Get()) c->SetWorldCamera(Camera::main(world()));
     ChangeLanguageData();
-    Ref<DiaryPage> self(this);
-    _languageListener = LanguageEvent::StartListening(LanguageEvent::CHANGE_LANG, [self] {
-        if (DiaryPage* p = self.Get()) p->ChangeLanguageData();
-    });
+    LanguageEvent::OnChange(this, [this] { ChangeLanguageData(); });
 }
 
 void DiaryPage::OnDestroy() {
-    if (_languageListener > 0) LanguageEvent::StopListening(LanguageEvent::CHANGE_LANG, _languageListener);
     // The turning page may still hold the picture; nothing shows it again.
     ReleaseTexture();
 }

@@ -81,7 +81,6 @@ private:
     int _currentText = 0;
     Ref<DiaryController> _controller;
     std::vector<Ref<FillText>> _allDiaryText;
-    int _languageListener = -1;
 };
 
 }  // namespace pd::game

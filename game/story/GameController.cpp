@@ -94,10 +94,7 @@ void GameController::Awake() {
     world().services().Provide<StoryHooks>(this);
     world().services().Provide<StoryUiHooks>(this);
     if (Input* in = InputService::Of(world())) in->SetMultiTouchEnabled(false);
-    Ref<GameController> self(this);
-    _languageListener = LanguageEvent::StartListening(LanguageEvent::CHANGE_LANG, [self] {
-        if (GameController* gc = self.Get()) gc->ChangeTextGoalLanguage();
-    });
+    LanguageEvent::OnChange(this, [this] { ChangeTextGoalLanguage(); });
     if (_startFlow) BuildScene();
 }
 
@@ -105,7 +102,6 @@ void GameController::OnDestroy() {
     Singleton<GameController>::OnDestroy();
     world().services().Withdraw<StoryHooks>(this);
     world().services().Withdraw<StoryUiHooks>(this);
-    if (_languageListener > 0) LanguageEvent::StopListening(LanguageEvent::CHANGE_LANG, _languageListener);
 }
 
 void GameController::BuildScene() {

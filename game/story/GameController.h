@@ -165,7 +165,6 @@ private:
     ModelScreenShot _modelScreenShot;
     std::shared_ptr<Texture> _lastScreenShot;
     StoryStep _currentStep = StoryStep::None;
-    int _languageListener = -1;
     bool _builtScene = false;
 };
 

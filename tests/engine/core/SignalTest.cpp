@@ -96,6 +96,10 @@ TEST(Signal, CopiesStartEmptyAndScopedConnectionsEndWithTheirScope) {
     EXPECT_EQ(calls, 0);
     {
         ScopedConnection scoped = s.Connect([&] { calls += 10; });
+        {
+            ScopedConnection copied = scoped;  // a copy neither shares nor ends it
+            EXPECT_FALSE(copied.Connected());
+        }
         s.Emit();
         EXPECT_EQ(calls, 11);
     }

@@ -180,11 +180,11 @@ TEST_F(LocalizationTest, SpeechBubbleLinesComeInTheCurrentLanguageOrNotAtAll) {
 TEST_F(LocalizationTest, ChangeLanguageWithTheSameIdStillTriggers) {
     MakeLocalization();
     int calls = 0;
-    int id = LanguageEvent::StartListening(LanguageEvent::CHANGE_LANG, [&] { ++calls; });
+    Connection c = LanguageEvent::OnChange(nullptr, [&] { ++calls; });
     Localization::ChangeLanguage(UserData::LanguageId());
     Localization::ChangeLanguage(UserData::LanguageId());
     EXPECT_EQ(calls, 2);
-    LanguageEvent::StopListening(LanguageEvent::CHANGE_LANG, id);
+    c.Disconnect();
     Localization::ChangeLanguage(1);
     EXPECT_EQ(calls, 2);
 }
@@ -215,13 +215,13 @@ TEST_F(LocalizationTest, AStaticTextWithoutDataNeverChangesNorListens) {
     h->Step();
     Localization::ChangeLanguage(1);
     EXPECT_EQ(text->text(), "authored");
-    EXPECT_EQ(LanguageEvent::Manager()->ListenerCount(LanguageEvent::CHANGE_LANG), 0u);
+    EXPECT_EQ(LanguageEvent::Manager()->ListenerCount(), 0u);
 }
 
 TEST_F(LocalizationTest, WithoutAManagerAnErrorIsLoggedAndNothingListens) {
-    EXPECT_EQ(LanguageEvent::StartListening(LanguageEvent::CHANGE_LANG, [] {}), 0);
+    EXPECT_FALSE(LanguageEvent::OnChange(nullptr, [] {}).Connected());
     EXPECT_TRUE(h->LogContains("LanguageEvent"));
-    LanguageEvent::TriggerEvent(LanguageEvent::CHANGE_LANG);  // nothing to call, no crash
+    LanguageEvent::TriggerChange();  // nothing to call, no crash
 }
 
 }  // namespace
