@@ -542,6 +542,7 @@ void Renderer::GiveFreedPagesBack() {
     heldSinceTrim_ = held;
 #ifdef __GLIBC__
     trimming_ = std::async(std::launch::async, [] { malloc_trim(0); });
+    ++heapTrims_;
 #endif
 }
 

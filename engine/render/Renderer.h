@@ -178,6 +178,8 @@ public:
 
     // Work done by the last RenderFrame (and any camera rendered on request since).
     const RenderStats& Stats() const { return backend_->Stats(); }
+    // How many times freed heap pages were handed back, each on a thread of its own.
+    int HeapTrims() const { return heapTrims_; }
     // Pixel box (x0, y0, x1, y1; top-left origin) of a sprite as the screen shows it,
     // through the last screen camera that sees its layer; false if no camera shows it.
     bool ScreenRect(const SpriteRenderer& sprite, float rect[4]) const;
@@ -248,6 +250,7 @@ private:
     static constexpr std::size_t kTrimAfterBytes = std::size_t{4} << 20;
     int framesSinceHeapLook_ = 0;
     std::size_t heldSinceTrim_ = 0;
+    int heapTrims_ = 0;
     std::future<void> trimming_;  // waited for when the renderer goes
 };
 
