@@ -85,6 +85,7 @@ void HandController::ScriptedDrag() {
 
 void HandController::PickItem(ItemWearable* item) {
     if (ItemHold() || !item) return;
+    StraightenUp();
     PlayState(STATE_PICK);
     IsHold = true;
     _itemHold = item;
@@ -239,6 +240,11 @@ void HandController::ScaleModel(float duration) {
     if (GameObject* photo = _modelScreenShot.Get()) Tweens::Scale(photo->transform(), 0.8f, duration);
 }
 
+void HandController::StraightenUp(float duration) {
+    if (duration <= 0) transform()->SetLocalEulerAngles({0, 0, 0});
+    else Tweens::LocalRotate(transform(), {0, 0, 0}, duration);
+}
+
 void HandController::PickMakeup(Transform* item, float scale, float rotation, Callback callback) {
     if (!item) return;
     Interactable = false;
@@ -254,10 +260,14 @@ void HandController::PickMakeup(Transform* item, float scale, float rotation, Ca
         if (!me || !tgt) return;
         me->SetBg(true);
         Transform* t = tgt->transform();
+        // Makeup is held from below, the arm coming up from the kit, so the tip points up at the
+        // face and the hand stays under the part being made up. The hand turns at once (the
+        // moves that follow kill its tweens), before it takes the piece, which keeps its place.
+        me->transform()->SetLocalEulerAngles({0, 0, kMakeupHold});
         t->SetParent(me->transform(), true);
         Utils::SetLayer(tgt, Configs::LAYER_3D_OVERLAY);
         Tweens::Scale(t, scale, 0.25f);
-        Tweens::LocalRotate(t, {0, 0, rotation}, 0.25f);
+        Tweens::LocalRotate(t, {0, 0, rotation + kMakeupHold}, 0.25f);
         if (callback) callback();
     });
 }

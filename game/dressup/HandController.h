@@ -51,6 +51,10 @@ public:
     // The makeup kit's drag of a scripted step: the same follow.
     void ScriptedDrag();
     void ScriptedPick(Transform* item);
+    // Back to hanging from above (the carrying pose), at once or over `duration`.
+    void StraightenUp(float duration = 0);
+    // How a makeup piece is held: turned half round, from below.
+    static constexpr float kMakeupHold = 180.0f;
     void PickMakeup(Transform* item, float scale, float rotation, Callback callback);
     void StartJiggling();
     void MoveHand(Vec3 pos, float duration, Callback callback);

@@ -385,6 +385,8 @@ void MakeupKit::ReturnHand(Vec3 position, Callback callback) {
         if (HandController* me = h.Get()) me->CancelAnim();
         if (MakeupKit* k = self.Get()) k->SetNext(true);
         if (callback) callback();
+        // The piece is back in the kit: the hand turns upright again.
+        if (HandController* me = h.Get()) me->StraightenUp(0.25f);
     });
 }
 

@@ -156,5 +156,29 @@ TEST_F(MakeupTest, TheBrushReturnsCleanAndASecondPaletteWaitsUntilItHasSettled) 
     EXPECT_NE(model->Slot(SLOT::CHEEK).Item(), worn);
 }
 
+// Makeup is held from below: while the hand has a piece it is turned half round, the arm under
+// the face, and the piece still points its tip up (the brush and the lipstick at 6.5 degrees);
+// back in the kit, the hand is upright again.
+TEST_F(MakeupTest, TheHandHoldsMakeupFromBelowWithTheTipUp) {
+    Open();
+    for (MT type : {MT::CHEEK, MT::LIPS}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        game::IMakeup* p = Piece(type, 0);
+        Take(p);
+        Transform* held = type == MT::CHEEK ? kit->_brush.Get()->transform() : p->GetTransform();
+        h.StepSeconds(0.3f);  // the piece has turned
+        EXPECT_NEAR(hand->transform()->eulerAngles().z, game::HandController::kMakeupHold, 0.5f);
+        float z = held->eulerAngles().z;
+        EXPECT_NEAR(z > 180 ? z - 360 : z, 6.5f, 0.5f);
+        EXPECT_EQ(held->parent(), hand->transform());
+        kit->ReleaseItem();
+        ASSERT_TRUE(h.StepUntil([this] { return kit->Interactable && !kit->IsHoldItem(); }, 3.0f));
+        h.StepSeconds(0.3f);
+        float hz = hand->transform()->eulerAngles().z;
+        EXPECT_NEAR(hz > 180 ? hz - 360 : hz, 0, 0.5f);
+        h.StepSeconds(0.4f);  // the brush settles in its slot
+    }
+}
+
 }  // namespace
 }  // namespace pd::test
