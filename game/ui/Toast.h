@@ -1,6 +1,6 @@
 #pragma once
-// A short message that swells, rises and fades on real time, then goes. In the second
-// language it shows its own authored label instead of the message.
+// A short message that swells, rises and fades on real time, then goes. It says the message
+// in the player's language, through the language table when the table holds it.
 #include <string>
 
 #include "engine/core/Component.h"

@@ -115,6 +115,13 @@ void UIManager::BindButtons() {
     bind(_btnBuild.Get(), &UIManager::OnCLickBuildHome);
     bind(_btnBack.Get(), &UIManager::OnClickBack);
     bind(_btnSkip.Get(), &UIManager::OnCLickSkipStory);
+    bind(_btnCoin.Get(), &UIManager::OnClickCoin);
+}
+
+void UIManager::OnClickCoin() {
+    // The counter's "+": the way to more coins, a short video for the free coin gift (whose
+    // button says so when no video can come).
+    ShowRewardView(0);
 }
 
 void UIManager::Start() {

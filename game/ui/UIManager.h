@@ -102,6 +102,8 @@ public:
     void ShowUnlockView(std::shared_ptr<Sprite> preview, std::function<void()> callback) override;
     void ShowDollHouseScene();
     void ShowRewardView(int type);
+    // The coin counter's "+".
+    void OnClickCoin();
     void ShowRateView();
     void ShowDailyRewardView();
     void ShowCollectionView();

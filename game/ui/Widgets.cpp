@@ -36,10 +36,30 @@ namespace pd::game {
 
 // ---- Toast
 
+namespace {
+// A message as the player's language says it: the language table's row whose first column is
+// the message; a message the table does not hold (already in the language) as it came.
+std::string InPlayersLanguage(const std::string& message) {
+    Localization* loc = Localization::Instance();
+    if (!loc) return message;
+    loc->EnsureTable();
+    const size_t lang = static_cast<size_t>(std::max(0, UserData::LanguageId()));
+    for (const auto& row : loc->langArr().languageData) {
+        if (row.stringData.empty() || row.stringData[0] != message) continue;
+        return lang < row.stringData.size() && !row.stringData[lang].empty() ? row.stringData[lang] : message;
+    }
+    return message;
+}
+}  // namespace
+
 void Toast::ShowToast(const std::string& mess, float height, float time) {
     Text* en = _text.Get();
     Text* vn = _textVN.Get();
-    if (en) en->SetText(mess);
+    // Each toast says its own message in the player's language; the second language's label
+    // keeps only its own lettering.
+    const std::string shown = InPlayersLanguage(mess);
+    if (en) en->SetText(shown);
+    if (vn) vn->SetText(shown);
     bool second = UserData::LanguageId() == 1;
     if (en) en->gameObject()->SetActive(!second);
     if (vn) vn->gameObject()->SetActive(second);

@@ -155,6 +155,16 @@ TEST_F(PopupTest, ClosingAHomePopupBringsBackTheHomeButtonsButNoneOfFeaturesStil
     }
 }
 
+TEST_F(PopupTest, TheCoinCountersPlusOffersTheFreeCoinGift) {
+    game::RegisterRewardsTypes();
+    MakeGameManager()->IsHome = true;
+    auto* hud = MakeHud();
+    Click(hud->coinPanel());
+    Popup* reward = hud->RewardView.Get();
+    ASSERT_NE(reward, nullptr);
+    EXPECT_TRUE(reward->gameObject()->activeSelf());
+}
+
 TEST(HudTable, EachScreenShowsOnlyItsOwnButtons) {
     using game::HudButton;
     using game::HudScreen;

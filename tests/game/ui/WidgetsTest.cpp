@@ -98,18 +98,34 @@ TEST_F(WidgetsTest, TwoTapsWithinTheLockOutActOnce) {
     EXPECT_TRUE(anim->isEnabled());
 }
 
-TEST_F(WidgetsTest, InTheSecondLanguageAToastShowsItsOwnLabel) {
+TEST_F(WidgetsTest, EachToastSaysItsOwnMessageInThePlayersLanguage) {
     auto* hud = MakeHud();
-    game::UserData::SetLanguageId(1);
-    hud->ShowToast("Not enough coins");
-    h->Step();
-    auto* toast = h->world().FindObjectOfType<game::Toast>();
-    ASSERT_NE(toast, nullptr);
-    EXPECT_FALSE(toast->text()->gameObject()->activeSelf());
-    EXPECT_TRUE(toast->textVN()->gameObject()->activeSelf());
-    EXPECT_EQ(toast->textVN()->text(), "Không có kết nối mạng! Vui lòng thử lại");
-    h->StepSeconds(3.2f);
-    EXPECT_EQ(h->world().FindObjectOfType<game::Toast>(), nullptr);  // gone at 3.1 s
+    struct Case {
+        int language;
+        const char* message;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1, "No Ads Available!", "Hiện chưa có quảng cáo!"},
+        {1, "No internet connection! Please try again", "Không có kết nối mạng! Vui lòng thử lại"},
+        {1, "Progress could not be saved", "Không thể lưu tiến trình"},
+        // A message already in the language (a collection's own line) shows as it came.
+        {1, "Bộ sưu tập này sẽ mở ở chương 5", "Bộ sưu tập này sẽ mở ở chương 5"},
+        {0, "No Ads Available!", "No Ads Available!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        game::UserData::SetLanguageId(c.language);
+        hud->ShowToast(c.message);
+        h->Step();
+        auto* toast = h->world().FindObjectOfType<game::Toast>();
+        ASSERT_NE(toast, nullptr);
+        Text* label = c.language == 1 ? toast->textVN() : toast->text();
+        EXPECT_TRUE(label->gameObject()->activeSelf());
+        EXPECT_EQ(label->text(), c.shown);
+        h->StepSeconds(3.2f);
+        EXPECT_EQ(h->world().FindObjectOfType<game::Toast>(), nullptr);  // gone at 3.1 s
+    }
 }
 
 TEST_F(WidgetsTest, ThreeStarsCloseFiveStarsOpenTheStore) {
