@@ -340,6 +340,9 @@ void BookController::CheckUnlock(ItemWearable* item) {
         // A press meant to carry on with the held item must not buy what lies under it.
         if (hand && hand->ItemHold()) return;
         item->CheckUnlockCondition();
+        // Bought with coins there and then: the hand fetches it as it does any free piece,
+        // so the press that paid for it carries it on to the doll.
+        if (!item->IsLock && hand) hand->PickItem(item);
     } else if (hand) {
         hand->PickItem(item);
     }

@@ -219,6 +219,29 @@ bool GameController::LoadStory() {
     return CurrentStory() != nullptr;
 }
 
+void GameController::ShowLastChapterInstead() {
+    const int missing = GetStoryId();
+    Log::Error("Chapter " + StoryPath(missing) +
+               " is missing from the resources; the home diary shows the last "
+               "chapter that is there, with nothing to play next");
+    // The chapters before it, newest first, round the ring.
+    for (int back = 1; back < Configs::TOTAL_STORY && !CurrentStory(); ++back) {
+        int id = ((missing - 1 - back) % Configs::TOTAL_STORY + Configs::TOTAL_STORY) % Configs::TOTAL_STORY + 1;
+        _currentStory = InstantiateStory(StoryPath(id), false);
+    }
+    StartRoutine(this, TellMissingChapter());
+}
+
+Routine GameController::TellMissingChapter() {
+    // Said on the home screen, once the loading screen and the splash have gone.
+    co_await Until([] {
+        GameManager* gm = GameManager::Instance();
+        return !gm || !gm->IsLoading;
+    });
+    co_await WaitRealtime(1.0f);
+    if (UIManager* ui = UI()) ui->ShowToast(kMissingChapterText);
+}
+
 void GameController::LoadModel() {
     if (ModelController* m = CurrentModel()) world().Destroy(m->gameObject());
     _currentModel = nullptr;
@@ -541,7 +564,11 @@ Routine GameController::ShowNextStory() {
     } else if (d) {
         // No next chapter to flip to: home stays on this chapter's pages, with nothing to play.
         d->EnableContinueStory(true);
-        if (UIManager* ui = UI()) ui->SetActiveButtonDaily(false);
+        d->SetActiveContinue(false);
+        if (UIManager* ui = UI()) {
+            ui->SetActiveButtonDaily(false);
+            ui->ShowToast(kMissingChapterText);
+        }
     }
     co_await Wait(1.0f);
     if ((next = NextStory())) next->ShowUnlockEffect();
@@ -569,12 +596,15 @@ void GameController::LoadStoryDiary() {
         book->gameObject()->SetActive(false);
     }
     bool loaded = LoadStory();
+    if (!loaded && _testStory.empty()) ShowLastChapterInstead();
     if (StoryData* s = CurrentStory()) s->ShowUnlocked();
     transform()->SetPosition({0, 0, 0});
     if (DiaryController* d = _diaryBook.Get()) {
         d->gameObject()->SetActive(true);
         if (StoryData* s = CurrentStory()) d->InitDiary(s->GetPageData());
         d->EnableContinueStory(true);
+        // Nothing to go on to: no ribbon that leads nowhere.
+        if (!loaded) d->SetActiveContinue(false);
     }
     if (UIManager* ui = UI()) {
         ui->SetHudScreen(HudScreen::Home);

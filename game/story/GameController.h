@@ -73,6 +73,8 @@ public:
 
     static int GetStoryId();
     static std::string StoryPath(int storyId);
+    // Told to the player when the chapter their level has come to is not in the game's files.
+    static constexpr const char* kMissingChapterText = "The next chapter is not here yet";
 
     ModelController* CurrentModel() const;
     StoryData* CurrentStory() const;
@@ -141,6 +143,9 @@ private:
     void BuildPhoto();
     StoryData* InstantiateStory(const std::string& path, bool isNext);
     bool LoadStory();
+    // The current chapter failed to load: the diary takes the newest chapter before it that does.
+    void ShowLastChapterInstead();
+    Routine TellMissingChapter();
     void LoadModel();
     Routine LoadStoryDataAsynch();
     void InitMakeup();

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/MrecAdController.h"
+#include "game/ui/Toast.h"
 #include "game/ui/UIManager.h"
 #include "platform/AdNetworkService.h"
 #include "platform/AdOverlay.h"
@@ -85,7 +86,8 @@ void SafeArea::PlaceMrec(World& world) {
         return;
     }
     UIManager* ui = UIManager::Instance();
-    if (ui && ui->IsShowPopup) {
+    // Nor over a pop-up or a toast being read.
+    if ((ui && ui->IsShowPopup) || world.FindObjectOfType<Toast>()) {
         mrec->Hold(true);
         return;
     }

@@ -23,7 +23,7 @@ public:
     static void FitCamera(Camera* camera);
     // Puts a shown medium rectangle where it hides none of the interface's controls: at its
     // own place when that is clear, else lower, below what it would cover, inside what the
-    // banner leaves. It is held back while a pop-up is up or when nowhere is clear.
+    // banner leaves. It is held back while a pop-up or a toast is up, or when nowhere is clear.
     static void PlaceMrec(World& world);
 };
 

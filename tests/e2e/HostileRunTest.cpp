@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,6 +114,41 @@ TEST(HostileRun, EachFailureIsNamedAndTheExitStatusSaysSo) {
         }
         fs::remove_all(dir);
     }
+}
+
+// The player's level has come to a chapter whose file is gone: the home diary shows the
+// chapter before it, with nothing that leads on, the player is told and the log names the file.
+TEST(HostileRun, AMissingChapterLeavesTheHomeDiaryOnTheLastOneAndSaysWhich) {
+    const std::string dir = MakeTempDir();
+    const std::string res = ResourcesWith(dir, "Stories/Story3.json", "");
+    fs::remove(fs::path(res) / "Stories/Story3.json");
+    fs::create_directories(dir + "/data");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir + "/data/settings.db").c_str(), &db), SQLITE_OK);
+        const char* sql =
+            "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
+            "('int','float','text')), value);"
+            "INSERT INTO settings VALUES('CurrentLevel','int',3);"
+            "INSERT INTO settings VALUES('IsFirstOpen','int',1);";
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const std::string dump = dir + "/home.json";
+    GameRun r = RunGame({"--no-render", "--run-for", "7", "--data-dir", dir + "/data", "--resources", res, "--consent",
+                         "accept", "--ad-autoclose", "1", "--dump", "6.5:" + dump});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::ifstream in(dump);
+    const std::string tree((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(tree.find("GameController/Story2\""), std::string::npos) << "the diary shows chapter 2";
+    EXPECT_NE(tree.find("GameController/Diary/PageLeft"), std::string::npos);
+    EXPECT_EQ(tree.find("Diary/BtnContinueStory\""), std::string::npos) << "a ribbon that leads nowhere";
+    EXPECT_EQ(tree.find("HUD/BtnNextStory\""), std::string::npos);
+    EXPECT_NE(tree.find("Toast"), std::string::npos) << "the player is told";
+    std::ifstream logFile(dir + "/data/paperdoll.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("Chapter Stories/Story3 is missing"), std::string::npos) << log;
+    fs::remove_all(dir);
 }
 
 TEST(HostileRun, ALogInAMissingFolderMakesTheFolder) {

@@ -183,6 +183,27 @@ TEST_F(BookTest, APressWhileTheHandHoldsAnItemBuysNothing) {
     EXPECT_EQ(unlockViews, 0);
 }
 
+TEST_F(BookTest, AnItemBoughtWithCoinsIsFetchedAndGoesOnTheDoll) {
+    std::vector<game::ItemSets*> sets{MakeSet("Left", {{"Top", SLOT::UPPER, {-4, 6, 0}}}),
+                                      MakeSet("Right", {{"IceCream", SLOT::PROP_RIGHT, {4, -6, 0}, {}, 60}})};
+    OpenBook(sets);
+    game::UserData::SetCoin(100);
+    game::ItemWearable* bought = Item("IceCream");
+    ASSERT_TRUE(bought->IsLock);
+    Vec2 p = ScreenOf(bought);
+    h.Press(p.x, p.y);
+    h.Step();
+    EXPECT_EQ(game::UserData::Coin(), 40);
+    EXPECT_FALSE(bought->IsLock);
+    ASSERT_TRUE(h.StepUntil([&] { return hand->ItemHold() == bought; }, 1.0f));
+    Vec2 doll = Screen({0, 20, 0});
+    h.Move(doll.x, doll.y);
+    h.StepSeconds(0.3f);
+    h.Release(doll.x, doll.y);
+    ASSERT_TRUE(h.StepUntil([&] { return bought->IsEquiped; }, 2.0f));
+    EXPECT_EQ(unlockViews, 0);
+}
+
 TEST_F(BookTest, TappingAWornItemTakesItOffUnlessTheHandIsFull) {
     OpenBook(Sets(2));
     auto *top = Item("Top0"), *shoe = Item("Shoe0");
