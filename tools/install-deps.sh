@@ -9,7 +9,7 @@ PKGS=(
   libvorbis-dev libsqlite3-dev sqlite3 libpng-dev nlohmann-json3-dev libtweeny-dev libstb-dev
   libfreetype-dev libharfbuzz-dev nettle-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  librsvg2-bin sox libsox-fmt-all espeak-ng imagemagick
+  librsvg2-bin sox libsox-fmt-all espeak-ng fluidsynth fluid-soundfont-gm imagemagick
   fonts-noto-core fonts-dejavu-core fonts-quicksand fonts-comfortaa python3-fonttools
   xvfb xauth
 )
