@@ -16,8 +16,21 @@
 // at the end of the frame it was asked in. Member coroutines may use `this`: the frame is
 // destroyed (locals run their destructors) before the owner goes. Capturing lambdas must not
 // be coroutines themselves: the lambda object dies before the routine does.
-#include <coroutine>
 #include <cstdint>
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace pd::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace pd::coro
+#else
+// The browser build's libc++ has only the coroutine TS's header; the compiler reads it alike.
+#include <experimental/coroutine>
+namespace pd::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace pd::coro
+#endif
 #include <exception>
 #include <utility>
 
@@ -40,12 +53,14 @@ struct RoutineHandle {
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     // Hands control back to the awaiting routine, or to the scheduler at the top.
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        // Resumes the awaiting routine, if any. No handle is handed back for the compiler to
+        // jump to: that needs tail calls, which not every browser has.
+        void await_suspend(Handle h) noexcept;
         void await_resume() const noexcept {}
     };
 
@@ -57,7 +72,7 @@ public:
 
         Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
         // Suspended until started: StartRoutine runs it up to its first wait.
-        std::suspend_always initial_suspend() const noexcept { return {}; }
+        coro::suspend_always initial_suspend() const noexcept { return {}; }
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
@@ -68,7 +83,7 @@ public:
     struct Awaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        void await_suspend(Handle parent) noexcept;
         void await_resume() const {
             if (child && child.promise().error) std::rethrow_exception(child.promise().error);
         }

@@ -25,23 +25,25 @@ std::string Describe(const Component* c) {
 
 // ---------------------------------------------------------------- coroutine glue
 
-std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept {
-    promise_type& cp = child.promise();
+// Both awaiters resume the next routine from inside await_suspend, which may end and destroy
+// the frame they were called from: neither touches its frame or `this` after the resume.
+void Routine::Awaiter::await_suspend(Handle parent) noexcept {
+    Handle c = child;
+    promise_type& cp = c.promise();
     promise_type& pp = parent.promise();
     cp.scheduler = pp.scheduler;
     cp.slot = pp.slot;
     cp.parent = parent;
-    if (pp.scheduler) pp.scheduler->SetCurrent(pp.slot, child);
-    return child;  // runs the child now, up to its first wait
+    if (pp.scheduler) pp.scheduler->SetCurrent(pp.slot, c);
+    c.resume();  // runs the child now, up to its first wait
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();
-    if (p.parent) {
-        if (p.scheduler) p.scheduler->SetCurrent(p.slot, p.parent);
-        return p.parent;
-    }
-    return std::noop_coroutine();
+    if (!p.parent) return;
+    Handle parent = p.parent;
+    if (p.scheduler) p.scheduler->SetCurrent(p.slot, parent);
+    parent.resume();
 }
 
 void routine_detail::Park(Routine::Handle h, WaitKind kind, double seconds, bool (*pred)(void*), void* ctx) noexcept {

@@ -79,7 +79,7 @@ cmake_build() { # source dir, extra cmake args...
 conf_build() { # source dir, extra configure args...
   local src=$1
   shift
-  (cd "$src" && emconfigure ./configure --prefix="$PREFIX" \
+  (cd "$src" && emconfigure ./configure --prefix="$PREFIX" --libdir="$PREFIX/lib" \
       --disable-shared --enable-static "$@" CPPFLAGS="-I$PREFIX/include" LDFLAGS="-L$PREFIX/lib" \
       >_web.log 2>&1 && emmake make -j"$JOBS" >>_web.log 2>&1 && emmake make install >>_web.log 2>&1) ||
     { tail -n 30 "$src/_web.log"; exit 1; }
@@ -112,6 +112,22 @@ cmake_build "$(fetch libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLE
   -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF \
   -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_DEPS_SHARED=OFF
 cmake_build "$(fetch libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_HARFBUZZ=ON
+# What pkg-config and CMake look for beside the built libraries: the header-only libraries
+# from the desktop's packages, and .pc files for those whose builds install none. GL ES and
+# EGL come with emscripten itself.
+cp -r /usr/include/nlohmann "$PREFIX/include/"
+mkdir -p "$PREFIX/share/cmake" && cp -r /usr/share/cmake/nlohmann_json "$PREFIX/share/cmake/"
+pc() { # name, version, libs, requires
+  [ -f "$PREFIX/lib/pkgconfig/$1.pc" ] && return 0
+  printf 'prefix=%s\nName: %s\nDescription: %s\nVersion: %s\nRequires: %s\nCflags: -I${prefix}/include -I${prefix}/include/SDL2\nLibs: %s\n' \
+    "$PREFIX" "$1" "$1" "$2" "${4:-}" "$3" >"$PREFIX/lib/pkgconfig/$1.pc"
+}
+pc sqlite3 3 "$PREFIX/lib/libsqlite3.a"
+pc nettle 3 "$PREFIX/lib/libnettle.a"
+pc SDL2_ttf 2 "$PREFIX/lib/libSDL2_ttf.a" "sdl2 freetype2 harfbuzz"
+pc SDL2_mixer 2 "$PREFIX/lib/libSDL2_mixer.a" "sdl2 vorbisfile"
+pc egl 1 ""
+pc glesv2 3 ""
 printf '%s\n' "$VERSIONS" >"$PREFIX/versions.txt"
 touch "$PREFIX/.done"
 echo "$PREFIX"
