@@ -19,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/DecimalText.h"
 #include "engine/store/Files.h"
 
 namespace pd {
@@ -81,7 +82,7 @@ Number ParseNumber(const char* p, int n) {
         return out;
     }
     double d = 0.0;
-    if (auto [ptr, ec] = std::from_chars(p, end, d); ec == std::errc() && ptr == end) {
+    if (ParseDecimal(std::string_view(p, static_cast<size_t>(n)), d)) {
         out.ok = std::isfinite(d);
         out.d = d;
     }

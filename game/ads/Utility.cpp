@@ -2,7 +2,7 @@
 
 #include <nettle/md5.h>
 
-#include <charconv>
+#include "engine/core/DecimalText.h"
 
 namespace pd::game {
 
@@ -35,9 +35,7 @@ std::string Utility::TestDeviceId(const std::string& androidId) {
 }
 
 std::string Utility::DecimalString(double value) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
-    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::to_string(value);
+    return DecimalText(value);
 }
 
 }  // namespace pd::game

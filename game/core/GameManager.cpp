@@ -408,13 +408,13 @@ void GameManager::CheckConnection() {
 }
 
 Routine GameManager::ConnectionPass() {
-    if (!Utils::CheckInternetConnection(world())) {
-        UiHooks* ui = UI();
-        if (ui && !ui->IsBlockConnection()) ui->ShowConnectionView();
+    for (;;) {
+        if (!Utils::CheckInternetConnection(world())) {
+            UiHooks* ui = UI();
+            if (ui && !ui->IsBlockConnection()) ui->ShowConnectionView();
+        }
+        co_await Wait(0.05f);
     }
-    co_await Wait(0.05f);
-    // Each pass starts the next as a new routine, so the stored handle is always the live one.
-    _checkConnection = StartRoutine(this, ConnectionPass());
 }
 
 void GameManager::StopCheckConnection() {

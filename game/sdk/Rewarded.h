@@ -26,7 +26,6 @@ public:
 
 protected:
 private:
-    int _retryAttempt = 0;
     CallBack _callBack;
     bool _isInit = false;
     bool _subscribed = false;
