@@ -13,6 +13,7 @@
 #include "app/Dump.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/host/MainLoop.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/store/DataFolder.h"
@@ -287,46 +288,48 @@ int App::Run() {
     }
     if (!InitGame()) return 1;
     World& world = host_->world();
-    const bool fixed = options_.fixedDt > 0;
-    const double dt = fixed ? options_.fixedDt : 1.0 / 60.0;
-    double runFor = options_.runFor;
-    if (runFor < 0 && fixed) {
+    loop_.fixed = options_.fixedDt > 0;
+    loop_.dt = loop_.fixed ? options_.fixedDt : 1.0 / 60.0;
+    loop_.runFor = options_.runFor;
+    if (loop_.runFor < 0 && loop_.fixed) {
         // Headless without --run-for: run until the last capture asked for.
-        runFor = 0;
-        for (auto& s : options_.screenshots) runFor = std::max(runFor, s.time);
-        for (auto& d : options_.dumps) runFor = std::max(runFor, d.time);
+        loop_.runFor = 0;
+        for (auto& s : options_.screenshots) loop_.runFor = std::max(loop_.runFor, s.time);
+        for (auto& d : options_.dumps) loop_.runFor = std::max(loop_.runFor, d.time);
     }
-    const double fixedStep = std::min(dt, static_cast<double>(world.time().maximumDeltaTime));
-    const long long lastFrame = fixed ? FixedFrames(runFor, fixedStep) : -1;
-    long long frames = 0;
-    Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    bool open = true;
-    while (open && !world.quitRequested()) {
-        open = PumpEvents();
-        double step = dt;
-        if (!fixed) {
-            Uint64 nowTicks = SDL_GetPerformanceCounter();
-            step = static_cast<double>(nowTicks - last) / static_cast<double>(freq);
-            last = nowTicks;
-        }
-        world.Frame(step);
-        ++frames;
-        TakeTimedCaptures(false);
-        if (memoryLog_) SampleMemory();
-        if (fixed ? (lastFrame >= 0 && frames >= lastFrame)
-                  : (runFor >= 0 && world.time().unscaledTime + dt * 0.5 >= runFor))
-            break;
-        if (!fixed) {
-            // Cap the window's loop at the frame-rate target.
-            int target = world.time().targetFrameRate;
-            if (target > 0) {
-                double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / static_cast<double>(freq);
-                double budget = 1.0 / target;
-                if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
-            }
-        }
+    const double fixedStep = std::min(loop_.dt, static_cast<double>(world.time().maximumDeltaTime));
+    loop_.lastFrame = loop_.fixed ? FixedFrames(loop_.runFor, fixedStep) : -1;
+    loop_.last = SDL_GetPerformanceCounter();
+    RunMainLoop([this] { return Frame(); },
+                [this] {
+                    // Cap the window's loop at the frame-rate target.
+                    int target = host_->world().time().targetFrameRate;
+                    return loop_.fixed || target <= 0 ? 0.0 : 1.0 / target;
+                });
+    return Finish();
+}
+
+bool App::Frame() {
+    World& world = host_->world();
+    if (world.quitRequested() || !PumpEvents()) return false;
+    double step = loop_.dt;
+    if (!loop_.fixed) {
+        Uint64 nowTicks = SDL_GetPerformanceCounter();
+        step = static_cast<double>(nowTicks - loop_.last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        loop_.last = nowTicks;
     }
+    world.Frame(step);
+    ++loop_.frames;
+    TakeTimedCaptures(false);
+    if (memoryLog_) SampleMemory();
+    if (loop_.fixed ? (loop_.lastFrame >= 0 && loop_.frames >= loop_.lastFrame)
+                    : (loop_.runFor >= 0 && world.time().unscaledTime + loop_.dt * 0.5 >= loop_.runFor))
+        return false;
+    return !world.quitRequested();
+}
+
+int App::Finish() {
+    World& world = host_->world();
     TakeTimedCaptures(true);
     SettingsStore& settings = host_->settings();
     // Writes still waiting for another program's lock get a last, bounded chance.

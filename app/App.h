@@ -1,5 +1,6 @@
 #pragma once
 // One run of the game: the engine host, the game on it, and the frame loop.
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -23,6 +24,10 @@ public:
 private:
     bool Init();
     bool InitGame();
+    // One frame of the loop; false when the run is over.
+    bool Frame();
+    // After the last frame: the last captures and saves; the exit status.
+    int Finish();
     // Window events; false when the player closed the window.
     bool PumpEvents();
     // Screenshots and dumps whose time has come.
@@ -39,6 +44,14 @@ private:
     std::unique_ptr<EngineHost> host_;
     std::unique_ptr<SdlInputSource> sdlInput_;
     std::unique_ptr<game::Game> game_;
+    struct LoopState {
+        bool fixed = false;
+        double dt = 1.0 / 60.0;
+        double runFor = -1;
+        long long lastFrame = -1;
+        long long frames = 0;
+        std::uint64_t last = 0;  // performance counter at the last frame's start
+    } loop_;
     int failedCaptures_ = 0;
     std::FILE* memoryLog_ = nullptr;
     double nextMemorySample_ = 1.0;
