@@ -9,6 +9,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/store/PersistentSync.h"
+
 namespace pd {
 namespace {
 
@@ -134,8 +136,10 @@ bool WriteFileAtomic(const std::filesystem::path& requested, std::span<const std
         // The new content is in place; only its durability across a power cut is
         // in doubt. Report it without undoing anything.
         SetError(error, path, "written, but the folder could not be flushed", err);
+        PersistentFilesChanged();
         return false;
     }
+    PersistentFilesChanged();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <climits>
@@ -21,6 +22,7 @@
 
 #include "engine/core/DecimalText.h"
 #include "engine/store/Files.h"
+#include "engine/store/PersistentSync.h"
 
 namespace pd {
 namespace {
@@ -279,6 +281,7 @@ struct SettingsStore::Impl {
         int rc = begun ? SQLITE_OK : sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (std::size_t i = 0; rc == SQLITE_OK && i < batch.ops.size(); ++i) rc = Step(batch.ops[i]);
         if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) PersistentFilesChanged();
         if (rc != SQLITE_OK) {
             *detail = sqlite3_errmsg(db);
             if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -464,10 +467,13 @@ struct SettingsStore::Impl {
         }
 
         std::string mode;
-        if ((rc = Run("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return failed(rc);
-        if (mode != "wal") {
-            Log("settings: " + path.string() + " runs in journal mode '" + mode +
-                    "', not WAL; writes stay safe but slower",
+        const std::string wanted = StoreJournalMode();
+        if ((rc = Run(("PRAGMA journal_mode=" + wanted).c_str(), &mode)) != SQLITE_OK) return failed(rc);
+        std::string lower = wanted;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (mode != lower) {
+            Log("settings: " + path.string() + " runs in journal mode '" + mode + "', not " + wanted +
+                    "; writes stay safe but slower",
                 LogLevel::Warning);
         }
         if ((rc = Run(options.syncEveryCommit ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL")) !=
