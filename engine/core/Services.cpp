@@ -16,7 +16,7 @@ std::string Services::InterfaceName(const std::type_info& type) {
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
-void Services::ReportMissing(const std::type_info& type, const std::source_location& caller) const {
+void Services::ReportMissing(const std::type_info& type, const SourceLocation& caller) const {
     std::string file = caller.file_name();
     // The path from the source root: "game/ui/UIManager.cpp", not the build machine's folders.
     std::size_t from = std::string::npos;

@@ -16,11 +16,12 @@
 #include <algorithm>
 #include <initializer_list>
 #include <set>
-#include <source_location>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/core/SourceLocation.h"
 
 namespace pd {
 
@@ -46,7 +47,7 @@ public:
         auto it = providers_.find(std::type_index(typeid(I)));
         return it == providers_.end() || it->second.empty() ? nullptr : static_cast<I*>(it->second.back());
     }
-    template <class I> I* Require(std::source_location caller = std::source_location::current()) const {
+    template <class I> I* Require(SourceLocation caller = SourceLocation::current()) const {
         I* found = Find<I>();
         if (!found) ReportMissing(typeid(I), caller);
         return found;
@@ -65,7 +66,7 @@ public:
     static constexpr const char* kMissingText = "required interface without a provider: ";
 
 private:
-    void ReportMissing(const std::type_info& type, const std::source_location& caller) const;
+    void ReportMissing(const std::type_info& type, const SourceLocation& caller) const;
 
     std::unordered_map<std::type_index, std::vector<void*>> providers_;
     // Each interface and calling line is reported once.

@@ -15,15 +15,19 @@ struct DriverQuirks {
     // the target is drawn: for a whole frame of cameras that is 10-20 MB at 1080 x 1920.
     // Handing each camera's draws over as they are made keeps that to one camera's.
     bool flushEachDrawList = false;
+    // WebGL 2 has no texture swizzle: a one-byte glyph page would draw as red blocks. Such
+    // pages are kept as white RGBA with the byte as alpha instead (four times the bytes).
+    bool noTextureSwizzle = false;
 
-    // From GL_RENDERER.
-    static DriverQuirks For(std::string_view renderer) {
+    // From GL_RENDERER and GL_VERSION.
+    static DriverQuirks For(std::string_view renderer, std::string_view version = {}) {
         DriverQuirks q;
         const bool software = renderer.find("llvmpipe") != std::string_view::npos ||
                               renderer.find("softpipe") != std::string_view::npos ||
                               renderer.find("SwiftShader") != std::string_view::npos;
         q.finishBeforeEachPass = software;
         q.flushEachDrawList = software;
+        q.noTextureSwizzle = version.find("WebGL") != std::string_view::npos;
         return q;
     }
 };

@@ -117,11 +117,24 @@ public:
         TrimScratch();
     }
     // One byte a pixel, rows from the top, into the bound coverage texture.
-    void SendCoverage(int x, int glY, int w, int h, const std::uint8_t* coverage) {
-        scratch_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-        image::FlipRows(coverage, scratch_.data(), w, h, 1);
+    // asRgba: the page is white RGBA with the byte as alpha (no texture swizzle).
+    void SendCoverage(int x, int glY, int w, int h, const std::uint8_t* coverage, bool asRgba) {
+        const std::size_t width = static_cast<std::size_t>(w);
+        scratch_.resize(width * static_cast<std::size_t>(h) * (asRgba ? 4 : 1));
+        if (asRgba) {
+            for (int row = 0; row < h; ++row) {  // bottom row first, as FlipRows turns them
+                const std::uint8_t* src = coverage + static_cast<std::size_t>(h - 1 - row) * width;
+                std::uint8_t* dst = scratch_.data() + static_cast<std::size_t>(row) * width * 4;
+                for (std::size_t c = 0; c < width; ++c) {
+                    dst[4 * c] = dst[4 * c + 1] = dst[4 * c + 2] = 255;
+                    dst[4 * c + 3] = src[c];
+                }
+            }
+        } else {
+            image::FlipRows(coverage, scratch_.data(), w, h, 1);
+        }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, glY, w, h, GL_RED, GL_UNSIGNED_BYTE, scratch_.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, glY, w, h, asRgba ? GL_RGBA : GL_RED, GL_UNSIGNED_BYTE, scratch_.data());
         TrimScratch();
     }
 
@@ -147,7 +160,7 @@ public:
         const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         const char* ren = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         desc_ = std::string(ver ? ver : "?") + " / " + (ren ? ren : "?");
-        quirks_ = DriverQuirks::For(ren ? ren : "");
+        quirks_ = DriverQuirks::For(ren ? ren : "", ver ? ver : "");
         const std::uint8_t white[4] = {255, 255, 255, 255};
         white_ = CreateTexture(1, 1, white);
         glGenVertexArrays(1, &vao_);
@@ -201,6 +214,10 @@ public:
         const TextureId id = next_++;
         ResidentTexture& t = pictures_.Add(id, width, height);
         t.coverage = true;
+        if (quirks_.noTextureSwizzle) {
+            storage_.Upload(0, width, height, nullptr);
+            return id;
+        }
         // Sampled as white with the byte as alpha, exactly as the RGBA page it replaces.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
@@ -215,7 +232,7 @@ public:
         ResidentTexture* t = pictures_.Find(id);
         if (!t || !t->coverage || !coverage || !Inside(*t, x, y, w, h)) return false;
         glBindTexture(GL_TEXTURE_2D, t->storage);
-        storage_.SendCoverage(x, t->h - y - h, w, h, coverage);
+        storage_.SendCoverage(x, t->h - y - h, w, h, coverage, quirks_.noTextureSwizzle);
         return true;
     }
 

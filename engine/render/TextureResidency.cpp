@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/Background.h"
 #include "engine/render/ImageOps.h"
 
 namespace pd {
@@ -242,8 +243,8 @@ void TextureResidency::Grow(TextureId id, ResidentTexture& t, bool now) {
     if (growingId_ != kNoTexture) return;
     t.growStarted = frame_;
     if (decodes_) {
-        t.growing = std::async(std::launch::async,
-                               [source = t.source, w = t.w, h = t.h] { return DecodeSource(source, w, h); });
+        t.growing =
+            std::async(kBackgroundLaunch, [source = t.source, w = t.w, h = t.h] { return DecodeSource(source, w, h); });
     } else {
         std::promise<DecodedPixels> done;
         done.set_value({true, {}});
