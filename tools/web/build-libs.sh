@@ -128,6 +128,8 @@ pc SDL2_ttf 2 "$PREFIX/lib/libSDL2_ttf.a" "sdl2 freetype2 harfbuzz"
 pc SDL2_mixer 2 "$PREFIX/lib/libSDL2_mixer.a" "sdl2 vorbisfile"
 pc egl 1 ""
 pc glesv2 3 ""
+# Every library here is static: what each needs privately, its users link too.
+sed -i 's/^Requires.private:/Requires:/' "$PREFIX"/lib/pkgconfig/*.pc
 printf '%s\n' "$VERSIONS" >"$PREFIX/versions.txt"
 touch "$PREFIX/.done"
 echo "$PREFIX"
