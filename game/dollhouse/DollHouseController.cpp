@@ -49,6 +49,16 @@ void DollHouseController::OnDestroy() {
 }
 
 void DollHouseController::Start() {
+    // The house camera rides with the main one, so the house slides in as the main camera
+    // glides over to it.
+    CameraController* cc = CameraController::Instance();
+    Camera* main = cc ? cc->MainCam.Get() : nullptr;
+    if (Camera* cam = _camera.Get(); cam && main) {
+        cam->transform()->SetParent(main->transform(), false);
+        cam->transform()->SetLocalPosition({0, -5, -10});
+        cam->transform()->SetLocalRotation(Quat{});
+        cc->Cam_DollHouse = cam;
+    }
     if (!_loaded) {
         LoadFromJson();
         LoadDollDataFromJson();
@@ -180,6 +190,16 @@ void DollHouseController::UnlockRoom() {
 }
 
 void DollHouseController::UnlockIndexRoom(int index) {
+    // Called as the HUD opens the house: its pictures stay ready while it is up.
+    _open = true;
+    _closedFor = 0;
+    DollHouseScene* panel = nullptr;
+    if (UIManager* ui = UIManager::Instance()) panel = dynamic_cast<DollHouseScene*>(ui->DollHouseScene.Get());
+    Ref<DollHouseController> self(this);
+    _pictures.Hold(this, {gameObject(), panel ? panel->gameObject() : nullptr}, [self] {
+        DollHouseController* h = self.Get();
+        return h && h->IsOpen();
+    });
     const int n = std::min(index, RoomCount());
     for (int i = 0; i < n; ++i)
         if (RoomController* room = Room(i)) room->ActiveIcLock(false);
@@ -305,7 +325,8 @@ void DollHouseController::ResetDataRoom() {
 
 Camera* DollHouseController::HouseCamera() const {
     CameraController* cc = CameraController::Instance();
-    return cc ? cc->Cam_DollHouse.Get() : nullptr;
+    Camera* cam = cc ? cc->Cam_DollHouse.Get() : nullptr;
+    return cam ? cam : _camera.Get();
 }
 
 const DataMoveCamera* DollHouseController::MoveCameraFor(int index) const {
@@ -316,15 +337,25 @@ const DataMoveCamera* DollHouseController::MoveCameraFor(int index) const {
 
 DollHouseScene* DollHouseController::Panel() const {
     UIManager* ui = UIManager::Instance();
-    if (!ui) return nullptr;
+    // Without a HUD (a bare world) the panel is whichever one is up.
+    if (!ui) return world().FindObjectOfType<DollHouseScene>();
     if (!ui->DollHouseScene) ui->ShowDollHouseScene();
     return dynamic_cast<DollHouseScene*>(ui->DollHouseScene.Get());
 }
 
+bool DollHouseController::IsOpen() const {
+    return _open;
+}
+
 void DollHouseController::Update() {
+    GameManager* gm = GameManager::Instance();
+    if (_open && gm && !gm->IsShowDollHouse) {
+        // The main camera takes a second to glide home; the house stays up until then.
+        _closedFor += world().time().deltaTime;
+        if (_closedFor > 1.2f) _open = false;
+    }
     Input* in = InputService::Of(world());
     if (!in || !in->GetMouseButtonUp(0)) return;
-    GameManager* gm = GameManager::Instance();
     if (gm && !gm->IsShowDollHouse) return;
     RouteTap();
 }
@@ -365,7 +396,8 @@ void DollHouseController::RegisterType() {
     TypeBuilder<DollHouseController>("DollHouseController")
         .Field("ListDataMoveCamera", &DollHouseController::ListDataMoveCamera)
         .Field("ListRoom", &DollHouseController::ListRoom)
-        .Field("_tut", &DollHouseController::_tut);
+        .Field("_tut", &DollHouseController::_tut)
+        .Field("_camera", &DollHouseController::_camera);
 }
 
 }  // namespace pd::game

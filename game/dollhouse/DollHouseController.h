@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "game/core/ScreenPictures.h"
 #include "game/core/Singleton.h"
 #include "game/core/hooks/DollHouseHooks.h"
 #include "game/dollhouse/DollHouseData.h"
@@ -86,12 +87,18 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The house is up: from the HUD's entry until the camera is back home.
+    bool IsOpen() const;
     // Tap on the house: the nearest open spot under the finger, else the room.
     void RouteTap();
     // The list keeps the rooms whose photograph key is set, and the count follows it.
     void ReconcilePhotographs();
     void ReportSaveFailure(const std::string& error);
     Ref<GameObject> _tut;
+    Ref<Camera> _camera;  // the house's own camera, handed to the camera controller
+    ScreenPictures _pictures;
+    bool _open = false;
+    float _closedFor = 0;
     bool _loaded = false;
 };
 

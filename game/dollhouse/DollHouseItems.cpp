@@ -10,17 +10,27 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/input/InputService.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/core/UserData.h"
 #include "game/core/Utils.h"
+#include "game/core/hooks/AdsHooks.h"
 #include "game/core/hooks/UiHooks.h"
 #include "game/dollhouse/DollHouseController.h"
 #include "game/dollhouse/DollHouseScene.h"
 #include "game/dressup/ObjectsManager.h"
+#include "game/localization/LanguageEvent.h"
+#include "game/localization/Localization.h"
 #include "game/ui/UIManager.h"
 
 namespace pd::game {
+
+namespace {
+constexpr int kLevelTextId = 48;  // "Level"
+}  // namespace
 
 // ---------------------------------------------------------------- catalogs and variants
 
@@ -131,7 +141,9 @@ void ItemDollHouse::Update() {
     if (!_animOn) return;
     // The highlight: a soft breathing scale, from its first frame on each start.
     _animTime += world().time().deltaTime;
-    float s = 1.0f + 0.045f * std::sin(_animTime * 6.2831853f / 0.9f);
+    // The wallpaper fills its room: it only breathes a little.
+    const bool wall = _catalog && _catalog->_slotID == Configs::TYPE_ITEM_DOLL_HOUSE::WALL;
+    float s = 1.0f + (wall ? 0.01f : 0.045f) * std::sin(_animTime * 6.2831853f / 0.9f);
     transform()->SetLocalScale(_restScale * s);
 }
 
@@ -163,11 +175,36 @@ void ItemDollHouse::RegisterType() {
 
 // ---------------------------------------------------------------- a room
 
+void RoomController::Awake() {
+    if (_listener) return;
+    Ref<RoomController> self(this);
+    _listener = LanguageEvent::StartListening(LanguageEvent::CHANGE_LANG, [self] {
+        if (RoomController* r = self.Get()) r->ChangeLanguage();
+    });
+}
+
+void RoomController::OnDestroy() {
+    if (_listener) LanguageEvent::StopListening(LanguageEvent::CHANGE_LANG, _listener);
+    _listener = 0;
+}
+
 void RoomController::Start() {
     // Until a saved choice says otherwise, each spot shows its authored default.
     for (ItemDollHouse* s : spots())
         if (!s->itemData()) s->ShowDefault();
-    if (Text* t = _text.Get()) t->SetText(std::to_string(_openLevel));
+    if (Canvas* c = _canvas.Get())
+        if (DollHouseController* house = DollHouseController::Instance()) c->SetWorldCamera(house->HouseCamera());
+    ChangeLanguage();
+}
+
+void RoomController::ChangeLanguage() {
+    Text* t = _text.Get();
+    if (!t) return;
+    Localization* loc = Localization::Instance();
+    std::string word = loc ? loc->GetStr(kLevelTextId) : "Level";
+    t->SetText(word + " " + std::to_string(_openLevel));
+    if (loc)
+        if (auto font = loc->GetFont(true)) t->SetFont(font);
 }
 
 std::vector<ItemDollHouse*> RoomController::spots() const {
@@ -294,7 +331,8 @@ void RoomController::RegisterType() {
         .Field("_spriteDoll", &RoomController::_spriteDoll)
         .Field("_icLock", &RoomController::_icLock)
         .Field("_mask", &RoomController::_mask)
-        .Field("_text", &RoomController::_text);
+        .Field("_text", &RoomController::_text)
+        .Field("_canvas", &RoomController::_canvas);
 }
 
 }  // namespace pd::game

@@ -13,6 +13,7 @@
 #include "game/core/Configs.h"
 
 namespace pd {
+class Canvas;
 class SpriteRenderer;
 class Sprite;
 class Text;
@@ -139,9 +140,14 @@ public:
     static void RegisterType();
 
 protected:
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
+    // "Level 4" on the lock, in the chosen language.
+    void ChangeLanguage();
+    int _listener = 0;
     int _indexRoom = 0;
     int _openLevel = 1;
     std::vector<std::shared_ptr<CatalogSO>> _listCatalogInRoom;
@@ -149,6 +155,7 @@ private:
     Ref<SpriteRenderer> _spriteDoll;
     Ref<GameObject> _icLock, _mask;
     Ref<Text> _text;
+    Ref<Canvas> _canvas;  // the lock's label, drawn by the house camera
     bool _unlocking = false;
 };
 

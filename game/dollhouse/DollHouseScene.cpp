@@ -1,5 +1,7 @@
 #include "game/dollhouse/DollHouseScene.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -17,17 +19,12 @@
 #include "game/core/hooks/AdsHooks.h"
 #include "game/core/hooks/UiHooks.h"
 #include "game/dollhouse/DollHouseController.h"
+#include "game/dressup/DressupServices.h"
 #include "game/ui/UIManager.h"
 
 namespace pd::game {
 
 namespace {
-
-void TrackOnce(const World& world, const std::string& key) {
-    if (UserData::CheckUniqueKey(key)) return;
-    UserData::SetUniqueKey(key);
-    if (AdsHooks* ads = world.services().Find<AdsHooks>()) ads->LogEvent(key);
-}
 
 void Show(const Ref<GameObject>& g, bool on) {
     if (GameObject* o = g.Get()) o->SetActive(on);
@@ -307,6 +304,18 @@ void DollHouseScene::AddPreviewContent(const ItemDollHouseRef& data, int index, 
     }
     p->gameObject()->SetActive(true);
     p->transform()->SetLocalScale({1, 1, 1});
+    // Laid out left to right; the strip scrolls when they do not fit.
+    if (auto* rt = p->GetComponent<RectTransform>()) {
+        const float w = rt->size().x, gap = 24.0f;
+        rt->SetAnchoredPosition({gap + w / 2 + static_cast<float>(index) * (w + gap), 0});
+        if (RectTransform* content = _previewContent.Get()) {
+            const float needed = gap + static_cast<float>(index + 1) * (w + gap);
+            Vec2 size = content->sizeDelta();
+            RectTransform* view = _scroll ? _scroll.Get()->viewport() : nullptr;
+            const float least = view ? view->size().x : needed;
+            content->SetSizeDelta({std::max(needed, least), size.y});
+        }
+    }
     p->SetData(data, index);
     if (isSelected) p->SelectPreview(true);
 }

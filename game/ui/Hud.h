@@ -35,9 +35,8 @@ private:
     unsigned _bits = 0;
 };
 
-// Buttons of features the game does not have yet: never shown. The doll house takes its own
-// off this line when its screen lands.
-inline constexpr HudButtons kHudNotYetBuilt = {HudButton::DollHouse};
+// Buttons of features the game does not have yet: never shown. Every feature has its screen now.
+inline constexpr HudButtons kHudNotYetBuilt = {};
 
 // May this screen show this button?
 bool HudShows(HudScreen screen, HudButton button);

@@ -21,6 +21,7 @@
 #include "game/core/UserData.h"
 #include "game/dollhouse/DollHouseController.h"
 #include "game/dollhouse/DollHouseTypes.h"
+#include "game/localization/LanguageEvent.h"
 #include "tests/game/core/GameFakes.h"
 #include "tests/harness/GameHarness.h"
 
@@ -49,7 +50,7 @@ protected:
         Quit();
         HarnessOptions o;
         o.dataDir = base_ / "data";
-        o.resourcesDir = base_ / "resources";
+        if (!RealHouse()) o.resourcesDir = base_ / "resources";
         h = std::make_unique<GameHarness>(o);
         session = std::make_unique<game::Session>(h->host(), game::RegisterDollHouseTypes);
         h->world().CreateGameObject("UserData")->AddComponent<game::UserData>();
@@ -60,15 +61,22 @@ protected:
         gm->SetEnabled(false);
         g->SetActive(true);
         GameObject* stand = h->world().CreateGameObject("Stand-ins");
+        stand->AddComponent<game::LanguageEvent>();
         ui = stand->AddComponent<FakeUi>();
         ads = stand->AddComponent<FakeAds>();
         ads->analytics = [this](const std::string& e) { events.push_back(e); };
         std::string err;
-        GameObject* root = Resources::Instantiate(h->world(), "Test/House", nullptr, &err);
+        GameObject* root =
+            Resources::Instantiate(h->world(), RealHouse() ? "DollHouse/DollHouse" : "Test/House", nullptr, &err);
         ASSERT_NE(root, nullptr) << err;
         house = root->GetComponent<game::DollHouseController>();
+        Made();
         h->Step();  // first frame: the files are read
     }
+    // The game's own house and resources instead of the small one.
+    virtual bool RealHouse() const { return false; }
+    // After the house is made, before its first frame.
+    virtual void Made() {}
     void Quit() {
         house = nullptr;
         gm = nullptr;

@@ -112,13 +112,12 @@ TEST_F(PopupTest, ClosingSettingsInsideTheDollHouseLeavesTheHomeButtonsAlone) {
     p = OpenSettings(hud);
     p->OnClickHide(false);
     EXPECT_FALSE(p->btnClose()->activeSelf());
-    // The doll house is not in the game yet: its button stays hidden.
-    EXPECT_FALSE(hud->btnBuild()->activeSelf());
+    EXPECT_TRUE(hud->btnBuild()->activeSelf());
     EXPECT_TRUE(hud->btnDailyReward()->activeSelf());
 }
 
-// Each home pop-up gives the home buttons back when it closes, and never the buttons of the
-// doll house and the battle, which have no screens yet.
+// Each home pop-up gives every home button back when it closes, the battle's and the doll
+// house's among them.
 TEST_F(PopupTest, ClosingAHomePopupBringsBackTheHomeButtonsButNoneOfFeaturesStillToCome) {
     game::RegisterRewardsTypes();  // the calendar and the collections are the rewards' views
     auto* gm = MakeGameManager();
@@ -149,7 +148,7 @@ TEST_F(PopupTest, ClosingAHomePopupBringsBackTheHomeButtonsButNoneOfFeaturesStil
         ASSERT_TRUE(h->StepUntil([&] { return !p->gameObject()->activeSelf(); }, 1.0f));
         EXPECT_TRUE(hud->btnDailyReward()->activeSelf());
         EXPECT_TRUE(hud->btnNextStory()->activeSelf());
-        EXPECT_FALSE(hud->btnBuild()->activeSelf());
+        EXPECT_TRUE(hud->btnBuild()->activeSelf());
         EXPECT_TRUE(hud->btnBattle()->activeSelf());
         EXPECT_FALSE(hud->btnBack()->activeSelf());
     }
@@ -182,8 +181,7 @@ TEST(HudTable, EachScreenShowsOnlyItsOwnButtons) {
         {HudButton::Battle, true, false, false},
         {HudButton::Skip, false, true, false},
         {HudButton::Back, false, false, true},
-        // Not in the game yet: never shown.
-        {HudButton::DollHouse, false, false, false},
+        {HudButton::DollHouse, true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.button));
