@@ -1003,7 +1003,8 @@ def house_template():
         "components": [{"type": "DollHouseController", "ListDataMoveCamera": moves,
                         "ListRoom": [{"ref": "House/" + r["name"], "component": "RoomController"} for r in rooms],
                         "_tut": {"ref": "Tutorial"},
-                        "_camera": {"ref": "HouseCamera", "component": "Camera"}}],
+                        "_camera": {"ref": "HouseCamera", "component": "Camera"},
+                        "_house": {"ref": "House"}}],
         "children": [
             # Joins the main camera when the scene starts, 5 below and 10 in front of it.
             {"name": "HouseCamera", "position": [0, 0, -10],

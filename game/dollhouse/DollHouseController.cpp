@@ -63,6 +63,11 @@ void DollHouseController::Start() {
         LoadFromJson();
         LoadDollDataFromJson();
     }
+    if (!_open) ShowHouse(false);
+}
+
+void DollHouseController::ShowHouse(bool isShown) {
+    if (GameObject* h = _house.Get(); h && h->activeSelf() != isShown) h->SetActive(isShown);
 }
 
 std::filesystem::path DollHouseController::ConfigItemPath() const {
@@ -156,6 +161,11 @@ void DollHouseController::InitData() {
         LoadFromJson();
         LoadDollDataFromJson();
     }
+    ShowHouse(true);
+    for (const auto& ref : ListRoom)
+        if (RoomController* room = ref.Get())
+            for (ItemDollHouse* s : room->spots())
+                if (!s->itemData()) s->ShowDefault();
     auto fits = [this](const SaveItemDataDollHouse& r) {
         RoomController* room = Room(r.IdRoom);
         ItemDollHouse* spot = room ? room->spot(r.Id) : nullptr;
@@ -193,6 +203,7 @@ void DollHouseController::UnlockIndexRoom(int index) {
     // Called as the HUD opens the house: its pictures stay ready while it is up.
     _open = true;
     _closedFor = 0;
+    ShowHouse(true);
     DollHouseScene* panel = nullptr;
     if (UIManager* ui = UIManager::Instance()) panel = dynamic_cast<DollHouseScene*>(ui->DollHouseScene.Get());
     Ref<DollHouseController> self(this);
@@ -352,7 +363,10 @@ void DollHouseController::Update() {
     if (_open && gm && !gm->IsShowDollHouse) {
         // The main camera takes a second to glide home; the house stays up until then.
         _closedFor += world().time().deltaTime;
-        if (_closedFor > 1.2f) _open = false;
+        if (_closedFor > 1.2f) {
+            _open = false;
+            ShowHouse(false);
+        }
     }
     Input* in = InputService::Of(world());
     if (!in || !in->GetMouseButtonUp(0)) return;
@@ -397,7 +411,8 @@ void DollHouseController::RegisterType() {
         .Field("ListDataMoveCamera", &DollHouseController::ListDataMoveCamera)
         .Field("ListRoom", &DollHouseController::ListRoom)
         .Field("_tut", &DollHouseController::_tut)
-        .Field("_camera", &DollHouseController::_camera);
+        .Field("_camera", &DollHouseController::_camera)
+        .Field("_house", &DollHouseController::_house);
 }
 
 }  // namespace pd::game

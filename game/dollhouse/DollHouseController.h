@@ -89,6 +89,9 @@ protected:
 private:
     // The house is up: from the HUD's entry until the camera is back home.
     bool IsOpen() const;
+    // The rooms exist on screen only while the house is up: off it they cost no drawing and
+    // no tap or layout looks at them.
+    void ShowHouse(bool isShown);
     // Tap on the house: the nearest open spot under the finger, else the room.
     void RouteTap();
     // The list keeps the rooms whose photograph key is set, and the count follows it.
@@ -96,6 +99,7 @@ private:
     void ReportSaveFailure(const std::string& error);
     Ref<GameObject> _tut;
     Ref<Camera> _camera;  // the house's own camera, handed to the camera controller
+    Ref<GameObject> _house;  // the rooms and roof
     ScreenPictures _pictures;
     bool _open = false;
     float _closedFor = 0;
