@@ -412,6 +412,9 @@ void UIManager::OnClickNextStory() {
     auto* story = Find<StoryUiHooks>(world());
     if (!story) return;
     ShowMrec(false);
+    // The doll-house button's tutorial points at a button this screen no longer shows.
+    SetActive(_mask.Get(), false);
+    SetActive(_handTut.Get(), false);
     story->OnSelectStory();
     SetActiveBtnBuildHome(false);
 }
@@ -420,6 +423,9 @@ void UIManager::OnClickBaltte() {
     auto* story = Find<StoryUiHooks>(world());
     if (!story) return;
     ShowMrec(false);
+    // The doll-house button's tutorial points at a button this screen no longer shows.
+    SetActive(_mask.Get(), false);
+    SetActive(_handTut.Get(), false);
     story->OnEnterBattle();
     SetActiveBtnBuildHome(false);
 }

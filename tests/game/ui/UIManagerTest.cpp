@@ -204,6 +204,23 @@ TEST_F(UIManagerTest, ASecondDollHouseEntryStartsNoTutorialAndLogsNothing) {
     EXPECT_EQ(events, std::vector<std::string>{"Dollhouse_tap"});
 }
 
+// The doll-house button's tutorial, shown on the home diary at level 3, never follows the
+// player into a chapter they open instead: its mask would lie over the dressing.
+TEST_F(UIManagerTest, TheDollHouseTutorialGoesWhenAChapterOpensInstead) {
+    TypeBuilder<FakeStory>("FakeStory");
+    auto* hud = MakeHud();
+    auto* story = h->world().CreateGameObject("Story")->AddComponent<FakeStory>();
+    h->Step();
+    UserData::SetCurrentLevel(3);
+    hud->CheckTutClickDollHouse();
+    ASSERT_TRUE(hud->mask()->activeSelf());
+    ASSERT_TRUE(hud->handTut()->activeSelf());
+    hud->OnClickNextStory();
+    EXPECT_EQ(story->selected, 1);
+    EXPECT_FALSE(hud->mask()->activeSelf());
+    EXPECT_FALSE(hud->handTut()->activeSelf());
+}
+
 }  // namespace
 }  // namespace pd::test
 
