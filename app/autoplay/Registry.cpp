@@ -12,6 +12,7 @@ std::unique_ptr<Driver> MakeDailyRewardDriver();
 std::unique_ptr<Driver> MakeBattleRewardDriver();
 std::unique_ptr<Driver> MakePopupDriver();
 std::unique_ptr<Driver> MakeDollSelectDriver();
+std::unique_ptr<Driver> MakeDollHouseDriver();
 std::unique_ptr<Driver> MakeHomeDiaryDriver();
 std::unique_ptr<Driver> MakeBattleDriver();
 std::unique_ptr<Driver> MakeDressingDriver();
@@ -31,6 +32,8 @@ constexpr DriverMaker kDrivers[] = {
     MakePopupDriver,
     // Screens
     MakeDollSelectDriver,
+    // The house before the diary it is entered from: it decides when to go in
+    MakeDollHouseDriver,
     MakeHomeDiaryDriver,
     MakeBattleDriver,
     MakeDressingDriver,
