@@ -34,7 +34,10 @@ public:
         game::UIManager* ui = game::UIManager::Instance();
         if (!house || !gm || !ui) return Verdict::NotMine;
         if (!gm->IsShowDollHouse) return Enter(p, *gm, *ui);
-        if (_enteredAt < 0) _enteredAt = p.now();
+        if (_enteredAt < 0) {
+            _enteredAt = p.now();
+            _visitedAfter = _tryingAfter;
+        }
         if (Gliding()) return Verdict::Wait;
         game::DollHouseScene* panel = house->Panel();
         if (house->isClickRoom) return Overview(p, *house, *ui);
@@ -48,13 +51,19 @@ private:
         _enteredAt = -1;
         const int finished = game::UserData::CurrentLevel() - 1;
         if (!gm.IsHome || finished <= 0 || finished % 3 != 0 || finished == _visitedAfter) return Verdict::NotMine;
+        // A tap the screen did not take (a cover still fading) is tried again, a few times.
+        if (finished != _tryingAfter) {
+            _tryingAfter = finished;
+            _tries = 0;
+        }
+        if (_tries >= 3) return Verdict::NotMine;
         game::GameController* gc = game::GameController::Instance();
         GameObject* diary = gc && gc->Diary() ? gc->Diary()->gameObject() : nullptr;
         GameObject* next = ui.btnNextStory();
         // The diary is at rest with its buttons up: the same moment the player would go on.
         if (!diary || !diary->activeInHierarchy() || !next || !next->activeInHierarchy()) return Verdict::NotMine;
         if (!p.TapObject(ui.btnBuild(), "visit the doll house")) return Verdict::NotMine;
-        _visitedAfter = finished;
+        ++_tries;
         _room = -1;
         _chosenFree = _bought = _hung = false;
         _tabsTried = 0;
@@ -83,9 +92,8 @@ private:
                 const int r = open[p.Pick(open.size())];
                 GameObject* room = house.Room(r)->gameObject();
                 // The room's own picture, not a piece of furniture in front of it.
-                GameObject* shell = room->transform()->childCount() > 0
-                                        ? room->transform()->GetChild(0)->gameObject()
-                                        : room;
+                GameObject* shell =
+                    room->transform()->childCount() > 0 ? room->transform()->GetChild(0)->gameObject() : room;
                 if (p.TapObject(shell, "open room " + std::to_string(r))) {
                     _room = r;
                     p.ThinkFor(1.5);
@@ -155,6 +163,7 @@ private:
     }
 
     int _visitedAfter = 0;
+    int _tryingAfter = 0, _tries = 0;
     double _enteredAt = -1;
     int _room = -1;
     bool _chosenFree = false, _bought = false, _hung = false;

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/store/StoreService.h"
 #include "game/core/Configs.h"
 #include "game/core/GameManager.h"
@@ -187,6 +188,15 @@ void DollHouseController::InitData() {
         }
         Room(r.IdRoom)->spot(r.Id)->SetData(r.IdSprite);
     }
+    if (!records.empty()) {
+        std::string shown;
+        for (const SaveItemDataDollHouse& r : records) {
+            const ItemDollHouse* spot = Room(r.IdRoom)->spot(r.Id);
+            const auto& item = spot->itemData();
+            shown += " " + Describe(r) + "=" + (item && item->_preview ? item->_preview->Name() : std::string("?"));
+        }
+        Log::Info("doll house: furnished" + shown);
+    }
 }
 
 void DollHouseController::UnlockRoom() {
@@ -228,6 +238,7 @@ std::optional<int> DollHouseController::RoomOpenLevel(int index) const {
 void DollHouseController::SetDollInRoom(int room, std::shared_ptr<Sprite> photo) {
     RoomController* r = Room(room);
     if (!r) return;
+    Log::Info("doll house: room " + std::to_string(room) + " shows photograph " + (photo ? photo->Name() : "none"));
     r->SetSpriteDoll(std::move(photo));
     r->IsHasDoll = true;
 }

@@ -1,0 +1,96 @@
+// The doll house through the real binary: the autoplayer furnishes a spot and hangs a
+// photograph after the third chapter; a second start shows the same variant and photograph,
+// and both of the house's files read back.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "RunGame.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream f(p);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+long long SettingInt(const std::filesystem::path& db, const std::string& key) {
+    sqlite3* h = nullptr;
+    long long v = -999;
+    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return v;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT value FROM settings WHERE key = ?1 AND type = 'int'", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return v;
+}
+
+std::string Tail(const std::string& s) {
+    return s.substr(s.size() > 3000 ? s.size() - 3000 : 0);
+}
+
+}  // namespace
+
+TEST(DollHouseE2E, AFurnishedSpotAndAHungPhotographAreThereAfterARestart) {
+    namespace fs = std::filesystem;
+    fs::path dir = MakeTempDir();
+    const std::vector<std::string> common = {"--headless", "--size", "270x480", "--data-dir", dir.string(), "--consent",
+                                             "accept",     "--ads",  "fill",    "--autoplay", "--seed",     "3"};
+    // Three chapters, then the visit from the home diary.
+    std::vector<std::string> first = common;
+    for (const char* a : {"--run-for", "185", "--log"}) first.push_back(a);
+    first.push_back((dir / "first.log").string());
+    GameRun r = RunGame(first, 280);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string log1 = ReadAll(dir / "first.log");
+    ASSERT_NE(log1.find("visit the doll house"), std::string::npos) << Tail(log1);
+    ASSERT_NE(log1.find("hang the newest photograph"), std::string::npos) << Tail(log1);
+
+    // Both files are whole, compact and of their record's shape.
+    auto furniture = nlohmann::ordered_json::parse(ReadAll(dir / "configItem.json"), nullptr, false);
+    auto photos = nlohmann::ordered_json::parse(ReadAll(dir / "listDollData.json"), nullptr, false);
+    ASSERT_FALSE(furniture.is_discarded());
+    ASSERT_FALSE(photos.is_discarded());
+    EXPECT_EQ(ReadAll(dir / "configItem.json"), furniture.dump());
+    ASSERT_TRUE(furniture["ListDataToJson"].is_array());
+    ASSERT_FALSE(furniture["ListDataToJson"].empty());
+    const auto& rec = furniture["ListDataToJson"].back();
+    ASSERT_TRUE(rec["Id"].is_number_integer() && rec["IdSprite"].is_number_integer() &&
+                rec["IdRoom"].is_number_integer());
+    EXPECT_EQ(ReadAll(dir / "listDollData.json"), photos.dump());
+    ASSERT_EQ(photos["ListIndexDollInRoom"].size(), 1u);
+    const int room = photos["ListIndexDollInRoom"][0].get<int>();
+    const long long photo = SettingInt(dir / "settings.db", "doll_in_room" + std::to_string(room));
+    ASSERT_GE(photo, 0);
+
+    // Started again: the visit opens the house, which shows what the files and settings hold.
+    std::vector<std::string> second = common;
+    for (const char* a : {"--run-for", "30", "--log"}) second.push_back(a);
+    second.push_back((dir / "second.log").string());
+    r = RunGame(second, 200);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string log2 = ReadAll(dir / "second.log");
+    const std::string spot = "{room " + std::to_string(rec["IdRoom"].get<int>()) + ", spot " +
+                             std::to_string(rec["Id"].get<int>()) + ", variant " +
+                             std::to_string(rec["IdSprite"].get<int>()) + "}=Art/house/";
+    const auto at = log2.find(spot);
+    ASSERT_NE(at, std::string::npos) << Tail(log2);
+    const std::string shown =
+        log2.substr(at + spot.size(), log2.find_first_of(" \n", at + spot.size()) - at - spot.size());
+    EXPECT_TRUE(shown.ends_with("_" + std::to_string(rec["IdSprite"].get<int>()))) << shown;
+    EXPECT_NE(log2.find("doll house: room " + std::to_string(room) + " shows photograph CameraScreenShot" +
+                        std::to_string(photo)),
+              std::string::npos)
+        << Tail(log2);
+    EXPECT_EQ(log2.find("load fail"), std::string::npos);
+}
