@@ -176,16 +176,7 @@ void ItemDollHouse::RegisterType() {
 // ---------------------------------------------------------------- a room
 
 void RoomController::Awake() {
-    if (_listener) return;
-    Ref<RoomController> self(this);
-    _listener = LanguageEvent::StartListening(LanguageEvent::CHANGE_LANG, [self] {
-        if (RoomController* r = self.Get()) r->ChangeLanguage();
-    });
-}
-
-void RoomController::OnDestroy() {
-    if (_listener) LanguageEvent::StopListening(LanguageEvent::CHANGE_LANG, _listener);
-    _listener = 0;
+    LanguageEvent::OnChange(this, [this] { ChangeLanguage(); });
 }
 
 void RoomController::Start() {

@@ -142,12 +142,10 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     // "Level 4" on the lock, in the chosen language.
     void ChangeLanguage();
-    int _listener = 0;
     int _indexRoom = 0;
     int _openLevel = 1;
     std::vector<std::shared_ptr<CatalogSO>> _listCatalogInRoom;
