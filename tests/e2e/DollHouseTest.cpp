@@ -1,6 +1,7 @@
-// The doll house through the real binary: the autoplayer furnishes a spot and hangs a
-// photograph after the third chapter; a second start shows the same variant and photograph,
-// and both of the house's files read back.
+// The doll house through the real binary: a player back after three chapters (three
+// photographs on disk) is taken in by the autoplayer, which furnishes a spot and hangs the
+// newest photograph; a second start shows the same variant and photograph, and both of the
+// house's files read back.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "RunGame.h"
+#include "engine/store/Png.h"
 
 namespace {
 
@@ -35,6 +37,31 @@ long long SettingInt(const std::filesystem::path& db, const std::string& key) {
     return v;
 }
 
+void Seed(const std::filesystem::path& dir) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &db), SQLITE_OK);
+    const char* sql =
+        "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
+        "('int','float','text')), value);"
+        "INSERT INTO settings VALUES('CurrentLevel','int',4);"
+        "INSERT INTO settings VALUES('Unlock_','int',3);"
+        "INSERT INTO settings VALUES('Coin','int',300);"
+        "INSERT INTO settings VALUES('IsFirstOpen','int',1);"
+        "INSERT INTO settings VALUES('IsPlayed','int',1);";
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    // The chapters' photographs, at the size the doll's camera takes them.
+    std::filesystem::create_directories(dir / "CaptureImage");
+    for (int n = 0; n < 3; ++n) {
+        pd::PngImage img;
+        img.width = 720;
+        img.height = 1080;
+        img.rgba.assign(static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4,
+                        static_cast<std::uint8_t>(120 + 40 * n));
+        ASSERT_TRUE(pd::SavePng(dir / "CaptureImage" / ("CameraScreenShot" + std::to_string(n) + ".png"), img));
+    }
+}
+
 std::string Tail(const std::string& s) {
     return s.substr(s.size() > 3000 ? s.size() - 3000 : 0);
 }
@@ -44,11 +71,12 @@ std::string Tail(const std::string& s) {
 TEST(DollHouseE2E, AFurnishedSpotAndAHungPhotographAreThereAfterARestart) {
     namespace fs = std::filesystem;
     fs::path dir = MakeTempDir();
+    Seed(dir);
     const std::vector<std::string> common = {"--headless", "--size", "270x480", "--data-dir", dir.string(), "--consent",
                                              "accept",     "--ads",  "fill",    "--autoplay", "--seed",     "3"};
-    // Three chapters, then the visit from the home diary.
+    // The home diary after the third chapter: the visit.
     std::vector<std::string> first = common;
-    for (const char* a : {"--run-for", "185", "--log"}) first.push_back(a);
+    for (const char* a : {"--run-for", "30", "--log"}) first.push_back(a);
     first.push_back((dir / "first.log").string());
     GameRun r = RunGame(first, 280);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -71,7 +99,7 @@ TEST(DollHouseE2E, AFurnishedSpotAndAHungPhotographAreThereAfterARestart) {
     ASSERT_EQ(photos["ListIndexDollInRoom"].size(), 1u);
     const int room = photos["ListIndexDollInRoom"][0].get<int>();
     const long long photo = SettingInt(dir / "settings.db", "doll_in_room" + std::to_string(room));
-    ASSERT_GE(photo, 0);
+    EXPECT_EQ(photo, 2);  // the newest of the three
 
     // Started again: the visit opens the house, which shows what the files and settings hold.
     std::vector<std::string> second = common;
