@@ -23,6 +23,7 @@ cmake --build build -j"$JOBS" --target bake_art doll_templates copy_assets
 
 if [ ! -f build-web/CMakeCache.txt ] || ! grep -q "$PREFIX" build-web/CMakeCache.txt; then
   rm -rf build-web/CMakeCache.txt build-web/CMakeFiles
+  mkdir -p build-web
   gen=(); command -v ninja >/dev/null && gen=(-GNinja)
   emcmake cmake -S . -B build-web "${gen[@]}" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
     -DPD_RESOURCES_DIR="$ROOT/build/resources" >build-web/configure.log 2>&1 || { tail -n 30 build-web/configure.log; exit 1; }
