@@ -2,6 +2,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioService.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -14,11 +15,19 @@ namespace pd::game {
 void BattleDialogSO::ShowCustomDialog(World& world, Vec3 modelPos) const {
     ObjectsManager* om = ObjectsManager::Instance();
     if (!om) return;
-    Vec3 offset = _isPlayer ? Vec3{7.5f, 13.5f, 0} : Vec3{-7.5f, 13.5f, 0};
+    // The bubble's body sits over the doll's head, towards the middle of the stage; the
+    // template's root is its tail's far point, so the root goes where that puts the body.
+    Vec3 offset = _isPlayer ? Vec3{3.5f, 17.5f, -1.0f} : Vec3{-3.5f, 17.5f, -1.0f};
     ChatBox* box = om->ShowCustomChatbox(modelPos + offset);
     if (!box) return;
-    if (!_isPlayer) box->FlipTail();
+    Vec3 body{};
+    for (Transform* child : box->transform()->children())
+        if (child->gameObject()->name() == "Body") body = child->localPosition();
+    box->transform()->SetParent(nullptr, false);
+    box->transform()->SetLocalRotation({});
     box->transform()->SetLocalScale({kBubbleScale, kBubbleScale, kBubbleScale});
+    box->transform()->SetPosition(modelPos + offset - body * kBubbleScale);
+    if (!_isPlayer) box->FlipTail();
     int lang = UserData::LanguageId();
     if (lang < 0 || static_cast<size_t>(lang) >= _textData.size() || static_cast<size_t>(lang) >= _audioClipData.size())
         return;

@@ -36,8 +36,8 @@ struct BattleDialogSO {
     std::vector<std::string> _audioClipData;
     bool _isPlayer = false;
 
-    // The bubble's scale over a doll on the battle stage (the bubble is drawn at 14 x 6 units).
-    static constexpr float kBubbleScale = 1.4f;
+    // The bubble template's scale on the battle stage (its body is drawn at a third of it).
+    static constexpr float kBubbleScale = 2.2f;
     static std::string PathOf(bool isPlayer, int set) {
         return std::string("BattleDialog/") + (isPlayer ? "Player" : "Bot") + std::to_string(set);
     }

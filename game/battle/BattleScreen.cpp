@@ -306,13 +306,13 @@ void BattleScreen::Build(BattleController& owner) {
         battleUi->_battleGroup = group;
         for (int side = 0; side < 2; ++side) {
             RectTransform* holder =
-                ui.Rect(side == 0 ? "Player" : "Opponent", groupRt, {side == 0 ? -270.0f : 270.0f, 800}, {460, 220});
-            RectTransform* tag = ui.Rect("Tag", holder, {0, 0}, {460, 220});
+                ui.Rect(side == 0 ? "Player" : "Opponent", groupRt, {side == 0 ? -250.0f : 250.0f, 690}, {400, 190});
+            RectTransform* tag = ui.Rect("Tag", holder, {0, 0}, {400, 190});
             auto* img = tag->gameObject()->AddComponent<Image>();
             img->SetSprite(ui.Load(side == 0 ? "Art/battle/tag_player" : "Art/battle/tag_opponent"));
             img->SetRaycastTarget(false);
-            Text* name = ui.Label("Name", tag, "", {0, 40}, {380, 80}, 56, kCream);
-            Text* points = ui.Label("Points", tag, "0", {0, -45}, {300, 90}, 72, kCocoa);
+            Text* name = ui.Label("Name", tag, "", {0, 35}, {330, 70}, 50, kCream);
+            Text* points = ui.Label("Points", tag, "0", {0, -40}, {260, 80}, 64, kCocoa);
             auto* anim = points->gameObject()->AddComponent<AnimateText>();
             BattleUI::UIGroup& ug = battleUi->_group[static_cast<size_t>(side)];
             ug.Object = holder->gameObject();
@@ -320,7 +320,7 @@ void BattleScreen::Build(BattleController& owner) {
             ug.TextName = name;
             ug.TextPoint = anim;
         }
-        Image* vs = ui.Picture("Versus", groupRt, "Art/battle/vs", {0, 800}, {220, 220});
+        Image* vs = ui.Picture("Versus", groupRt, "Art/battle/vs", {0, 690}, {200, 200});
         battleUi->_versusIcon = vs->gameObject();
         owner._battleUI = battleUi;
         g->gameObject()->SetActive(false);
@@ -383,7 +383,9 @@ void BattleScreen::Build(BattleController& owner) {
     {
         RectTransform* panel = ui.Rect("BattleResult", root, {0, 0}, {0, 0}, true);
         auto* res = panel->gameObject()->AddComponent<BattleResultUI>();
-        res->_resultBanner = ui.Picture("Banner", panel, "", {0, 520}, {900, 400});
+        // Above the doll's head, clear of the HUD's corner buttons.
+        res->_resultBanner = ui.Picture("Banner", panel, "", {0, 730}, {900, 400});
+        res->_resultBanner.Get()->transform()->SetLocalScale({0.85f, 0.85f, 1});
         RectTransform* buttons = ui.Rect("Buttons", panel, {0, -700}, {1000, 200});
         res->_buttons = buttons->gameObject()->AddComponent<CanvasGroup>();
         Button* story = ui.PillButton("BtnStory", buttons, "Art/ui/buttons/pill_rose", "Art/ui/buttons/next", "Story",
