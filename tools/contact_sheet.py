@@ -61,11 +61,17 @@ def main():
             w, _, h = size.partition("x")
             # small sprites (particles, confetti) are shown enlarged, so their shape can be judged
             small = w.isdigit() and h.isdigit() and max(int(w), int(h)) * 2 <= t
-            cmd += ["-label", f"{rel}\n{size}" + (" (x2)" if small else ""), p + ("[200%]" if small else "")]
-        cmd += ["-geometry", f"{t}x{t}>+8+8", "-tile", f"{args.columns}x", out]
+            # Each picture is shrunk to its tile as it is read: montage otherwise holds every
+            # picture at full size and runs into ImageMagick's memory and disk limits.
+            cmd += ["-label", f"{rel}\n{size}" + (" (x2)" if small else ""), p + ("[200%]" if small else f"[{t}x{t}>]")]
+        partial = out + ".part.png"
+        cmd += ["-geometry", f"{t}x{t}>+8+8", "-tile", f"{args.columns}x", partial]
         r = subprocess.run(cmd)
         if r.returncode != 0:
+            if os.path.exists(partial):
+                os.remove(partial)  # never leave an empty or half-written sheet behind
             sys.exit(f"contact_sheet: montage failed ({r.returncode}) on {out}")
+        os.replace(partial, out)
         written.append(out)
     print(f"contact_sheet: {len(pictures)} pictures -> {', '.join(written)}")
 

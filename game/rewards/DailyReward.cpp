@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -19,6 +20,7 @@
 #include "game/core/UserData.h"
 #include "game/core/hooks/AdsHooks.h"
 #include "game/core/hooks/UiHooks.h"
+#include "game/dressup/CollectionDataSO.h"
 #include "game/localization/LanguageEvent.h"
 #include "game/localization/Localization.h"
 #include "game/rewards/CoinFlight.h"
@@ -57,8 +59,19 @@ void ItemDailyReward::InitItem(const DailyRewardSO& data, int index) {
     if (Image* img = _preview.Get()) {
         img->gameObject()->SetActive(!coin);
         if (!coin) {
+            // The collection's own picture, inside the box the cell leaves for it.
+            RectTransform* rt = img->rectTransform();
+            if (rt && !_previewBoxKnown) {
+                _previewBox = rt->sizeDelta();
+                _previewBoxKnown = true;
+            }
             img->SetSprite(data._preview);
             img->SetNativeSize();
+            if (rt && _previewBox.x > 0 && _previewBox.y > 0) {
+                Vec2 s = rt->sizeDelta();
+                float f = (s.x > 0 && s.y > 0) ? std::min({1.0f, _previewBox.x / s.x, _previewBox.y / s.y}) : 1.0f;
+                rt->SetSizeDelta({s.x * f, s.y * f});
+            }
         }
     }
     ChangeLanguage();
@@ -319,6 +332,7 @@ void DailyRewardView::OnClickClaim(bool isReward) {
     Show(_btnSkip.Get(), false);
     UpdateCanvas();
     cell->OnClaim(*this);
+    if (!data.IsCoin()) TellCollectionWon(data.KeyUnlocked());
     if (auto* ads = world().services().Require<AdsHooks>())
         ads->LogEvent(std::string(isReward ? "Daily_reward_day_" : "Daily_claim_day_") + std::to_string(count + 1));
     if (GameManager* gm = GameManager::Instance()) gm->IsShowMrec = false;
@@ -330,6 +344,23 @@ void DailyRewardView::OnClickClaim(bool isReward) {
         v->IsAllowClick = true;
         v->OnClickHide(false);
     });
+}
+
+void DailyRewardView::TellCollectionWon(const std::string& key) {
+    // "CollectionData{n}" unlocks collection n: say which, and where it now is.
+    const std::string prefix = "CollectionData";
+    if (key.rfind(prefix, 0) != 0) return;
+    std::string err;
+    auto collection =
+        Resources::Load<CollectionDataSO>(world(), "Collections/Collection" + key.substr(prefix.size()), &err);
+    if (!collection) {
+        Log::Warning("daily gift: " + err);
+        return;
+    }
+    const int lang = UserData::LanguageId();
+    const std::string& title = CollectionDataSO::InLanguage(collection->_title, lang);
+    std::string line = lang == 1 ? title + " đã có trong sổ thời trang!" : title + " is now in your fashion book!";
+    if (auto* ui = world().services().Require<UiHooks>()) ui->ShowToast(line);
 }
 
 void DailyRewardView::OnClickSkip() {

@@ -69,6 +69,8 @@ private:
     void PlayItemEffect(DailyRewardView& view);
 
     Ref<Image> _preview;
+    Vec2 _previewBox{0, 0};  // the picture's authored size, the box a gift's picture fits in
+    bool _previewBoxKnown = false;
     Ref<Text> _txtValue;
     Ref<GameObject> _bgSpecial;
     std::vector<Ref<GameObject>> _mask;
@@ -90,6 +92,8 @@ public:
     void OnClickHide(bool isFade) override;
     void OnClickClaim(bool isReward);
     void OnClickSkip();
+    // The gift of a collection says which one it was and that it is now in the book.
+    void TellCollectionWon(const std::string& key);
     bool CheckValid();
     bool CheckAvailbleReward();
     void CheckState();

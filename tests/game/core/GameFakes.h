@@ -41,7 +41,11 @@ public:
     void EnableSetting(bool) override {}
     void EnableTextCoin(bool) override {}
     void SetEnable(bool isEnable) override { enabled = isEnable; }
-    void ShowToast(const std::string&) override { ++toasts; }
+    void ShowToast(const std::string& message) override {
+        ++toasts;
+        lastToast = message;
+    }
+    std::string lastToast;
     bool IsPopupShowing() const override { return false; }
     void ShowUnlockView(std::shared_ptr<Sprite> picture, std::function<void()> onReward) override {
         if (onUnlockView) onUnlockView(std::move(picture), std::move(onReward));

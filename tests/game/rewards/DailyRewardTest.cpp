@@ -42,10 +42,14 @@ TEST_F(DailyRewardTest, FirstDayIsDueAndItsClaimStoresEverythingOnceAndClosesAft
     EXPECT_EQ(view->upcoming(), view->items()[0].Get());
     EXPECT_TRUE(Shown(view->upcoming()->iconNext()));
 
-    // Day 1 is a gift: it unlocks its collection and lights the notice; no coins.
+    // Day 1 is a gift: it unlocks its collection and lights the notice; no coins. The cell
+    // shows the collection's own picture, and the claim says what was won.
     const std::string key = view->upcoming()->data().KeyUnlocked();
     ASSERT_FALSE(key.empty());
+    EXPECT_EQ(view->upcoming()->data()._preview, Resources::Load<Sprite>(h.world(), "Art/wardrobe/fairy/hair_icon"));
+    auto* ui = h.world().CreateGameObject("Ui")->AddComponent<FakeUi>();
     view->OnClickClaim(false);
+    EXPECT_EQ(ui->lastToast, "Fairy Dream is now in your fashion book!");
     view->OnClickClaim(false);  // a second tap in the same frame pays nothing more
     EXPECT_EQ(UserData::DailyRewardCount(), 1);
     EXPECT_TRUE(UserData::CheckUniqueKey(key));
