@@ -784,33 +784,37 @@ def house_roof():
     return p
 
 
-def sky():
-    p = Pic(40 * 16, 66 * 16)
+def ground():
+    """The hills and lawn under the house; the sky itself is the house camera's clear colour."""
+    p = Pic(40 * 16, 15 * 16)
     W, H = p.w, p.h
-    p.rect(0, 0, W, H, p.grad("#CFEAFB", "#FFF3E2"), lw=0)
-    for cx, cy, s in ((80, 110, 1.0), (500, 70, 0.8), (300, 220, 0.7), (560, 330, 0.6)):
-        for dx, r in ((-30, 22), (0, 32), (30, 24)):
-            p.ell(cx + dx * s, cy, r * s, r * 0.8 * s, CREAM, lw=0, extra='opacity="0.95"')
-    p.path("M0,%f Q%f,%f %f,%f T%f,%f L%f,%f L0,%f Z" % (H * 0.82, W * 0.25, H * 0.76, W * 0.5, H * 0.8, W, H * 0.78,
+    p.path("M0,%f Q%f,%f %f,%f T%f,%f L%f,%f L0,%f Z" % (H * 0.25, W * 0.25, H * 0.05, W * 0.5, H * 0.2, W, H * 0.12,
                                                          W, H, H), p.grad("#B8EBC9", "#7CC99A"), lw=0)
-    p.rect(0, H * 0.87, W, H, p.grad("#A6E4C8", "#56BE93"), lw=0)
+    p.rect(0, H * 0.5, W, H, p.grad("#A6E4C8", "#56BE93"), lw=0)
     for k in range(30):
         x = (k * 97) % W
-        y = H * 0.88 + (k * 37) % int(H * 0.1)
+        y = H * 0.56 + (k * 37) % int(H * 0.4)
         p.ell(x, y, 4, 4, PAL[["rose", "butter", "lavender"][k % 3]][1], lw=0)
     return p
 
 
+def cloud():
+    p = Pic(220, 110)
+    for dx, r in ((-50, 34), (0, 48), (50, 36)):
+        p.ell(110 + dx, 62, r, r * 0.8, CREAM, lw=0, extra='opacity="0.95"')
+    return p
+
+
 def lock_badge():
-    p = Pic(px(3.2), px(3.4))
-    W, H = p.w, p.h
-    p.path("M%f,%f l0,-40 a%f,%f 0 0 1 %f,0 l0,40" % (W / 2 - 46, H / 2 - 10, 46, 46, 92), "none", lw=22,
-           line=PAL["lavender"][2])
-    p.path("M%f,%f l0,-40 a%f,%f 0 0 1 %f,0 l0,40" % (W / 2 - 46, H / 2 - 10, 46, 46, 92), "none", lw=12,
-           line=PAL["lavender"][1])
-    p.rect(W / 2 - 80, H / 2 - 20, 160, 130, p.pal("lavender"), r=30, lw=6)
-    p.shine(W / 2 - 40, H / 2 + 4, 20, 10)
-    p.rect(W / 2 - 70, H / 2 + 118, 140, 56, p.grad(CREAM, PAL["cream"][2]), r=28, lw=5)
+    p = Pic(px(3.2), px(4.4))
+    W = p.w
+    for lw, col in ((22, PAL["lavender"][2]), (12, PAL["lavender"][1])):
+        p.path("M%f,%f l0,-36 a%f,%f 0 0 1 %f,0 l0,36" % (W / 2 - 46, 100, 46, 46, 92), "none", lw=lw, line=col)
+    p.rect(W / 2 - 80, 90, 160, 120, p.pal("lavender"), r=30, lw=6)
+    p.ell(W / 2, 140, 12, 12, PAL["lavender"][2], lw=0)
+    p.rect(W / 2 - 5, 144, 10, 30, PAL["lavender"][2], r=5, lw=0)
+    p.shine(W / 2 - 40, 112, 20, 10)
+    p.rect(W / 2 - 74, 212, 148, 56, p.grad(CREAM, PAL["cream"][2]), r=28, lw=5)
     return p
 
 
@@ -902,7 +906,8 @@ def main():
         save("%s/shell" % rname.lower(), shell(room))
     save("photo_frame", photo_frame())
     save("roof", house_roof(), ppu=48)
-    save("sky", sky(), ppu=16)
+    save("ground", ground(), ppu=16)
+    save("cloud", cloud(), ppu=16)
     save("lock", lock_badge())
     save("veil", veil(), ppu=4)
 
@@ -971,15 +976,17 @@ def house_template():
                          "components": [{"type": "SpriteRenderer", "sprite": "Art/house/veil", "order": 20}]})
         children.append({"name": "Lock", "layer": LAYER, "position": [0, 0.4, -2.2],
                          "components": [{"type": "SpriteRenderer", "sprite": "Art/house/lock", "order": 21}],
-                         "children": [{"name": "Canvas", "layer": LAYER, "position": [0, -1.6, -0.1],
+                         "children": [{"name": "Canvas", "layer": LAYER, "position": [0, -1.52, -0.1],
                                        "components": [
                                            {"type": "RectTransform", "sizeDelta": [220, 60]},
                                            {"type": "Canvas", "renderMode": "WorldSpace", "sortingOrder": 22},
                                            ],
                                        "scale": [0.01, 0.01, 1],
                                        "children": [{"name": "Level", "layer": LAYER, "components": [
-                                           {"type": "RectTransform", "sizeDelta": [220, 60]},
-                                           {"type": "Text", "font": "Fonts/MainBold", "fontSize": 40,
+                                           {"type": "RectTransform", "sizeDelta": [200, 80]},
+                                           {"type": "Text", "font": "Fonts/MainBold", "fontSize": 64,
+                                            "resizeTextForBestFit": True, "resizeTextMinSize": 30,
+                                            "resizeTextMaxSize": 64,
                                             "color": DEEP, "alignment": "MiddleCenter",
                                             "text": str(level)}]}]}]})
         rooms.append({"name": rname, "layer": LAYER, "position": [rx, ry, 0],
@@ -1008,11 +1015,16 @@ def house_template():
         "children": [
             # Joins the main camera when the scene starts, 5 below and 10 in front of it.
             {"name": "HouseCamera", "position": [0, 0, -10],
+             # Its clear is the sky: no picture is drawn under the whole house.
              "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 30, "depth": 0.5,
-                             "cullingMask": 1 << LAYER, "clearFlags": "Nothing", "nearClipPlane": 0.3,
-                             "farClipPlane": 200}]},
-            {"name": "Sky", "layer": LAYER, "position": [0, -1, 5],
-             "components": [{"type": "SpriteRenderer", "sprite": "Art/house/sky", "order": -10}]},
+                             "cullingMask": 1 << LAYER, "clearFlags": "SolidColor", "backgroundColor": "#D6ECFAFF",
+                             "nearClipPlane": 0.3, "farClipPlane": 200}]},
+            {"name": "Ground", "layer": LAYER, "position": [0, -23.5, 5],
+             "components": [{"type": "SpriteRenderer", "sprite": "Art/house/ground", "order": -10}]},
+            {"name": "Cloud0", "layer": LAYER, "position": [-12, 25, 5],
+             "components": [{"type": "SpriteRenderer", "sprite": "Art/house/cloud", "order": -9}]},
+            {"name": "Cloud1", "layer": LAYER, "position": [13, 27.5, 5], "scale": [0.8, 0.8, 1],
+             "components": [{"type": "SpriteRenderer", "sprite": "Art/house/cloud", "order": -9}]},
             {"name": "House", "layer": LAYER,
              "children": [{"name": "Roof", "layer": LAYER, "position": [0, 20.2, 0.2],
                            "components": [{"type": "SpriteRenderer", "sprite": "Art/house/roof",

@@ -4,6 +4,9 @@
 // gives the peak of each second, and the autoplayer's lines in its log tell which screen
 // each second was on.
 //
+// A second run starts as a player back after three chapters (three photographs on disk), whom
+// the autoplayer takes into the doll house first.
+//
 //   bench_memory [--game PATH] [--floor PATH] [--seconds N]
 // --game measures another build of the game (the figures before a change).
 #include <fcntl.h>
@@ -22,11 +25,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/Png.h"
+#include "engine/store/SettingsStore.h"
+
 extern char** environ;
 
 namespace {
 
-constexpr double kGoalOverFloorMb = 100;  // dressing and the home diary at 1080x1920
+constexpr double kGoalOverFloorMb = 100;  // dressing, the home diary and the doll house at 1080x1920
 constexpr double kGoalChapterMb = 250;    // a chapter's scene at 1080x1920
 
 // Runs a child to its end; its peak resident set in MiB (for the game, only since its last
@@ -78,12 +84,39 @@ std::string ScreenAt(double t, const std::vector<Step>& steps) {
         return "doll selection";
     if (what.rfind("carry an item", 0) == 0 || what == "next story") return "dressing";
     if (what.rfind("take a makeup", 0) == 0 || what.rfind("carry the makeup", 0) == 0) return "makeup";
+    if (what == "visit the doll house" || what == "done with the room") return "doll house";
+    if (what.rfind("open room", 0) == 0 || what == "choose a free variant" || what == "buy a variant" ||
+        what == "look under another tab" || what == "hang the newest photograph")
+        return "doll house room";
     if (what == "tap the bubble on")
         // The diary writes its page once the last bubble has gone.
         return (i + 1 < steps.size() && steps[i + 1].what == "tap the bubble on") || t < steps[i].t + 2.0
                    ? "chapter scene"
                    : "diary writing";
     return "home diary";
+}
+
+// A player back after three chapters: level 4, some coins, three photographs.
+bool SeedReturningPlayer(const std::filesystem::path& data) {
+    std::filesystem::create_directories(data / "CaptureImage");
+    {
+        pd::SettingsStore store;
+        if (!store.OpenInFolder(data)) return false;
+        store.SetInt("CurrentLevel", 4);
+        store.SetInt("Unlock_", 3);
+        store.SetInt("Coin", 300);
+        store.SetInt("IsFirstOpen", 1);
+        store.SetInt("IsPlayed", 1);
+    }
+    for (int n = 0; n < 3; ++n) {
+        pd::PngImage img;
+        img.width = 720;
+        img.height = 1080;
+        img.rgba.assign(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4,
+                        static_cast<std::uint8_t>(120 + 40 * n));
+        if (!pd::SavePng(data / "CaptureImage" / ("CameraScreenShot" + std::to_string(n) + ".png"), img)) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -110,40 +143,55 @@ int main(int argc, char** argv) {
     std::printf("peak RSS, headless with drawing, %d s of autoplay from a new install (MiB); game: %s\n", seconds,
                 game.c_str());
     bool ok = true;
-    const std::vector<std::string> order = {"boot and loading", "doll selection", "dressing",  "makeup",
-                                            "chapter scene",    "diary writing",  "home diary"};
+    const std::vector<std::string> order = {"boot and loading", "doll selection", "dressing",
+                                            "makeup",           "chapter scene",  "diary writing",
+                                            "home diary",       "doll house",     "doll house room"};
+    struct Play {
+        const char* name;
+        bool returning;
+        int seconds;
+    };
+    const Play plays[] = {{"a new install", false, seconds}, {"a returning player's doll-house visit", true, 30}};
     for (const char* size : {"1080x1920", "540x960"}) {
         const double base = Run({floor, size});
-        const std::filesystem::path data = dir / size;
-        const std::filesystem::path memLog = dir / (std::string(size) + ".memory");
-        const double whole = Run({game, "--headless", "--size", size, "--run-for", std::to_string(seconds),
-                                  "--autoplay", "--seed", "7", "--consent", "accept", "--ads", "nofill", "--data-dir",
-                                  data.string(), "--memory-log", memLog.string()});
-        if (base < 0 || whole < 0) {
-            std::printf("%s: failed to run\n", size);
-            ok = false;
-            continue;
-        }
-        const auto steps = Steps(data / "paperdoll.log");
-        std::map<std::string, double> peak;
-        std::ifstream in(memLog);
-        for (double t = 0, mb = 0; in >> t >> mb;) {
-            double& p = peak[ScreenAt(t - 0.5, steps)];
-            p = std::max(p, mb);
-        }
-        std::printf("at %s (floor %.1f):\n", size, base);
-        std::printf("  %-20s %8s %8s\n", "screen", "peak", "over");
-        const bool big = std::string(size) == "1080x1920";
-        for (const auto& screen : order) {
-            auto it = peak.find(screen);
-            if (it == peak.end()) continue;
-            std::string goal;
-            if (big && (screen == "dressing" || screen == "home diary"))
-                goal =
-                    it->second - base <= kGoalOverFloorMb ? "  (goal floor +100: met)" : "  (goal floor +100: not met)";
-            if (big && screen == "chapter scene")
-                goal = it->second <= kGoalChapterMb ? "  (goal 250: met)" : "  (goal 250: not met)";
-            std::printf("  %-20s %8.1f %+8.1f%s\n", screen.c_str(), it->second, it->second - base, goal.c_str());
+        for (const Play& play : plays) {
+            const std::filesystem::path data = dir / size / (play.returning ? "returning" : "new");
+            const std::filesystem::path memLog = dir / (std::string(size) + (play.returning ? ".r" : ".n") + ".memory");
+            std::filesystem::create_directories(data);
+            if (play.returning && !SeedReturningPlayer(data)) {
+                std::printf("%s: could not seed the returning player\n", size);
+                ok = false;
+                continue;
+            }
+            const double whole = Run({game, "--headless", "--size", size, "--run-for", std::to_string(play.seconds),
+                                      "--autoplay", "--seed", "7", "--consent", "accept", "--ads", "nofill",
+                                      "--data-dir", data.string(), "--memory-log", memLog.string()});
+            if (base < 0 || whole < 0) {
+                std::printf("%s: failed to run\n", size);
+                ok = false;
+                continue;
+            }
+            const auto steps = Steps(data / "paperdoll.log");
+            std::map<std::string, double> peak;
+            std::ifstream in(memLog);
+            for (double t = 0, mb = 0; in >> t >> mb;) {
+                double& p = peak[ScreenAt(t - 0.5, steps)];
+                p = std::max(p, mb);
+            }
+            std::printf("at %s, %s (floor %.1f):\n", size, play.name, base);
+            std::printf("  %-20s %8s %8s\n", "screen", "peak", "over");
+            const bool big = std::string(size) == "1080x1920";
+            for (const auto& screen : order) {
+                auto it = peak.find(screen);
+                if (it == peak.end()) continue;
+                std::string goal;
+                if (big && (screen == "dressing" || screen == "home diary" || screen.rfind("doll house", 0) == 0))
+                    goal = it->second - base <= kGoalOverFloorMb ? "  (goal floor +100: met)"
+                                                                 : "  (goal floor +100: not met)";
+                if (big && screen == "chapter scene")
+                    goal = it->second <= kGoalChapterMb ? "  (goal 250: met)" : "  (goal 250: not met)";
+                std::printf("  %-20s %8.1f %+8.1f%s\n", screen.c_str(), it->second, it->second - base, goal.c_str());
+            }
         }
     }
     std::error_code ec;

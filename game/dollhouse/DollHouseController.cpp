@@ -69,6 +69,8 @@ void DollHouseController::Start() {
 
 void DollHouseController::ShowHouse(bool isShown) {
     if (GameObject* h = _house.Get(); h && h->activeSelf() != isShown) h->SetActive(isShown);
+    // Its camera clears to the sky, so it runs only while the house is up.
+    if (Camera* cam = _camera.Get()) cam->SetEnabled(isShown);
 }
 
 std::filesystem::path DollHouseController::ConfigItemPath() const {
