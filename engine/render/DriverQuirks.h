@@ -8,13 +8,12 @@ namespace pd {
 struct DriverQuirks {
     // A software rasteriser reuses a finished batch of draws only when it is first in its
     // list; one that finished behind a busy one keeps its memory and every texture it drew
-    // from, deleted or not, until a burst of passes reaches it again (runs differed by 15 MB
-    // that way). Waiting for the last pass before the next begins keeps to one batch.
-    bool finishBeforeEachPass = false;
-    // A software rasteriser keeps every draw it was given, with a copy of its state, until
-    // the target is drawn: for a whole frame of cameras that is 10-20 MB at 1080 x 1920.
-    // Handing each camera's draws over as they are made keeps that to one camera's.
-    bool flushEachDrawList = false;
+    // from, deleted or not, until a burst of batches reaches it again (runs differed by 15 MB
+    // that way). A frame that only draws the screen makes one batch, and with the one frame
+    // in flight the context allows, two batches take turns. A frame that also draws into
+    // another target (a capture) would make a third: it waits for the last target's draws
+    // before it starts the next, keeping to the two.
+    bool finishBetweenTargets = false;
     // WebGL 2 has no texture swizzle: a one-byte glyph page would draw as red blocks. Such
     // pages are kept as white RGBA with the byte as alpha instead (four times the bytes).
     bool noTextureSwizzle = false;
@@ -25,8 +24,7 @@ struct DriverQuirks {
         const bool software = renderer.find("llvmpipe") != std::string_view::npos ||
                               renderer.find("softpipe") != std::string_view::npos ||
                               renderer.find("SwiftShader") != std::string_view::npos;
-        q.finishBeforeEachPass = software;
-        q.flushEachDrawList = software;
+        q.finishBetweenTargets = software;
         q.noTextureSwizzle = version.find("WebGL") != std::string_view::npos;
         return q;
     }

@@ -424,8 +424,14 @@ public:
             passActive_ = false;
             return;
         }
-        // The work between passes still overlaps the drawing.
-        if (quirks_.finishBeforeEachPass) glFinish();
+        // One hand-over per target: passes into the same target (the screen's cameras) add
+        // to one batch of draws, handed to the driver when another target is bound or the
+        // frame is shown. A frame drawing into the screen alone waits for nothing.
+        if (lastTarget_ != 0 && lastTarget_ != target) {
+            if (quirks_.finishBetweenTargets) glFinish();
+            else glFlush();
+        }
+        lastTarget_ = target;
         it->second.drawn = true;
         passActive_ = true;
         passOnScreen_ = target == screenTarget_;
@@ -575,7 +581,6 @@ public:
         if (scissorOn) glDisable(GL_SCISSOR_TEST);
         if (!blending) glEnable(GL_BLEND);
         glBindVertexArray(0);
-        if (quirks_.flushEachDrawList) glFlush();
     }
 
     bool ReadPixels(RenderTargetId target, int width, int height, std::vector<std::uint8_t>& rgba) override {
@@ -849,6 +854,7 @@ void main() { fragColor = texture(_MainTex, v_uv); }
     CoverCulling culling_;
     RenderTargetId screenTarget_ = 0;
     bool passOnScreen_ = false;
+    RenderTargetId lastTarget_ = 0;  // of the last pass
     TextureId white_ = kNoTexture;
     ProgramId plain_ = 0;  // the default sprite look without its tints
     std::unordered_map<RenderTargetId, Target> targets_;

@@ -247,8 +247,7 @@ TEST(DriverQuirksTest, SoftwareRasterisersGetTheirWorkaroundsOthersNone) {
     };
     for (const Case& c : cases) {
         const DriverQuirks q = DriverQuirks::For(c.renderer);
-        EXPECT_EQ(q.finishBeforeEachPass, c.software) << c.renderer;
-        EXPECT_EQ(q.flushEachDrawList, c.software) << c.renderer;
+        EXPECT_EQ(q.finishBetweenTargets, c.software) << c.renderer;
     }
 }
 
