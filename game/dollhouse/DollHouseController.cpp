@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/input/InputService.h"
 #include "engine/physics/Collider.h"
@@ -71,6 +72,19 @@ void DollHouseController::ShowHouse(bool isShown) {
     if (GameObject* h = _house.Get(); h && h->activeSelf() != isShown) h->SetActive(isShown);
     // Its camera clears to the sky, so it runs only while the house is up.
     if (Camera* cam = _camera.Get()) cam->SetEnabled(isShown);
+}
+
+void DollHouseController::CoverHome(bool isCovered) {
+    // The house's sky covers the whole screen: what the main camera shows (the home diary,
+    // the dressing room) is neither drawn nor kept while it is up.
+    CameraController* cc = CameraController::Instance();
+    Camera* main = cc ? cc->MainCam.Get() : nullptr;
+    if (!main || main->enabled() != isCovered) return;
+    main->SetEnabled(!isCovered);
+    if (!isCovered) return;
+    if (pd::Scene* scene = gameObject()->scene())
+        for (GameObject* root : scene->roots)
+            if (root != gameObject()) ScreenPictures::Closed(root);
 }
 
 std::filesystem::path DollHouseController::ConfigItemPath() const {
@@ -214,8 +228,8 @@ void DollHouseController::UnlockRoom() {
 void DollHouseController::UnlockIndexRoom(int index) {
     // Called as the HUD opens the house: its pictures stay ready while it is up.
     _open = true;
-    _closedFor = 0;
     ShowHouse(true);
+    CoverHome(true);
     DollHouseScene* panel = nullptr;
     if (UIManager* ui = UIManager::Instance()) panel = dynamic_cast<DollHouseScene*>(ui->DollHouseScene.Get());
     Ref<DollHouseController> self(this);
@@ -374,12 +388,13 @@ bool DollHouseController::IsOpen() const {
 void DollHouseController::Update() {
     GameManager* gm = GameManager::Instance();
     if (_open && gm && !gm->IsShowDollHouse) {
-        // The main camera takes a second to glide home; the house stays up until then.
-        _closedFor += world().time().deltaTime;
-        if (_closedFor > 1.2f) {
-            _open = false;
-            ShowHouse(false);
-        }
+        // Leaving: the house goes at once and gives its pictures back, so the home gliding
+        // back in never shares the memory with it.
+        _open = false;
+        _pictures.Close();
+        CoverHome(false);
+        ShowHouse(false);
+        ScreenPictures::Closed(gameObject());
     }
     Input* in = InputService::Of(world());
     if (!in || !in->GetMouseButtonUp(0)) return;

@@ -92,17 +92,17 @@ private:
     // The rooms exist on screen only while the house is up: off it they cost no drawing and
     // no tap or layout looks at them.
     void ShowHouse(bool isShown);
+    void CoverHome(bool isCovered);
     // Tap on the house: the nearest open spot under the finger, else the room.
     void RouteTap();
     // The list keeps the rooms whose photograph key is set, and the count follows it.
     void ReconcilePhotographs();
     void ReportSaveFailure(const std::string& error);
     Ref<GameObject> _tut;
-    Ref<Camera> _camera;  // the house's own camera, handed to the camera controller
+    Ref<Camera> _camera;     // the house's own camera, handed to the camera controller
     Ref<GameObject> _house;  // the rooms and roof
     ScreenPictures _pictures;
     bool _open = false;
-    float _closedFor = 0;
     bool _loaded = false;
 };
 
