@@ -13,8 +13,8 @@ void Show(GameObject* go, bool on) {
     if (go) go->SetActive(on);
 }
 
-void BindClick(GameObject* go, std::function<void()> fn) {
-    if (Button* b = go ? go->GetComponent<Button>() : nullptr) b->onClick().Connect(std::move(fn));
+void BindClick(GameObject* go, const Object* owner, std::function<void()> fn) {
+    if (Button* b = go ? go->GetComponent<Button>() : nullptr) b->onClick().Connect(owner, std::move(fn));
 }
 
 void FlyCoins(GameObject* icon, Transform* parent) {

@@ -5,13 +5,15 @@
 
 namespace pd {
 class GameObject;
+class Object;
 class Transform;
 }  // namespace pd
 
 namespace pd::game::rewards {
 
 void Show(GameObject* go, bool on);
-void BindClick(GameObject* go, std::function<void()> fn);
+// fn on a click of go's button, while owner lives.
+void BindClick(GameObject* go, const Object* owner, std::function<void()> fn);
 void FlyCoins(GameObject* icon, Transform* parent);
 
 }  // namespace pd::game::rewards

@@ -37,10 +37,7 @@ void LogOnce(World& world, const char* event) {
 void ItemCollection::Awake() {
     if (!_bound) {
         _bound = true;
-        Ref<ItemCollection> self(this);
-        BindClick(gameObject(), [self] {
-            if (ItemCollection* c = self.Get()) c->OnClickItem();
-        });
+        BindClick(gameObject(), this, [this] { OnClickItem(); });
         LanguageEvent::OnChange(this, [this] { ChangeLanguage(); });
     }
 }

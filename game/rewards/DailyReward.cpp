@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Signal.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tweens.h"
@@ -142,13 +143,8 @@ void DailyRewardView::Awake() {
     Popup::Awake();
     if (_boundButtons) return;
     _boundButtons = true;
-    Ref<DailyRewardView> self(this);
-    BindClick(_btnClaim.Get(), [self] {
-        if (DailyRewardView* v = self.Get()) v->OnClickClaim(false);
-    });
-    BindClick(_btnSkip.Get(), [self] {
-        if (DailyRewardView* v = self.Get()) v->OnClickSkip();
-    });
+    BindClick(_btnClaim.Get(), this, [this] { OnClickClaim(false); });
+    BindClick(_btnSkip.Get(), this, [this] { OnClickSkip(); });
 }
 
 int DailyRewardView::Count() const {
@@ -336,13 +332,10 @@ void DailyRewardView::OnClickClaim(bool isReward) {
     if (auto* ads = world().services().Require<AdsHooks>())
         ads->LogEvent(std::string(isReward ? "Daily_reward_day_" : "Daily_claim_day_") + std::to_string(count + 1));
     if (GameManager* gm = GameManager::Instance()) gm->IsShowMrec = false;
-    Ref<DailyRewardView> self(this);
     // Game time: the view does not pause the game, and the coins fly on real time meanwhile.
-    Tweens::DelayedCall(world(), CLOSE_DELAY, [self] {
-        DailyRewardView* v = self.Get();
-        if (!v) return;
-        v->IsAllowClick = true;
-        v->OnClickHide(false);
+    Tweens::DelayedCall(this, CLOSE_DELAY, [this] {
+        IsAllowClick = true;
+        OnClickHide(false);
     });
 }
 
@@ -367,11 +360,9 @@ void DailyRewardView::OnClickSkip() {
     if (!IsAllowClick) return;
     AdsHooks* ads = world().services().Require<AdsHooks>();
     if (!ads) return;
-    Ref<DailyRewardView> self(this);
-    ads->ShowRewarded([self](bool success) {
-        DailyRewardView* v = self.Get();
-        if (success && v) v->OnClickClaim(true);
-    });
+    ads->ShowRewarded(OwnedBy<bool>(this, [this](bool success) {
+        if (success) OnClickClaim(true);
+    }));
 }
 
 void DailyRewardView::RegisterType() {

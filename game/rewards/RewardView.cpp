@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Signal.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -25,16 +26,9 @@ void RewardView::Awake() {
     Popup::Awake();
     if (_bound) return;
     _bound = true;
-    Ref<RewardView> self(this);
-    BindClick(_btnFree.Get(), [self] {
-        if (RewardView* v = self.Get()) v->OnClickReward();
-    });
-    BindClick(_btnClaim.Get(), [self] {
-        if (RewardView* v = self.Get()) v->OnClickClaim(0);
-    });
-    BindClick(_btnClaimTwice.Get(), [self] {
-        if (RewardView* v = self.Get()) v->OnClickClaim(1);
-    });
+    BindClick(_btnFree.Get(), this, [this] { OnClickReward(); });
+    BindClick(_btnClaim.Get(), this, [this] { OnClickClaim(0); });
+    BindClick(_btnClaimTwice.Get(), this, [this] { OnClickClaim(1); });
 }
 
 GameObject* RewardView::layout(int i) const {
@@ -66,13 +60,11 @@ void RewardView::OnClickClaim(int type) {
 void RewardView::PayAfterAd(int value) {
     AdsHooks* ads = world().services().Require<AdsHooks>();
     if (!ads) return;
-    Ref<RewardView> self(this);
-    ads->ShowRewarded([self, value](bool success) {
-        RewardView* v = self.Get();
-        if (!success || !v || v->_paying) return;
-        Show(v->_btnClose.Get(), false);
-        v->DelayClose(value);
-    });
+    ads->ShowRewarded(OwnedBy<bool>(this, [this, value](bool success) {
+        if (!success || _paying) return;
+        Show(_btnClose.Get(), false);
+        DelayClose(value);
+    }));
 }
 
 void RewardView::DelayClose(int value) {
@@ -88,15 +80,12 @@ void RewardView::DelayClose(int value) {
     SFXManager::Play(Configs::SOUND_INDEX::COIN);
     if (Text* t = _textRewardValue.Get()) t->SetText("+" + std::to_string(value));
     rewards::FlyCoins(_iconDiamon.Get(), transform());
-    Ref<RewardView> self(this);
     Tweens::DelayedCall(
-        world(), CLOSE_DELAY,
-        [self] {
-            RewardView* v = self.Get();
-            if (!v) return;
+        this, CLOSE_DELAY,
+        [this] {
             if (GameManager* gm = GameManager::Instance()) gm->PauseGame(false);
-            v->AfterClose();
-            v->OnHide([] {});
+            AfterClose();
+            OnHide([] {});
         },
         true);
 }

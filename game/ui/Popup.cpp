@@ -91,13 +91,10 @@ void Popup::OnShow() {
     transform()->SetAsLastSibling();
     CanvasGroup* p = _panel.Get();
     if (p) p->SetAlpha(1);
-    Ref<Popup> self(this);
-    auto done = [self] {
-        if (Popup* s = self.Get()) s->IsAllowClick = true;
-    };
+    auto done = [this] { IsAllowClick = true; };
     TweenHandle t =
         p ? Tweens::Scale(p->transform(), _targetScale, 0.4f).SetEase(Ease::OutBack).SetUpdate(true) : TweenHandle{};
-    if (t.IsActive()) t.OnComplete(done);
+    if (t.IsActive()) t.OnComplete(this, done);
     else done();
     TweenMask(_mask.Get(), _targetAlpha, 0.4f);
 }
@@ -107,17 +104,14 @@ void Popup::OnFadeIn() {
     IsAllowClick = false;
     Reset();
     CanvasGroup* p = _panel.Get();
-    Ref<Popup> self(this);
-    auto done = [self] {
-        if (Popup* s = self.Get()) s->IsAllowClick = true;
-    };
+    auto done = [this] { IsAllowClick = true; };
     if (!p) {
         done();
         return;
     }
     p->transform()->SetLocalScale({1.5f, 1.5f, 1.5f});
     TweenHandle t = Tweens::Scale(p->transform(), _targetScale, 0.3f).SetEase(Ease::OutSine).SetUpdate(true);
-    if (t.IsActive()) t.OnComplete(done);
+    if (t.IsActive()) t.OnComplete(this, done);
     else done();
     TweenGroup(p, 1, 0.3f);
     TweenMask(_mask.Get(), _targetAlpha, 0.3f);
@@ -146,30 +140,24 @@ void Popup::OnClickHide(bool isFade) {
 
 void Popup::OnHide(Callback callBack) {
     IsAllowClick = false;
-    Ref<Popup> self(this);
-    auto done = [self, callBack = std::move(callBack)] {
-        Popup* s = self.Get();
-        if (!s) return;
-        s->IsAllowClick = true;
-        s->gameObject()->SetActive(false);
-        if (s->_isPause) UiServices::PauseGame(s->world(), false);
+    auto done = [this, callBack = std::move(callBack)] {
+        IsAllowClick = true;
+        gameObject()->SetActive(false);
+        if (_isPause) UiServices::PauseGame(world(), false);
         if (callBack) callBack();
     };
     CanvasGroup* p = _panel.Get();
     TweenHandle t = p ? Tweens::Scale(p->transform(), 0.0f, 0.3f).SetEase(Ease::InBack).SetUpdate(true) : TweenHandle{};
     TweenMask(_mask.Get(), 0, 0.3f);
-    if (t.IsActive()) t.OnComplete(std::move(done));
+    if (t.IsActive()) t.OnComplete(this, std::move(done));
     else done();
 }
 
 void Popup::OnFadeOut(Callback callBack) {
     IsAllowClick = false;
-    Ref<Popup> self(this);
-    auto done = [self, callBack = std::move(callBack)] {
-        Popup* s = self.Get();
-        if (!s) return;
-        s->IsAllowClick = true;
-        s->gameObject()->SetActive(false);
+    auto done = [this, callBack = std::move(callBack)] {
+        IsAllowClick = true;
+        gameObject()->SetActive(false);
         if (callBack) callBack();
     };
     CanvasGroup* p = _panel.Get();
@@ -177,7 +165,7 @@ void Popup::OnFadeOut(Callback callBack) {
         p ? Tweens::Scale(p->transform(), 1.5f, 0.3f).SetEase(Ease::OutSine).SetUpdate(true) : TweenHandle{};
     TweenGroup(p, 0, 0.3f);
     TweenMask(_mask.Get(), 0, 0.3f);
-    if (t.IsActive()) t.OnComplete(std::move(done));
+    if (t.IsActive()) t.OnComplete(this, std::move(done));
     else done();
 }
 

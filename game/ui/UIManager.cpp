@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Signal.h"
 #include "engine/core/World.h"
 #include "engine/input/InputService.h"
 #include "engine/render/Camera.h"
@@ -454,18 +455,15 @@ void UIManager::OnCLickBuildHome() {
     CameraController* cc = CameraController::Instance();
     if (Camera* cam = cc ? cc->MainCam.Get() : nullptr) {
         Tweens::Kill(cam->transform());
-        Ref<UIManager> self(this);
         TweenHandle t = Tweens::Move(cam->transform(), {40, 0, -65}, 1.0f);
-        t.OnComplete([self] {
-            UIManager* u = self.Get();
-            if (!u) return;
-            auto* h = Find<DollHouseHooks>(u->world());
+        t.OnComplete(this, [this] {
+            auto* h = Find<DollHouseHooks>(world());
             if (!UserData::CheckUniqueKey("click_doll_house")) {
                 if (h) h->ActiveTut(true);
                 UserData::SetUniqueKey("click_doll_house");
             }
             if (h) h->UnlockRoom();
-            u->ShowDollHouseHint(true);
+            ShowDollHouseHint(true);
         });
     }
     ActiveButtonWhenBuildHome(false);
@@ -534,15 +532,13 @@ void UIManager::ActiveButtonSkipStory(bool isActive) {
 
 void UIManager::OnCLickSkipStory() {
     if (UserData::FirstClickSkip()) {
-        Ref<UIManager> self(this);
         AdsHooks* ads = world().services().Require<AdsHooks>();
         if (!ads) return;
-        ads->ShowRewarded([self](bool success) {
-            UIManager* u = self.Get();
-            if (!success || !u) return;
+        ads->ShowRewarded(OwnedBy<bool>(this, [this](bool success) {
+            if (!success) return;
             if (!UserData::FirstClickSkip()) UserData::SetFirstClickSkip(true);
-            u->Skip();
-        });
+            Skip();
+        }));
         return;
     }
     UserData::SetFirstClickSkip(true);
