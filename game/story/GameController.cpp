@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Signal.h"
 #include "engine/core/World.h"
 #include "engine/input/InputService.h"
 #include "engine/physics/Physics.h"
@@ -282,16 +283,13 @@ void GameController::OnSelectStory() {
     if (ui) ui->SetActiveBtnBuildHome(false);
     if (GameManager* gm = GameManager::Instance()) gm->ShowMrec(false);
     MoveCamera({0, 0, 0});
-    Ref<GameController> self(this);
-    auto behind = [self] {
-        GameController* gc = self.Get();
-        if (!gc) return;
-        StartRoutine(gc, gc->LoadStoryDataAsynch());
-        if (UIManager* u = gc->UI()) {
+    auto behind = OwnedBy(this, [this] {
+        StartRoutine(this, LoadStoryDataAsynch());
+        if (UIManager* u = UI()) {
             u->EnableDailyReward(false);
             u->EnableCollection(false);
         }
-    };
+    });
     if (ui) ui->ShowSplash(true, behind);
     else behind();
     if (ui) ui->SetActiveButtonDaily(false);
@@ -369,13 +367,10 @@ void GameController::ProgressStory() {
         InitMakeup();
         return;
     }
-    Ref<GameController> self(this);
-    StartRoutine(this, HideMakeup([self] {
-                     GameController* gc = self.Get();
-                     if (!gc) return;
-                     if (MakeupKit* k = gc->Makeup()) k->ResetKit();
-                     gc->GoToPhoto();
-                 }));
+    StartRoutine(this, HideMakeup(OwnedBy(this, [this] {
+                     if (MakeupKit* k = Makeup()) k->ResetKit();
+                     GoToPhoto();
+                 })));
 }
 
 MakeupKit* GameController::Makeup() const {
@@ -430,21 +425,18 @@ void GameController::BacktrackStep() {
     MakeupKit* kit = Makeup();
     if (_currentStep != StoryStep::Makeup || !kit || !kit->gameObject()->activeSelf() || !kit->IsEnable()) return;
     _currentStep = StoryStep::Dressing;
-    Ref<GameController> self(this);
-    StartRoutine(this, HideMakeup([self] {
-                     GameController* gc = self.Get();
-                     if (!gc) return;
-                     if (MakeupKit* k = gc->Makeup()) k->ResetKit();
-                     if (ModelController* model = gc->CurrentModel()) {
+    StartRoutine(this, HideMakeup(OwnedBy(this, [this] {
+                     if (MakeupKit* k = Makeup()) k->ResetKit();
+                     if (ModelController* model = CurrentModel()) {
                          Tweens::LocalMove(model->transform(), DOLL_BOOK_POS, 1.0f);
                          Tweens::Scale(model->transform(), Configs::MODEL_SCALE, 1.0f);
                      }
-                     gc->MoveCamera(CAM_STORY_POS);
-                     if (BookController* book = gc->_fashionBook.Get()) {
+                     MoveCamera(CAM_STORY_POS);
+                     if (BookController* book = _fashionBook.Get()) {
                          book->gameObject()->SetActive(true);
                          book->ShowBook(true);
                      }
-                 }));
+                 })));
 }
 
 // ---------------------------------------------------------------- photo and paste
@@ -470,35 +462,28 @@ Routine GameController::TriggerEndgameSequence() {
     co_await Wait(Configs::TRANSITION_TIME);
     StoryData* story = CurrentStory();
     if (!story) co_return;
-    Ref<GameController> self(this);
-    story->MoveIn([self] {
-        GameController* gc = self.Get();
-        StoryData* s = gc ? gc->CurrentStory() : nullptr;
+    story->MoveIn(OwnedBy(this, [this] {
+        StoryData* s = CurrentStory();
         if (!s) return;
-        HandController* hand = gc->_hand.Get();
+        HandController* hand = _hand.Get();
         if (!hand) {
-            gc->AttachModelToStory();
+            AttachModelToStory();
             return;
         }
-        hand->MoveHand(s->ModelPos(), 0.5f, [self] {
-            if (GameController* g = self.Get()) g->AttachModelToStory();
-        });
-    });
+        hand->MoveHand(s->ModelPos(), 0.5f, OwnedBy(this, [this] { AttachModelToStory(); }));
+    }));
 }
 
 void GameController::AttachModelToStory() {
     GameObject* photo = _modelScreenShot._object.Get();
     if (!photo) return;
-    Ref<GameController> self(this);
-    Tweens::Scale(photo->transform(), kPhotoScale, 0.3f).SetEase(Ease::OutSine).OnComplete([self] {
-        GameController* gc = self.Get();
-        if (!gc) return;
-        gc->ResetModelScreenShot();
-        if (StoryData* s = gc->CurrentStory()) s->AttachModel();
-        if (HandController* hand = gc->_hand.Get()) hand->CancelAnim();
+    Tweens::Scale(photo->transform(), kPhotoScale, 0.3f).SetEase(Ease::OutSine).OnComplete(this, [this] {
+        ResetModelScreenShot();
+        if (StoryData* s = CurrentStory()) s->AttachModel();
+        if (HandController* hand = _hand.Get()) hand->CancelAnim();
         SFXManager::Play(Configs::SOUND_INDEX::PHOTO_PASTED);
         if (ObjectsManager* om = ObjectsManager::Instance()) om->ActiveEffWhenDone(true);
-        if (UIManager* ui = gc->UI()) ui->ActiveButtonSkipStory(true);
+        if (UIManager* ui = UI()) ui->ActiveButtonSkipStory(true);
     });
 }
 

@@ -72,9 +72,9 @@ void Scene::EndHide(const Callback& callback) {
 }
 
 namespace {
-// Runs fn when the tween completes, or now when there is no tween to wait for.
-template <class Fn> void WhenDone(TweenHandle t, Fn fn) {
-    if (t.IsActive()) t.OnComplete(std::move(fn));
+// Runs fn when the tween completes while owner lives, or now when there is no tween to wait for.
+template <class Fn> void WhenDone(TweenHandle t, const Object* owner, Fn fn) {
+    if (t.IsActive()) t.OnComplete(owner, std::move(fn));
     else fn();
 }
 }  // namespace
@@ -116,20 +116,14 @@ void Scene::SlideShow(Configs::SLIDE_DIRECTION direction) {
     _currentDirection = direction;
     Vec2 start = SlideStartOffset(direction, _frameWidth, _frameHeight);
     transform()->SetLocalPosition({start.x, start.y, 0});
-    Ref<Scene> self(this);
     _sequence = Tweens::LocalMove(transform(), {0, 0, 0}, 0.6f).SetEase(Ease::OutCubic);
-    WhenDone(_sequence, [self] {
-        if (Scene* s = self.Get()) s->_isAllowClick = true;
-    });
+    WhenDone(_sequence, this, [this] { _isAllowClick = true; });
 }
 
 void Scene::SlideHide(Callback callback) {
     Vec2 end = SlideExitOffset(_currentDirection, _frameWidth, _frameHeight);
-    Ref<Scene> self(this);
     _sequence = Tweens::LocalMove(transform(), {end.x, end.y, 0}, 0.6f).SetEase(Ease::OutCubic);
-    WhenDone(_sequence, [self, callback = std::move(callback)] {
-        if (Scene* s = self.Get()) s->EndHide(callback);
-    });
+    WhenDone(_sequence, this, [this, callback = std::move(callback)] { EndHide(callback); });
 }
 
 void Scene::ScaleIn() {
@@ -137,10 +131,7 @@ void Scene::ScaleIn() {
     Reset();
     _isAllowClick = false;
     CanvasGroup* g = _sceneContent.Get();
-    Ref<Scene> self(this);
-    auto done = [self] {
-        if (Scene* s = self.Get()) s->_isAllowClick = true;
-    };
+    auto done = [this] { _isAllowClick = true; };
     if (!g) {
         done();
         return;
@@ -149,16 +140,13 @@ void Scene::ScaleIn() {
     _sequence = Tweens::Scale(g->transform(), 1.0f, 0.3f).SetEase(Ease::OutSine).SetUpdate(true);
     FadeContent(1, 0.3f).SetUpdate(true);
     FadeBack(1, 0.3f).SetUpdate(true);
-    WhenDone(_sequence, done);
+    WhenDone(_sequence, this, done);
 }
 
 void Scene::ScaleOut(Callback callback) {
     _isAllowClick = false;
     CanvasGroup* g = _sceneContent.Get();
-    Ref<Scene> self(this);
-    auto done = [self, callback = std::move(callback)] {
-        if (Scene* s = self.Get()) s->EndHide(callback);
-    };
+    auto done = [this, callback = std::move(callback)] { EndHide(callback); };
     if (!g) {
         done();
         return;
@@ -166,7 +154,7 @@ void Scene::ScaleOut(Callback callback) {
     _sequence = Tweens::Sequence(world());
     _sequence.Append(Tweens::Scale(g->transform(), 1.3f, 0.3f).SetEase(Ease::InCubic))
         .Append(Tweens::Scale(g->transform(), 0.01f, 0.3f).SetEase(Ease::OutCubic));
-    WhenDone(_sequence, std::move(done));
+    WhenDone(_sequence, this, std::move(done));
 }
 
 void Scene::FadeIn() {
@@ -174,22 +162,16 @@ void Scene::FadeIn() {
     Reset();
     _isAllowClick = false;
     if (CanvasGroup* g = _sceneContent.Get()) g->transform()->SetLocalScale({1, 1, 1});
-    Ref<Scene> self(this);
     FadeBack(1, 0.8f);
     _sequence = FadeContent(1, 0.8f);
-    WhenDone(_sequence, [self] {
-        if (Scene* s = self.Get()) s->_isAllowClick = true;
-    });
+    WhenDone(_sequence, this, [this] { _isAllowClick = true; });
 }
 
 void Scene::FadeOut(Callback callback) {
     _isAllowClick = false;
-    Ref<Scene> self(this);
     FadeBack(0, 0.8f);
     _sequence = FadeContent(0, 0.8f);
-    WhenDone(_sequence, [self, callback = std::move(callback)] {
-        if (Scene* s = self.Get()) s->EndHide(callback);
-    });
+    WhenDone(_sequence, this, [this, callback = std::move(callback)] { EndHide(callback); });
 }
 
 void Scene::RotateShow() {
@@ -210,17 +192,14 @@ void Scene::RotateShow() {
 void Scene::RotateHide(Callback callback) {
     _isAllowClick = false;
     CanvasGroup* g = _sceneContent.Get();
-    Ref<Scene> self(this);
-    auto done = [self, callback = std::move(callback)] {
-        if (Scene* s = self.Get()) s->EndHide(callback);
-    };
+    auto done = [this, callback = std::move(callback)] { EndHide(callback); };
     if (!g) {
         done();
         return;
     }
     Tweens::LocalRotate(g->transform(), {0, 0, -720}, 1.0f, RotateMode::FastBeyond360);
     _sequence = Tweens::Scale(g->transform(), 0.01f, 1.0f);
-    WhenDone(_sequence, std::move(done));
+    WhenDone(_sequence, this, std::move(done));
 }
 
 void Scene::RegisterType() {
