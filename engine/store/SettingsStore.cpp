@@ -423,6 +423,9 @@ struct SettingsStore::Impl {
         const std::pair<const char*, sqlite3_stmt**> statements[] = {
             {kSqlGet, &get}, {kSqlSet, &set}, {kSqlHas, &has}, {kSqlDelete, &del}, {kSqlDeleteAll, &delAll}};
         for (const auto& [sql, stmt] : statements) {
+            // A second call (after a keyless table was rebuilt) replaces what the first made.
+            sqlite3_finalize(*stmt);
+            *stmt = nullptr;
             if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) {
                 return false;
             }

@@ -14,7 +14,7 @@ using namespace pdtest;
 
 namespace {
 
-constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kStillRed{255, 0, 0, 255};
 
 struct HeapTrim : SceneFixture {
     void SetUp() override { StartGl(); }
@@ -44,7 +44,7 @@ TEST_F(HeapTrim, PicturesThatWentGiveTheirPagesBackBesideTheFrames) {
     // The frames beside it still draw.
     renderer->RenderFrame();
     auto px = Screen();
-    EXPECT_TRUE(Near(PixelAt(px, renderer->ScreenWidth(), 45, 80), kRed))
+    EXPECT_TRUE(Near(PixelAt(px, renderer->ScreenWidth(), 45, 80), kStillRed))
         << PixelAt(px, renderer->ScreenWidth(), 45, 80);
 }
 
