@@ -96,17 +96,47 @@ def write(rel, pic, ppu=None, pivot=None):  # ppu=0: the caller writes the sidec
 
 # ------------------------------------------------------------------------------ characters
 def face(p, cx, cy, r, skin, eyes="#5B3A2E", happy=True):
-    # eyes, shine, blush, mouth
-    for s in (-1, 1):
-        ex = cx + s * r * 0.38
-        ey = cy + r * 0.12
-        p.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="%s"/>' % (ex, ey, r * 0.13, r * 0.17, eyes))
-        p.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s"/>' % (ex - r * 0.04, ey - r * 0.07, r * 0.05, CREAM))
-        p.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#F6A5C0" opacity="0.55"/>'
-              % (cx + s * r * 0.58, cy + r * 0.42, r * 0.16, r * 0.09))
+    """The doll face at cast size: big eyes with a white, a shaded iris, a pupil and two lights
+    under a lash line with a flick, soft brows, blush with its little strokes, a small smiling
+    mouth; the same reading as the player dolls' faces."""
+    line = DEEP
+    for s_ in (-1, 1):
+        ex, ey = cx + s_ * r * 0.37, cy + r * 0.16
+        rx, ry = r * 0.2, r * 0.25
+        iris = p.fill(_mix(eyes, "#FFFBF4", 0.35), _mix(eyes, "#3B2233", 0.35))
+        p.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#FFFBF4" stroke="%s" stroke-width="2.5"/>'
+              % (ex, ey, rx, ry, _mix(skin, "#8E5A6E", 0.5)))
+        p.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="%s"/>' % (ex, ey + ry * 0.12, rx * 0.82, ry * 0.86, iris))
+        p.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#3B2233" opacity="0.85"/>'
+              % (ex, ey + ry * 0.18, rx * 0.38, ry * 0.42))
+        p.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#FFFBF4"/>'
+              % (ex - rx * 0.32, ey - ry * 0.22, rx * 0.3, ry * 0.24))
+        p.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#FFFBF4" opacity="0.9"/>' % (ex + rx * 0.35, ey + ry * 0.42, rx * 0.13))
+        # the lash line over the top of the eye, thicker at the outer corner, with a flick
+        p.add('<path d="M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f l%.1f,%.1f" fill="none" stroke="%s" stroke-width="%.1f" '
+              'stroke-linecap="round" stroke-linejoin="round"/>'
+              % (ex - s_ * rx * 1.05, ey - ry * 0.15, ex, ey - ry * 1.25, ex + s_ * rx * 1.1, ey - ry * 0.35,
+                 s_ * rx * 0.35, -ry * 0.25, line, r * 0.055))
+        # brow
+        p.add('<path d="M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f" fill="none" stroke="%s" stroke-width="%.1f" stroke-linecap="round" '
+              'opacity="0.75"/>' % (ex - s_ * rx * 0.8, ey - ry * 1.55, ex + s_ * rx * 0.1, ey - ry * 1.9,
+                                     ex + s_ * rx * 0.95, ey - ry * 1.6, line, r * 0.035))
+        # blush and its strokes
+        bx, by = cx + s_ * r * 0.6, cy + r * 0.55
+        p.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#F6A5C0" opacity="0.5"/>' % (bx, by, r * 0.17, r * 0.09))
+        for k in (-1, 0, 1):
+            p.add('<path d="M%.1f,%.1f l%.1f,%.1f" stroke="#E0719A" stroke-width="%.1f" stroke-linecap="round" opacity="0.55"/>'
+                  % (bx + k * r * 0.06 + r * 0.02, by - r * 0.03, -r * 0.03, r * 0.06, r * 0.018))
+    # nose: a light touch
+    p.add('<path d="M%.1f,%.1f q%.1f,%.1f %.1f,%.1f" fill="none" stroke="%s" stroke-width="%.1f" stroke-linecap="round" '
+          'opacity="0.6"/>' % (cx + r * 0.02, cy + r * 0.42, r * 0.04, r * 0.04, -r * 0.03, r * 0.07,
+                               _mix(skin, "#8E5A6E", 0.55), r * 0.025))
     if happy:
-        p.add('<path d="M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f" fill="none" stroke="%s" stroke-width="4" stroke-linecap="round"/>'
-              % (cx - r * 0.14, cy + r * 0.48, cx, cy + r * 0.62, cx + r * 0.14, cy + r * 0.48, DEEP))
+        p.add('<path d="M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f Q%.1f,%.1f %.1f,%.1f Z" fill="#E0719A" stroke="%s" '
+              'stroke-width="%.1f" stroke-linejoin="round"/>'
+              % (cx - r * 0.13, cy + r * 0.6, cx, cy + r * 0.64, cx + r * 0.13, cy + r * 0.6,
+                 cx, cy + r * 0.8, cx - r * 0.13, cy + r * 0.6, line, r * 0.03))
+        p.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#F6A5C0"/>' % (cx, cy + r * 0.72, r * 0.06, r * 0.035))
 
 
 def person(w, h, skin, hair, dress, shoes, style="bob", apron=None, hat=None, eyes="#5B3A2E", arm_up=False):
