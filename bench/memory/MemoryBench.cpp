@@ -32,7 +32,7 @@ extern char** environ;
 
 namespace {
 
-constexpr double kGoalOverFloorMb = 100;  // dressing, the home diary and the doll house at 1080x1920
+constexpr double kGoalOverFloorMb = 100;  // dressing, the home diary, the doll house and the battle
 constexpr double kGoalChapterMb = 250;    // a chapter's scene at 1080x1920
 
 // Runs a child to its end; its peak resident set in MiB (for the game, only since its last
@@ -79,6 +79,21 @@ std::string ScreenAt(double t, const std::vector<Step>& steps) {
     std::size_t i = 0;
     while (i + 1 < steps.size() && steps[i + 1].t <= t) ++i;
     std::string what = steps[i].what;
+    // Inside a battle (from entering it until its way back to the story), its own screens.
+    bool inBattle = false;
+    for (std::size_t k = 0; k <= i; ++k) {
+        if (steps[k].what == "enter a battle") inBattle = true;
+        if (steps[k].what == "back to the story") inBattle = false;
+    }
+    if (inBattle) {
+        if (what == "enter a battle" || what == "reveal the battle's themes") return "battle theme draw";
+        if (what.rfind("pick the ", 0) == 0) return "battle side choice";
+        if (what.rfind("carry an item", 0) == 0) return "battle dress-up";
+        if (what == "continue to the battle's makeup" || what.rfind("take a makeup", 0) == 0 ||
+            what.rfind("carry the makeup", 0) == 0)
+            return "battle makeup";
+        return "battle judging";
+    }
     if (what == "continue to the photo" && i + 1 < steps.size()) what = steps[i + 1].what;
     if (what.rfind("tap on through", 0) == 0 || what == "pick a doll" || what == "tear the paper open")
         return "doll selection";
@@ -123,7 +138,8 @@ bool SeedReturningPlayer(const std::filesystem::path& data) {
 
 int main(int argc, char** argv) {
     std::string game = PD_GAME_BINARY, floor = PD_FLOOR_BINARY;
-    int seconds = 100;
+    // Two chapters, then a battle (the autoplayer enters one after every second chapter).
+    int seconds = 200;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--game") game = argv[i + 1];
@@ -143,9 +159,10 @@ int main(int argc, char** argv) {
     std::printf("peak RSS, headless with drawing, %d s of autoplay from a new install (MiB); game: %s\n", seconds,
                 game.c_str());
     bool ok = true;
-    const std::vector<std::string> order = {"boot and loading", "doll selection", "dressing",
-                                            "makeup",           "chapter scene",  "diary writing",
-                                            "home diary",       "doll house",     "doll house room"};
+    const std::vector<std::string> order = {
+        "boot and loading",   "doll selection",  "dressing",      "makeup",          "chapter scene",
+        "diary writing",      "home diary",      "doll house",    "doll house room", "battle theme draw",
+        "battle side choice", "battle dress-up", "battle makeup", "battle judging"};
     struct Play {
         const char* name;
         bool returning;
@@ -185,7 +202,8 @@ int main(int argc, char** argv) {
                 auto it = peak.find(screen);
                 if (it == peak.end()) continue;
                 std::string goal;
-                if (big && (screen == "dressing" || screen == "home diary" || screen.rfind("doll house", 0) == 0))
+                if (big && (screen == "dressing" || screen == "home diary" || screen.rfind("doll house", 0) == 0 ||
+                            screen.rfind("battle", 0) == 0))
                     goal = it->second - base <= kGoalOverFloorMb ? "  (goal floor +100: met)"
                                                                  : "  (goal floor +100: not met)";
                 if (big && screen == "chapter scene")

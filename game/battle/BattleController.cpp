@@ -126,6 +126,8 @@ void BattleController::FadeLight(int index, float to, float duration) {
     if (!light) return;
     Ref<SpriteRenderer> l(light);
     Tweens::Kill(light);
+    // A highlight at nothing is not drawn at all: each is a screen's worth of blending.
+    if (to > 0) light->gameObject()->SetActive(true);
     Tweens::Fade(
         light,
         [l] {
@@ -134,7 +136,10 @@ void BattleController::FadeLight(int index, float to, float duration) {
         [l](Color c) {
             if (SpriteRenderer* s = l.Get()) s->SetColor(c);
         },
-        to, duration);
+        to, duration)
+        .OnComplete([l, to] {
+            if (SpriteRenderer* s = l.Get(); s && to <= 0) s->gameObject()->SetActive(false);
+        });
 }
 
 // ---------------------------------------------------------------- creation
@@ -873,6 +878,7 @@ void BattleController::ResetLight() {
         Color c = l->color();
         c.a = 0;
         l->SetColor(c);
+        l->gameObject()->SetActive(false);
     }
 }
 

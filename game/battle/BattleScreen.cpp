@@ -193,6 +193,7 @@ void BattleScreen::Build(BattleController& owner) {
         SpriteRenderer* l =
             ui.WorldPicture("Light" + std::to_string(i), stage->transform(), lights[i], -380, {x, 0, -0.1f});
         l->SetColor({1, 1, 1, 0});
+        l->gameObject()->SetActive(false);
         owner._light[static_cast<size_t>(i)] = l;
     }
 
