@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputService.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -29,7 +30,8 @@
 namespace pd::game {
 
 namespace {
-constexpr int kLevelTextId = 48;  // "Level"
+constexpr int kLevelTextId = 48;           // "Level"
+constexpr Vec2 kPhotoOpening{2.1f, 2.7f};  // the picture frame's opening, world units
 }  // namespace
 
 // ---------------------------------------------------------------- catalogs and variants
@@ -279,6 +281,14 @@ void RoomController::LockItemInRoom(bool isLock) {
 
 void RoomController::SetSpriteDoll(std::shared_ptr<Sprite> sprite) {
     if (SpriteRenderer* sr = _spriteDoll.Get()) {
+        // Whatever its size, the photograph fills the frame's opening.
+        if (sprite) {
+            Vec2 size = sprite->Size();
+            if (size.x > 0 && size.y > 0) {
+                float k = std::min(kPhotoOpening.x / size.x, kPhotoOpening.y / size.y);
+                sr->transform()->SetLocalScale({k, k, 1});
+            }
+        }
         sr->SetSprite(std::move(sprite));
         // The frame shows with a photograph in it, and only then.
         GameObject* frame = sr->transform()->parent() ? sr->transform()->parent()->gameObject() : nullptr;
