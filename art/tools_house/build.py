@@ -844,7 +844,7 @@ ROOMS = [
     ("Garden", 10, [("Wall", 0, 0, 0), ("Tent", -3.6, -4.8, 4), ("Plant", 4.8, -5.4, 6), ("Toy", 1.4, -4.4, 3)]),
 ]
 # Where the photograph hangs in each room (from its centre).
-PHOTO_POS = [(-1.2, 2.2), (4.2, 2.2), (0.1, 2.3), (4.6, 2.8), (4.6, 2.4), (-4.6, 2.2)]
+PHOTO_POS = [(-1.2, 2.2), (4.2, 2.2), (2.5, 1.75), (4.6, 2.8), (4.6, 2.4), (-4.6, 2.2)]
 # Room centres in the house (house root at the camera's overview centre).
 ROOM_POS = [(-7.75, 9.0), (-7.75, -3.5), (-7.75, -16.0), (7.75, 9.0), (7.75, -3.5), (7.75, -16.0)]
 
