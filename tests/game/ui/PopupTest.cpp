@@ -172,6 +172,8 @@ TEST(HudTable, EachScreenShowsOnlyItsOwnButtons) {
         HudButton button;
         bool home, chapter, dollHouse;
     };
+    // One button a row.
+    // clang-format off
     const Case cases[] = {
         {HudButton::Setting, true, true, true},
         {HudButton::Coins, true, true, true},
@@ -183,6 +185,7 @@ TEST(HudTable, EachScreenShowsOnlyItsOwnButtons) {
         {HudButton::Back, false, false, true},
         {HudButton::DollHouse, true, false, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.button));
         EXPECT_EQ(HudShows(HudScreen::Home, c.button), c.home);
