@@ -307,6 +307,10 @@ void DailyRewardView::OnClickClaim(bool isReward) {
     const DailyRewardSO& data = cell->data();
     std::string stamp = Utils::FormatTimeStamp(Now());
     bool stored = UserData::Transact([&] {
+        // What decides the claim is read again under the transaction's lock: a claim stored
+        // meanwhile (by another copy) is not paid twice.
+        if (UserData::DailyRewardCount() != count) return false;
+        if (!isReward && !Utils::CheckValidDailyBonus(Now(), count, UserData::TimeDailyReward())) return false;
         UserData::SetTimeDailyReward(stamp);
         if (data.IsCoin()) {
             if (!UserData::AddCoins(data.Value())) return false;
