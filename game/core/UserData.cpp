@@ -315,6 +315,10 @@ bool UserData::CheckUniqueKey(const std::string& name) {
 bool UserData::SetUniqueKey(const std::string& name) {
     return SetInt(name, 1);
 }
+bool UserData::SetUniqueKeyNow(const std::string& name) {
+    SettingsStore* s = Store();
+    return s && s->TransactNow([&] { return SetUniqueKey(name); });
+}
 
 void UserData::SetCollectionData(int index, int value) {
     SetInt(std::string(Configs::COLLECTION_ITEM_DATA) + std::to_string(index), value);

@@ -85,6 +85,9 @@ public:
     // ---- one-shot flags: yes exactly when the integer under name is 1
     static bool CheckUniqueKey(const std::string& name);
     static bool SetUniqueKey(const std::string& name);
+    // The same for an unlock the player sees at once: stored now, or false with nothing kept
+    // (the database held by another program, or writes waiting).
+    static bool SetUniqueKeyNow(const std::string& name);
 
     // Runs body as one transaction of the settings store: every write in it is stored, or
     // none is. True when stored; false when body gave false or the store failed. Changes

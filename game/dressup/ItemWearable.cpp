@@ -180,8 +180,11 @@ void ItemWearable::CheckUnlockCondition() {
 
 bool ItemWearable::UnlockItem() {
     const std::string key = gameObject()->name();
-    // Nothing is shown as owned that the store does not hold.
-    if (!UserData::CheckUniqueKey(key) && !UserData::SetUniqueKey(key)) return false;
+    // Nothing is shown as owned that the store does not hold: stored at once, or not at all.
+    if (!UserData::CheckUniqueKey(key) && !UserData::SetUniqueKeyNow(key)) {
+        if (UiHooks* ui = world().services().Find<UiHooks>()) ui->ShowSaveFailedNotice();
+        return false;
+    }
     if (GameObject* lock = _iconLock.Get()) lock->SetActive(false);
     if (ItemSets* set = _itemSet.Get()) set->GenerateTexture();
     IsLock = false;

@@ -92,7 +92,9 @@ TEST_F(PurchaseStoreTest, WhileAnotherProgramHoldsTheStoreNothingIsBoughtOrShown
     ASSERT_EQ(sqlite3_open(h.settings().Path().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     Item("Scarf")->CheckUnlockCondition();
+    Item("Muff")->CheckUnlockCondition();  // after its ad
     EXPECT_TRUE(Item("Scarf")->IsLock);
+    EXPECT_TRUE(Item("Muff")->IsLock);
     EXPECT_EQ(game::UserData::Coin(), 500);
     EXPECT_EQ(h.settings().PendingWrites(), 0u);  // nothing left to land unseen
     EXPECT_EQ(Count("Purchase_success"), 0);
