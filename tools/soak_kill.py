@@ -13,8 +13,9 @@ does the makeup and takes the photograph. Once the store shows a purchase and a 
 photograph, the round is killed after a random 0 to KILL_WINDOW seconds (often just after a
 save). After each kill:
   - settings.db passes PRAGMA integrity_check and was never moved aside as damaged;
-  - coins agree with the ledger: START_COINS minus the price of every item bought with coins,
-    plus 100 for each level completed and 200 more for each completion paid by an ad;
+  - coins agree with the ledger: START_COINS minus the price of every item bought with coins
+    (wardrobe and doll house), plus 100 for each level completed and 200 more for each
+    completion paid by an ad;
   - every photograph the count promises is a whole PNG file, and none was replaced;
   - nothing went backwards: no unlock lost, the photograph count and level never lower;
   - no unfinished temporary file is left after the next start.
@@ -62,6 +63,17 @@ def items(resources):
     return out
 
 
+def house_items(resources):
+    """(catalog, item id) -> coins of every doll-house item sold for coins."""
+    out = {}
+    for path in glob.glob(os.path.join(resources, "ItemDollHouseData", "*.json")):
+        with open(path) as f:
+            for it in json.load(f).get("items", []):
+                if it.get("_typeLock") == "COIN":
+                    out[(it.get("_catalogSO", "").split("/")[-1], it.get("_itemID"))] = it.get("_requireCoin", 0)
+    return out
+
+
 def solid_png(path, w=720, h=1080):
     """A photograph of the size the game writes, one colour."""
     def chunk(kind, data):
@@ -103,6 +115,19 @@ def whole_png(path):
     return None
 
 
+def house_owned(rows):
+    """(catalog, item id) of every doll-house unlock record entry."""
+    out = set()
+    for k, v in rows.items():
+        if k.startswith("Unlock_") and k != "Unlock_" and isinstance(v, str) and len(v) > 2:
+            try:
+                for i in json.loads(v).get("Data", []):
+                    out.add((k[len("Unlock_"):], i))
+            except (ValueError, AttributeError):
+                pass
+    return out
+
+
 def read_state(data, catalog):
     db = os.path.join(data, "settings.db")
     con = sqlite3.connect("file:" + db + "?mode=ro", uri=True, timeout=5)
@@ -113,12 +138,12 @@ def read_state(data, catalog):
         con.close()
     owned = {k for k, v in rows.items() if k in catalog and v == 1}
     photos = rows.get("Unlock_", 0)
-    return ok, rows, {"coins": rows.get("Coin", 0), "owned": owned,
+    return ok, rows, {"coins": rows.get("Coin", 0), "owned": owned, "house": house_owned(rows),
                       "photos": photos if isinstance(photos, int) else -1,
                       "level": rows.get("CurrentLevel", 1)}
 
 
-def check(data, catalog, before, shots):
+def check(data, catalog, house, before, shots):
     """Returns (problems, state) for the files a killed run left behind."""
     problems = []
     db = os.path.join(data, "settings.db")
@@ -129,6 +154,7 @@ def check(data, catalog, before, shots):
     if ok != "ok":
         problems.append("integrity_check: " + ok)
     spent = sum(catalog[k][0] for k in state["owned"] if not catalog[k][1])
+    spent += sum(house.get(k, 0) for k in state["house"])
     earned = state["coins"] - (START_COINS - spent)
     done = state["level"] - START_LEVEL
     bonus = earned - PAYOUT * done
@@ -145,6 +171,8 @@ def check(data, catalog, before, shots):
     if before:
         if not before["owned"] <= state["owned"]:
             problems.append("unlocks lost: %s" % sorted(before["owned"] - state["owned"]))
+        if not before["house"] <= state["house"]:
+            problems.append("doll-house unlocks lost: %s" % sorted(before["house"] - state["house"]))
         if state["photos"] < before["photos"] or state["level"] < before["level"]:
             problems.append("count went back: photos %s -> %s, level %s -> %s"
                             % (before["photos"], state["photos"], before["level"], state["level"]))
@@ -161,6 +189,7 @@ def main():
     a = ap.parse_args()
     rng = random.Random(a.seed)
     catalog = items(a.resources)
+    house = house_items(a.resources)
     if not catalog:
         sys.exit("no lockable items under %s/ItemSets" % a.resources)
     root = a.keep or tempfile.mkdtemp(prefix="pd_soak_")
@@ -177,7 +206,7 @@ def main():
         log = os.path.join(root, "round%d.log" % n)
         proc = subprocess.Popen([a.game, "--headless", "--size", "%dx%d" % (W, H), "--data-dir", data,
                                  "--resources", a.resources, "--consent", "accept", "--ads", "fill",
-                                 "--ad-autoclose", "0.3", "--autoplay", "--autoplay-buys", "--run-for", "900",
+                                 "--ad-autoclose", "0.3", "--autoplay", "--autoplay-buys", "--run-for", "900", "--fixed-dt", "0.033",
                                  "--seed", str(a.seed * 1000 + n), "--log", log],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         begin, kill_at = time.time(), None
@@ -189,10 +218,11 @@ def main():
                     _, _, now = read_state(data, catalog)
                 except sqlite3.Error:
                     continue
-                if len(now["owned"]) > len(state["owned"]) and now["photos"] > state["photos"]:
+                got = len(now["owned"]) + len(now["house"]) > len(state["owned"]) + len(state["house"])
+                if got and now["photos"] > state["photos"]:
                     kill_at = time.time() + rng.uniform(0.0, KILL_WINDOW)
                 elif time.time() - begin > ROUND_LIMIT:
-                    if len(now["owned"]) <= len(state["owned"]):
+                    if len(now["owned"]) + len(now["house"]) <= len(state["owned"]) + len(state["house"]):
                         round_problems.append("the round bought nothing in %.0f s" % ROUND_LIMIT)
                     if now["photos"] <= state["photos"]:
                         round_problems.append("the round took no photograph in %.0f s" % ROUND_LIMIT)
@@ -206,8 +236,8 @@ def main():
             finished += 1
             round_problems.append("the game ended by itself with status %s" % proc.returncode)
         before = state
-        problems, state = check(data, catalog, before, shots)
-        bought += len(state["owned"] - before["owned"])
+        problems, state = check(data, catalog, house, before, shots)
+        bought += len(state["owned"] - before["owned"]) + len(state["house"] - before["house"])
         taken += max(0, state["photos"] - before["photos"])
         problems = round_problems + problems
         if problems:
@@ -218,10 +248,11 @@ def main():
     owned_coins = sum(1 for k in state["owned"] if not catalog[k][1])
     print("rounds %d (killed %d, ended by themselves %d) in %.0f s; rounds with a problem: %d"
           % (a.kills, killed, finished, time.time() - started, failures))
-    print("bought %d items, took %d photographs; at the end: level %s, %d coins, %d items owned "
-          "(%d bought with coins), %s photographs, %d unfinished temporaries found before restarts"
-          % (bought, taken, state["level"], state["coins"], len(state["owned"]), owned_coins, state["photos"],
-             stale))
+    print("bought %d items (wardrobe and doll house), took %d photographs; at the end: level %s, %d coins, "
+          "%d wardrobe items owned (%d bought with coins), %d doll-house items, %s photographs, "
+          "%d unfinished temporaries found before restarts"
+          % (bought, taken, state["level"], state["coins"], len(state["owned"]), owned_coins, len(state["house"]),
+             state["photos"], stale))
     if not a.keep:
         shutil.rmtree(root, ignore_errors=True)
     return 1 if failures else 0

@@ -1,5 +1,7 @@
 // Dressing: carry an item from the book onto the doll until the book's continue button shows.
 #include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "app/autoplay/Driver.h"
@@ -17,6 +19,8 @@ namespace pd::app::autoplay {
 
 namespace {
 class DressingDriver final : public Driver {
+    std::set<std::string> _tried;  // items it tapped to buy
+
 public:
     const char* Name() const override { return "dressing"; }
     Verdict Decide(Player& p) override {
@@ -28,19 +32,16 @@ public:
         if (gc->CurrentStep() != StoryStep::Dressing || !book || !model || !book->gameObject()->activeInHierarchy() ||
             !book->Interactable)
             return Verdict::NotMine;
-        if (CanvasGroup* next = book->BtnNext(); next && p.TapObject(next->gameObject(), "continue to the photo")) {
-            p.ThinkFor(2.0);
-            return Verdict::Acted;
-        }
         std::vector<GameObject*> items;
         float x, y;
         if (p.BuysItems()) {
-            // Now and then a locked item it can afford is tapped: the book buys it.
+            // Now and then a locked item it can afford is tapped: the book buys it. One try
+            // each: an item whose tap lands on another one over it is left alone.
             std::vector<GameObject*> affordable;
             for (ItemWearable* it : p.world().FindObjectsOfType<ItemWearable>()) {
                 GameObject* g = it->gameObject();
                 if (!it->IsLock || it->isRequireAds() || it->costInCoin() <= 0 || it->costInCoin() > UserData::Coin() ||
-                    g->layer() != Configs::LAYER_2D)
+                    g->layer() != Configs::LAYER_2D || _tried.count(g->name()))
                     continue;
                 if (p.Center(g, x, y) && y > p.height() * 0.5f) affordable.push_back(g);
             }
@@ -48,11 +49,16 @@ public:
                       [](GameObject* a, GameObject* b) { return a->name() < b->name(); });
             if (!affordable.empty() && p.Pick(2) == 0) {
                 GameObject* buy = affordable[p.Pick(affordable.size())];
+                _tried.insert(buy->name());
                 if (p.TapObject(buy, "buy " + buy->name())) {
                     p.ThinkFor(1.5);
                     return Verdict::Acted;
                 }
             }
+        }
+        if (CanvasGroup* next = book->BtnNext(); next && p.TapObject(next->gameObject(), "continue to the photo")) {
+            p.ThinkFor(2.0);
+            return Verdict::Acted;
         }
         for (ItemWearable* it : p.world().FindObjectsOfType<ItemWearable>()) {
             GameObject* g = it->gameObject();
