@@ -14,8 +14,8 @@ photograph, the round is killed after a random 0 to KILL_WINDOW seconds (often j
 save). After each kill:
   - settings.db passes PRAGMA integrity_check and was never moved aside as damaged;
   - coins agree with the ledger: START_COINS minus the price of every item bought with coins
-    (wardrobe and doll house), plus 100 for each level completed and 200 more for each
-    completion paid by an ad;
+    (wardrobe and doll house), plus 100 for each level completed, 200 more for each completion
+    paid by an ad, and 100 (200 by ad) for each battle's reward;
   - every photograph the count promises is a whole PNG file, and none was replaced;
   - nothing went backwards: no unlock lost, the photograph count and level never lower;
   - no unfinished temporary file is left after the next start.
@@ -40,7 +40,7 @@ import zlib
 
 START_COINS = 100000
 START_LEVEL = 3
-PAYOUT, AD_BONUS = 100, 200
+PAYOUT, AD_BONUS, BATTLE_REWARD = 100, 200, 100
 W, H = 270, 480  # a small screen keeps rounds quick
 ROUND_LIMIT = 150.0  # real seconds a round may take to buy and photograph
 KILL_WINDOW = 3.0
@@ -157,10 +157,12 @@ def check(data, catalog, house, before, shots):
     spent += sum(house.get(k, 0) for k in state["house"])
     earned = state["coins"] - (START_COINS - spent)
     done = state["level"] - START_LEVEL
+    battles = rows.get("BattleCount", 0) if isinstance(rows.get("BattleCount", 0), int) else 0
+    # Beyond each level's own coins: an ad's 200 on a completion, and a battle's 100 (200 by ad).
     bonus = earned - PAYOUT * done
-    if done < 0 or bonus < 0 or bonus % AD_BONUS or bonus // AD_BONUS > done:
-        problems.append("coins %s do not match %s spent on %d items and %d levels completed"
-                        % (state["coins"], spent, len(state["owned"]), done))
+    if done < 0 or bonus < 0 or bonus % BATTLE_REWARD or bonus > AD_BONUS * done + 2 * BATTLE_REWARD * battles:
+        problems.append("coins %s do not match %s spent on %d items, %d levels completed and %d battles"
+                        % (state["coins"], spent, len(state["owned"]) + len(state["house"]), done, battles))
     for i in range(max(state["photos"], 0)):
         p = os.path.join(data, "CaptureImage", "CameraScreenShot%d.png" % i)
         digest = whole_png(p)
@@ -243,6 +245,9 @@ def main():
         if problems:
             failures += 1
             print("round %d: %s" % (n, "; ".join(problems)), flush=True)
+        if n % 10 == 0:
+            print("after %d rounds (%.0f s): bought %d, photographs %d, rounds with a problem %d, level %s, %d coins"
+                  % (n, time.time() - started, bought, taken, failures, state["level"], state["coins"]), flush=True)
         elif not a.keep:
             os.remove(log)
     owned_coins = sum(1 for k in state["owned"] if not catalog[k][1])
