@@ -422,12 +422,6 @@ struct SettingsStore::Impl {
     bool PrepareAll() {
         const std::pair<const char*, sqlite3_stmt**> statements[] = {
             {kSqlGet, &get}, {kSqlSet, &set}, {kSqlHas, &has}, {kSqlDelete, &del}, {kSqlDeleteAll, &delAll}};
-        // A second try (after a rebuild) starts clean: a statement kept from the first would
-        // leak and keep the connection from closing.
-        for (const auto& [sql, stmt] : statements) {
-            sqlite3_finalize(*stmt);
-            *stmt = nullptr;
-        }
         for (const auto& [sql, stmt] : statements) {
             // A second call (after a keyless table was rebuilt) replaces what the first made.
             sqlite3_finalize(*stmt);
