@@ -317,9 +317,9 @@ std::shared_ptr<RenderTexture> Renderer::LoadRenderTexture(std::string_view rp) 
         Log::Error(err);
         return nullptr;
     }
-    const auto spec = assets::ReadRenderTextureFile(file);
-    if (!spec) return nullptr;
-    auto rt = CreateRenderTexture(spec->width, spec->height, spec->depth, key);
+    const auto def = assets::ReadRenderTextureFile(file);
+    if (!def) return nullptr;
+    auto rt = CreateRenderTexture(def->width, def->height, def->depth, key);
     if (rt) renderTextures_[key] = rt;
     return rt;
 }
@@ -379,14 +379,14 @@ std::shared_ptr<Material> Renderer::LoadMaterial(std::string_view rp) {
         Log::Error(err);
         return nullptr;
     }
-    const auto spec = assets::ReadMaterialFile(file);
-    if (!spec) return nullptr;
-    auto m = std::make_shared<Material>(FindShader(spec->shader), key);
-    for (const auto& [k, v] : spec->floats) m->SetFloat(k, v);
-    for (const auto& [k, v] : spec->ints) m->SetInt(k, v);
-    for (const auto& [k, v] : spec->colors) m->SetColor(k, v);
-    for (const auto& [k, v] : spec->vectors) m->SetVector(k, v);
-    for (const auto& [k, picture] : spec->textures)
+    const auto def = assets::ReadMaterialFile(file);
+    if (!def) return nullptr;
+    auto m = std::make_shared<Material>(FindShader(def->shader), key);
+    for (const auto& [k, v] : def->floats) m->SetFloat(k, v);
+    for (const auto& [k, v] : def->ints) m->SetInt(k, v);
+    for (const auto& [k, v] : def->colors) m->SetColor(k, v);
+    for (const auto& [k, v] : def->vectors) m->SetVector(k, v);
+    for (const auto& [k, picture] : def->textures)
         if (auto t = LoadTexture(picture)) m->SetTexture(k, t);
     materials_[key] = m;
     return m;
