@@ -452,4 +452,18 @@ void MakeupKit::RegisterType() {
         .Field("_tutHand", &MakeupKit::_tutHand);
 }
 
+void MakeupKit::BringDollIn(ModelController* model, const Vec3& pose) {
+    if (!model) return;
+    Ref<ModelController> m(model);
+    Ref<MakeupKit> k(this);
+    Tweens::DelayedCall(world(), 0.25f, [m, k, pose] {
+        ModelController* mc = m.Get();
+        if (!mc) return;
+        Tweens::Scale(mc->transform(), 4.5f, 1.0f);
+        Tweens::Move(mc->transform(), pose, 1.0f).OnComplete([k] {
+            if (MakeupKit* kk = k.Get()) kk->gameObject()->SetActive(true);
+        });
+    });
+}
+
 }  // namespace pd::game

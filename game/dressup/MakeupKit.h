@@ -44,6 +44,9 @@ public:
     // The kit has opened: usable from now on; the first time ever, the tutorial pointer.
     void OnDoneSetup();
     void HideKit();
+    // After a beat the doll zooms to `pose` in front of the kit, and the kit shows once she is
+    // there (story and battle alike).
+    void BringDollIn(ModelController* model, const Vec3& pose);
     void ResetKit();
     void CheckTouch();
     void SelectItem(IMakeup* item);

@@ -386,19 +386,7 @@ void GameController::InitMakeup() {
     }
     _currentStep = StoryStep::Makeup;
     if (BookController* book = _fashionBook.Get()) book->HideBook();
-    ModelController* model = CurrentModel();
-    if (model) {
-        Ref<ModelController> m(model);
-        Ref<MakeupKit> k(kit);
-        Tweens::DelayedCall(world(), 0.25f, [m, k] {
-            ModelController* mc = m.Get();
-            if (!mc) return;
-            Tweens::Scale(mc->transform(), 4.5f, 1.0f);
-            Tweens::Move(mc->transform(), DOLL_MAKEUP_POS, 1.0f).OnComplete([k] {
-                if (MakeupKit* kk = k.Get()) kk->gameObject()->SetActive(true);
-            });
-        });
-    }
+    kit->BringDollIn(CurrentModel(), DOLL_MAKEUP_POS);
     MoveCamera({0, 0, 0}, 0.25f);
 }
 
