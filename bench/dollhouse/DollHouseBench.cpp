@@ -1,31 +1,38 @@
-// The doll house's frames against the floor (one full-screen blended quad): the overview of
-// the six furnished rooms, and one room opened (the camera zoomed on it), at 1080x1920 with
-// pictures kept as the game keeps them. CPU time of the whole process per frame (the driver's
-// raster threads included), the median of interleaved rounds.
+// The doll house as a player sees it, against the floor (one full-screen blended textured quad,
+// flushed and waited for) drawn in the same context at the same size: the whole game started
+// for a returning player at level 10 with three photographs hung, the house opened from the
+// home diary's button (the overview with its HUD), then one room opened through its tap (the
+// camera on it, the furnishing panel up with its tabs and variants). CPU time of the whole
+// process per frame (the driver's raster threads included), rounds of the two interleaved,
+// ratio of the medians, at 1080x1920 and 540x960.
+//
+//   bench_dollhouse [--shots DIR]   also writes each measured screen as DIR/<size>_<screen>.png
 #include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "bench/common/Floor.h"
 #include "bench/common/GameScreen.h"
-#include "engine/assets/Resources.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
-#include "game/boot/GameBoot.h"
-#include "game/core/UserData.h"
+#include "engine/render/Renderer.h"
+#include "engine/store/Png.h"
+#include "engine/store/SettingsStore.h"
+#include "game/core/GameManager.h"
 #include "game/dollhouse/DollHouseController.h"
-#include "game/localization/LanguageEvent.h"
-#include "tests/harness/GameHarness.h"
+#include "game/dollhouse/DollHouseScene.h"
+#include "game/ui/UIManager.h"
+#include "tests/harness/StartedGame.h"
 
 namespace {
 
 using namespace pd;
 
 constexpr int kRounds = 7, kFrames = 30;
+constexpr double kGoal = 2.0;
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -47,46 +54,106 @@ std::pair<double, double> Interleaved(const std::function<void()>& floorFrame, c
     return {Median(f), Median(s)};
 }
 
-}  // namespace
+// A player back at level 10 (every room open) with three chapters' photographs, one in each
+// of the first three rooms.
+bool Seed(test::StartedGame& s) {
+    SettingsStore& st = s.settings();
+    st.SetInt("CurrentLevel", 10);
+    st.SetInt("IsFirstOpen", 1);
+    st.SetInt("IsPlayed", 1);
+    st.SetInt("Coin", 300);
+    st.SetInt("Unlock_", 3);           // the count of photographs taken
+    st.SetInt("click_doll_house", 1);  // the tutorial has been seen
+    const auto dir = s.harness.dataDir() / "CaptureImage";
+    std::filesystem::create_directories(dir);
+    for (int n = 0; n < 3; ++n) {
+        PngImage img;
+        img.width = 720;
+        img.height = 1080;
+        img.rgba.resize(static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4);
+        for (size_t i = 0; i < img.rgba.size(); ++i) {
+            const size_t c = i % 4, x = i / 4 % 720, y = i / 4 / 720;
+            img.rgba[i] = static_cast<std::uint8_t>(c == 3 ? 255
+                                                           : (c == 0   ? x / 3
+                                                              : c == 1 ? y / 5
+                                                                       : 90 * c) +
+                                                                 60 * static_cast<size_t>(n));
+        }
+        if (!SavePng(dir / ("CameraScreenShot" + std::to_string(n) + ".png"), img)) return false;
+        st.SetInt("doll_in_room" + std::to_string(n), n);
+    }
+    return true;
+}
 
-int main() {
-    constexpr int kW = 1080, kH = 1920;
-    test::GameHarness h(bench::GameScreen(kW, kH));
-    auto started = game::Start(h.host(), {.bootScene = false});
-    if (!h.hasGpu()) {
+bool Screen(int w, int h, const std::filesystem::path& shots) {
+    test::StartedGame s(bench::GameScreen(w, h));
+    if (!s.harness.hasGpu()) {
         std::fprintf(stderr, "bench_dollhouse: no headless GL\n");
-        return 1;
+        return false;
     }
-    World& w = h.world();
-    w.CreateGameObject("UserData")->AddComponent<game::UserData>();
-    w.CreateGameObject("LanguageEvent")->AddComponent<game::LanguageEvent>();
-    game::UserData::SetCurrentLevel(10);  // every room open
     std::string err;
-    GameObject* root = Resources::Instantiate(w, "DollHouse/DollHouse", nullptr, &err);
-    auto* house = root ? root->GetComponent<game::DollHouseController>() : nullptr;
-    if (!house) {
-        std::fprintf(stderr, "bench_dollhouse: %s\n", err.c_str());
-        return 1;
+    if (!Seed(s) || !s.Start({}, &err)) {
+        std::fprintf(stderr, "bench_dollhouse: the game did not start: %s\n", err.c_str());
+        return false;
     }
-    h.Step();
-    house->UnlockIndexRoom(6);
-    house->InitData();
-    bench::FloorFrame floor(kW, kH);
-    if (!floor.ok()) return 1;
+    test::GameHarness& hr = s.harness;
+    if (!hr.StepUntil([&] { return hr.LogContains("returning player"); }, 15)) {
+        std::fprintf(stderr, "bench_dollhouse: no home diary\n");
+        return false;
+    }
+    hr.StepSeconds(2.0f);
+    game::UIManager* ui = game::UIManager::Instance();
+    game::DollHouseController* house = game::DollHouseController::Instance();
+    if (!ui || !house) {
+        std::fprintf(stderr, "bench_dollhouse: no HUD or no house\n");
+        return false;
+    }
+    ui->OnCLickBuildHome();
+    hr.StepSeconds(3.5f);  // the glide over and the locks' opening
+    bench::FloorFrame floor(w, h);
+    if (!floor.ok()) return false;
     auto frame = [&] {
-        h.Step();
+        hr.Step();
         glFinish();
     };
-    for (int i = 0; i < 30; ++i) frame();
-    std::printf("at %dx%d, CPU time per frame (median of %d interleaved rounds of %d frames):\n", kW, kH, kRounds,
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    auto measure = [&](const char* what, const char* name) {
+        for (int i = 0; i < 30; ++i) frame();
+        if (!shots.empty()) s.renderer().SaveScreenshot(shots / (size + "_" + name + ".png"));
+        auto [f, screen] = Interleaved([&] { floor.Draw(); }, frame);
+        std::printf("  %-46s %5.2fx floor (%.2f ms vs %.2f ms)%s\n", what, screen / f, screen, f,
+                    screen / f <= kGoal ? "" : "  (goal 2.0x: not met)");
+    };
+    std::printf("at %s, CPU time per frame (median of %d interleaved rounds of %d frames):\n", size.c_str(), kRounds,
                 kFrames);
-    auto [f0, overview] = Interleaved([&] { floor.Draw(); }, frame);
-    std::printf("  %-40s %5.2fx floor (%.2f ms vs %.2f ms)\n", "doll house, six furnished rooms", overview / f0,
-                overview, f0);
-    house->Room(0)->OnCLickRoom();
-    h.StepSeconds(1.2f);
-    for (int i = 0; i < 30; ++i) frame();
-    auto [f1, room] = Interleaved([&] { floor.Draw(); }, frame);
-    std::printf("  %-40s %5.2fx floor (%.2f ms vs %.2f ms)\n", "one room open, the camera on it", room / f1, room, f1);
-    return 0;
+    measure("overview: six rooms, three photographs, HUD", "overview");
+    game::RoomController* room = house->Room(0);
+    if (!room) return false;
+    room->OnCLickRoom();
+    hr.StepSeconds(1.5f);  // the camera's zoom and the panel's slide
+    game::DollHouseScene* panel = house->Panel();
+    if (!panel || panel->previews().empty()) {
+        std::fprintf(stderr, "bench_dollhouse: the furnishing panel did not come up\n");
+        return false;
+    }
+    measure("bedroom open: panel, tabs, variants", "room");
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path shots;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--shots" && i + 1 < argc) shots = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: %s [--shots DIR]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (!shots.empty()) std::filesystem::create_directories(shots);
+    bool ok = Screen(1080, 1920, shots);
+    ok = Screen(540, 960, shots) && ok;
+    return ok ? 0 : 1;
 }
