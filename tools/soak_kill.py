@@ -8,13 +8,16 @@ photograph, the game is restarted, and the saved progress is checked after every
 
 The player starts past the first chapter (level 3, two photographs, every daily gift taken,
 START_COINS coins), so every round goes from the home diary into a chapter: the autoplayer
-(--autoplay --autoplay-buys) dresses the doll, buys a locked item it can afford now and then,
-does the makeup and takes the photograph. Once the store shows a purchase and a new
+(--autoplay --autoplay-buys) dresses the doll, buys a locked item it can afford now and then
+(turning the book's pages to reach one), does the makeup and takes the photograph. A chapter
+whose book has nothing left to sell is restocked between rounds, while the game is down: its
+items go back on sale and the ledger keeps what they had cost, so every round has something to
+buy. Once the store shows a purchase and a new
 photograph, the round is killed after a random 0 to KILL_WINDOW seconds (often just after a
 save). After each kill:
   - settings.db passes PRAGMA integrity_check and was never moved aside as damaged;
   - coins agree with the ledger: START_COINS minus the price of every item bought with coins
-    (wardrobe and doll house), plus 100 for each level completed, 200 more for each completion
+    (wardrobe and doll house, restocked ones included), plus 100 for each level completed, 200 more for each completion
     paid by an ad, and 100 (200 by ad) for each battle's reward;
   - every photograph the count promises is a whole PNG file, and none was replaced;
   - nothing went backwards: no unlock lost, the photograph count and level never lower;
@@ -46,21 +49,58 @@ ROUND_LIMIT = 150.0  # real seconds a round may take to buy and photograph
 KILL_WINDOW = 3.0
 
 
-def items(resources):
-    """name -> (price, ads) of every wearable that can be locked."""
+def set_items(resources):
+    """set name -> {item name: (price, ads)} of every wearable that can be locked."""
     out = {}
     for path in glob.glob(os.path.join(resources, "ItemSets", "*.json")):
+        found = out.setdefault(os.path.splitext(os.path.basename(path))[0], {})
+
         def walk(node):
             for c in node.get("components", []):
                 if c.get("type") == "ItemWearable":
                     price, ads = c.get("_costInCoin", 0), c.get("_isRequireAds", False)
                     if price or ads:
-                        out[node["name"]] = (price, ads)
+                        found[node["name"]] = (price, ads)
             for child in node.get("children", []):
                 walk(child)
         with open(path) as f:
             walk(json.load(f))
     return out
+
+
+def chapter_items(resources, sets):
+    """story id -> names of the items its fashion book sells for coins."""
+    out = {}
+    for path in glob.glob(os.path.join(resources, "Stories", "Story*.json")):
+        story = os.path.splitext(os.path.basename(path))[0][len("Story"):]
+        if not story.isdigit():
+            continue
+        with open(path) as f:
+            doc = json.load(f)
+        names = set()
+        for c in doc.get("components", []):
+            for ref in c.get("_wearableSets", []) or []:
+                for name, (price, ads) in sets.get(str(ref).split("/")[-1], {}).items():
+                    if price and not ads:
+                        names.add(name)
+        out[int(story)] = names
+    return out
+
+
+def restock(data, chapters, catalog, owned):
+    """Puts every item of a chapter whose book has nothing left to sell back on sale; returns
+    the coins those items had cost, which the ledger keeps as spent."""
+    back = set()
+    for names in chapters.values():
+        if names and names <= owned:
+            back |= names
+    if not back:
+        return 0, back
+    con = sqlite3.connect(os.path.join(data, "settings.db"), timeout=5)
+    with con:
+        con.executemany("UPDATE settings SET value = 0 WHERE key = ? AND type = 'int'", [(k,) for k in sorted(back)])
+    con.close()
+    return sum(catalog[k][0] for k in back), back
 
 
 def house_items(resources):
@@ -143,8 +183,9 @@ def read_state(data, catalog):
                       "level": rows.get("CurrentLevel", 1)}
 
 
-def check(data, catalog, house, before, shots):
-    """Returns (problems, state) for the files a killed run left behind."""
+def check(data, catalog, house, before, shots, restocked):
+    """Returns (problems, state) for the files a killed run left behind; restocked is what
+    the items put back on sale had cost."""
     problems = []
     db = os.path.join(data, "settings.db")
     aside = glob.glob(db + ".corrupt-*")
@@ -153,7 +194,7 @@ def check(data, catalog, house, before, shots):
     ok, rows, state = read_state(data, catalog)
     if ok != "ok":
         problems.append("integrity_check: " + ok)
-    spent = sum(catalog[k][0] for k in state["owned"] if not catalog[k][1])
+    spent = restocked + sum(catalog[k][0] for k in state["owned"] if not catalog[k][1])
     spent += sum(house.get(k, 0) for k in state["house"])
     earned = state["coins"] - (START_COINS - spent)
     done = state["level"] - START_LEVEL
@@ -190,7 +231,9 @@ def main():
     ap.add_argument("--keep", help="folder for the data and logs (default: a temporary one, removed)")
     a = ap.parse_args()
     rng = random.Random(a.seed)
-    catalog = items(a.resources)
+    sets = set_items(a.resources)
+    catalog = {k: v for found in sets.values() for k, v in found.items()}
+    chapters = chapter_items(a.resources, sets)
     house = house_items(a.resources)
     if not catalog:
         sys.exit("no lockable items under %s/ItemSets" % a.resources)
@@ -202,9 +245,15 @@ def main():
     _, _, state = read_state(data, catalog)
     shots = {}
     failures, killed, finished, stale, bought, taken = 0, 0, 0, 0, 0, 0
+    restocked, restocks = 0, 0
     started = time.time()
     for n in range(1, a.kills + 1):
         stale += len(glob.glob(os.path.join(data, "**", ".*.tmp-*"), recursive=True))
+        cost, back = restock(data, chapters, catalog, state["owned"])
+        if back:
+            restocked += cost
+            restocks += len(back)
+            state["owned"] -= back
         log = os.path.join(root, "round%d.log" % n)
         proc = subprocess.Popen([a.game, "--headless", "--size", "%dx%d" % (W, H), "--data-dir", data,
                                  "--resources", a.resources, "--consent", "accept", "--ads", "fill",
@@ -238,7 +287,7 @@ def main():
             finished += 1
             round_problems.append("the game ended by itself with status %s" % proc.returncode)
         before = state
-        problems, state = check(data, catalog, house, before, shots)
+        problems, state = check(data, catalog, house, before, shots, restocked)
         bought += len(state["owned"] - before["owned"]) + len(state["house"] - before["house"])
         taken += max(0, state["photos"] - before["photos"])
         problems = round_problems + problems
@@ -255,9 +304,9 @@ def main():
           % (a.kills, killed, finished, time.time() - started, failures))
     print("bought %d items (wardrobe and doll house), took %d photographs; at the end: level %s, %d coins, "
           "%d wardrobe items owned (%d bought with coins), %d doll-house items, %s photographs, "
-          "%d unfinished temporaries found before restarts"
+          "%d unfinished temporaries found before restarts; %d items restocked (%d coins kept as spent)"
           % (bought, taken, state["level"], state["coins"], len(state["owned"]), owned_coins, len(state["house"]),
-             state["photos"], stale))
+             state["photos"], stale, restocks, restocked))
     if not a.keep:
         shutil.rmtree(root, ignore_errors=True)
     return 1 if failures else 0

@@ -1,5 +1,6 @@
 // Dressing: carry an item from the book onto the doll until the book's continue button shows.
 #include <algorithm>
+#include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "game/core/Configs.h"
 #include "game/core/UserData.h"
 #include "game/dressup/BookController.h"
+#include "game/dressup/HandController.h"
+#include "game/dressup/ItemSets.h"
 #include "game/dressup/ItemWearable.h"
 #include "game/dressup/ModelController.h"
 #include "game/story/GameController.h"
@@ -20,6 +23,81 @@ namespace pd::app::autoplay {
 namespace {
 class DressingDriver final : public Driver {
     std::set<std::string> _tried;  // items it tapped to buy
+    const void* _book = nullptr;   // the book's first set, to tell one book build from the next
+    std::size_t _turns = 0;        // pages it turned in that book to reach something to buy
+
+    static bool ForSale(game::ItemWearable* it, const std::set<std::string>& tried) {
+        using namespace game;
+        return it->IsLock && !it->isRequireAds() && it->costInCoin() > 0 && it->costInCoin() <= UserData::Coin() &&
+               it->gameObject()->layer() == Configs::LAYER_2D && !tried.count(it->gameObject()->name());
+    }
+
+    // Between the open pages, where a press lands on no item: a swipe from there turns the
+    // page rather than tapping what lies under the finger.
+    static bool Spine(Player& p, game::BookController& book, float& x, float& y) {
+        float leftEdge = -1e30f, rightEdge = 1e30f, sumY = 0;
+        int n = 0;
+        for (int page = 0; page < 2; ++page) {
+            game::ItemSets* set = book.currentPage(page);
+            if (!set) return false;
+            for (game::ItemWearable* it : set->GetAllItem()) {
+                float ix, iy;
+                if (it->gameObject()->layer() != game::Configs::LAYER_2D || !p.Center(it->gameObject(), ix, iy))
+                    continue;
+                if (page == 0) leftEdge = std::max(leftEdge, ix);
+                else rightEdge = std::min(rightEdge, ix);
+                sumY += iy;
+                ++n;
+            }
+        }
+        if (n == 0 || leftEdge <= -1e29f || rightEdge >= 1e29f || leftEdge >= rightEdge) return false;
+        x = (leftEdge + rightEdge) * 0.5f;
+        y = sumY / static_cast<float>(n);
+        return true;
+    }
+
+    // Now and then a locked item it can afford is tapped: the book buys it. One try each: an
+    // item whose tap lands on another one over it is left alone. When the open spread has
+    // nothing for sale and another page of the book does, it swipes the page over, as a
+    // player leafing for a piece would, at most once round the book.
+    Verdict Shop(Player& p, game::BookController& book) {
+        using namespace game;
+        const auto& sets = book.listSet();
+        const void* key = sets.empty() ? nullptr : sets.front().Get();
+        if (key != _book) {
+            _book = key;
+            _turns = 0;
+        }
+        std::vector<GameObject*> open;
+        bool elsewhere = false;
+        float x, y;
+        for (const Ref<ItemSets>& ref : sets) {
+            ItemSets* set = ref.Get();
+            if (!set) continue;
+            bool shown = set == book.currentPage(0) || set == book.currentPage(1);
+            for (ItemWearable* it : set->GetAllItem()) {
+                if (!ForSale(it, _tried)) continue;
+                if (!shown) elsewhere = true;
+                else if (p.Center(it->gameObject(), x, y) && y > p.height() * 0.5f) open.push_back(it->gameObject());
+            }
+        }
+        HandController* hand = book._hand.Get();
+        bool canTurn = elsewhere && _turns < sets.size() && !(hand && hand->ItemHold());
+        if ((open.empty() && !canTurn) || p.Pick(2) != 0) return Verdict::NotMine;
+        if (!open.empty()) {
+            std::sort(open.begin(), open.end(), [](GameObject* a, GameObject* b) { return a->name() < b->name(); });
+            GameObject* buy = open[p.Pick(open.size())];
+            _tried.insert(buy->name());
+            if (!p.TapObject(buy, "buy " + buy->name())) return Verdict::NotMine;
+            p.ThinkFor(1.5);
+            return Verdict::Acted;
+        }
+        if (!Spine(p, book, x, y)) return Verdict::NotMine;
+        ++_turns;
+        p.Drag(x, y, x - p.width() * 0.25f, y, 8, 0.1, "turn the page to find something to buy");
+        p.ThinkFor(1.5);
+        return Verdict::Acted;
+    }
 
 public:
     const char* Name() const override { return "dressing"; }
@@ -34,28 +112,8 @@ public:
             return Verdict::NotMine;
         std::vector<GameObject*> items;
         float x, y;
-        if (p.BuysItems()) {
-            // Now and then a locked item it can afford is tapped: the book buys it. One try
-            // each: an item whose tap lands on another one over it is left alone.
-            std::vector<GameObject*> affordable;
-            for (ItemWearable* it : p.world().FindObjectsOfType<ItemWearable>()) {
-                GameObject* g = it->gameObject();
-                if (!it->IsLock || it->isRequireAds() || it->costInCoin() <= 0 || it->costInCoin() > UserData::Coin() ||
-                    g->layer() != Configs::LAYER_2D || _tried.count(g->name()))
-                    continue;
-                if (p.Center(g, x, y) && y > p.height() * 0.5f) affordable.push_back(g);
-            }
-            std::sort(affordable.begin(), affordable.end(),
-                      [](GameObject* a, GameObject* b) { return a->name() < b->name(); });
-            if (!affordable.empty() && p.Pick(2) == 0) {
-                GameObject* buy = affordable[p.Pick(affordable.size())];
-                _tried.insert(buy->name());
-                if (p.TapObject(buy, "buy " + buy->name())) {
-                    p.ThinkFor(1.5);
-                    return Verdict::Acted;
-                }
-            }
-        }
+        if (p.BuysItems())
+            if (Verdict v = Shop(p, *book); v != Verdict::NotMine) return v;
         if (CanvasGroup* next = book->BtnNext(); next && p.TapObject(next->gameObject(), "continue to the photo")) {
             p.ThinkFor(2.0);
             return Verdict::Acted;
