@@ -25,7 +25,8 @@ import importlib  # noqa: E402
 
 SET_MODULES = [importlib.import_module(m) for m in
                ("set_school", "set_beach", "set_princess", "set_winter", "set_street", "set_tea", "set_rock",
-                "set_fairy", "set_colourways") if os.path.exists(os.path.join(HERE, m + ".py"))]
+                "set_fairy", "set_colourways", "set_artclub", "set_surf", "set_ball", "set_rink", "set_rainy",
+                "set_blossom", "set_idol", "set_ballet") if os.path.exists(os.path.join(HERE, m + ".py"))]
 PAGE = (16.0, 26.0)   # one page of the open fashion book, world units (see art/README.md)
 
 

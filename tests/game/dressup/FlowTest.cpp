@@ -1,4 +1,8 @@
 // The wardrobe's item-set templates, and a whole dressing pass with them by touch.
+#include <map>
+#include <set>
+#include <string>
+
 #include "engine/assets/Resources.h"
 #include "tests/game/dressup/DressupFixture.h"
 
@@ -15,7 +19,8 @@ TEST_F(FlowTest, EveryWardrobeSetLoadsWithItsItems) {
         const char* other;
     };
     for (Case c : {Case{"ItemSets/School", 8, false, ""}, Case{"ItemSets/StreetTop", 5, true, "Street Sport Bottom"},
-                   Case{"ItemSets/RockBottom", 5, true, "Rock Star Top"}, Case{"ItemSets/Fairy", 8, false, ""}}) {
+                   Case{"ItemSets/RockBottom", 5, true, "Rock Star Top"}, Case{"ItemSets/Fairy", 8, false, ""},
+                   Case{"ItemSets/Blossom", 4, false, ""}, Case{"ItemSets/Ballet", 3, false, ""}}) {
         SCOPED_TRACE(c.path);
         std::string err;
         GameObject* t = Resources::LoadTemplate(h.world(), c.path, &err);
@@ -46,6 +51,49 @@ TEST_F(FlowTest, EveryWardrobeSetLoadsWithItsItems) {
     EXPECT_GT(coins, 0);
     EXPECT_GT(ads, 0);
     EXPECT_GT(conflicts, 0);
+}
+
+// The opponent dresses from one set of the other theme, a half set with its partner, so every
+// theme needs sets that clothe a doll; and a set no theme lists is never seen in a battle.
+TEST_F(FlowTest, EveryBattleThemeOffersThreeSetsThatDressADollAndEveryWardrobeSetIsInOne) {
+    std::string err;
+    auto index = Resources::LoadJson(h.world(), "Wardrobe/index", &err);
+    ASSERT_TRUE(index) << err;
+    std::set<std::string> unoffered;
+    for (const auto& st : (*index)["sets"]) unoffered.insert(st["name"].get<std::string>());
+    for (int n = 0; n < 8; ++n) {
+        const std::string path = "ThemeData/" + std::to_string(n);
+        SCOPED_TRACE(path);
+        auto theme = Resources::LoadJson(h.world(), path, &err);
+        ASSERT_TRUE(theme) << err;
+        std::map<std::string, game::ItemSets*> sets;
+        for (const auto& ref : (*theme)["ItemSets"]) {
+            GameObject* t = Resources::LoadTemplate(h.world(), ref.get<std::string>(), &err);
+            ASSERT_NE(t, nullptr) << err;
+            auto* set = t->GetComponent<game::ItemSets>();
+            ASSERT_NE(set, nullptr) << ref;
+            EXPECT_FALSE(set->GetAllItem().empty()) << ref;
+            sets[t->name()] = set;
+            unoffered.erase(t->name());
+        }
+        EXPECT_GE(sets.size(), 3u);
+        auto clothes = [](game::ItemSets* set) {
+            for (auto* it : set->GetAllItem())
+                if (it->SlotID() == SLOT::UPPER || it->SlotID() == SLOT::JACKET) return true;
+            return false;
+        };
+        for (auto& [name, set] : sets) {
+            if (!set->IsHalfSet()) {
+                EXPECT_TRUE(clothes(set)) << name << " has no top, dress or coat";
+                continue;
+            }
+            auto partner = sets.find(set->OtherSet());
+            ASSERT_NE(partner, sets.end()) << name << "'s partner " << set->OtherSet() << " is not in the theme";
+            EXPECT_EQ(partner->second->OtherSet(), name);
+            EXPECT_TRUE(clothes(set) || clothes(partner->second)) << name;
+        }
+    }
+    EXPECT_TRUE(unoffered.empty()) << *unoffered.begin() << " is in no battle theme";
 }
 
 TEST_F(FlowTest, TapDragOntoTheDollTurnAPageTakeItOff) {
