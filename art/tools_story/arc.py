@@ -5,26 +5,22 @@ them. The friends live in art/story/cast/ so every chapter shares one drawing of
 import math
 import random
 
-from build import (CREAM, DEEP, H, HORIZON, LINE, W, Pic, bird, cart, cat, cloud, dog, ell, flowers, frame,
-                   hi, hills, path, person, rect, shadow, table)
+import dollcast
+
+from build import (CREAM, DEEP, H, HORIZON, LINE, W, Pic, cart, cloud, ell, flowers, frame, hi, hills, path, rect,
+                   shadow, table)
 
 # --------------------------------------------------------------------------- the friends
 CAST = {
-    "bella": lambda: person(400, 832, "fair", ("#FFC6A5", "#F39A78"), ("#FDE0EA", "#F6A5C0", "#E0719A"),
-                            ("#F6A5C0", "#E0719A"), "bob", eyes="#5FA4D6"),
-    "bella_wave": lambda: person(400, 832, "fair", ("#FFC6A5", "#F39A78"), ("#FDE0EA", "#F6A5C0", "#E0719A"),
-                                 ("#F6A5C0", "#E0719A"), "bob", eyes="#5FA4D6", arm_up=True),
-    "lily": lambda: person(400, 832, "tan", ("#8A5539", "#5E3626"), ("#DDF6EA", "#A6E4C8", "#56BE93"),
-                           ("#FFD978", "#F2AE3D"), "tails", eyes="#56BE93"),
-    "kai": lambda: person(420, 860, "warm", ("#6E3F55", "#3B2233"), ("#A9D6F2", "#5FA4D6", "#5FA4D6"),
-                          ("#C8B6F2", "#9278D8"), "short", arm_up=True),
-    "nora": lambda: person(400, 832, "deep", ("#5E3626", "#3B2233"), ("#EEE6FC", "#C8B6F2", "#9278D8"),
-                           ("#F6A5C0", "#E0719A"), "long", eyes="#93603F", arm_up=True),
-    "grace": lambda: person(420, 860, "fair", ("#C8B6F2", "#9278D8"), ("#FFC6A5", "#F39A78", "#F39A78"),
-                            ("#8E5A6E", "#6E3F55"), "bun", apron=("#FFFBF4", "#F3DCC2", "#A9D6F2")),
-    "mochi": cat,
-    "puppy": dog,
-    "duck": lambda: bird(),
+    "bella": lambda: dollcast.friend("bella"),
+    "bella_wave": lambda: dollcast.friend("bella_wave"),
+    "lily": lambda: dollcast.friend("lily"),
+    "kai": lambda: dollcast.friend("kai_wave", 420, 860),
+    "nora": lambda: dollcast.friend("nora_wave"),
+    "grace": lambda: dollcast.friend("grace", 420, 860),
+    "mochi": lambda: dollcast.pet("mochi", 320, 260),
+    "puppy": lambda: dollcast.pet("puppy", 340, 280),
+    "duck": lambda: dollcast.pet("duck", 150, 120),
 }
 
 

@@ -14,8 +14,6 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 LINE = "#8E5A6E"
 DEEP = "#6E3F55"
 CREAM = "#FFFBF4"
-SKINS = {"fair": ("#FFE6D8", "#F7C6B1", "#C98E7D"), "warm": ("#F6CDAE", "#E6A886", "#B57A62"),
-         "tan": ("#DDA67F", "#C4845E", "#93603F"), "deep": ("#A8704F", "#8A5539", "#5E3626")}
 
 _gid = [0]
 
@@ -95,195 +93,6 @@ def write(rel, pic, ppu=None, pivot=None):  # ppu=0: the caller writes the sidec
 
 
 # ------------------------------------------------------------------------------ characters
-def face(p, cx, cy, r, skin, eyes="#5B3A2E", happy=True):
-    """The doll face at cast size: big eyes with a white, a shaded iris, a pupil and two lights
-    under a lash line with a flick, soft brows, blush with its little strokes, a small smiling
-    mouth; the same reading as the player dolls' faces."""
-    line = DEEP
-    for s_ in (-1, 1):
-        ex, ey = cx + s_ * r * 0.37, cy + r * 0.16
-        rx, ry = r * 0.2, r * 0.25
-        iris = p.fill(_mix(eyes, "#FFFBF4", 0.35), _mix(eyes, "#3B2233", 0.35))
-        p.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#FFFBF4" stroke="%s" stroke-width="2.5"/>'
-              % (ex, ey, rx, ry, _mix(skin, "#8E5A6E", 0.5)))
-        p.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="%s"/>' % (ex, ey + ry * 0.12, rx * 0.82, ry * 0.86, iris))
-        p.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#3B2233" opacity="0.85"/>'
-              % (ex, ey + ry * 0.18, rx * 0.38, ry * 0.42))
-        p.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#FFFBF4"/>'
-              % (ex - rx * 0.32, ey - ry * 0.22, rx * 0.3, ry * 0.24))
-        p.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#FFFBF4" opacity="0.9"/>' % (ex + rx * 0.35, ey + ry * 0.42, rx * 0.13))
-        # the lash line over the top of the eye, thicker at the outer corner, with a flick
-        p.add('<path d="M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f l%.1f,%.1f" fill="none" stroke="%s" stroke-width="%.1f" '
-              'stroke-linecap="round" stroke-linejoin="round"/>'
-              % (ex - s_ * rx * 1.05, ey - ry * 0.15, ex, ey - ry * 1.25, ex + s_ * rx * 1.1, ey - ry * 0.35,
-                 s_ * rx * 0.35, -ry * 0.25, line, r * 0.055))
-        # brow
-        p.add('<path d="M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f" fill="none" stroke="%s" stroke-width="%.1f" stroke-linecap="round" '
-              'opacity="0.75"/>' % (ex - s_ * rx * 0.8, ey - ry * 1.55, ex + s_ * rx * 0.1, ey - ry * 1.9,
-                                     ex + s_ * rx * 0.95, ey - ry * 1.6, line, r * 0.035))
-        # blush and its strokes
-        bx, by = cx + s_ * r * 0.6, cy + r * 0.55
-        p.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#F6A5C0" opacity="0.5"/>' % (bx, by, r * 0.17, r * 0.09))
-        for k in (-1, 0, 1):
-            p.add('<path d="M%.1f,%.1f l%.1f,%.1f" stroke="#E0719A" stroke-width="%.1f" stroke-linecap="round" opacity="0.55"/>'
-                  % (bx + k * r * 0.06 + r * 0.02, by - r * 0.03, -r * 0.03, r * 0.06, r * 0.018))
-    # nose: a light touch
-    p.add('<path d="M%.1f,%.1f q%.1f,%.1f %.1f,%.1f" fill="none" stroke="%s" stroke-width="%.1f" stroke-linecap="round" '
-          'opacity="0.6"/>' % (cx + r * 0.02, cy + r * 0.42, r * 0.04, r * 0.04, -r * 0.03, r * 0.07,
-                               _mix(skin, "#8E5A6E", 0.55), r * 0.025))
-    if happy:
-        p.add('<path d="M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f Q%.1f,%.1f %.1f,%.1f Z" fill="#E0719A" stroke="%s" '
-              'stroke-width="%.1f" stroke-linejoin="round"/>'
-              % (cx - r * 0.13, cy + r * 0.6, cx, cy + r * 0.64, cx + r * 0.13, cy + r * 0.6,
-                 cx, cy + r * 0.8, cx - r * 0.13, cy + r * 0.6, line, r * 0.03))
-        p.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#F6A5C0"/>' % (cx, cy + r * 0.72, r * 0.06, r * 0.035))
-
-
-def person(w, h, skin, hair, dress, shoes, style="bob", apron=None, hat=None, eyes="#5B3A2E", arm_up=False):
-    """A chibi figure filling a w x h picture (feet at the bottom)."""
-    p = Pic(w, h)
-    sk, sk2, skl = SKINS[skin]
-    cx = w / 2
-    r = w * 0.27          # head radius
-    hy = r + 30           # head centre
-    if hat:
-        hy += r * 0.35
-    body_top = hy + r * 0.95
-    feet = h - 18
-    leg_top = body_top + (feet - body_top) * 0.6
-    shadow(p, cx, feet + 4, w * 0.3, 12)
-    # back hair
-    if style == "long":
-        path(p, "M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f L%.1f,%.1f Q%.1f,%.1f %.1f,%.1f Z" % (
-            cx - r * 1.05, hy, cx - r * 1.2, body_top + r * 1.1, cx - r * 0.7, body_top + r * 1.3,
-            cx + r * 0.7, body_top + r * 1.3, cx + r * 1.2, body_top + r * 1.1, cx + r * 1.05, hy),
-            p.fill(hair[0], hair[1]))
-    elif style == "bun":
-        ell(p, cx, hy - r * 1.0, r * 0.42, r * 0.38, p.fill(hair[0], hair[1]))
-    # legs
-    for s in (-1, 1):
-        lx = cx + s * w * 0.09
-        rect(p, lx - w * 0.06, leg_top - 10, w * 0.12, feet - leg_top, w * 0.06, p.fill(sk, sk2), 4, skl)
-        ell(p, lx + s * 6, feet - 8, w * 0.085, 16, p.fill(shoes[0], shoes[1]))
-    # arms
-    for s in (-1, 1):
-        ax = cx + s * w * 0.2
-        if arm_up and s == 1:
-            path(p, "M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f" % (ax, body_top + 20, ax + w * 0.16, body_top - 10,
-                                                         ax + w * 0.14, body_top - r * 0.9), "none", 30, skl)
-            path(p, "M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f" % (ax, body_top + 20, ax + w * 0.16, body_top - 10,
-                                                         ax + w * 0.14, body_top - r * 0.9), "none", 22, sk)
-            ell(p, ax + w * 0.14, body_top - r * 0.95, 14, 14, sk, 4, skl)
-        else:
-            path(p, "M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f" % (ax, body_top + 20, ax + s * w * 0.1, body_top + 90,
-                                                         ax + s * w * 0.06, leg_top + 10), "none", 30, skl)
-            path(p, "M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f" % (ax, body_top + 20, ax + s * w * 0.1, body_top + 90,
-                                                         ax + s * w * 0.06, leg_top + 10), "none", 22, sk)
-            ell(p, ax + s * w * 0.06, leg_top + 14, 14, 14, sk, 4, skl)
-    # dress
-    path(p, "M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f L%.1f,%.1f Q%.1f,%.1f %.1f,%.1f L%.1f,%.1f Q%.1f,%.1f %.1f,%.1f Z" % (
-        cx - w * 0.16, body_top, cx, body_top - 14, cx + w * 0.16, body_top,
-        cx + w * 0.33, leg_top + 30, cx, leg_top + 48, cx - w * 0.33, leg_top + 30,
-        cx - w * 0.16, body_top, cx - w * 0.16, body_top, cx - w * 0.16, body_top), p.fill(dress[0], dress[1]))
-    hi(p, cx - w * 0.08, body_top + 40, w * 0.05, 28, 0.45)
-    path(p, "M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f" % (cx - w * 0.3, leg_top + 22, cx, leg_top + 38, cx + w * 0.3, leg_top + 22),
-         "none", 3, dress[2])
-    if apron:
-        path(p, "M%.1f,%.1f L%.1f,%.1f L%.1f,%.1f Q%.1f,%.1f %.1f,%.1f Z" % (
-            cx - w * 0.12, body_top + 30, cx + w * 0.12, body_top + 30, cx + w * 0.2, leg_top + 30,
-            cx, leg_top + 40, cx - w * 0.2, leg_top + 30), p.fill(apron[0], apron[1]))
-        ell(p, cx, body_top + 90, 12, 10, apron[2], 3)
-    # neck and head
-    rect(p, cx - 14, hy + r * 0.8, 28, 30, 10, sk, 4, skl)
-    ell(p, cx, hy, r, r * 0.96, p.fill(sk, sk2), 4, skl)
-    face(p, cx, hy, r, sk, eyes)
-    # fringe
-    path(p, "M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f Q%.1f,%.1f %.1f,%.1f Q%.1f,%.1f %.1f,%.1f Q%.1f,%.1f %.1f,%.1f Z" % (
-        cx - r * 1.04, hy + r * 0.2, cx - r * 1.0, hy - r * 1.15, cx, hy - r * 1.05,
-        cx + r * 1.0, hy - r * 1.15, cx + r * 1.04, hy + r * 0.2,
-        cx + r * 0.7, hy - r * 0.45, cx + r * 0.1, hy - r * 0.35,
-        cx - r * 0.6, hy - r * 0.5, cx - r * 1.04, hy + r * 0.2), p.fill(hair[0], hair[1]))
-    hi(p, cx - r * 0.45, hy - r * 0.7, r * 0.28, r * 0.1, 0.5)
-    if style == "bob":
-        for s in (-1, 1):
-            path(p, "M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f L%.1f,%.1f Z" % (
-                cx + s * r * 1.02, hy - r * 0.1, cx + s * r * 1.18, hy + r * 0.7, cx + s * r * 0.78, hy + r * 0.95,
-                cx + s * r * 0.82, hy + r * 0.1), p.fill(hair[0], hair[1]))
-    if style == "tails":
-        for s in (-1, 1):
-            ell(p, cx + s * r * 1.15, hy + r * 0.45, r * 0.28, r * 0.6, p.fill(hair[0], hair[1]))
-            ell(p, cx + s * r * 1.0, hy - r * 0.2, 11, 11, "#F6A5C0", 3)
-    if hat == "chef":
-        path(p, "M%.1f,%.1f L%.1f,%.1f Q%.1f,%.1f %.1f,%.1f Q%.1f,%.1f %.1f,%.1f Q%.1f,%.1f %.1f,%.1f L%.1f,%.1f Z" % (
-            cx - r * 0.7, hy - r * 0.8, cx - r * 0.75, hy - r * 1.3, cx - r * 1.1, hy - r * 1.9, cx - r * 0.3, hy - r * 1.85,
-            cx, hy - r * 2.3, cx + r * 0.3, hy - r * 1.85, cx + r * 1.1, hy - r * 1.9, cx + r * 0.75, hy - r * 1.3,
-            cx + r * 0.7, hy - r * 0.8), p.fill(CREAM, "#F3DCC2"))
-    elif hat == "beanie":
-        path(p, "M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f Z" % (cx - r * 1.05, hy - r * 0.35, cx, hy - r * 2.0,
-                                                    cx + r * 1.05, hy - r * 0.35), p.fill(hat_col[0], hat_col[1]))
-        rect(p, cx - r * 1.1, hy - r * 0.55, r * 2.2, r * 0.32, r * 0.16, p.fill(CREAM, "#F3DCC2"))
-        ell(p, cx, hy - r * 1.55, r * 0.22, r * 0.22, CREAM)
-    elif hat == "sun":
-        ell(p, cx, hy - r * 0.7, r * 1.5, r * 0.3, p.fill("#FFF4CC", "#FFD978"))
-        path(p, "M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f Z" % (cx - r * 0.8, hy - r * 0.72, cx, hy - r * 1.8, cx + r * 0.8,
-                                                    hy - r * 0.72), p.fill("#FFF4CC", "#FFD978"))
-        path(p, "M%.1f,%.1f L%.1f,%.1f" % (cx - r * 0.78, hy - r * 0.85, cx + r * 0.78, hy - r * 0.85), "none", 10, "#F6A5C0")
-    return p
-
-
-hat_col = ("#C8B6F2", "#9278D8")
-
-
-def cat(w=320, h=260, fur=("#FFE9DB", "#F39A78"), spot="#F39A78"):
-    p = Pic(w, h)
-    shadow(p, w * 0.5, h - 14, w * 0.35, 10)
-    path(p, "M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f" % (w * 0.82, h * 0.75, w * 1.0, h * 0.55, w * 0.9, h * 0.3), "none", 26, LINE)
-    path(p, "M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f" % (w * 0.82, h * 0.75, w * 1.0, h * 0.55, w * 0.9, h * 0.3), "none", 18, fur[0])
-    ell(p, w * 0.56, h * 0.7, w * 0.3, h * 0.22, p.fill(*fur))
-    for x in (0.38, 0.5, 0.66, 0.76):
-        ell(p, w * x, h - 24, 16, 12, fur[0])
-    # head
-    for s in (-1, 1):
-        path(p, "M%.1f,%.1f L%.1f,%.1f L%.1f,%.1f Z" % (w * 0.3 + s * 50, h * 0.28, w * 0.3 + s * 62, h * 0.04,
-                                                      w * 0.3 + s * 14, h * 0.2), p.fill(*fur))
-        path(p, "M%.1f,%.1f L%.1f,%.1f L%.1f,%.1f Z" % (w * 0.3 + s * 46, h * 0.24, w * 0.3 + s * 56, h * 0.1,
-                                                      w * 0.3 + s * 24, h * 0.2), "#F6A5C0", 0)
-    ell(p, w * 0.3, h * 0.4, w * 0.24, h * 0.22, p.fill(*fur))
-    ell(p, w * 0.22, h * 0.3, 22, 14, spot, 0)
-    hi(p, w * 0.24, h * 0.28, 22, 9, 0.5)
-    for s in (-1, 1):
-        p.add('<ellipse cx="%.1f" cy="%.1f" rx="9" ry="12" fill="%s"/>' % (w * 0.3 + s * 30, h * 0.41, DEEP))
-        p.add('<circle cx="%.1f" cy="%.1f" r="3.5" fill="%s"/>' % (w * 0.3 + s * 30 - 3, h * 0.39, CREAM))
-        p.add('<ellipse cx="%.1f" cy="%.1f" rx="11" ry="6" fill="#F6A5C0" opacity="0.6"/>' % (w * 0.3 + s * 46, h * 0.5))
-        p.add('<path d="M%.1f,%.1f L%.1f,%.1f" stroke="%s" stroke-width="3" stroke-linecap="round"/>'
-              % (w * 0.3 + s * 40, h * 0.48, w * 0.3 + s * 80, h * 0.46, LINE))
-    p.add('<path d="M%.1f,%.1f q6,8 12,0 q6,8 12,0" fill="none" stroke="%s" stroke-width="3.5" stroke-linecap="round"/>'
-          % (w * 0.3 - 12, h * 0.48, DEEP))
-    return p
-
-
-def dog(w=340, h=280, fur=("#FFF4CC", "#F2AE3D"), ear="#C4845E"):
-    p = Pic(w, h)
-    shadow(p, w * 0.5, h - 14, w * 0.36, 10)
-    path(p, "M%.1f,%.1f q40,-40 30,-70" % (w * 0.84, h * 0.62), "none", 24, LINE)
-    path(p, "M%.1f,%.1f q40,-40 30,-70" % (w * 0.84, h * 0.62), "none", 16, fur[0])
-    ell(p, w * 0.56, h * 0.68, w * 0.3, h * 0.22, p.fill(*fur))
-    for x in (0.36, 0.48, 0.66, 0.78):
-        rect(p, w * x - 14, h * 0.76, 28, h * 0.2, 12, fur[0])
-    ell(p, w * 0.3, h * 0.38, w * 0.24, h * 0.24, p.fill(*fur))
-    for s in (-1, 1):
-        ell(p, w * 0.3 + s * 66, h * 0.4, 24, 48, p.fill(ear, "#93603F"))
-    ell(p, w * 0.3, h * 0.5, 40, 28, CREAM, 3)
-    ell(p, w * 0.3, h * 0.44, 12, 9, DEEP, 0)
-    for s in (-1, 1):
-        p.add('<ellipse cx="%.1f" cy="%.1f" rx="9" ry="12" fill="%s"/>' % (w * 0.3 + s * 30, h * 0.33, DEEP))
-        p.add('<circle cx="%.1f" cy="%.1f" r="3.5" fill="%s"/>' % (w * 0.3 + s * 30 - 3, h * 0.31, CREAM))
-    p.add('<path d="M%.1f,%.1f q12,14 24,0" fill="#F6A5C0" stroke="%s" stroke-width="3"/>' % (w * 0.3 - 12, h * 0.54, LINE))
-    rect(p, w * 0.16, h * 0.58, w * 0.28, 14, 7, "#A9D6F2", 3)
-    ell(p, w * 0.3, h * 0.64, 9, 9, "#FFD978", 3)
-    return p
-
-
 def crab(w=220, h=160):
     p = Pic(w, h)
     shadow(p, w / 2, h - 10, w * 0.36, 8)
@@ -780,32 +589,26 @@ def select_bg():
 # ------------------------------------------------------------------------------ chapters
 # name -> (background, actors {file: pic}, [(prop file, pic)])
 def chapters():
+    import dollcast
     return {
         "story01": (bg_garden, {
-            "bella": lambda: person(400, 832, "fair", ("#FFC6A5", "#F39A78"), ("#FDE0EA", "#F6A5C0", "#E0719A"),
-                                    ("#F6A5C0", "#E0719A"), "bob", eyes="#5FA4D6"),
-            "mochi": cat,
+            "bella": lambda: dollcast.friend("bella"),
+            "mochi": lambda: dollcast.pet("mochi", 320, 260),
             "butterfly": butterfly,
             "table": table,
         }),
         "story02": (bg_beach, {
-            "lily": lambda: person(400, 832, "tan", ("#8A5539", "#5E3626"), ("#DDF6EA", "#A6E4C8", "#56BE93"),
-                                   ("#FFD978", "#F2AE3D"), "tails", hat="sun", eyes="#56BE93"),
-            "kai": lambda: person(420, 860, "warm", ("#6E3F55", "#3B2233"), ("#A9D6F2", "#5FA4D6", "#5FA4D6"),
-                                  ("#C8B6F2", "#9278D8"), "short", apron=("#FFFBF4", "#F3DCC2", "#F6A5C0"), hat="chef",
-                                  arm_up=True),
+            "lily": lambda: dollcast.friend("lily_sun"),
+            "kai": lambda: dollcast.friend("kai_chef", 420, 860),
             "crab": crab,
             "parasol": parasol,
             "sandcastle": sandcastle,
             "cart": cart,
         }),
         "story03": (bg_snow, {
-            "nora": lambda: person(400, 832, "deep", ("#5E3626", "#3B2233"), ("#EEE6FC", "#C8B6F2", "#9278D8"),
-                                   ("#F6A5C0", "#E0719A"), "long", eyes="#93603F"),
-            "grace": lambda: person(420, 860, "fair", ("#C8B6F2", "#9278D8"), ("#FFC6A5", "#F39A78", "#F39A78"),
-                                    ("#8E5A6E", "#6E3F55"), "bun", apron=("#FFFBF4", "#F3DCC2", "#A9D6F2"), hat="beanie",
-                                    arm_up=True),
-            "puppy": dog,
+            "nora": lambda: dollcast.friend("nora"),
+            "grace": lambda: dollcast.friend("grace_winter", 420, 860),
+            "puppy": lambda: dollcast.pet("puppy", 340, 280),
             "bird": bird,
             "snowman": snowman,
             "stand": lambda: cart(560, 480, ("#FDE0EA", "#E0719A"), ("#FFE9DB", "#F39A78")),

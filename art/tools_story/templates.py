@@ -620,7 +620,10 @@ def chapter(k, c):
     left = page("PageLeft", 60, [
         sprite("PictureFrame", "Art/story/page_frame", (0, 3, 0.2), 18, LAYER_2D),
         sprite("Picture", art + "preview", (0, 3, 0), 20, LAYER_2D),
-        sprite("Sticker", "Art/story/icons/goal%02d" % k, (5.2, -3.6, 0), 22, LAYER_2D, scale=[0.7, 0.7, 1]),
+        # the goal sticker lies tilted and a little see-through, so it does not pass for a button
+        {"name": "Sticker", "layer": LAYER_2D, "rotation": [0, 0, -14], "position": [5.2, -3.6, 0],
+         "components": [{"type": "SpriteRenderer", "sprite": "Art/story/icons/goal%02d" % k, "color": "#FFFFFFC8",
+                         "order": 22}], "scale": [0.7, 0.7, 1]},
     ])
     right = page("PageRight", 78, [], (en, vi), ["Voices/en/diary_story%02d" % k, "Voices/vi/diary_story%02d" % k])
     events = [scripted(e, actors, c["bubbles"]) for e in with_hops(c)]
