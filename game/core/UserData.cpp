@@ -96,15 +96,23 @@ bool UserData::CompleteLevel(int coins) {
     });
 }
 
-bool UserData::BuyWithCoins(const std::string& unlockKey, int price) {
-    if (price < 0) return false;
+UserData::Purchase UserData::BuyWithCoins(const std::string& unlockKey, int price) {
+    if (price < 0) return Purchase::Failed;
     // What is bought shows as owned at once, so it is stored at once or not bought at all.
     SettingsStore* s = Store();
-    return s && s->TransactNow([&] {
+    bool owned = false;
+    const bool stored = s && s->TransactNow([&] {
+        // Read under the write lock, so two taps (or two copies of the item) pay once.
+        if (CheckUniqueKey(unlockKey)) {
+            owned = true;
+            return true;
+        }
         const int coins = Coin();
         if (coins < price) return false;
         return SetCoin(coins - price) && SetUniqueKey(unlockKey);
     });
+    if (!stored) return Purchase::Failed;
+    return owned ? Purchase::Owned : Purchase::Bought;
 }
 
 bool UserData::GetFlag(const std::string& key, bool def) {

@@ -99,9 +99,11 @@ public:
     // leaves one without the other. The coin counter is not told here; the caller raises
     // COIN_CHANGED when it shows the coins arrive.
     static bool CompleteLevel(int coins);
-    // Coins for a permanent unlock under unlockKey: false (nothing charged or stored)
-    // with too few coins or when the store fails.
-    static bool BuyWithCoins(const std::string& unlockKey, int price);
+    // Coins for a permanent unlock under unlockKey. Owned when the key is already stored
+    // (another copy of the item was bought): nothing is charged. Failed (nothing charged or
+    // stored) with too few coins or when the store fails.
+    enum class Purchase { Bought, Owned, Failed };
+    static Purchase BuyWithCoins(const std::string& unlockKey, int price);
 
     // ---- collection display slots 0..2 ("CollectionItemData" + index, default -1)
     static void SetCollectionData(int index, int value);

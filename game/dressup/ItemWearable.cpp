@@ -145,6 +145,12 @@ void ItemWearable::CheckUnlock() {
 }
 
 void ItemWearable::CheckUnlockCondition() {
+    // Another copy of this item (the same set from a collection, say) was bought or unlocked
+    // since this one was built: it is owned, with no second charge or ad.
+    if (UserData::CheckUniqueKey(gameObject()->name())) {
+        UnlockItem();
+        return;
+    }
     Ref<ItemWearable> self = this;
     if (_isRequireAds) {
         // Ads and coins are kept exclusive: an ad item never charges coins.
@@ -169,13 +175,14 @@ void ItemWearable::CheckUnlockCondition() {
         return;
     }
     // The coins and the unlock are one write: both land or neither does.
-    if (!UserData::BuyWithCoins(gameObject()->name(), _costInCoin)) {
+    const UserData::Purchase bought = UserData::BuyWithCoins(gameObject()->name(), _costInCoin);
+    if (bought == UserData::Purchase::Failed) {
         // Enough coins, but the purchase could not be stored: nothing is taken or shown.
         if (UiHooks* ui = world().services().Find<UiHooks>()) ui->ShowSaveFailedNotice();
         return;
     }
     UnlockItem();
-    TrackOnce(world(), "Purchase_success");
+    if (bought == UserData::Purchase::Bought) TrackOnce(world(), "Purchase_success");
 }
 
 bool ItemWearable::UnlockItem() {

@@ -106,5 +106,44 @@ TEST_F(PurchaseStoreTest, WhileAnotherProgramHoldsTheStoreNothingIsBoughtOrShown
     EXPECT_EQ(h.settings().GetInt("Scarf"), 1);
 }
 
+// A collection can add a set the chapter already has: the book then holds two copies of an
+// item, and buying one leaves the other built as locked.
+TEST_F(PurchaseStoreTest, AnItemOwnedThroughAnotherCopyIsNeverPaidForAgain) {
+    game::ItemSets* again = MakeSet("Winter Cozy", {{"Scarf", SLOT::PROP_CENTER, {-4, 6, 0}, {}, 120},
+                                                    {"Muff", SLOT::HAND, {4, 6, 0}, {}, 0, true}});
+    struct Case {
+        const char* item;
+        int coins;  // too few for the scarf asks for an ad in its place
+    };
+    for (const Case c : {Case{"Scarf", 500}, Case{"Scarf", 50}, Case{"Muff", 500}}) {
+        SCOPED_TRACE(std::string(c.item) + " with " + std::to_string(c.coins) + " coins");
+        h.settings().DeleteKey("Scarf");
+        h.settings().DeleteKey("Muff");
+        OpenBook({set, again});
+        h.Step();  // the new copies read their locks on their first frame
+        std::vector<game::ItemWearable*> copies;
+        for (auto* it : h.world().FindObjectsOfType<game::ItemWearable>())
+            if (it->gameObject()->name() == c.item && !it->IsClone) copies.push_back(it);
+        ASSERT_EQ(copies.size(), 2u);
+        ASSERT_TRUE(copies[0]->IsLock && copies[1]->IsLock);
+        h.settings().SetInt("Coin", c.coins);
+        ASSERT_TRUE(game::UserData::SetUniqueKeyNow(c.item));  // the other copy's purchase
+        const int views = unlockViews, ads = rewardedRequests, sales = Count("Purchase_success");
+
+        copies[1]->CheckUnlockCondition();
+        EXPECT_FALSE(copies[1]->IsLock);
+        EXPECT_EQ(game::UserData::Coin(), c.coins);
+        EXPECT_EQ(unlockViews, views);
+        EXPECT_EQ(rewardedRequests, ads);
+        EXPECT_EQ(Count("Purchase_success"), sales);
+    }
+    // The store's own purchase reads the key under its write lock, whatever the caller saw.
+    h.settings().SetInt("Coin", 500);
+    h.settings().DeleteKey("Scarf");
+    EXPECT_EQ(game::UserData::BuyWithCoins("Scarf", 120), game::UserData::Purchase::Bought);
+    EXPECT_EQ(game::UserData::BuyWithCoins("Scarf", 120), game::UserData::Purchase::Owned);
+    EXPECT_EQ(h.settings().GetInt("Coin"), 380);
+}
+
 }  // namespace
 }  // namespace pd::test

@@ -1,5 +1,6 @@
 // Interstitial pacing, the splash branch, rewarded callbacks, impressions and the resume ad.
 #include <cmath>
+#include <limits>
 
 #include "SdkFixture.h"
 #include "game/sdk/CloudServicesManager.h"
@@ -98,6 +99,23 @@ TEST_F(MediationTest, NumberedDisplayEventsStopAfterTheTwentieth) {
     EXPECT_EQ(Attribution("af_inters_displayed"), 2);
     EXPECT_EQ(Attribution("af_inters_displayed_20_times"), 1);
     EXPECT_EQ(Attribution("af_inters_displayed_21_times"), 0);
+}
+
+TEST_F(MediationTest, TheDisplayCountStopsAtTheTopOfTheIntRangeAndADamagedOneStartsAgain) {
+    Boot();
+    Step(2);
+    constexpr int kTop = std::numeric_limits<int>::max();
+    struct Case {
+        int stored, after;
+    };
+    for (const Case c : {Case{kTop - 1, kTop}, Case{kTop, kTop}, Case{-5, 1}}) {
+        SCOPED_TRACE(c.stored);
+        store().SetInt("af_inters_displayed_times", c.stored);
+        MediationManager::ShowInterstitials(true);
+        ASSERT_TRUE(Showing());
+        WatchAndClose();
+        EXPECT_EQ(store().GetInt("af_inters_displayed_times"), c.after);
+    }
 }
 
 TEST_F(MediationTest, FailedLoadsRetryAfterDoublingDelaysCappedAt64s) {
