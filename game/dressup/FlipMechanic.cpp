@@ -71,6 +71,12 @@ void FlipMechanic::DoFlip(bool isNext, std::function<void()> callBack) {
     }).SetTarget(this);
 }
 
+void FlipMechanic::Stop() {
+    Tweens::Kill(this);
+    IsFlipping = false;
+    if (GameObject* p = _rootSkeleton.Get()) p->SetActive(false);
+}
+
 void FlipMechanic::RegisterType() {
     if (TypeRegistry::Get().Find("FlipMechanic")) return;
     TypeBuilder<FlipMechanic>("FlipMechanic")

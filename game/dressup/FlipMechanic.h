@@ -28,6 +28,8 @@ public:
     static constexpr float kFlipTime = 1.0f;
 
     void DoFlip(bool isNext, std::function<void()> callBack);
+    // Ends a turn at once without its callback, so the book can turn again straight away.
+    void Stop();
     void SetTexture(int index, std::shared_ptr<Texture> texture);
     GameObject* page() const { return _rootSkeleton.Get(); }
 

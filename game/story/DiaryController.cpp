@@ -1,22 +1,42 @@
 #include "game/story/DiaryController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/anim/Animator.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "engine/input/InputService.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/store/StoreService.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/GameManager.h"
+#include "game/core/UserData.h"
+#include "game/core/hooks/UiHooks.h"
+#include "game/dressup/BookController.h"
+#include "game/dressup/DressupServices.h"
 #include "game/dressup/FlipMechanic.h"
+#include "game/dressup/ModelController.h"
 #include "game/story/DiaryPage.h"
 #include "game/story/GameController.h"
 #include "game/story/StoryAds.h"
+#include "game/story/StoryData.h"
 #include "game/ui/CameraController.h"
 #include "game/ui/UIManager.h"
 
 namespace pd::game {
+
+namespace {
+// Pages out of the book wait here, each on its own spot, where their cameras see only them.
+constexpr Vec3 kParking{300, 0, 0};
+constexpr float kParkStep = 20;
+constexpr int kParkSpots = 8;
+}  // namespace
 
 DiaryController::DiaryController(const DiaryController& o)
     : Component(o),
@@ -38,7 +58,7 @@ DiaryPage* DiaryController::Page(int slot) const {
     return _pages[static_cast<size_t>(slot)].Get();
 }
 
-void DiaryController::Hold(int slot, DiaryPage* page) {
+void DiaryController::Put(int slot, DiaryPage* page) {
     auto s = static_cast<size_t>(slot);
     GameObject* anchorGo = s < _pageParent.size() ? _pageParent[s].Get() : nullptr;
     Transform* anchor = anchorGo ? anchorGo->transform() : nullptr;
@@ -50,11 +70,206 @@ void DiaryController::Hold(int slot, DiaryPage* page) {
     }
     page->gameObject()->SetActive(true);
     page->AttachDiary(this);
-    _pages[s] = page;
+}
+
+void DiaryController::Hold(int slot, DiaryPage* page) {
+    Put(slot, page);
+    _pages[static_cast<size_t>(slot)] = page;
+}
+
+void DiaryController::Park(DiaryPage* page) {
+    page->transform()->SetParent(transform(), false);
+    page->transform()->SetLocalPosition(kParking + Vec3{kParkStep * static_cast<float>(_parked++ % kParkSpots), 0, 0});
+    page->transform()->SetLocalEulerAngles({0, 0, 0});
+    page->gameObject()->SetActive(true);
+}
+
+DiaryPage* DiaryController::ShownPage(int slot) const {
+    if (_back == 0 || slot < 0 || slot > 1) return Page(slot);
+    return _shown[static_cast<size_t>(slot)].Get();
+}
+
+// ---------------------------------------------------------------- leafing at home
+
+bool DiaryController::CanLeaf() const {
+    if (!_atHome || _leafing || !gameObject()->activeInHierarchy() || !Page(0) || !Page(1)) return false;
+    if (FlipMechanic* f = _flipMechanic.Get(); f && f->IsFlipping) return false;
+    if (UiHooks* ui = world().services().Find<UiHooks>(); ui && ui->IsPopupShowing()) return false;
+    return !StoryAds(world()).IsShowingAds();
+}
+
+bool DiaryController::LeafBack() {
+    // Today's pages are the chapter of the player's level; every level below it was played.
+    if (!CanLeaf() || UserData::CurrentLevel() - 1 - _back < 1) return false;
+    Leaf(true);
+    return _leafing;
+}
+
+bool DiaryController::LeafForward() {
+    if (!CanLeaf() || _back == 0) return false;
+    Leaf(false);
+    return _leafing;
+}
+
+bool DiaryController::MakePastPages(int level, DiaryPage* out[2]) {
+    const int storyId = (level - 1) % Configs::TOTAL_STORY + 1;
+    const std::string path = GameController::StoryPath(storyId);
+    std::string err;
+    GameObject* go = Resources::Instantiate(world(), path, nullptr, &err);
+    StoryData* story = go ? go->GetComponent<StoryData>() : nullptr;
+    std::vector<DiaryPage*> pages = story ? story->GetPageData() : std::vector<DiaryPage*>{};
+    if (pages.size() < 2 || !pages[0] || !pages[1]) {
+        Log::Warning("Diary: chapter " + path + " cannot be shown again" + (err.empty() ? "" : ": " + err));
+        if (go) world().Destroy(go);
+        return false;
+    }
+    // Only the two pages stay; the chapter's scene goes. Its picture is shown in colour.
+    if (SpriteRenderer* preview = story->_preview.Get()) preview->SetSharedMaterial(nullptr);
+    for (int i = 0; i < 2; ++i) {
+        out[i] = pages[static_cast<size_t>(i)];
+        Park(out[i]);
+        out[i]->AttachDiary(this);
+        out[i]->ShowWritten();
+        _past.emplace_back(out[i]);
+    }
+    world().Destroy(go);
+    GameManager* gm = GameManager::Instance();
+    StoreService* store = StoreService::Of(world());
+    if (gm && store) out[0]->PinPhotograph(gm->LoadSprite(ModelController::PhotoPath(store->dataFolder(), level)));
+    return true;
+}
+
+void DiaryController::Leaf(bool back) {
+    DiaryPage* next[2] = {nullptr, nullptr};
+    if (!back && _back == 1) {
+        next[0] = Page(0);
+        next[1] = Page(1);
+    } else if (!MakePastPages(UserData::CurrentLevel() - _back + (back ? -1 : 1), next)) {
+        return;
+    }
+    if (_back == 0) {
+        GameObject* ribbon = _btnContinueStory.Get();
+        _ribbonShown = ribbon && ribbon->activeSelf();
+        SetActiveContinue(false);
+    }
+    std::vector<Ref<DiaryPage>> shown{ShownPage(0), ShownPage(1)};
+    std::vector<Ref<DiaryPage>> coming{next[0], next[1]};
+    // The leaf shows the page it lifts and the one it lays down; both are drawn first.
+    DiaryPage* faces[2] = {back ? next[1] : shown[1].Get(), back ? shown[0].Get() : next[0]};
+    for (DiaryPage* face : faces)
+        if (face && face->NeedsDrawing()) face->UpdateTexture();
+    _leafing = true;
+    StartRoutine(this, TurnWhenDrawn(back, std::move(shown), std::move(coming), ++_turn));
+}
+
+Routine DiaryController::TurnWhenDrawn(bool back, std::vector<Ref<DiaryPage>> shown, std::vector<Ref<DiaryPage>> next,
+                                       int turn) {
+    // The faces the leaf shows; a page that cannot draw does not hold the turn up.
+    std::vector<Ref<DiaryPage>> faces =
+        back ? std::vector<Ref<DiaryPage>>{next[1], shown[0]} : std::vector<Ref<DiaryPage>>{shown[1], next[0]};
+    int frames = 0;
+    co_await Until([&faces, &frames] {
+        if (++frames > kDrawFramesBeforeFlip) return true;
+        for (const auto& f : faces)
+            if (DiaryPage* p = f.Get(); p && p->NeedsDrawing()) return false;
+        return true;
+    });
+    if (turn != _turn) co_return;
+    DiaryPage *sl = shown[0].Get(), *sr = shown[1].Get(), *nl = next[0].Get(), *nr = next[1].Get();
+    if (!sl || !sr || !nl || !nr) {
+        ShowToday();
+        co_return;
+    }
+    FlipMechanic* flip = _flipMechanic.Get();
+    if (flip) {
+        flip->gameObject()->SetActive(true);
+        flip->SetTexture(0, back ? nr->Texture() : sr->Texture());
+        flip->SetTexture(1, back ? sl->Texture() : nl->Texture());
+    }
+    // What the lifted leaf uncovers is in place at once; the other side when it lands.
+    if (back) {
+        Park(sl);
+        Put(0, nl);
+    } else {
+        Park(sr);
+        Put(1, nr);
+    }
+    _back += back ? 1 : -1;
+    _shown = {next[0], next[1]};
+    Ref<DiaryController> self(this);
+    auto landed = [self, back, turn, shown, next] {
+        DiaryController* d = self.Get();
+        if (!d || turn != d->_turn) return;
+        DiaryPage *l = next[0].Get(), *r = next[1].Get();
+        if (back) {
+            if (DiaryPage* p = shown[1].Get()) d->Park(p);
+            if (r) d->Put(1, r);
+        } else {
+            if (DiaryPage* p = shown[0].Get()) d->Park(p);
+            if (l) d->Put(0, l);
+        }
+        for (const auto* pages : {&shown, &next})
+            for (const auto& p : *pages)
+                if (DiaryPage* page = p.Get()) page->ReleaseTexture();
+        d->DestroyPastPages(next);
+        d->_leafing = false;
+        if (d->_back == 0) {
+            d->_shown = {Ref<DiaryPage>(), Ref<DiaryPage>()};
+            if (d->_ribbonShown) d->SetActiveContinue(true);
+        }
+    };
+    if (flip) flip->DoFlip(!back, landed);
+    else landed();
+}
+
+void DiaryController::DestroyPastPages(const std::vector<Ref<DiaryPage>>& keep) {
+    std::vector<Ref<DiaryPage>> kept;
+    for (const Ref<DiaryPage>& p : _past) {
+        DiaryPage* page = p.Get();
+        if (!page) continue;
+        if (std::find(keep.begin(), keep.end(), p) != keep.end()) kept.push_back(p);
+        else world().Destroy(page->gameObject());
+    }
+    _past = std::move(kept);
+}
+
+void DiaryController::ShowToday() {
+    if (_back == 0 && !_leafing && _past.empty()) return;
+    ++_turn;
+    if (FlipMechanic* f = _flipMechanic.Get(); f && _leafing) f->Stop();
+    _leafing = false;
+    for (int slot = 0; slot < 2; ++slot)
+        if (DiaryPage* p = Page(slot)) Put(slot, p);
+    DestroyPastPages({});
+    _back = 0;
+    _shown = {Ref<DiaryPage>(), Ref<DiaryPage>()};
+}
+
+void DiaryController::Update() {
+    Input* in = InputService::Of(world());
+    if (!in) return;
+    const ScreenPoint sp = in->MousePosition();
+    const Vec2 p{sp.x, sp.y};
+    // A swipe over the open diary turns its page, as in the fashion book: towards the right
+    // goes back in time.
+    if (in->GetMouseButtonDown(0)) {
+        _pressed = _atHome && !PointerBlocked(world());
+        _pressPos = p;
+    }
+    if (!_pressed) return;
+    const Vec2 d{p.x - _pressPos.x, p.y - _pressPos.y};
+    if (std::fabs(d.x) > BookController::DRAG_THRESHOLD && std::fabs(d.x) > 2 * std::fabs(d.y)) {
+        _pressed = false;
+        if (d.x > 0) LeafBack();
+        else LeafForward();
+    }
+    if (in->GetMouseButtonUp(0) || !in->GetMouseButton(0)) _pressed = false;
 }
 
 void DiaryController::InitDiary(const std::vector<DiaryPage*>& pages) {
     Log::Info(" Init Diary");
+    ShowToday();
+    _atHome = false;
     for (int slot = 0; slot < 2; ++slot) {
         DiaryPage* page = slot < static_cast<int>(pages.size()) ? pages[static_cast<size_t>(slot)] : nullptr;
         if (!page || page == Page(slot)) continue;
@@ -70,6 +285,8 @@ void DiaryController::InitDiary(const std::vector<DiaryPage*>& pages) {
 }
 
 void DiaryController::ShowNextStory(const std::vector<DiaryPage*>& nextPages) {
+    ShowToday();
+    _atHome = false;
     if (nextPages.size() < 2 || !nextPages[0] || !nextPages[1]) {
         Log::Error("Diary: the next chapter has no two diary pages");
         return;
@@ -153,6 +370,8 @@ void DiaryController::EnableContinueStory(bool isEnable) {
     bool skipping = gc && gc->IsSkip;
     UIManager* ui = UIManager::Instance();
     GameManager* gm = GameManager::Instance();
+    ShowToday();
+    _atHome = isEnable;
     if (isEnable) {
         if (!skipping && StoryAds(world()).RemoteBool("enable_mrec_admob"))
             if (CameraController* cc = CameraController::Instance()) cc->MoveCamera(CAM_DIARY_POS, 0, true, nullptr);
@@ -233,6 +452,9 @@ void DiaryController::ContinueStory() {
 
 void DiaryController::OnDisable() {
     if (RoutineScheduler::Of(world())) StopAllRoutines(this);
+    ShowToday();
+    _atHome = false;
+    _pressed = false;
 }
 
 void DiaryController::OnDestroy() {

@@ -46,6 +46,17 @@ public:
     void SetAnimation(bool isWriting);
     FlipMechanic* GetFlipMechanic() const { return _flipMechanic.Get(); }
 
+    // At home the player leafs back through the finished chapters (their written pages and
+    // photographs) with the book's page turn, and forward again to today's pages. False when
+    // no turn starts (nothing that way, a turn or a pop-up under way, not at home).
+    bool LeafBack();
+    bool LeafForward();
+    // How many chapters back the shown pages are; 0 on today's pages.
+    int ChaptersBack() const { return _back; }
+    bool IsLeafing() const { return _leafing; }
+    // The page shown in a slot: today's, or a finished chapter's while leafed back.
+    DiaryPage* ShownPage(int slot) const;
+
     DiaryPage* Page(int slot) const;
     Transform* Hand() const;
     bool IsWriting() const;
@@ -63,10 +74,21 @@ public:
     Vec3 _defaultHandPos{0, -55, 0};
 
 protected:
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    bool CanLeaf() const;
+    void Leaf(bool back);
+    // A finished chapter's two pages, written and with its photograph, parked out of sight.
+    bool MakePastPages(int level, DiaryPage* out[2]);
+    Routine TurnWhenDrawn(bool back, std::vector<Ref<DiaryPage>> shown, std::vector<Ref<DiaryPage>> next, int turn);
+    void Park(DiaryPage* page);
+    void Put(int slot, DiaryPage* page);
+    // Today's pages back in the book at once, any leafing turn dropped.
+    void ShowToday();
+    void DestroyPastPages(const std::vector<Ref<DiaryPage>>& keep);
     Routine DelayEnableContinue();
     void Flip(DiaryPage* nextLeft, DiaryPage* nextRight);
     Routine FlipWhenDrawn(std::vector<Ref<DiaryPage>> faces, Ref<DiaryPage> nextLeft, Ref<DiaryPage> nextRight);
@@ -74,6 +96,17 @@ private:
 
     std::vector<Ref<DiaryPage>> _pages{Ref<DiaryPage>(), Ref<DiaryPage>()};
     bool _isWriting = false;
+    // Leafing at home.
+    std::vector<Ref<DiaryPage>> _shown{Ref<DiaryPage>(), Ref<DiaryPage>()};
+    std::vector<Ref<DiaryPage>> _past;
+    int _back = 0;
+    int _turn = 0;  // the leafing turn under way; a newer number drops an older one's end
+    bool _leafing = false;
+    bool _atHome = false;
+    bool _ribbonShown = false;
+    bool _pressed = false;
+    Vec2 _pressPos{};
+    int _parked = 0;
 };
 
 }  // namespace pd::game

@@ -10,6 +10,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/ui/Canvas.h"
@@ -108,6 +110,56 @@ void DiaryPage::ChangeLanguageData() {
     }
     for (const auto& line : _allText)
         if (line) _allDiaryText.push_back(line);
+}
+
+void DiaryPage::ShowWritten() {
+    for (FillText* line : gameObject()->GetComponentsInChildren<FillText>(true)) line->ShowWritten();
+}
+
+namespace {
+// The doll stands in the middle of its photograph: the snapshot keeps the doll, not the margins.
+constexpr PixelRect kPhotoCrop{150, 100, 420, 880};
+constexpr float kPhotoHeight = 7.6f;
+constexpr Vec3 kSnapshotPos{-3.4f, -6.4f, -0.05f};
+constexpr float kSnapshotTilt = 5.0f;
+constexpr Vec2 kSnapshotSize{4.5f, 8.7f};
+}  // namespace
+
+void DiaryPage::PinPhotograph(std::shared_ptr<Sprite> photo) {
+    if (GameObject* old = _photograph.Get()) world().Destroy(old);
+    _photograph = nullptr;
+    Renderer* r = Renderer::Of(world());
+    if (!photo || !photo->GetTexture() || !r) return;
+    const int layer = gameObject()->layer();
+    GameObject* snap = world().CreateGameObject("Photograph", transform());
+    snap->SetLayer(layer);
+    snap->transform()->SetLocalPosition(kSnapshotPos);
+    snap->transform()->SetLocalEulerAngles({0, 0, kSnapshotTilt});
+    // A white card with a soft shadow, so the snapshot stands off the cream paper.
+    std::shared_ptr<Sprite> card = r->LoadSprite("Art/story/photo");
+    auto piece = [&](const char* name, std::shared_ptr<Sprite> sprite, Vec3 at, Vec3 scale, Color color, int order) {
+        GameObject* g = world().CreateGameObject(name, snap->transform());
+        g->SetLayer(layer);
+        g->transform()->SetLocalPosition(at);
+        g->transform()->SetLocalScale(scale);
+        auto* sr = g->AddComponent<SpriteRenderer>();
+        sr->SetSprite(std::move(sprite));
+        sr->SetColor(color);
+        sr->SetSortingOrder(order);
+    };
+    if (card) {
+        const Vec2 size = card->Size();
+        const Vec3 cardScale{kSnapshotSize.x / size.x, kSnapshotSize.y / size.y, 1};
+        piece("Shadow", card, {0.25f, -0.25f, 0.01f}, cardScale, {0.43f, 0.25f, 0.33f, 0.25f}, 23);
+        piece("Card", card, {0, 0, 0}, cardScale, Color::White(), 24);
+    }
+    const std::shared_ptr<pd::Texture>& tex = photo->GetTexture();
+    const auto w = static_cast<float>(tex->Width()), h = static_cast<float>(tex->Height());
+    PixelRect crop = kPhotoCrop;
+    if (w < crop.x + crop.width || h < crop.y + crop.height) crop = {0, 0, w, h};
+    auto doll = std::make_shared<Sprite>(tex, crop, Vec2{0.5f, 0.5f}, crop.height / kPhotoHeight, photo->Name());
+    piece("Doll", std::move(doll), {0, 0.3f, -0.01f}, {1, 1, 1}, Color::White(), 25);
+    _photograph = snap;
 }
 
 void DiaryPage::StartShowText() {

@@ -15,6 +15,7 @@ class Camera;
 class Canvas;
 class GameObject;
 class RenderTexture;
+class Sprite;
 class Transform;
 }  // namespace pd
 
@@ -51,6 +52,11 @@ public:
     void AttachDiary(DiaryController* controller);
     // Picks the lines of the current language and shows only its holder.
     void ChangeLanguageData();
+    // A finished chapter's page: every line of every language stands written.
+    void ShowWritten();
+    // Pins the doll's photograph of the chapter on the picture page, as a snapshot.
+    void PinPhotograph(std::shared_ptr<Sprite> photo);
+    GameObject* Photograph() const { return _photograph.Get(); }
 
     const std::vector<Ref<FillText>>& Lines() const { return _allDiaryText; }
     int CurrentText() const { return _currentText; }
@@ -81,6 +87,7 @@ private:
     int _currentText = 0;
     Ref<DiaryController> _controller;
     std::vector<Ref<FillText>> _allDiaryText;
+    Ref<GameObject> _photograph;
 };
 
 }  // namespace pd::game

@@ -15,10 +15,20 @@ void FillText::Awake() {
     _text = GetComponent<Text>();
     if (Text* t = _text.Get()) {
         _textToWrite = t->text();
-        t->SetText("");
+        if (!_written) t->SetText("");
     }
     _lastCharIndex = ChatBox::Utf16Length(_textToWrite);
-    _currentCharIndex = 0;
+    _currentCharIndex = _written ? _lastCharIndex : 0;
+}
+
+void FillText::ShowWritten() {
+    // A line of a holder not shown yet wakes later, and must not blank itself then.
+    _written = true;
+    Text* t = _text.Get();
+    if (!t) return;
+    StopAllRoutines(this);
+    _currentCharIndex = _lastCharIndex;
+    t->SetText(_textToWrite);
 }
 
 void FillText::ShowText() {

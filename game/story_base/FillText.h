@@ -26,6 +26,9 @@ public:
     // Starts typing the line (a timed sequence on this object).
     void ShowText();
     void ShowContent() { ShowText(); }
+    // The line as it stands once written: a finished chapter's page is read, not written again.
+    void ShowWritten();
+    bool IsWritten() const { return _written; }
     PathData GetPath() const;
 
     const std::string& TextToWrite() const { return _textToWrite; }
@@ -47,6 +50,7 @@ private:
     std::string _textToWrite;
     int _currentCharIndex = 0;
     int _lastCharIndex = 0;
+    bool _written = false;
 };
 
 }  // namespace pd::game
