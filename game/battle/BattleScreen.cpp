@@ -175,6 +175,8 @@ void BattleScreen::Build(BattleController& owner) {
                                               {0, 0, 0.1f * static_cast<float>(side)});
         std::shared_ptr<Material> mat = r ? r->CreateMaterial(shaders[side]) : nullptr;
         if (mat) img->SetSharedMaterial(mat);
+        // The half draws the material's look itself; the renderer only holds its picture.
+        img->SetEnabled(false);
         auto* half = img->gameObject()->AddComponent<BgSplit>();
         half->_image = img;
         half->_material = mat;

@@ -10,8 +10,10 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -39,10 +41,142 @@ template <class T> void ShowOf(const Ref<T>& r, bool on) {
 
 // ---------------------------------------------------------------- BgSplit
 
+namespace {
+
+// A point of the half's quad in its own (s, t) from the bottom-left corner, s across.
+struct ST {
+    float s, t;
+};
+
+// An affine function of (s, t): the split condition in the quad's own coordinates.
+struct Affine {
+    float c, ds, dt;
+    float At(ST p) const { return c + ds * p.s + dt * p.t; }
+};
+
+// Keeps the part of a convex polygon where sign * f >= bound (Sutherland-Hodgman).
+std::vector<ST> Clip(const std::vector<ST>& poly, const Affine& f, float sign, float bound) {
+    std::vector<ST> out;
+    const std::size_t n = poly.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        ST a = poly[i], b = poly[(i + 1) % n];
+        float da = sign * f.At(a) - bound, db = sign * f.At(b) - bound;
+        if (da >= 0) out.push_back(a);
+        if ((da >= 0) != (db >= 0)) {
+            float k = da / (da - db);
+            out.push_back({a.s + (b.s - a.s) * k, a.t + (b.t - a.t) * k});
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void BgSplit::OnEnable() {
+    AddSource();
+}
+
 void BgSplit::OnDisable() {
+    RemoveSource();
     if (_transition) StopRoutine(_transition);
     _transition = {};
     Tweens::Kill(transform());
+}
+
+void BgSplit::Update() {
+    if (!_source.added) AddSource();  // the renderer may have joined the world after us
+}
+
+void BgSplit::AddSource() {
+    if (_source.added) return;
+    if (Renderer* r = Renderer::Of(world())) {
+        r->AddSource(this, RenderStage::Cameras);
+        _source.added = true;
+    }
+}
+
+void BgSplit::RemoveSource() {
+    if (!_source.added) return;
+    if (Renderer* r = Renderer::Of(world())) r->RemoveSource(this);
+    _source.added = false;
+}
+
+// The material's look, as the split shaders define it: with p the split position and
+// f = u - p - (v - 0.5) * lean (u, v the picture's coordinates), the left half shows its
+// picture where f < -w/2, the right half where f > w/2, and both draw the line colour where
+// |f| <= w/2 while 0 < p < 1. Those regions are convex, so each goes out as a plain textured
+// rectangle (square to the screen, so an opaque picture is drawn without blending) and the
+// slanted rest as fan quads.
+void BgSplit::Submit(const RenderView& view, DrawList& list) {
+    SpriteRenderer* r = _image.Get();
+    const Sprite* sprite = r ? r->sprite().get() : nullptr;
+    if (!sprite || view.IsOverlay() || !isActiveAndEnabled() || !view.SeesLayer(gameObject()->layer())) return;
+    Color color = r->color();
+    if (color.a <= 0) return;
+    Vec3 corners[4];
+    if (!r->GetWorldCorners(corners)) return;
+    Vec2 uvs[4];
+    sprite->Uvs(uvs, r->flipX(), r->flipY());
+    Renderer* renderer = Renderer::Of(world());
+    if (!renderer) return;
+    SortKey key{renderer->SortingRank(r->sortingLayerName()), r->sortingOrder(),
+                view.Distance(transform()->position())};
+    const Texture* tex = sprite->GetTexture().get();
+    const TextureId texId = tex ? tex->Id() : kNoTexture;
+
+    // Corners go bottom-left, top-left, top-right, bottom-right.
+    auto pos = [&](ST p) { return corners[0] + (corners[3] - corners[0]) * p.s + (corners[1] - corners[0]) * p.t; };
+    auto uv = [&](ST p) { return uvs[0] + (uvs[3] - uvs[0]) * p.s + (uvs[1] - uvs[0]) * p.t; };
+    auto emit = [&](const std::vector<ST>& poly, TextureId id, Color c) {
+        for (std::size_t i = 1; i + 1 < poly.size(); i += 2) {
+            ST q[4] = {poly[0], poly[i], poly[i + 1], poly[std::min(i + 2, poly.size() - 1)]};
+            Vec3 cs[4];
+            Vec2 us[4];
+            for (int k = 0; k < 4; ++k) {
+                cs[k] = pos(q[k]);
+                us[k] = uv(q[k]);
+            }
+            list.SubmitQuad(id, nullptr, cs, us, c, key);
+        }
+    };
+
+    const float p = std::clamp(_material ? _material->GetFloat("_Percent") : 0.5f, 0.0f, 1.0f);
+    const float halfWidth = std::max(_material ? _material->GetFloat("_Thickness") : 0.0f, 0.0f) * 0.5f;
+    const float lean = 0.12f * 4.0f * p * (1.0f - p);
+    // f in (s, t): u and v are affine in them.
+    const Vec2 u0 = uvs[0], us = uvs[3] - uvs[0], ut = uvs[1] - uvs[0];
+    const Affine f{u0.x - p - (u0.y - 0.5f) * lean, us.x - us.y * lean, ut.x - ut.y * lean};
+    const std::vector<ST> square{{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+
+    // The picture: sign * f > halfWidth, the left half's sign -1.
+    const float sign = _side == 0 ? -1.0f : 1.0f;
+    // The columns (whole t range) inside are a strip of s; it goes as one rectangle.
+    const float sf = sign * f.ds, worstT = std::min(0.0f, sign * f.dt);
+    float from = 0, to = 1;
+    if (sf != 0) {
+        float edge = (halfWidth - sign * f.c - worstT) / sf;  // sign * f == halfWidth there, worst t
+        if (sf > 0) from = std::clamp(edge, 0.0f, 1.0f);
+        else to = std::clamp(edge, 0.0f, 1.0f);
+    } else if (sign * f.c + worstT <= halfWidth) {
+        from = to = 0;
+    }
+    if (to > from) {
+        emit({{from, 0}, {from, 1}, {to, 1}, {to, 0}}, texId, color);
+    }
+    std::vector<ST> rest;
+    if (to > from)
+        rest = sf > 0 ? std::vector<ST>{{0, 0}, {0, 1}, {from, 1}, {from, 0}}
+                      : std::vector<ST>{{to, 0}, {to, 1}, {1, 1}, {1, 0}};
+    else rest = square;
+    std::vector<ST> slanted = Clip(rest, f, sign, halfWidth);
+    if (slanted.size() >= 3) emit(slanted, texId, color);
+
+    if (halfWidth > 0 && p > 0 && p < 1) {
+        std::vector<ST> band = Clip(Clip(square, f, 1, -halfWidth), f, -1, -halfWidth);
+        Color line = _material ? _material->GetColor("_LineColor") : Color::White();
+        line.a *= color.a;
+        if (band.size() >= 3) emit(band, kNoTexture, line);
+    }
 }
 
 GameObject* BgSplit::SelectButton() const {

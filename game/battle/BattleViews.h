@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/RenderQueue.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/AnimationCurve.h"
 
@@ -30,8 +31,12 @@ namespace pd::game {
 class AnimateText;
 
 // One half of the split background, a picture behind the dolls that follows the camera.
-// Its material's "_Percent" is the split position across the screen (0 left, 1 right).
-class BgSplit : public Component {
+// Its material's "_Percent" is the split position across the screen (0 left, 1 right) and
+// "_Thickness" the dividing line's width; the material's shader defines the look. The half
+// draws that look itself as plain quads cut to its own side (its sprite renderer only holds
+// the picture, colour and order): a full-screen shader that throws half its pixels away
+// costs a software rasteriser several times what the same pixels cost as plain quads.
+class BgSplit : public Component, public IRenderSource {
     PD_COMPONENT(BgSplit)
 public:
     static constexpr float kTransition = 0.5f;
@@ -49,6 +54,9 @@ public:
     void ShowBgTransition(float target, bool isDeactive);
     GameObject* SelectButton() const;
 
+    // IRenderSource: the half's pieces in every camera pass that sees its layer.
+    void Submit(const RenderView& view, DrawList& list) override;
+
     static void RegisterType();
 
     // ---- authored
@@ -62,11 +70,22 @@ public:
     int _side = 0;
 
 protected:
+    void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     Routine Transition(float target, bool isDeactive);
+    void AddSource();
+    void RemoveSource();
     RoutineHandle _transition;
+    // Not copied with the component: a copy registers itself.
+    struct SourceFlag {
+        SourceFlag() = default;
+        SourceFlag(const SourceFlag&) {}
+        SourceFlag& operator=(const SourceFlag&) { return *this; }
+        bool added = false;
+    } _source;
 };
 
 class BattleUI : public Component {
