@@ -296,7 +296,7 @@ def bg_stage(lit=False):
     path(p, "M0,0 L%d,0 L%d,60 Q%d,110 %d,60 Q%d,110 %d,60 Q%d,110 %d,60 Q%d,110 0,60 Z" % (
         W, W, W * 7 / 8, W * 3 / 4, W * 5 / 8, W / 2, W * 3 / 8, W / 4, W / 8), p.fill("#E0719A", "#B8507A"), 4)
     # the stage floor
-    path(p, "M0,%d L%d,%d L%d,%d L0,%d Z" % (H - 290, W, H - 290, W, H, H), p.fill("#FFE3A3", "#F2B766"), 4)
+    path(p, "M0,%d L%d,%d L%d,%d L0,%d Z" % (H - 290, W, H - 290, W, H + 8, H + 8), p.fill("#FFE3A3", "#F2B766"), 4)
     for k in range(1, 9):
         path(p, "M%d,%d L%d,%d" % (k * W / 9, H - 290, k * W / 9 + (k - 4.5) * 30, H), "none", 3, "#C4845E")
     p.add('<rect y="%d" width="%d" height="18" fill="%s" opacity="0.7"/>' % (H - 290, W, CREAM))
@@ -351,7 +351,7 @@ def bg_lake():
         p.add('<path d="M%d,%d q30,-10 60,0" fill="none" stroke="%s" stroke-width="5" stroke-linecap="round"/>'
               % (60 + k * 150, HORIZON + 40 + (k % 3) * 34, CREAM))
     top = HORIZON + 150
-    path(p, "M0,%d Q336,%d 672,%d T1344,%d L1344,%d L0,%d Z" % (top, top - 24, top, top, H, H), p.fill("#C9F0DB", "#8FD6B2"))
+    path(p, "M0,%d Q336,%d 672,%d T1344,%d L1344,%d L0,%d Z" % (top, top - 24, top, top, H + 8, H + 8), p.fill("#C9F0DB", "#8FD6B2"))
     # a checked picnic cloth
     cx, cy = 520, H - 130
     path(p, "M%d,%d L%d,%d L%d,%d L%d,%d Z" % (cx - 300, cy + 60, cx - 180, cy - 60, cx + 260, cy - 60, cx + 340, cy + 60),

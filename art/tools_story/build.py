@@ -358,43 +358,13 @@ def _mix(c, to, t):
     return "#%02X%02X%02X" % tuple(round(x + (y - x) * t) for x, y in zip(a, b))
 
 
-def surround(top_colour, bottom_colour, seed):
-    """The sky above and the ground below one chapter picture."""
-    import random
-    rnd = random.Random(seed)
-    w, h = round(W / BG_PPU * SURROUND_PPU), round(SURROUND_H * SURROUND_PPU)
-    sky = Pic(w, h)
-    sky.add('<rect width="%d" height="%d" fill="%s"/>' % (w, h, sky.fill(_mix(top_colour, "#FFFBF4", 0.35), top_colour)))
-    sky.add('<rect y="%d" width="%d" height="%d" fill="%s"/>' % (h - 24, w, 24, top_colour))
-    for _ in range(16):
-        sky.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s" opacity="%.2f"/>'
-                % (rnd.uniform(0, w), rnd.uniform(20, h - 80), rnd.uniform(18, 46), CREAM, rnd.uniform(0.18, 0.4)))
-    for _ in range(10):
-        x, y, r = rnd.uniform(20, w - 20), rnd.uniform(20, h - 90), rnd.uniform(7, 13)
-        sky.add('<path d="M%.1f,%.1f Q%.1f,%.1f %.1f,%.1f Q%.1f,%.1f %.1f,%.1f Q%.1f,%.1f %.1f,%.1f Q%.1f,%.1f %.1f,%.1f Z" '
-                'fill="%s" opacity="0.75"/>' % (x, y - r, x + r * 0.15, y - r * 0.15, x + r, y, x + r * 0.15, y + r * 0.15,
-                                                  x, y + r, x - r * 0.15, y + r * 0.15, x - r, y, x - r * 0.15, y - r * 0.15,
-                                                  x, y - r, CREAM))
-    ground = Pic(w, h)
-    ground.add('<rect width="%d" height="%d" fill="%s"/>' % (w, h, ground.fill(bottom_colour, _mix(bottom_colour, "#8E5A6E", 0.16))))
-    ground.add('<rect width="%d" height="24" fill="%s"/>' % (w, bottom_colour))
-    deep = _mix(bottom_colour, "#8E5A6E", 0.3)
-    for _ in range(70):
-        x, y = rnd.uniform(0, w), rnd.uniform(30, h)
-        ground.add('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="%s" opacity="%.2f"/>'
-                   % (x, y, rnd.uniform(4, 12), rnd.uniform(3, 7), deep, rnd.uniform(0.15, 0.35)))
-    for _ in range(24):
-        ground.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s" opacity="0.5"/>'
-                   % (rnd.uniform(0, w), rnd.uniform(40, h), rnd.uniform(3, 6), CREAM))
-    return sky, ground
-
-
 def write_scene_bg(name, bg):
     """The chapter's background without the photo border, and its sky and ground."""
     pic = without_frame(bg())
     write("story/%s/bg" % name, pic, ppu=BG_PPU)
     top, bottom = edge_colours(pic)
-    sky, ground = surround(top, bottom, sum(map(ord, name)))
+    import surround as scene_surround
+    sky, ground = scene_surround.draw(name, top, bottom)
     write("story/%s/sky" % name, sky, ppu=SURROUND_PPU)
     write("story/%s/ground" % name, ground, ppu=SURROUND_PPU)
 
@@ -438,7 +408,7 @@ def bg_beach():
         p.add('<path d="M%d,%d q36,-14 72,0" fill="none" stroke="%s" stroke-width="5" stroke-linecap="round" opacity="0.8"/>'
               % (k * 140 + (k % 2) * 40, HORIZON + 30 + (k % 3) * 40, CREAM))
     top = HORIZON + 170
-    path(p, "M0,%d Q336,%d 672,%d T1344,%d L1344,%d L0,%d Z" % (top, top - 30, top, top, H, H), p.fill("#FFF4CC", "#F7D9A0"))
+    path(p, "M0,%d Q336,%d 672,%d T1344,%d L1344,%d L0,%d Z" % (top, top - 30, top, top, H + 8, H + 8), p.fill("#FFF4CC", "#F7D9A0"))
     p.add('<path d="M0,%d Q336,%d 672,%d T1344,%d" fill="none" stroke="%s" stroke-width="10" opacity="0.9"/>'
           % (top + 6, top - 24, top + 6, top + 6, CREAM))
     import random
