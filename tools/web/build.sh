@@ -12,6 +12,7 @@ JOBS=${JOBS:-$(nproc)}
 tools/web/install-deps.sh
 PREFIX=$(tools/web/build-libs.sh)
 export NODE_PATH=/usr/share/nodejs NODE_OPTIONS=--no-experimental-fetch
+EMSCRIPTEN_TOOLS=${EMSCRIPTEN_TOOLS:-/usr/share/emscripten/tools}
 export PKG_CONFIG_LIBDIR=$PREFIX/lib/pkgconfig PKG_CONFIG_PATH=$PREFIX/lib/pkgconfig
 
 # The art, baked by the desktop build's tools into build/resources.
@@ -30,5 +31,10 @@ if [ ! -f build-web/CMakeCache.txt ] || ! grep -q "$PREFIX" build-web/CMakeCache
 fi
 cmake --build build-web -j"$JOBS" --target paperdoll
 mkdir -p "$OUT"
-cp tools/web/index.html build-web/paperdoll.js build-web/paperdoll.wasm build-web/paperdoll.data "$OUT/"
+cp tools/web/index.html build-web/paperdoll.js build-web/paperdoll.wasm "$OUT/"
+# The first screens' files in one package loaded before the game starts, the rest as single
+# files fetched behind them (tools/web/first-screens.txt says which are which).
+python3 tools/web/pack.py build/resources "$OUT" build-web/first tools/web/first-screens.txt
+"$EMSCRIPTEN_TOOLS/file_packager" "$OUT/paperdoll.data" --preload build-web/first@/resources \
+  --js-output="$OUT/paperdoll.data.js" >build-web/package.log 2>&1 || { cat build-web/package.log; exit 1; }
 echo "the page is in $OUT"

@@ -18,12 +18,18 @@ if (!site || !desktop) {
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), "pd-web-"));
 const W = 390, H = 844;
 
-// A static server on loopback for the page.
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
+// A static server on loopback for the page: the site's files, nothing outside it.
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
+                ".png": "image/png", ".ogg": "audio/ogg" };
+const siteRoot = path.resolve(site);
 const server = http.createServer((req, res) => {
-  const name = path.basename(new URL(req.url, "http://x").pathname) || "index.html";
-  const file = path.join(site, name);
-  if (!fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
+  const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
+  const file = path.resolve(siteRoot, name);
+  if (!file.startsWith(siteRoot + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404);
+    res.end();
+    return;
+  }
   res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
   fs.createReadStream(file).pipe(res);
 });
@@ -98,20 +104,39 @@ async function storedSettings(page) {
 
 const mobile = { viewport: { width: W, height: H }, deviceScaleFactor: 1, isMobile: true, hasTouch: true, locale: "en-US" };
 
-await check("a fresh install plays itself to the second chapter's home diary and keeps it over a reload", async () => {
+const figures = [];
+const fetchedAhead = (page) => page.lines.filter((l) => /^resources: fetched .* ahead of the download$/.test(l));
+
+await check("a fresh install plays itself to the second chapter's home diary, whatever of the rest has not arrived, and keeps it over a reload", async () => {
   const context = await browser.newContext(mobile);
+  // The files behind the first screens are held back, as on a slow line: the first screens
+  // play from the first package, and what comes later is fetched the moment it is opened.
+  const held = [];
+  await context.route("**/resources/**", (route) => (route.request().resourceType() === "fetch" ? held.push(route) : route.continue()));
+  const t0 = Date.now();
   const page = await phone(context, "?autoplay=1&seed=1");
+  await waitForLine(page, /showing the consent form/, 180);
+  figures.push(`consent form after ${((Date.now() - t0) / 1000).toFixed(1)} s`);
+  await waitForLine(page, /Select Doll/, 120);
+  const early = fetchedAhead(page).length;
   await waitForLine(page, /completed_level_1/, 420);
   await waitForLine(page, /take the chapter's coins/, 120);
   await page.waitForTimeout(3000);
+  const bad = page.lines.find((l) => /cannot open|could not be fetched|not found|cannot run/.test(l));
+  if (bad) throw new Error(bad);
+  const later = fetchedAhead(page).length;
+  if (!(later > early)) throw new Error("nothing was fetched on demand while the rest was held back");
+  figures.push(`held back: ${early} files fetched on demand up to doll selection, ${later} to chapter 2's diary`);
   const before = await storedSettings(page);
   if (before.CurrentLevel !== "2" || !(Number(before.Coin) > 0))
     throw new Error("after the first chapter the store holds " + JSON.stringify(before));
   await page.screenshot({ path: path.join(tmp, "home.png") });
   await page.close();
+  await context.unroute("**/resources/**");
+  for (const r of held) await r.abort().catch(() => {});
   const again = await phone(context, "");
-  await waitForLine(again, /paperdoll|Nimbrel SDK/, 120);
-  await again.waitForTimeout(8000);
+  await waitForLine(again, /resources: the rest arrived/, 120);
+  await again.waitForTimeout(5000);
   const after = await storedSettings(again);
   if (after.CurrentLevel !== before.CurrentLevel || after.Coin !== before.Coin)
     throw new Error(`reload lost progress: ${JSON.stringify(before)} then ${JSON.stringify(after)}`);
@@ -133,6 +158,8 @@ await check("a real tap answers the consent form, and its text draws as the desk
   const context = await browser.newContext(mobile);
   const page = await phone(context, "");
   await waitForLine(page, /showing the consent form/, 180);
+  const ahead = fetchedAhead(page);
+  if (ahead.length) figures.push(`note: the boot fetched ${ahead.length} files on demand (run tools/web/first-screens.sh): ${ahead[0]}`);
   await page.waitForTimeout(2500); // the form's fade
   await page.screenshot({ path: path.join(tmp, "web.png") });
   // Text regions compared with a tolerance: the same fonts and layout, another rasteriser.
@@ -164,5 +191,6 @@ await check("a real tap answers the consent form, and its text draws as the desk
 
 await browser.close();
 server.close();
+for (const f of figures) console.log("  " + f);
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
