@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,7 @@
 #include "game/battle/BattleViews.h"
 #include "game/battle/ThemeRandomize.h"
 #include "game/boot/GameBoot.h"
+#include "game/core/SFXManager.h"
 #include "game/core/Session.h"
 #include "game/core/UserData.h"
 #include "game/core/hooks/AdsHooks.h"
@@ -146,6 +148,47 @@ TEST_F(BattleFlowTest, OneClassicBattleFromTheDrawToTheResult) {
     float shown = Now();
     ASSERT_TRUE(h.StepUntil([bc] { return bc->ResultUI()->ButtonsReady(); }, 6));
     EXPECT_NEAR(Now() - shown, 0.5f + game::battle::ResultWait(rank), 0.05f);
+}
+
+TEST_F(BattleFlowTest, GettingReadyMusicUntilTheShowThenTheShowsOwnToTheResult) {
+    using Phase = game::BattleController::Phase;
+    GameObject* sound = h.world().CreateGameObject("SFX");
+    h.world().DontDestroyOnLoad(sound);
+    auto* sfx = sound->AddComponent<game::SFXManager>();
+    ASSERT_EQ(sfx->listBg().size(), 3u) << "home, getting ready, the show";
+    // The track the music plays now: its place in the list, or -1.
+    auto track = [sfx] {
+        AudioSource* m = sfx->musicAudio();
+        if (!m || !m->IsPlaying()) return -1;
+        const auto& list = sfx->listBg();
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i] && list[i] == m->Clip()) return static_cast<int>(i);
+        return -1;
+    };
+    game::BattleController* bc = Enter();
+    ASSERT_NE(bc, nullptr);
+    EXPECT_EQ(track(), 1) << "the theme draw";
+    bc->Randomizer()->OnClickReveal();
+    ASSERT_TRUE(StepTo(bc, Phase::ChooseSide, 6));
+    EXPECT_EQ(track(), 1) << "the side choice";
+    bc->SelectTheme(1);
+    ASSERT_TRUE(StepTo(bc, Phase::DressUp, 5));
+    EXPECT_EQ(track(), 1) << "dress-up";
+    h.StepSeconds(1.0f);
+    bc->ProgressBattle();
+    ASSERT_TRUE(h.StepUntil([bc] { return bc->Makeup()->IsEnable(); }, 4));
+    EXPECT_EQ(track(), 1) << "makeup";
+    bc->ProgressBattle();
+    h.Step();
+    EXPECT_EQ(track(), 1) << "the kit goes away";
+    ASSERT_TRUE(h.StepUntil([&] { return track() == 2; }, 4)) << "the show";
+    EXPECT_EQ(bc->CurrentPhase(), Phase::Judging);
+    ASSERT_TRUE(StepTo(bc, Phase::Result, 90));
+    EXPECT_EQ(track(), 2) << "the result";
+    bc->OnReplayBattle();
+    ASSERT_TRUE(
+        h.StepUntil([bc] { return bc->CurrentPhase() == Phase::Draw && game::UserData::BattleCount() == 2; }, 5));
+    EXPECT_EQ(track(), 1) << "another battle gets ready again";
 }
 
 TEST_F(BattleFlowTest, OnlyTheFirstFiveBattlesAreTrackedAndFavorIsLoggedOnce) {
