@@ -10,6 +10,9 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/input/InputService.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -27,6 +30,7 @@
 #include "game/story/StoryAds.h"
 #include "game/story/StoryData.h"
 #include "game/ui/CameraController.h"
+#include "game/ui/SafeArea.h"
 #include "game/ui/UIManager.h"
 
 namespace pd::game {
@@ -245,6 +249,102 @@ void DiaryController::ShowToday() {
     _shown = {Ref<DiaryPage>(), Ref<DiaryPage>()};
 }
 
+void DiaryController::LateUpdate() {
+    FitToFreeArea();
+}
+
+void DiaryController::FitToFreeArea() {
+    Transform* t = transform();
+    Transform* parent = t->parent();
+    if (!_poseRead) {
+        _poseRead = true;
+        _authoredPos = t->localPosition();
+        _authoredScale = t->localScale();
+    }
+    // A pop-up may take the camera elsewhere (the daily calendar): the book waits where it is.
+    if (UiHooks* ui = world().services().Find<UiHooks>(); ui && ui->IsPopupShowing()) return;
+    Vec3 pos = _authoredPos;
+    float scale = 1;
+    Camera* cam = Camera::main(world());
+    const Renderer* renderer = Renderer::Of(world());
+    GameManager* gm = GameManager::Instance();
+    Transform* cover = nullptr;
+    for (Transform* c : t->children())
+        if (c->gameObject()->name() == "Cover") cover = c;
+    SpriteRenderer* coverArt = cover ? cover->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
+    ScreenBox mrec{};
+    if (cam && renderer && parent && coverArt && coverArt->sprite() && gm && gm->IsHome && !gm->IsShowDollHouse &&
+        SafeArea::MrecBox(world(), &mrec)) {
+        const auto sw = static_cast<float>(renderer->ScreenWidth()), sh = static_cast<float>(renderer->ScreenHeight());
+        // The book as the scene lays it out, on the screen (pixels from the top left).
+        auto onScreen = [&](Vec3 local) {
+            const Vec3 world =
+                parent->TransformPoint(_authoredPos + Vec3{local.x * _authoredScale.x, local.y * _authoredScale.y,
+                                                           local.z * _authoredScale.z});
+            return cam->WorldToScreenPoint(world);
+        };
+        Vec3 corners[4];
+        coverArt->sprite()->LocalCorners(corners);
+        ScreenBox book{1e30f, 1e30f, -1e30f, -1e30f};
+        const Vec3 cl = cover->localPosition(), cs = cover->localScale();
+        for (const Vec3& c : corners) {
+            const Vec3 p = onScreen({cl.x + c.x * cs.x, cl.y + c.y * cs.y, cl.z});
+            book = {std::min(book.x0, p.x), std::min(book.y0, p.y), std::max(book.x1, p.x), std::max(book.y1, p.y)};
+        }
+        const Vec3 origin = onScreen({0, 0, 0});
+        const float bw = book.x1 - book.x0, bh = book.y1 - book.y0;
+        const std::vector<ScreenBox> controls = SafeArea::ControlBoxes(world());
+        const AdInsets insets = SafeArea::Insets(world(), renderer->ScreenWidth(), renderer->ScreenHeight());
+        const float margin = 0.01f * sh;
+        const float bottom = mrec.y0 - margin;
+        // Inside the room's 9:16 column the interface keeps to on a wide screen: across it, or
+        // beside a control above the ad (the left column's buttons).
+        const float room = std::min(sw, sh * 9.0f / 16.0f);
+        const float left = (sw - room) / 2, right = left + room;
+        std::vector<std::pair<float, float>> columns{{left, right}};
+        for (const ScreenBox& c : controls)
+            if (c.y1 <= mrec.y0) {
+                if (c.x1 < right) columns.emplace_back(std::max(left, c.x1), right);
+                if (c.x0 > left) columns.emplace_back(left, std::min(right, c.x0));
+            }
+        float best = 0, cx = 0, cy = 0;
+        for (auto [xa, xb] : columns) {
+            float top = static_cast<float>(insets.top);
+            for (const ScreenBox& c : controls)
+                if (c.y1 <= mrec.y0 && c.x0 < xb && xa < c.x1) top = std::max(top, c.y1);
+            const float aw = xb - xa - 2 * margin, ah = bottom - top - margin;
+            if (aw <= 0 || ah <= 0 || bw < 1 || bh < 1) continue;
+            const float s = std::min({1.0f, aw / bw, ah / bh});
+            if (s > best) {
+                best = s;
+                cx = (xa + xb) / 2;
+                cy = (top + margin + bottom) / 2;
+            }
+        }
+        if (best > 0) {
+            scale = best;
+            const float bx = (book.x0 + book.x1) / 2, by = (book.y0 + book.y1) / 2;
+            const float ox = cx - best * (bx - origin.x), oy = cy - best * (by - origin.y);
+            pos = parent->InverseTransformPoint(cam->ScreenToWorldPoint({ox, oy, origin.z}));
+            pos.z = _authoredPos.z;
+        }
+    }
+    // The pen rests below the book as laid out; on a book moved up it would hang in view.
+    if (GameObject* hand = _hand.Get(); hand && hand->activeSelf() != (scale >= 1)) hand->SetActive(scale >= 1);
+    const Vec3 targetScale = _authoredScale * scale;
+    const float dt = world().time().deltaTime;
+    const float k = dt > 0 ? 1 - std::exp(-dt * kFitRate) : 0.0f;
+    Vec3 p = t->localPosition(), sc = t->localScale();
+    p = p + (pos - p) * k;
+    sc = sc + (targetScale - sc) * k;
+    if ((pos - p).Length() < 1e-3f && (targetScale - sc).Length() < 1e-4f) {
+        p = pos;
+        sc = targetScale;
+    }
+    if (p != t->localPosition()) t->SetLocalPosition(p);
+    if (sc != t->localScale()) t->SetLocalScale(sc);
+}
+
 void DiaryController::Update() {
     Input* in = InputService::Of(world());
     if (!in) return;
@@ -452,6 +552,11 @@ void DiaryController::ContinueStory() {
 
 void DiaryController::OnDisable() {
     if (RoutineScheduler::Of(world())) StopAllRoutines(this);
+    // Back as the scene laid it out: a chapter's end opens the book there.
+    if (_poseRead) {
+        transform()->SetLocalPosition(_authoredPos);
+        transform()->SetLocalScale(_authoredScale);
+    }
     ShowToday();
     _atHome = false;
     _pressed = false;

@@ -31,6 +31,7 @@ public:
     static constexpr float kContinueDelay = 1.5f;
     static constexpr float kHandReturn = 0.5f;
     static constexpr int kDrawFramesBeforeFlip = 10;
+    static constexpr float kFitRate = 10.0f;  // how fast the book settles into its place, per second
 
     DiaryController() = default;
     DiaryController(const DiaryController& o);
@@ -75,10 +76,13 @@ public:
 
 protected:
     void Update() override;
+    // Keeps the open book in the part of the home screen the ads and the controls leave.
+    void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    void FitToFreeArea();
     bool CanLeaf() const;
     void Leaf(bool back);
     // A finished chapter's two pages, written and with its photograph, parked out of sight.
@@ -107,6 +111,10 @@ private:
     bool _pressed = false;
     Vec2 _pressPos{};
     int _parked = 0;
+    // The pose the scene gave the book, and whether it was read yet.
+    bool _poseRead = false;
+    Vec3 _authoredPos{};
+    Vec3 _authoredScale{1, 1, 1};
 };
 
 }  // namespace pd::game

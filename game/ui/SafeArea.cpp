@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/MrecAdController.h"
+#include "game/core/GameManager.h"
 #include "game/ui/Toast.h"
 #include "game/ui/UIManager.h"
 #include "platform/AdNetworkService.h"
@@ -43,11 +44,6 @@ void SafeArea::FitCamera(Camera* camera) {
 
 namespace {
 
-struct ScreenBox {
-    float x0, y0, x1, y1;  // pixels from the top left
-    bool Hits(const ScreenBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-};
-
 // A control on an overlay canvas and everything drawn inside it (its label), on screen.
 bool ControlBox(Button& button, float screenH, ScreenBox* out) {
     GameObject* g = button.gameObject();
@@ -76,6 +72,29 @@ bool ControlBox(Button& button, float screenH, ScreenBox* out) {
 
 }  // namespace
 
+std::vector<ScreenBox> SafeArea::ControlBoxes(World& world) {
+    std::vector<ScreenBox> controls;
+    const Renderer* renderer = Renderer::Of(world);
+    if (!renderer) return controls;
+    const auto h = static_cast<float>(renderer->ScreenHeight());
+    for (Button* b : world.FindObjectsOfType<Button>()) {
+        ScreenBox box;
+        if (ControlBox(*b, h, &box)) controls.push_back(box);
+    }
+    return controls;
+}
+
+bool SafeArea::MrecBox(World& world, ScreenBox* out) {
+    auto* mrec = world.FindObjectOfType<MrecAdController>();
+    platform::BannerView* view = mrec ? mrec->bannerView() : nullptr;
+    const Renderer* renderer = Renderer::Of(world);
+    if (!view || !renderer || !mrec->isShowedMrec || !view->IsLoaded()) return false;
+    const platform::PixelRect r = view->ScreenRect(renderer->ScreenWidth(), renderer->ScreenHeight());
+    *out = {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.x + r.w),
+            static_cast<float>(r.y + r.h)};
+    return true;
+}
+
 void SafeArea::PlaceMrec(World& world) {
     auto* mrec = world.FindObjectOfType<MrecAdController>();
     platform::BannerView* view = mrec ? mrec->bannerView() : nullptr;
@@ -98,16 +117,33 @@ void SafeArea::PlaceMrec(World& world) {
     const AdInsets in = Insets(world, w, h);
     const float top = static_cast<float>(in.top), bottom = static_cast<float>(h - in.bottom);
 
-    std::vector<ScreenBox> controls;
-    for (Button* b : world.FindObjectsOfType<Button>()) {
-        ScreenBox box;
-        if (ControlBox(*b, static_cast<float>(h), &box)) controls.push_back(box);
+    const std::vector<ScreenBox> controls = ControlBoxes(world);
+    const float gap = 4 * d;
+    GameManager* gm = GameManager::Instance();
+    if (gm && gm->IsHome && !gm->IsShowDollHouse) {
+        // Home: the diary is read at the top; the ad goes as low as the controls let it.
+        const float x = std::max(0.0f, (static_cast<float>(w) - mw) / 2);
+        float y = bottom - mh;
+        for (size_t tries = 0; tries <= controls.size(); ++tries) {
+            if (y < top) break;
+            ScreenBox here{x, y, x + mw, y + mh};
+            float above = -1;
+            for (const ScreenBox& c : controls)
+                if (here.Hits(c)) above = above < 0 ? c.y0 : std::min(above, c.y0);
+            if (above < 0) {
+                mrec->SetPlace(static_cast<int>(std::lround(x / d)), static_cast<int>(std::floor(y / d)));
+                mrec->Hold(false);
+                return;
+            }
+            y = above - gap - mh;
+        }
+        mrec->Hold(true);
+        return;
     }
     // Its own place, kept inside the screen as the phone keeps it; then lower, step by step.
     const float x = std::clamp(static_cast<float>(MrecAdController::kPositionX) * d, 0.0f,
                                std::max(0.0f, static_cast<float>(w) - mw));
     float y = std::max(top, static_cast<float>(MrecAdController::kPositionY) * d);
-    const float gap = 4 * d;
     for (size_t tries = 0; tries <= controls.size(); ++tries) {
         if (y + mh > bottom) break;
         ScreenBox here{x, y, x + mw, y + mh};

@@ -1,6 +1,6 @@
 // A returning player's home diary with the banner and the medium rectangle up, through the
 // real binary at phone sizes from narrow to nearly square: no control lies under an ad or off
-// the screen, and the diary's pages stay clear of the banner.
+// the screen, and the diary's book, picture and lines stay clear of both ads.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -37,7 +37,7 @@ bool Contains(const std::string& s, const char* part) {
 
 }  // namespace
 
-TEST(AdLayoutE2E, TheHomeDiaryKeepsItsControlsClearOfBothAdsAndItsPagesClearOfTheBannerAtEverySize) {
+TEST(AdLayoutE2E, TheHomeDiaryKeepsItsControlsAndItsPagesClearOfBothAdsAtEverySize) {
     namespace fs = std::filesystem;
     for (const char* size : {"432x960", "540x960", "720x960", "1080x1000"}) {
         SCOPED_TRACE(size);
@@ -77,7 +77,10 @@ TEST(AdLayoutE2E, TheHomeDiaryKeepsItsControlsClearOfBothAdsAndItsPagesClearOfTh
             bool control = Has(o, "Button") || Has(o, "BoxCollider");
             bool hudText = Contains(path, "UIManager/HUD/") && Has(o, "Text");
             if (control || hudText) shown.push_back(b);
-            if (Contains(path, "/Diary/") && (Contains(path, "/Paper") || Contains(path, "/Picture")))
+            // The book and what is read on it: its pages, the chapter's picture, the written lines.
+            if (Contains(path, "/Diary/") &&
+                (Contains(path, "/Cover") || Contains(path, "/Paper") || Contains(path, "/Picture") ||
+                 Contains(path, "/Line") || Contains(path, "/Photograph")))
                 pages.push_back(b);
         }
         bool banner = false, mrec = false;
@@ -94,11 +97,14 @@ TEST(AdLayoutE2E, TheHomeDiaryKeepsItsControlsClearOfBothAdsAndItsPagesClearOfTh
             for (const Box& a : ads) EXPECT_FALSE(Overlap(s, a)) << s.path << " lies under " << a.path;
         }
         ASSERT_FALSE(pages.empty());
-        for (const Box& p : pages)
-            for (const Box& a : ads)
-                if (Contains(a.path, "TestBanner")) {
-                    EXPECT_FALSE(Overlap(p, a)) << p.path << " lies under the banner";
-                }
+        int lines = 0;
+        for (const Box& p : pages) {
+            lines += Contains(p.path, "/Line");
+            EXPECT_TRUE(p.x0 >= -0.5f && p.y0 >= -0.5f && p.x1 <= w + 0.5f && p.y1 <= h + 0.5f)
+                << p.path << " leaves the screen";
+            for (const Box& a : ads) EXPECT_FALSE(Overlap(p, a)) << p.path << " lies under " << a.path;
+        }
+        EXPECT_GT(lines, 0) << "the diary's lines were not in the dump";
         fs::remove_all(dir);
     }
 }
