@@ -64,15 +64,16 @@ def beret():
     it = Item("beret", "ArtClub_Beret", "HEAD")
     p = it.main
     c = "#e96f8f"
-    cap = [(-50, -214, "c"), (-62, -226), (-56, -246), (-26, -258), (12, -258), (46, -248), (58, -232), (50, -216, "c"),
-           (0, -212)]
-    p.part(smooth(cap), c, details=[p.flat(ell(-20, -248, 16, 5), "#ffffff", 0.3),
-                                    kit.fold(p, "M-40,-230 Q0,-238 40,-230", c, 1.1, 0.35)])
-    band = [(-49, -220, "c"), (49, -220, "c"), (50, -211, "c"), (0, -206), (-50, -211, "c")]
-    p.part(smooth(band, True, 0.3), dark(c, 0.12), shade=False)
-    p.add(p.stroke("M4,-258 q1,-6 5,-8", line_of(c), 3.4))
-    p.add(p.stroke("M4,-258 q1,-6 5,-8", c, 2))
-    p.part(star(34, -234, 6, 2.6), MUSTARD, shade=False, lw=0.8)
+    # a soft disc slouched over to the doll's left, on a narrow band round the crown
+    disc = [(-52, -218, "c"), (-66, -230), (-58, -248), (-30, -260), (10, -262), (48, -254), (64, -238), (56, -224),
+            (30, -220), (0, -219)]
+    p.part(smooth(disc), c, details=[p.flat(ell(-18, -250, 18, 5), "#ffffff", 0.3),
+                                     kit.fold(p, "M-44,-232 Q0,-244 50,-238", c, 1.1, 0.35)])
+    band = [(-46, -222, "c"), (0, -226), (46, -222, "c"), (45, -214, "c"), (0, -217), (-45, -214, "c")]
+    p.part(smooth(band, True, 0.4), dark(c, 0.12), shade=False)
+    p.add(p.stroke("M6,-262 q1,-6 5,-8", line_of(c), 3.4))
+    p.add(p.stroke("M6,-262 q1,-6 5,-8", c, 2))
+    p.part(star(38, -240, 6, 2.6), MUSTARD, shade=False, lw=0.8)
     return it
 
 

@@ -71,6 +71,33 @@ def clutch():
     return it
 
 
+def choker():
+    it = Item("choker", "Ball_Choker", "PROP_CENTER")
+    p = it.main
+    band = [(-9, -127, "c"), (0, -125.5), (9, -127, "c"), (9.2, -122, "c"), (0, -120.5), (-9.2, -122, "c")]
+    p.part(smooth(band, True, 0.4), PLUM, shade=False, lw=1.0)
+    p.add(p.stroke("M-8,-124 Q0,-122 8,-124", "#ffffff", 0.8, 0.5))
+    kit.gem(p, 0, -118, 3.6, TEAL)
+    kit.pearl(p, 0, -112.5, 1.8)
+    return it
+
+
+def heels():
+    it = Item("heels", "Ball_Heels", "SHOE", price=110)
+    p = it.main
+    c = GOLD
+    for sx in (1, -1):
+        shoe = [(4.5, 204), (3.4, 212), (4.5, 219), (9, 224), (15, 225), (21, 222), (24.5, 214), (24, 206), (22, 202),
+                (17, 208), (14, 209), (11, 208)]
+        pts = [(sx * x, y) for (x, y) in shoe]
+        p.part(smooth(pts, True, 0.45), c, fill=p.lin([(0, "#fff1b8", 1), (0.5, c, 1), (1, "#e2a53a", 1)]), details=[
+            p.flat(ell(sx * 9, 215, 3.2, 1.8), "#ffffff", 0.6)])
+        heel = [(sx * 19, 223, "c"), (sx * 23, 221, "c"), (sx * 22, 233, "c"), (sx * 20.5, 233, "c")]
+        p.part(smooth(heel, True, 0.2), "#e2a53a", shade=False, lw=0.9)
+        kit.gem(p, sx * 14, 206, 2.6, "#ff8fc0")
+    return it
+
+
 def build():
-    items = [crown(), gown(), clutch()]
+    items = [crown(), gown(), choker(), heels(), clutch()]
     return ItemSet("ball", "Royal Ball", "Royal Ball", "Vũ hội hoàng gia", items)

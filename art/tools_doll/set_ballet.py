@@ -1,6 +1,6 @@
 """Sugar Plum: a ballet leotard, a layered tulle tutu and satin pointe shoes with ribbons."""
 from svgkit import ell, light, dark, line_of, f
-from geo import smooth, sym, side, leg_in, leg_out
+from geo import smooth, sym, pair, side, sleeve, leg_in, leg_out
 from items import Item, ItemSet
 import kit
 from body import bow
@@ -71,6 +71,28 @@ def pointe():
     return it
 
 
+def wrap():
+    it = Item("wrap", "Ballet_WrapCardigan", "JACKET", ads=True)
+    p = it.main
+    c = "#fff0f6"
+    # a cropped wrap that crosses under the bust and ties at the side
+    for sx in (1, -1):
+        panel = [(sx * 9, -123, "c"), (sx * 22, -118), (sx * 33, -114), (sx * 31.5, -100), (sx * 29, -88),
+                 (sx * 25, -76), (sx * 23, -68, "c"), (sx * -14, -68, "c"), (sx * 2, -92)]
+        p.part(smooth(panel, True, 0.4), c, fill=p.lin([(0, "#ffffff", 1), (1, "#f6e4ee", 1)]), details=[
+            kit.vstripes(p, dark(c, 0.5), 0.8, 2.8, 0.18),
+            kit.fold(p, "M%s,-110 Q%s,-90 %s,-72" % (f(sx * 20), f(sx * 22), f(sx * 18)), c, 1.0, 0.35)])
+    band = [(-23, -72, "c"), (23, -72, "c"), (23.5, -64, "c"), (-23.5, -64, "c")]
+    p.part(smooth(band, True, 0.2), PETAL, shade=False, details=[kit.vstripes(p, dark(PETAL, 0.4), 0.8, 2.6, 0.3)])
+    bow(p, 20, -67, 5, PETAL, tails=True)
+    s = it.sleeves()
+    s.part(pair(sleeve(-8, 3.0, cuff=0.6, puff=1.5)), c, fill=s.lin([(0, "#ffffff", 1), (1, "#f6e4ee", 1)]), details=[
+        kit.vstripes(s, dark(c, 0.5), 0.8, 2.8, 0.18)])
+    cuff = [(37.2, -15, "c"), (51, -15, "c"), (52, -6, "c"), (37, -5.5, "c")]
+    s.part(pair(cuff), PETAL, shade=False)
+    return it
+
+
 def build():
-    items = [leotard(), tutu(), pointe()]
+    items = [leotard(), wrap(), tutu(), pointe()]
     return ItemSet("ballet", "Sugar Plum", "Sugar Plum", "Tiên kẹo mận", items)

@@ -86,6 +86,29 @@ def skates():
     return it
 
 
+def legwarmers():
+    it = Item("legwarmers", "Rink_LegWarmers", "SOCK", price=70)
+    p = it.main
+    c = "#ffb3cf"
+    ys = [104 + (168 - 104) * k / 4 for k in range(5)]
+    for sx in (1, -1):
+        # slouchy: a little wider than the leg, with soft rolls
+        outer = [(leg_out(y) + 3.6 + 1.2 * (k % 2), y) for k, y in enumerate(ys)]
+        inner = [(leg_in(y) - 3.2 - 1.0 * (k % 2), y) for k, y in reversed(list(enumerate(ys)))]
+        pts = outer + inner
+        pts[0] = pts[0] + ("c",)
+        pts[len(outer) - 1] = pts[len(outer) - 1] + ("c",)
+        pts[len(outer)] = pts[len(outer)] + ("c",)
+        pts[-1] = pts[-1] + ("c",)
+        if sx < 0:
+            pts = [(-x, y) + tuple(r) for (x, y, *r) in pts]
+        rolls = " ".join("M%s,%s Q%s,%s %s,%s" % (f(sx * (leg_in(y) - 3)), f(y), f(sx * 14), f(y + 3), f(sx * (leg_out(y) + 4)), f(y))
+                         for y in (120, 136, 152))
+        p.part(smooth(pts, True, 0.45), c, details=[kit.vstripes(p, dark(c, 0.45), 1.0, 3.2, 0.3),
+                                                    p.stroke(rolls, dark(c, 0.3), 1.3, 0.5)])
+    return it
+
+
 def build():
-    items = [earmuffs(), puffer(), skates()]
+    items = [earmuffs(), puffer(), legwarmers(), skates()]
     return ItemSet("rink", "Ice Rink", "Ice Rink", "Sân băng", items)

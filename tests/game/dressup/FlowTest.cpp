@@ -20,7 +20,7 @@ TEST_F(FlowTest, EveryWardrobeSetLoadsWithItsItems) {
     };
     for (Case c : {Case{"ItemSets/School", 8, false, ""}, Case{"ItemSets/StreetTop", 5, true, "Street Sport Bottom"},
                    Case{"ItemSets/RockBottom", 5, true, "Rock Star Top"}, Case{"ItemSets/Fairy", 8, false, ""},
-                   Case{"ItemSets/Blossom", 4, false, ""}, Case{"ItemSets/Ballet", 3, false, ""}}) {
+                   Case{"ItemSets/Blossom", 4, false, ""}, Case{"ItemSets/Ballet", 4, false, ""}}) {
         SCOPED_TRACE(c.path);
         std::string err;
         GameObject* t = Resources::LoadTemplate(h.world(), c.path, &err);
