@@ -11,6 +11,9 @@ left, a soft deep-colour shadow under everything that stands on the floor.
 import json
 import math
 import os
+import subprocess
+import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -91,6 +94,52 @@ class Pic:
         self.ell(cx, cy, rx, ry, colour, lw=0, extra='opacity="%.2f" filter="url(#soft)"' % op)
 
 
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from make_itemsets import png_alpha  # noqa: E402
+
+PIECE_TILE = 16  # pieces are cut on this grid of picture pixels
+
+
+def alpha_of(pic):
+    """The picture's alpha rows as the bake renders it."""
+    with tempfile.TemporaryDirectory() as tmp:
+        svg, png = os.path.join(tmp, "p.svg"), os.path.join(tmp, "p.png")
+        with open(svg, "w") as f:
+            f.write(pic.svg())
+        subprocess.run(["rsvg-convert", "--format=png", "-o", png, svg], check=True)
+        return png_alpha(png)
+
+
+def pieces_of(w, h, shows):
+    """Rectangles [x, y, w, h] that hold every pixel for which shows(alpha row, x) is true,
+    and a tile of clear pixels around them (the filtering's fringe down to mip level 2): runs
+    of tiles along a row, merged down while the next row's run is the same."""
+    t = PIECE_TILE
+    cols, rows = (w + t - 1) // t, (h + t - 1) // t
+    used = [[False] * cols for _ in range(rows)]
+    for y, row in enumerate(shows):
+        for tx in range(cols):
+            if not used[y // t][tx] and any(row[tx * t:min(w, (tx + 1) * t)]):
+                used[y // t][tx] = True
+    near = [[any(used[yy][xx] for yy in range(max(0, ty - 1), min(rows, ty + 2))
+                 for xx in range(max(0, tx - 1), min(cols, tx + 2))) for tx in range(cols)] for ty in range(rows)]
+    out, open_ = [], {}
+    for ty in range(rows + 1):
+        runs, start = [], None
+        for tx in range(cols + 1):
+            on = ty < rows and tx < cols and near[ty][tx]
+            if on and start is None:
+                start = tx
+            elif not on and start is not None:
+                runs.append((start, tx))
+                start = None
+        still = {run: open_.pop(run, ty) for run in runs}
+        for (x0, x1), y0 in open_.items():
+            out.append([x0 * t, y0 * t, min(w, x1 * t) - x0 * t, min(h, ty * t) - y0 * t])
+        open_ = still
+    return sorted(out, key=lambda r: (r[1], r[0]))
+
+
 def write(rel, text):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -100,14 +149,17 @@ def write(rel, text):
             f.write(text)
 
 
-def save(name, pic, ppu=PPU, pivot=(0.5, 0.5), zoom=1.0):
+def save(name, pic, ppu=PPU, pivot=(0.5, 0.5), zoom=1.0, pieces=None):
     # A zoomed picture is rendered larger from the same drawing, so it stays crisp.
     text = pic.svg()
     if zoom != 1.0:
         text = text.replace('width="%d" height="%d"' % (pic.w, pic.h),
                             'width="%d" height="%d"' % (round(pic.w * zoom), round(pic.h * zoom)), 1)
     write("art/house/%s.svg" % name, text)
-    write("art/house/%s.sprite.json" % name, json.dumps({"ppu": ppu, "pivot": list(pivot)}) + "\n")
+    side = {"ppu": ppu, "pivot": list(pivot)}
+    if pieces:
+        side["pieces"] = pieces
+    write("art/house/%s.sprite.json" % name, json.dumps(side) + "\n")
     return "Art/house/" + name
 
 
@@ -895,15 +947,22 @@ def main():
     catalog_index = {c[0]: c for c in CATALOGS}
     variants = {c[0]: [] for c in CATALOGS}
     for room, (rname, _, spots) in enumerate(ROOMS):
+        # The shell's clear middle is not drawn, and the wallpaper only where the shell lets it show.
+        sh = shell(room)
+        sh_alpha = alpha_of(sh)
+        save("%s/shell" % rname.lower(), sh, pieces=pieces_of(sh.w, sh.h, sh_alpha))
+        bw = int(px(BORDER))
+        wall_shows = [[a < 255 for a in row[bw:sh.w - bw]] for row in sh_alpha[bw:sh.h - bw]]
+        wall_pieces = pieces_of(sh.w - 2 * bw, sh.h - 2 * bw, wall_shows)
         for si, (kind, _, _, _) in enumerate(spots):
             for v in range(4):
                 pic, pivot = draw_kind(kind, room, v)
-                rel = save("%s/%s_%d" % (rname.lower(), kind.lower(), v), pic, pivot=pivot, zoom=ZOOM.get(kind, 1.0))
+                rel = save("%s/%s_%d" % (rname.lower(), kind.lower(), v), pic, pivot=pivot, zoom=ZOOM.get(kind, 1.0),
+                           pieces=wall_pieces if kind == "Wall" else None)
                 lock, price = lock_of(si, room, v)
                 variants[kind].append({"_catalogSO": "DollHouse/Catalogs/" + kind, "_preview": rel,
                                        "_indexRoom": room, "_typeLock": lock, "_requireCoin": price,
                                        "_itemID": room * 100 + si * 10 + v})
-        save("%s/shell" % rname.lower(), shell(room))
     save("photo_frame", photo_frame())
     save("roof", house_roof(), ppu=48)
     save("ground", ground(), ppu=16)

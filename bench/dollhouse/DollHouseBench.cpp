@@ -119,6 +119,10 @@ bool Screen(int w, int h, const std::filesystem::path& shots) {
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
     auto measure = [&](const char* what, const char* name) {
         for (int i = 0; i < 30; ++i) frame();
+        frame();
+        const RenderStats st = s.renderer().Stats();
+        std::printf("    one frame: %d passes, %d batches, %d quads, %d unblended, %d hidden\n", st.passes, st.batches,
+                    st.quads, st.unblended, st.hidden);
         if (!shots.empty()) s.renderer().SaveScreenshot(shots / (size + "_" + name + ".png"));
         auto [f, screen] = Interleaved([&] { floor.Draw(); }, frame);
         std::printf("  %-46s %5.2fx floor (%.2f ms vs %.2f ms)%s\n", what, screen / f, screen, f,

@@ -102,6 +102,24 @@ SpriteSidecar ReadSpriteSidecar(const std::filesystem::path& side) {
         if (!v.is_boolean()) Log::Error(where + ": field \"covers\" must be true or false");
         else out.covers = v.get<bool>();
     }
+    if (j.contains("pieces")) {
+        const auto& v = j["pieces"];
+        bool ok = v.is_array() && !v.empty();
+        std::vector<std::array<int, 4>> pieces;
+        for (std::size_t i = 0; ok && i < v.size(); ++i) {
+            const auto& r = v[i];
+            ok = r.is_array() && r.size() == 4;
+            std::array<int, 4> p{};
+            for (std::size_t k = 0; ok && k < 4; ++k) {
+                ok = r[k].is_number_integer() && r[k].get<long long>() >= 0 && r[k].get<long long>() < 1 << 16;
+                if (ok) p[k] = r[k].get<int>();
+            }
+            ok = ok && p[2] > 0 && p[3] > 0;
+            pieces.push_back(p);
+        }
+        if (ok) out.pieces = std::move(pieces);
+        else Log::Error(where + ": field \"pieces\" must be a list of [x, y, width, height] in pixels");
+    }
     if (j.contains("pivot")) {
         const auto& v = j["pivot"];
         if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())

@@ -2,6 +2,7 @@
 // Reading the files the renderer's assets come from: PNG pictures, sprite sidecars, materials,
 // render textures and shader stages. Each reader names the file in the one-line error it logs
 // and hands back plain values; the renderer turns them into GPU objects.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -45,12 +46,15 @@ private:
     std::shared_ptr<bool> failed_ = std::make_shared<bool>(false);
 };
 
-// <path>.sprite.json: {"ppu":32,"pivot":[0.5,0.5],"covers":true}. A field left out or wrong
-// (logged) keeps the default.
+// <path>.sprite.json: {"ppu":32,"pivot":[0.5,0.5],"covers":true,"pieces":[[x,y,w,h],...]}. A
+// field left out or wrong (logged) keeps the default.
 struct SpriteSidecar {
     std::optional<float> ppu;
     std::optional<Vec2> pivot;
     bool covers = false;  // a large, mostly opaque picture that hides much of what lies behind it
+    // The rectangles that hold all its visible pixels (picture pixels from the top left): a
+    // frame's clear middle is then not drawn. Empty: the whole picture.
+    std::vector<std::array<int, 4>> pieces;
 };
 SpriteSidecar ReadSpriteSidecar(const std::filesystem::path& file);
 

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -280,15 +281,25 @@ std::shared_ptr<Sprite> Renderer::LoadSprite(std::string_view rp) {
 
     float ppu = kDefaultPixelsPerUnit;
     Vec2 pivot{0.5f, 0.5f};
+    std::vector<std::array<int, 4>> pieces;
     std::filesystem::path side;
     if (ResolvePath(rp, ".sprite.json", &side, nullptr) && std::filesystem::exists(side)) {
         const assets::SpriteSidecar sidecar = assets::ReadSpriteSidecar(side);
         if (sidecar.ppu) ppu = *sidecar.ppu;
         if (sidecar.pivot) pivot = *sidecar.pivot;
         if (sidecar.covers) FindOpaqueCore(rp, *tex);
+        pieces = sidecar.pieces;
     }
     auto s = std::make_shared<Sprite>(
         tex, PixelRect{0, 0, static_cast<float>(tex->Width()), static_cast<float>(tex->Height())}, pivot, ppu, key);
+    if (!pieces.empty()) {
+        const float h = static_cast<float>(tex->Height());
+        std::vector<PixelRect> rects;
+        for (const auto& [x, y, w, ph] : pieces)
+            rects.push_back(
+                {static_cast<float>(x), h - static_cast<float>(y + ph), static_cast<float>(w), static_cast<float>(ph)});
+        s->SetPieces(std::move(rects));
+    }
     sprites_[key] = s;
     return s;
 }

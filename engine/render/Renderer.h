@@ -108,7 +108,8 @@ public:
     std::shared_ptr<Texture> CreateCoverageTexture(int width, int height, std::string name = {});
     // The whole picture with its sidecar <path>.sprite.json ({"ppu":32,"pivot":[0.5,0.5]};
     // defaults ppu 32, pivot centre; "covers":true for a large, mostly opaque picture that
-    // hides much of what lies behind it, which is then not drawn). Shared while anyone
+    // hides much of what lies behind it, which is then not drawn; "pieces":[[x,y,w,h],...] for a
+    // frame whose clear middle is then not drawn). Shared while anyone
     // holds it.
     std::shared_ptr<Sprite> LoadSprite(std::string_view resourcePath);
     // depthBits 0, 16 or 24. Null if the size is out of range or the GPU refuses.

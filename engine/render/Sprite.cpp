@@ -1,5 +1,8 @@
 #include "engine/render/Sprite.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Texture.h"
 
 namespace pd {
@@ -26,6 +29,15 @@ Vec2 Sprite::BoundsMin() const {
 Vec2 Sprite::BoundsMax() const {
     Vec2 s = Size();
     return {(1 - pivot_.x) * s.x, (1 - pivot_.y) * s.y};
+}
+
+void Sprite::SetPieces(std::vector<PixelRect> pieces) {
+    pieces_.clear();
+    for (const PixelRect& p : pieces) {
+        const float x0 = std::max(p.x, 0.0f), y0 = std::max(p.y, 0.0f);
+        const float x1 = std::min(p.x + p.width, rect_.width), y1 = std::min(p.y + p.height, rect_.height);
+        if (x1 > x0 && y1 > y0) pieces_.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
 }
 
 void Sprite::LocalCorners(Vec3 out[4]) const {

@@ -4,6 +4,7 @@
 // <name>.sprite.json says otherwise: {"ppu": 32, "pivot": [0.5, 0.5]}.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -44,12 +45,20 @@ public:
     Vec2 BoundsMin() const;
     Vec2 BoundsMax() const;
 
+    // The parts of the rect that hold all its visible pixels (rect pixels, bottom-left origin),
+    // each drawn as a quad of its own over the same texture, so a frame's clear middle costs
+    // nothing and every pixel drawn is the one the whole quad gives. Empty: the whole rect.
+    const std::vector<PixelRect>& Pieces() const { return pieces_; }
+    // Pieces outside the rect are cut to it; empty ones are left out.
+    void SetPieces(std::vector<PixelRect> pieces);
+
 private:
     std::shared_ptr<Texture> texture_;
     PixelRect rect_;
     Vec2 pivot_;
     float ppu_;
     std::string name_;
+    std::vector<PixelRect> pieces_;
 };
 
 }  // namespace pd

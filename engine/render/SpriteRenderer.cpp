@@ -1,6 +1,8 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
@@ -61,7 +63,25 @@ void SpriteRenderer::Submit(const RenderView& view, DrawList& list, int rank) co
     sprite_->Uvs(uvs, flipX_, flipY_);
     const Texture* tex = sprite_->GetTexture().get();
     SortKey key{rank, order_, view.Distance(transform()->position())};
-    list.SubmitQuad(tex ? tex->Id() : kNoTexture, material_.get(), corners, uvs, color_, key);
+    const TextureId id = tex ? tex->Id() : kNoTexture;
+    const auto& pieces = sprite_->Pieces();
+    if (pieces.empty()) {
+        list.SubmitQuad(id, material_.get(), corners, uvs, color_, key);
+        return;
+    }
+    // Each piece is the part of the whole quad over its rectangle (mirrored when flipped): the
+    // same mapping of positions and texture coordinates, so the same pixels.
+    const PixelRect& r = sprite_->Rect();
+    auto at = [](const auto* c, float fx, float fy) { return c[0] + (c[3] - c[0]) * fx + (c[1] - c[0]) * fy; };
+    for (const PixelRect& p : pieces) {
+        float fx0 = p.x / r.width, fx1 = (p.x + p.width) / r.width;
+        float fy0 = p.y / r.height, fy1 = (p.y + p.height) / r.height;
+        if (flipX_) std::tie(fx0, fx1) = std::pair(1 - fx1, 1 - fx0);
+        if (flipY_) std::tie(fy0, fy1) = std::pair(1 - fy1, 1 - fy0);
+        Vec3 pc[4] = {at(corners, fx0, fy0), at(corners, fx0, fy1), at(corners, fx1, fy1), at(corners, fx1, fy0)};
+        Vec2 pu[4] = {at(uvs, fx0, fy0), at(uvs, fx0, fy1), at(uvs, fx1, fy1), at(uvs, fx1, fy0)};
+        list.SubmitQuad(id, material_.get(), pc, pu, color_, key);
+    }
 }
 
 void SpriteRenderer::OnEnable() {

@@ -869,6 +869,63 @@ TEST_F(GlScene, APictureWhoseFileBrokeKeepsItsLevelsWhenDrawnLarger) {
     EXPECT_TRUE(log.Mentions("red.png"));
 }
 
+// A frame whose sidecar lists the pieces that hold its pixels (with a margin of clear texels
+// for the filtering's fringe): only those are drawn, and the screen is the same pixels as the
+// whole quad gives, drawn square-on at any scale, flipped or turned over alike. A wrong list is named in one line
+// and the picture is drawn whole.
+TEST_F(GlScene, APictureDrawnInItsPiecesGivesTheSamePixels) {
+    // 64 x 48: a shaded 8-texel border, a clear middle with a half-clear blob in it.
+    pd::PngImage frame;
+    frame.width = 64;
+    frame.height = 48;
+    frame.rgba.resize(64 * 48 * 4);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t* p = &frame.rgba[static_cast<std::size_t>((y * 64 + x) * 4)];
+            const bool border = x < 8 || y < 8 || x >= 56 || y >= 40;
+            const bool blob = x >= 20 && x < 30 && y >= 14 && y < 22;
+            p[0] = static_cast<std::uint8_t>(x * 4);
+            p[1] = static_cast<std::uint8_t>(y * 5);
+            p[2] = 200;
+            p[3] = static_cast<std::uint8_t>(border ? 255 - (x + y) % 7 * 20 : blob ? 128 : 0);
+        }
+    for (const char* name : {"Art/whole", "Art/pieces", "Art/wrong"}) res.Write(name, frame);
+    res.WriteText("Art/whole.sprite.json", R"({"ppu": 8})");
+    res.WriteText("Art/pieces.sprite.json",
+                  R"({"ppu": 8, "pieces": [[0, 0, 64, 12], [0, 36, 64, 12], [0, 12, 12, 24], [52, 12, 12, 24],)"
+                  R"( [16, 12, 18, 14]]})");
+    res.WriteText("Art/wrong.sprite.json", R"({"ppu": 8, "pieces": [[0, 0, -4, 8]]})");
+    res.WriteSolid("Art/red", 8, 8, 255, 0, 0);
+    MakeCamera();
+    struct Pose {
+        float scale, degrees;
+        bool flip;
+    };
+    LogCapture log;
+    for (const Pose& pose : {Pose{1, 0, false}, Pose{0.37f, 0, false}, Pose{0.8f, 0, true}, Pose{0.5f, 180, false}}) {
+        std::vector<std::vector<std::uint8_t>> shots;
+        std::vector<int> quads;
+        for (const char* name : {"Art/whole", "Art/pieces", "Art/wrong"}) {
+            auto* under = MakeSprite("Art/red", {0.5f, 0.5f, 0});
+            under->transform()->SetLocalScale({4, 4, 1});
+            auto* top = MakeSprite(name, {0.25f, -0.5f, 0});
+            top->SetSortingOrder(10);
+            top->SetFlipX(pose.flip);
+            top->transform()->SetLocalScale({pose.scale, pose.scale, 1});
+            top->transform()->SetLocalRotation(Quat::Euler({0, 0, pose.degrees}));
+            for (int i = 0; i < 3; ++i) renderer->RenderFrame();  // levels made on first sight
+            quads.push_back(renderer->Stats().quads);
+            shots.push_back(Screen());
+            for (auto* s : {under, top}) world->DestroyImmediate(s->gameObject());
+        }
+        EXPECT_TRUE(shots[0] == shots[1]) << "scale " << pose.scale << ", " << pose.degrees << " degrees";
+        EXPECT_TRUE(shots[0] == shots[2]);
+        EXPECT_EQ(quads[1], quads[0] + 4);
+        EXPECT_EQ(quads[2], quads[0]);
+    }
+    EXPECT_TRUE(log.Mentions("wrong.sprite.json"));
+}
+
 // A large picture marked "covers": what lies under its opaque core is left out and the
 // core is drawn without blending, and the screen is the same pixels as without the mark.
 TEST_F(GlScene, ACoveringPictureHidesWhatIsUnderItsCoreWithTheSamePixels) {
