@@ -1,6 +1,7 @@
 #include "game/dollhouse/DollHouseController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,7 +13,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/store/StoreService.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RectMath.h"
 #include "game/core/Configs.h"
 #include "game/core/GameManager.h"
 #include "game/core/UserData.h"
@@ -396,10 +400,88 @@ void DollHouseController::Update() {
         ShowHouse(false);
         ScreenPictures::Closed(gameObject());
     }
+    SkipWhatThePanelHides();
     Input* in = InputService::Of(world());
     if (!in || !in->GetMouseButtonUp(0)) return;
     if (gm && !gm->IsShowDollHouse) return;
     RouteTap();
+}
+
+void DollHouseController::SkipWhatThePanelHides() {
+    UIManager* ui = UIManager::Instance();
+    auto* panel = ui ? dynamic_cast<DollHouseScene*>(ui->DollHouseScene.Get()) : nullptr;
+    Camera* cam = HouseCamera();
+    CameraController* cc = CameraController::Instance();
+    Camera* main = cc ? cc->MainCam.Get() : nullptr;
+    RoomController* open = RoomSelected.Get();
+    GameObject* house = _house.Get();
+    Rect sheet;
+    const bool resting = _open && !isClickRoom && open && house && cam && panel && panel->OpaqueSheetRect(&sheet) &&
+                         !Tweens::IsTweening(cam->transform()) && !Tweens::IsTweening(cam) &&
+                         !(main && Tweens::IsTweening(main->transform()));
+    if (!resting) return ShowWhatThePanelHid();
+    if (_panelLooked) return;
+    _panelLooked = true;
+    const float w = static_cast<float>(cam->pixelWidth()), h = static_cast<float>(cam->pixelHeight());
+    for (SpriteRenderer* sr : house->GetComponentsInChildren<SpriteRenderer>()) {
+        if (!sr->enabled() || sr->transform()->IsChildOf(open->transform())) continue;
+        Vec3 c[4];
+        if (!sr->GetWorldCorners(c)) continue;
+        float x0 = w, y0 = h, x1 = 0, y1 = 0;
+        for (const Vec3& p : c) {
+            const Vec3 s = cam->WorldToScreenPoint(p);
+            x0 = std::min(x0, s.x);
+            y0 = std::min(y0, s.y);
+            x1 = std::max(x1, s.x);
+            y1 = std::max(y1, s.y);
+        }
+        // What is off the screen is not drawn anyway; a pixel spare for the edges' filtering.
+        x0 = std::max(x0 - 1, 0.0f), y0 = std::max(y0 - 1, 0.0f), x1 = std::min(x1 + 1, w), y1 = std::min(y1 + 1, h);
+        if (x1 <= x0 || y1 <= y0) continue;
+        if (x0 < sheet.x || x1 > sheet.x + sheet.width || y1 <= sheet.y || y1 > sheet.y + sheet.height) continue;
+        if (y0 >= sheet.y) {
+            sr->SetEnabled(false);
+            _behindPanel.push_back({sr, nullptr, nullptr});
+            continue;
+        }
+        // Across the sheet's top edge: the rows below it are hidden. The house stands square
+        // to its camera, so the picture's rows run along the screen's.
+        const std::shared_ptr<Sprite> whole = sr->sprite();  // a copy: the renderer's changes below
+        if (!whole || sr->flipY()) continue;
+        const float bottom = cam->WorldToScreenPoint(c[0]).y, top = cam->WorldToScreenPoint(c[1]).y;
+        if (!(bottom - top > 1)) continue;
+        const PixelRect& r = whole->Rect();
+        const float hidden = std::floor((bottom - sheet.y) / (bottom - top) * r.height) - 1;
+        if (hidden < 1) continue;
+        std::vector<PixelRect> pieces = whole->Pieces();
+        if (pieces.empty()) pieces.push_back({0, 0, r.width, r.height});
+        for (PixelRect& p : pieces) {
+            const float y = std::max(p.y, hidden);
+            p.height = std::max(0.0f, p.y + p.height - y);
+            p.y = y;
+        }
+        auto cut =
+            std::make_shared<Sprite>(whole->GetTexture(), r, whole->Pivot(), whole->PixelsPerUnit(), whole->Name());
+        cut->SetPieces(std::move(pieces));
+        if (cut->Pieces().empty()) {  // what it shows is all below the edge
+            sr->SetEnabled(false);
+            _behindPanel.push_back({sr, nullptr, nullptr});
+            continue;
+        }
+        sr->SetSprite(cut);
+        _behindPanel.push_back({sr, whole, cut});
+    }
+}
+
+void DollHouseController::ShowWhatThePanelHid() {
+    _panelLooked = false;
+    for (const BehindPanel& b : _behindPanel) {
+        SpriteRenderer* sr = b.renderer.Get();
+        if (!sr) continue;
+        if (!b.cut) sr->SetEnabled(true);
+        else if (sr->sprite() == b.cut) sr->SetSprite(b.whole);
+    }
+    _behindPanel.clear();
 }
 
 void DollHouseController::RouteTap() {

@@ -19,6 +19,7 @@
 namespace pd {
 class Camera;
 class Sprite;
+class SpriteRenderer;
 }  // namespace pd
 
 namespace pd::game {
@@ -95,6 +96,11 @@ private:
     void CoverHome(bool isCovered);
     // Tap on the house: the nearest open spot under the finger, else the room.
     void RouteTap();
+    // While a room is open and the panel rests up, what of the other rooms lies behind its
+    // opaque sheet is not drawn: a picture wholly behind it is turned off, one across its top
+    // edge is drawn only above it (the same screen for less fill); all back as anything moves.
+    void SkipWhatThePanelHides();
+    void ShowWhatThePanelHid();
     // The list keeps the rooms whose photograph key is set, and the count follows it.
     void ReconcilePhotographs();
     void ReportSaveFailure(const std::string& error);
@@ -102,6 +108,12 @@ private:
     Ref<Camera> _camera;     // the house's own camera, handed to the camera controller
     Ref<GameObject> _house;  // the rooms and roof
     ScreenPictures _pictures;
+    struct BehindPanel {
+        Ref<SpriteRenderer> renderer;
+        std::shared_ptr<Sprite> whole, cut;  // cut: null when turned off
+    };
+    std::vector<BehindPanel> _behindPanel;
+    bool _panelLooked = false;  // the panel's resting place has been looked behind
     bool _open = false;
     bool _loaded = false;
 };

@@ -1,18 +1,21 @@
 #include "game/dollhouse/DollHouseScene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "game/core/SFXManager.h"
 #include "game/core/UserData.h"
 #include "game/core/Utils.h"
@@ -226,6 +229,26 @@ std::vector<ItemPreview*> DollHouseScene::previews() const {
     for (const auto& r : _listPreview)
         if (ItemPreview* p = r.Get(); p && p->gameObject()->activeSelf()) out.push_back(p);
     return out;
+}
+
+bool DollHouseScene::OpaqueSheetRect(Rect* out) const {
+    RectTransform* p = _panel.Get();
+    if (!p || !gameObject()->activeInHierarchy() || Tweens::IsTweening(p->transform()) ||
+        std::fabs(p->anchoredPosition().y) > 0.5f)
+        return false;
+    Transform* t = p->transform()->Find("Sheet");
+    RectTransform* sheet = t ? RectTransform::Of(t->gameObject()) : nullptr;
+    UISystem* ui = UISystem::Of(world());
+    Image* img = sheet ? sheet->gameObject()->GetComponent<Image>() : nullptr;
+    const Sprite* pic = img ? img->sprite().get() : nullptr;
+    Rect r;
+    if (!pic || !ui || !ui->GetScreenRect(sheet, r) || pic->Rect().width <= 0 || pic->Rect().height <= 0) return false;
+    // The picture is stretched over the sheet; it is clear above its rounded corners (the top
+    // 50 of its pixels) and in a few pixels at each side: those and one more are left out.
+    constexpr float kTop = 52, kSide = 5;
+    const float sx = r.width / pic->Rect().width, sy = r.height / pic->Rect().height;
+    *out = {r.x + kSide * sx, r.y + kTop * sy, r.width - 2 * kSide * sx, r.height - kTop * sy};
+    return out->width > 0 && out->height > 0;
 }
 
 void DollHouseScene::InitData(const std::vector<std::shared_ptr<CatalogSO>>& list) {

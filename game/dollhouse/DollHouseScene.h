@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/ui/RectMath.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/hooks/DollHouseSceneHooks.h"
 #include "game/dollhouse/DollHouseItems.h"
@@ -91,6 +92,9 @@ public:
     GameObject* btnPutDoll() const { return _btnPutDoll.Get(); }
     GameObject* btnDone() const;
     RectTransform* panel() const { return _panel.Get(); }
+    // While the panel rests fully up: the screen pixels (origin top left) its sheet paints
+    // opaque, below its rounded top edge and inside its soft sides.
+    bool OpaqueSheetRect(Rect* out) const;
 
     static void RegisterType();
 

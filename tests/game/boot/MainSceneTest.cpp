@@ -6,7 +6,12 @@
 #include <vector>
 
 #include "engine/anim/ParticleSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/core/GameManager.h"
+#include "game/dollhouse/DollHouseController.h"
+#include "game/dollhouse/DollHouseScene.h"
 #include "game/dressup/BookController.h"
 #include "game/dressup/DressupServices.h"
 #include "game/dressup/ObjectsManager.h"
@@ -95,6 +100,57 @@ TEST(MainSceneWithAdsTest, TheSkipButtonLeavesWhenTheDiaryStartsWriting) {
     ASSERT_TRUE(hud->btnSkip()->activeSelf());
     story->DoneStory();
     EXPECT_FALSE(hud->btnSkip()->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The house behind the resting furnishing panel: what of the other rooms it hides is left
+// out, nothing of the open room, and all of it is back as the panel goes down.
+TEST(MainSceneHouseTest, WhatThePanelHidesIsBackWhenItGoes) {
+    pd::test::StartedGame s;
+    s.settings().SetInt("CurrentLevel", 10);
+    s.settings().SetInt("IsFirstOpen", 1);
+    s.settings().SetInt("click_doll_house", 1);
+    std::string err;
+    ASSERT_TRUE(s.Start({}, &err)) << err;
+    ASSERT_TRUE(s.harness.StepUntil([&] { return s.harness.LogContains("returning player"); }, 12.0f));
+    UIManager* hud = UIManager::Instance();
+    DollHouseController* house = DollHouseController::Instance();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(house, nullptr);
+    hud->OnCLickBuildHome();
+    s.harness.StepSeconds(3.5f);
+    struct Shown {
+        SpriteRenderer* renderer;
+        bool enabled;
+        std::shared_ptr<Sprite> sprite;
+    };
+    auto look = [&] {
+        std::vector<Shown> out;
+        for (SpriteRenderer* r : house->gameObject()->GetComponentsInChildren<SpriteRenderer>(true))
+            out.push_back({r, r->enabled(), r->sprite()});
+        return out;
+    };
+    const std::vector<Shown> overview = look();
+    house->Room(0)->OnCLickRoom();
+    s.harness.StepSeconds(1.5f);
+    int changed = 0;
+    for (const Shown& was : overview) {
+        const bool same = was.renderer->enabled() == was.enabled && was.renderer->sprite() == was.sprite;
+        if (was.renderer->transform()->IsChildOf(house->Room(0)->transform()))
+            EXPECT_TRUE(same) << was.renderer->gameObject()->name() << " of the open room";
+        else if (!same) ++changed;
+    }
+    EXPECT_GT(changed, 0) << "nothing behind the panel was left out";
+    ASSERT_NE(house->Panel(), nullptr);
+    house->Panel()->OnClickDone();
+    s.harness.Step(2);
+    for (const Shown& was : overview) {
+        EXPECT_EQ(was.renderer->enabled(), was.enabled) << was.renderer->gameObject()->name();
+        EXPECT_EQ(was.renderer->sprite(), was.sprite) << was.renderer->gameObject()->name();
+    }
 }
 
 }  // namespace
