@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -52,6 +53,7 @@ App::~App() {
         if (GraphicsContext* context = host_->graphics()) context->LeaveToProcessExit();
     game_.reset();
     if (memoryLog_) std::fclose(memoryLog_);
+    if (frameLog_) std::fclose(frameLog_);
     sdlInput_.reset();
     host_.reset();
     Log::CloseFile();
@@ -244,6 +246,15 @@ void App::SampleMemory() {
     std::fflush(memoryLog_);
 }
 
+void App::LogFrame() {
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    const double wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    std::fprintf(frameLog_, "%.4f %.3f %.3f\n", host_->world().time().unscaledTime,
+                 static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6, wall);
+}
+
 bool App::InitGame() {
     platform::Options po;
     po.ads = options_.ads;
@@ -266,6 +277,7 @@ bool App::InitGame() {
         int w = context ? context->Width() : 1080, h = context ? context->Height() : 1920;
         auto player = std::make_unique<Autoplayer>(host_->world(), &host_->renderer(), w, h, seed);
         player->SetBuysItems(options_.autoplayBuys);
+        player->SetHoldSeconds(options_.autoplayHold);
         host_->input().AddSource(std::move(player));
         Log::Info("autoplay on, seed " + std::to_string(seed) + (options_.autoplayBuys ? ", buying items" : ""));
     }
@@ -283,6 +295,18 @@ int App::Run() {
         memoryLog_ = std::fopen(options_.memoryLog.c_str(), "w");
         if (!memoryLog_) {
             std::fprintf(stderr, "paperdoll: --memory-log %s: cannot write it\n", options_.memoryLog.c_str());
+            return 1;
+        }
+    }
+    if (!options_.frameLog.empty()) {
+        if (NotRegular(options_.frameLog)) {
+            std::fprintf(stderr, "paperdoll: --frame-log %s is not a regular file (a pipe or a device)\n",
+                         options_.frameLog.c_str());
+            return 1;
+        }
+        frameLog_ = std::fopen(options_.frameLog.c_str(), "w");
+        if (!frameLog_) {
+            std::fprintf(stderr, "paperdoll: --frame-log %s: cannot write it\n", options_.frameLog.c_str());
             return 1;
         }
     }
@@ -322,6 +346,7 @@ bool App::Frame() {
     ++loop_.frames;
     TakeTimedCaptures(false);
     if (memoryLog_) SampleMemory();
+    if (frameLog_) LogFrame();
     if (loop_.fixed ? (loop_.lastFrame >= 0 && loop_.frames >= loop_.lastFrame)
                     : (loop_.runFor >= 0 && world.time().unscaledTime + loop_.dt * 0.5 >= loop_.runFor))
         return false;

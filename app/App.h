@@ -34,6 +34,8 @@ private:
     void TakeTimedCaptures(bool final);
     // A line of --memory-log once a second of running.
     void SampleMemory();
+    // A line of --frame-log after each frame.
+    void LogFrame();
 
     // Declared in the order they are made; each goes before what it stands on.
     Options options_;
@@ -54,6 +56,7 @@ private:
     } loop_;
     int failedCaptures_ = 0;
     std::FILE* memoryLog_ = nullptr;
+    std::FILE* frameLog_ = nullptr;
     double nextMemorySample_ = 1.0;
 };
 

@@ -78,8 +78,46 @@ void Autoplayer::Pump(double time, Input& input) {
 }
 
 void Autoplayer::Decide() {
+    if (_open) _open->seen = false;
     for (auto& d : _drivers)
-        if (d->Decide(*this) != autoplay::Verdict::NotMine) return;
+        if (d->Decide(*this) != autoplay::Verdict::NotMine) break;
+    // The held moment has gone by itself (the game moved on): its span ends at its last sight.
+    if (_open && !_open->seen) CloseHold();
+}
+
+bool Autoplayer::Hold(const std::string& moment) {
+    if (_holdSeconds <= 0) return false;
+    if (_open && _open->moment == moment) {
+        _open->seen = true;
+        if (_now < _open->from + _holdSeconds) {
+            _open->last = _now;
+            return true;
+        }
+        CloseHold();
+        return false;
+    }
+    if (_held.count(moment)) return false;
+    CloseHold();
+    _held.insert(moment);
+    _open = OpenHold{moment, _now, _now, true};
+    return true;
+}
+
+double Autoplayer::HoldTouch(const std::string& moment, double after) {
+    if (_holdSeconds <= 0 || _held.count(moment)) return 0;
+    CloseHold();
+    _held.insert(moment);
+    _open = OpenHold{moment, _now + after, _now + after + _holdSeconds, true};
+    CloseHold();
+    return _holdSeconds;
+}
+
+void Autoplayer::CloseHold() {
+    if (!_open) return;
+    char line[160];
+    std::snprintf(line, sizeof line, " from %.2f s to %.2f s", _open->from, _open->last);
+    Log::Info("autoplay held " + _open->moment + line);
+    _open.reset();
 }
 
 }  // namespace pd::app

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,8 @@ public:
     void Pump(double time, Input& input) override;
 
     void SetBuysItems(bool buys) { _buys = buys; }
+    // Each still moment the drivers name is held this long, once (0: none is).
+    void SetHoldSeconds(double seconds) { _holdSeconds = seconds; }
 
     // The last thing it decided to do, for the log.
     const std::string& LastAction() const { return _lastAction; }
@@ -50,6 +54,11 @@ private:
     void ThinkFor(double seconds) override { _next = _now + seconds; }
     std::size_t Pick(std::size_t n) override { return n ? static_cast<std::size_t>(_rng() % n) : 0; }
     bool BuysItems() const override { return _buys; }
+    bool Holding() const override { return _holdSeconds > 0; }
+    bool Hold(const std::string& moment) override;
+    double HoldTouch(const std::string& moment, double after) override;
+    // Logs the open hold's span: from its start to the last decision that saw it.
+    void CloseHold();
 
     bool OnScreen(float x, float y) const;
     void Note(const std::string& what);
@@ -64,6 +73,14 @@ private:
     double _next = 0;
     std::string _lastAction;
     bool _buys = false;
+    double _holdSeconds = 0;
+    std::set<std::string> _held;
+    struct OpenHold {
+        std::string moment;
+        double from = 0, last = 0;
+        bool seen = false;  // asked for in this decision
+    };
+    std::optional<OpenHold> _open;
 };
 
 }  // namespace pd::app

@@ -70,7 +70,9 @@ std::string HelpText() {
   --autoplay              the game plays itself through the touch path, targets found in the live scene
   --autoplay-buys         with --autoplay: now and then it buys a locked item it can afford
   --log FILE              log file (default: <data-dir>/paperdoll.log)
+  --autoplay-hold SEC     with --autoplay: stay idle SEC seconds on each still moment, once (for benches)
   --memory-log FILE       each second of running, the peak resident set (MiB) since the last line
+  --frame-log FILE        after every frame: run time (s), CPU of the whole process (ms), wall clock (ms)
   --help                  this text
 )";
 }
@@ -111,6 +113,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--log") {
             if (!value(o.logFile)) return std::nullopt;
             if (o.logFile.empty()) return bad("expected a file, not an empty name");
+        } else if (a == "--frame-log") {
+            if (!value(o.frameLog)) return std::nullopt;
+            if (o.frameLog.empty()) return bad("expected a file, not an empty name");
+        } else if (a == "--autoplay-hold") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseFloat(v, o.autoplayHold) || o.autoplayHold < 0 || o.autoplayHold > 600)
+                return bad("expected seconds from 0 to 600");
         } else if (a == "--memory-log") {
             if (!value(o.memoryLog)) return std::nullopt;
             if (o.memoryLog.empty()) return bad("expected a file, not an empty name");

@@ -31,8 +31,10 @@ struct Options {
     std::optional<unsigned long long> seed;
     bool autoplay = false;
     bool autoplayBuys = false;  // the autoplayer buys what it can afford now and then
+    double autoplayHold = 0;    // seconds the autoplayer stays idle on each still moment; 0 = never
     std::string logFile;
     std::string memoryLog;  // peak resident set per second of running
+    std::string frameLog;   // run time, process CPU and wall clock after every frame
     bool help = false;
 };
 

@@ -56,6 +56,7 @@ public:
                 return Verdict::Acted;
             }
             case BattleController::Phase::Makeup: return Verdict::NotMine;
+            case BattleController::Phase::Judging: p.Hold("battle judging"); return Verdict::Wait;
             default: return Verdict::Wait;
         }
     }

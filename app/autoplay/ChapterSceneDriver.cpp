@@ -14,7 +14,9 @@ public:
         game::GameController* gc = game::GameController::Instance();
         if (!gc || gc->CurrentStep() != game::StoryStep::Photo) return Verdict::NotMine;
         game::DiaryController* diary = gc->Diary();
-        if (diary && diary->gameObject()->activeInHierarchy()) return Verdict::NotMine;
+        if (diary && diary->gameObject()->activeInHierarchy())
+            return p.Hold("diary writing") ? Verdict::Wait : Verdict::NotMine;
+        if (p.Hold("chapter scene")) return Verdict::Wait;
         p.ThinkFor(kReadBubble);
         p.Tap(p.width() * 0.5f, p.height() * 0.5f, "tap the bubble on");
         return Verdict::Acted;

@@ -14,6 +14,7 @@ public:
     Verdict Decide(Player& p) override {
         for (game::DailyRewardView* daily : p.world().FindObjectsOfType<game::DailyRewardView>()) {
             if (!daily->gameObject()->activeInHierarchy()) continue;
+            if (daily->IsAllowClick && daily->isInit() && p.Hold("daily calendar")) return Verdict::Wait;
             if (daily->IsAllowClick && p.TapObject(daily->btnClaim(), "claim the daily reward")) {
                 p.ThinkFor(1.0);
                 return Verdict::Acted;

@@ -39,6 +39,7 @@ public:
             _visitedAfter = _tryingAfter;
         }
         if (Gliding()) return Verdict::Wait;
+        if (house->isClickRoom && p.Hold("doll house")) return Verdict::Wait;
         game::DollHouseScene* panel = house->Panel();
         if (house->isClickRoom) return Overview(p, *house, *ui);
         if (!panel || Moving(panel)) return Verdict::Wait;

@@ -29,6 +29,7 @@ public:
                     cards.push_back(paper->gameObject());
             }
             if (cards.empty()) return Verdict::Wait;
+            if (p.Hold("doll selection")) return Verdict::Wait;
             std::sort(cards.begin(), cards.end(), [](GameObject* a, GameObject* b) { return a->name() < b->name(); });
             p.TapObject(cards[p.Pick(cards.size())], "pick a doll");
             return Verdict::Acted;

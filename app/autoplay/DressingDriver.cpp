@@ -110,18 +110,23 @@ public:
         if (gc->CurrentStep() != StoryStep::Dressing || !book || !model || !book->gameObject()->activeInHierarchy() ||
             !book->Interactable)
             return Verdict::NotMine;
+        if (p.Hold("dressing idle")) return Verdict::Wait;
+        if (model->TotalEquiped >= 6 && p.Hold("six worn")) return Verdict::Wait;
         std::vector<GameObject*> items;
         float x, y;
         if (p.BuysItems())
             if (Verdict v = Shop(p, *book); v != Verdict::NotMine) return v;
-        if (CanvasGroup* next = book->BtnNext(); next && p.TapObject(next->gameObject(), "continue to the photo")) {
-            p.ThinkFor(2.0);
-            return Verdict::Acted;
-        }
         for (ItemWearable* it : p.world().FindObjectsOfType<ItemWearable>()) {
             GameObject* g = it->gameObject();
             if (it->IsLock || g->layer() != Configs::LAYER_2D) continue;
             if (p.Center(g, x, y) && y > p.height() * 0.5f) items.push_back(g);
+        }
+        // A bench's run dresses six pieces before going on, so six worn is held too.
+        const bool wantMore = p.Holding() && model->TotalEquiped < 6 && !items.empty();
+        if (CanvasGroup* next = book->BtnNext();
+            !wantMore && next && p.TapObject(next->gameObject(), "continue to the photo")) {
+            p.ThinkFor(2.0);
+            return Verdict::Acted;
         }
         if (items.empty()) return Verdict::Wait;
         float dx, dy;
@@ -133,7 +138,8 @@ public:
         std::sort(items.begin(), items.end(), [](GameObject* a, GameObject* b) { return a->name() < b->name(); });
         GameObject* pick = items[p.Pick(items.size())];
         p.Center(pick, x, y);
-        p.Drag(x, y, dx, dy, 20, 0.6, "carry an item onto the doll");
+        const double carry = p.HoldTouch("hand carrying", 20 * 0.025);
+        p.Drag(x, y, dx, dy, 20, 0.6 + carry, "carry an item onto the doll");
         p.ThinkFor(1.5);
         return Verdict::Acted;
     }

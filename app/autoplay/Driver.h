@@ -52,6 +52,13 @@ public:
     // coins would; off by default, so a plain run spends nothing.
     virtual bool BuysItems() const { return false; }
 
+    // --autoplay-hold: the bench's still moments. Hold(moment) is true while the player stays
+    // idle on that moment (the first time it is met only); the driver then waits. HoldTouch
+    // is the seconds a drag keeps its finger down `after` seconds from now (0 when not held).
+    virtual bool Holding() const { return false; }
+    virtual bool Hold(const std::string& /*moment*/) { return false; }
+    virtual double HoldTouch(const std::string& /*moment*/, double /*after*/) { return 0; }
+
     // Tap an object's centre when it is active and on screen.
     bool TapObject(GameObject* object, const std::string& what);
 };

@@ -21,6 +21,7 @@ public:
         game::GameManager* gm = game::GameManager::Instance();
         game::DiaryController* diary = gc ? gc->Diary() : nullptr;
         if (!diary || !diary->gameObject()->activeInHierarchy() || !ui || !gm || !gm->IsHome) return Verdict::NotMine;
+        if (p.Hold("home diary")) return Verdict::Wait;
         // The daily-reward button with its badge lit: a reward is due.
         GameObject* daily = ui->btnDailyReward();
         if (daily && daily->activeInHierarchy() && daily->transform()->childCount() > 0 &&

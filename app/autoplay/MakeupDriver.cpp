@@ -31,6 +31,7 @@ public:
             return Verdict::NotMine;
         }
         if (!kit->Interactable || !kit->IsEnable()) return Verdict::Wait;
+        if (_stage == 0 && !kit->IsHoldItem() && p.Hold("makeup")) return Verdict::Wait;
         return Play(p, *kit, bc ? bc->CurrentModel() : gc->CurrentModel());
     }
 

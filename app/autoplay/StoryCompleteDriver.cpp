@@ -16,9 +16,9 @@ public:
             if (!sc->gameObject()->activeInHierarchy()) continue;
             CanvasGroup* no = sc->NothanksButton();
             // It fades in a moment after the pop-up: a player taps it once it is there.
-            if (no && no->interactable() && no->alpha() >= 1 &&
-                p.TapObject(no->gameObject(), "take the chapter's coins"))
-                return Verdict::Acted;
+            const bool ready = no && no->interactable() && no->alpha() >= 1;
+            if (ready && p.Hold("completion pop-up")) return Verdict::Wait;
+            if (ready && p.TapObject(no->gameObject(), "take the chapter's coins")) return Verdict::Acted;
             return Verdict::Wait;
         }
         return Verdict::NotMine;

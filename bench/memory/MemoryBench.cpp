@@ -25,8 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/store/Png.h"
-#include "engine/store/SettingsStore.h"
+#include "bench/common/ReturningPlayer.h"
 
 extern char** environ;
 
@@ -111,29 +110,6 @@ std::string ScreenAt(double t, const std::vector<Step>& steps) {
     return "home diary";
 }
 
-// A player back after three chapters: level 4, some coins, three photographs.
-bool SeedReturningPlayer(const std::filesystem::path& data) {
-    std::filesystem::create_directories(data / "CaptureImage");
-    {
-        pd::SettingsStore store;
-        if (!store.OpenInFolder(data)) return false;
-        store.SetInt("CurrentLevel", 4);
-        store.SetInt("Unlock_", 3);
-        store.SetInt("Coin", 300);
-        store.SetInt("IsFirstOpen", 1);
-        store.SetInt("IsPlayed", 1);
-    }
-    for (int n = 0; n < 3; ++n) {
-        pd::PngImage img;
-        img.width = 720;
-        img.height = 1080;
-        img.rgba.assign(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4,
-                        static_cast<std::uint8_t>(120 + 40 * n));
-        if (!pd::SavePng(data / "CaptureImage" / ("CameraScreenShot" + std::to_string(n) + ".png"), img)) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,7 +151,7 @@ int main(int argc, char** argv) {
             const std::filesystem::path data = dir / size / (play.returning ? "returning" : "new");
             const std::filesystem::path memLog = dir / (std::string(size) + (play.returning ? ".r" : ".n") + ".memory");
             std::filesystem::create_directories(data);
-            if (play.returning && !SeedReturningPlayer(data)) {
+            if (play.returning && !pd::bench::SeedReturningPlayer(data)) {
                 std::printf("%s: could not seed the returning player\n", size);
                 ok = false;
                 continue;

@@ -39,7 +39,11 @@ TEST(Options, ParsesTheWholeCommandLine) {
                            "--resources",
                            "res",
                            "--autoplay",
-                           "--autoplay-buys"},
+                           "--autoplay-buys",
+                           "--autoplay-hold",
+                           "3.5",
+                           "--frame-log",
+                           "frames.txt"},
                           err);
     ASSERT_TRUE(o) << err;
     EXPECT_EQ(o->width, 1080);
@@ -57,6 +61,9 @@ TEST(Options, ParsesTheWholeCommandLine) {
     EXPECT_EQ(*o->seed, 7u);
     EXPECT_TRUE(o->autoplay);
     EXPECT_TRUE(o->autoplayBuys);
+    EXPECT_DOUBLE_EQ(o->autoplayHold, 3.5);
+    EXPECT_EQ(o->frameLog, "frames.txt");
+    EXPECT_EQ(ParseOptions({}, err)->autoplayHold, 0);
     EXPECT_FALSE(ParseOptions({}, err)->autoplay);
     EXPECT_FALSE(ParseOptions({}, err)->autoplayBuys);
 }
@@ -80,6 +87,9 @@ TEST(Options, RejectsBadValuesWithOneLineNamingTheOption) {
         {"--data-dir", ""},
         {"--input", ""},
         {"--log", ""},
+        {"--frame-log", ""},
+        {"--autoplay-hold", "-1"},
+        {"--autoplay-hold", "1e9"},
         {"--screenshot", "1e30:a.png"},
         {"--run-for", "600000", "--fixed-dt", "0.001"},
     };
