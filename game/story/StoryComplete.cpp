@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -46,7 +47,8 @@ StoryComplete::StoryComplete(const StoryComplete& o)
       _fireWork(o._fireWork),
       _iconDiamon(o._iconDiamon),
       _textReward(o._textReward),
-      _photo(o._photo) {}
+      _photo(o._photo),
+      _stars(o._stars) {}
 
 void StoryComplete::Awake() {
     Popup::Awake();
@@ -66,6 +68,12 @@ void StoryComplete::OnShow() {
     SFXManager::Play(Configs::SOUND_INDEX::REWARD_APPEAR);
     _paying = false;
     _fireworksPlayed = 0;
+    _starsShown = 0;
+    for (Ref<Image>& star : _stars)
+        if (Image* img = star.Get()) {
+            Tweens::Kill(img->transform());
+            img->transform()->SetLocalScale({0, 0, 0});
+        }
     if (GameObject* ads = _btnAds.Get()) ads->SetActive(true);
     if (CanvasGroup* no = _btnNothanks.Get()) {
         no->gameObject()->SetActive(true);
@@ -94,7 +102,27 @@ void StoryComplete::OnShow() {
     if (RoutineScheduler::Of(world())) {
         StopAllRoutines(this);
         StartRoutine(this, Fireworks());
+        StartRoutine(this, Stars());
     }
+}
+
+Routine StoryComplete::Stars() {
+    co_await Wait(kStarFirst);
+    for (size_t i = 0; i < _stars.size(); ++i) {
+        PopStar(i);
+        co_await Wait(kStarStep);
+    }
+}
+
+void StoryComplete::PopStar(size_t i) {
+    ++_starsShown;
+    Image* img = _stars[i].Get();
+    if (!img) return;
+    Tweens::Kill(img->transform());
+    Tweens::Scale(img->transform(), 1.0f, kStarPop).SetEase(Ease::OutBack);
+    // A fixed chime per star: the game's seeded draws are left alone.
+    if (SFXManager* sfx = SFXManager::Instance(); sfx && !sfx->listStar().empty())
+        sfx->PlayAudioData(sfx->listStar()[i % sfx->listStar().size()]);
 }
 
 Routine StoryComplete::Fireworks() {
@@ -161,6 +189,13 @@ void StoryComplete::ReceiveCoin(int value) {
         Tweens::Kill(no);
         no->gameObject()->SetActive(false);
     }
+    // Paying before the reveal is over shows every star whole at once.
+    for (Ref<Image>& star : _stars)
+        if (Image* img = star.Get()) {
+            Tweens::Kill(img->transform());
+            img->transform()->SetLocalScale({1, 1, 1});
+        }
+    _starsShown = static_cast<int>(_stars.size());
     if (RoutineScheduler::Of(world())) {
         StopAllRoutines(this);
         StartRoutine(this, CoinsAndClose(value));
@@ -230,7 +265,8 @@ void StoryComplete::RegisterType() {
         .Field("_fireWork", &StoryComplete::_fireWork)
         .Field("_iconDiamon", &StoryComplete::_iconDiamon)
         .Field("_textReward", &StoryComplete::_textReward)
-        .Field("_photo", &StoryComplete::_photo);
+        .Field("_photo", &StoryComplete::_photo)
+        .Field("_stars", &StoryComplete::_stars);
 }
 
 }  // namespace pd::game

@@ -32,6 +32,10 @@ public:
     static constexpr float kDeclineFade = 0.5f;
     // The amount counts up to what is paid as the pop-up opens.
     static constexpr float kCountUpTime = 0.8f;
+    // The stars pop onto the photograph one after another, each with its own chime.
+    static constexpr float kStarFirst = 0.35f;
+    static constexpr float kStarStep = 0.3f;
+    static constexpr float kStarPop = 0.35f;
 
     StoryComplete();
     StoryComplete(const StoryComplete& o);
@@ -46,6 +50,7 @@ public:
     GameObject* AdsButton() const { return _btnAds.Get(); }
     CanvasGroup* NothanksButton() const { return _btnNothanks.Get(); }
     int FireworksPlayed() const { return _fireworksPlayed; }
+    int StarsShown() const { return _starsShown; }
 
     static void RegisterType();
 
@@ -57,18 +62,23 @@ public:
     Ref<Text> _textReward;
     // The finished chapter's photograph; optional, hidden when there is none.
     Ref<Image> _photo;
+    // The stars revealed over the photograph's lower edge, in order; optional.
+    std::vector<Ref<Image>> _stars;
 
 protected:
     void Awake() override;
 
 private:
     Routine Fireworks();
+    Routine Stars();
+    void PopStar(size_t i);
     void ShowPhoto();
     void CountUp(int to);
     Routine CoinsAndClose(int value);
     bool _boundButtons = false;
     bool _paying = false;
     int _fireworksPlayed = 0;
+    int _starsShown = 0;
 };
 
 }  // namespace pd::game

@@ -1,11 +1,21 @@
 // The completion pop-up on the fixed clock: fireworks, the late decline, the two pay-outs.
 #include "StoryFixture.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "engine/anim/ParticleSystem.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/SFXManager.h"
 #include "game/story/SparkBurst.h"
 #include "game/story/StoryComplete.h"
+#include "tests/game/core/CoreFixture.h"
 
 namespace pd::test {
 namespace {
@@ -90,6 +100,62 @@ TEST_F(StoryCompleteTest, TheAmountCountsUpAndEachFireworkBurstsSparksThatFade) 
     EXPECT_EQ(amount->text(), "300");
     At(1.0f);
     EXPECT_EQ(amount->text(), "300");  // the count-up does not come back
+}
+
+// Three stars pop onto the photograph 0.35 s, 0.65 s and 0.95 s after the opening, each with
+// its own chime in order, without drawing from the game's seeded random numbers; paying before
+// the reveal is over shows the rest at once, and the next opening starts from empty slots.
+TEST_F(StoryCompleteTest, ThreeStarsPopInTurnWithTheirOwnChimesAndPayingShowsTheRest) {
+    char tmpl[] = "/tmp/pd_stars_XXXXXX";
+    std::filesystem::path dir = mkdtemp(tmpl);
+    std::vector<AudioClipPtr> chimes;
+    for (int i = 0; i < 3; ++i) {
+        WriteWav(dir / ("star" + std::to_string(i) + ".wav"), 0.3);
+        chimes.push_back(h.audio().LoadClip((dir / ("star" + std::to_string(i) + ".wav")).string()));
+    }
+    h.world().CreateGameObject("SFX")->AddComponent<game::SFXManager>()->SetClips({}, {}, chimes);
+    auto playing = [&](const std::string& name) {
+        for (auto& v : h.audio().Voices())
+            if (v.clip && std::filesystem::path(v.clip->Path()).stem() == name) return true;
+        return false;
+    };
+    std::vector<Transform*> stars;
+    for (int i = 0; i < 3; ++i) {
+        auto* img = h.world().CreateGameObject("Star" + std::to_string(i), view->transform())->AddComponent<Image>();
+        view->_stars.push_back(img);
+        stars.push_back(img->transform());
+    }
+    view->_fireWork.clear();  // particles draw from the seeded stream; the stars must not
+    Random::Seed(11);
+    const int untouched = Random::Range(0, 1 << 30);
+    Random::Seed(11);
+
+    Open();
+    for (int i = 0; i < 3; ++i) {
+        const float at = game::StoryComplete::kStarFirst + game::StoryComplete::kStarStep * static_cast<float>(i);
+        At(at - 0.03f);
+        EXPECT_EQ(view->StarsShown(), i) << "before " << at;
+        EXPECT_FLOAT_EQ(stars[static_cast<size_t>(i)]->localScale().x, 0.0f);
+        At(at + 0.03f);
+        EXPECT_EQ(view->StarsShown(), i + 1) << "at " << at;
+        EXPECT_GT(stars[static_cast<size_t>(i)]->localScale().x, 0.0f);
+        EXPECT_TRUE(playing("star" + std::to_string(i)));
+    }
+    At(1.4f);
+    for (Transform* t : stars) EXPECT_NEAR(t->localScale().x, 1.0f, 1e-3f);
+    EXPECT_EQ(Random::Range(0, 1 << 30), untouched);
+
+    Open();
+    h.Step();
+    for (Transform* t : stars) EXPECT_FLOAT_EQ(t->localScale().x, 0.0f) << "a new opening starts empty";
+    At(0.5f);
+    ASSERT_EQ(view->StarsShown(), 1);
+    view->ReceiveCoin(300);
+    h.Step();
+    EXPECT_EQ(view->StarsShown(), 3);
+    for (Transform* t : stars) EXPECT_NEAR(t->localScale().x, 1.0f, 1e-3f);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 TEST_F(StoryCompleteTest, DeclineWorksOnlyAfterTwoAndAHalfSecondsAndPaysAHundredWithAnInterstitial) {
