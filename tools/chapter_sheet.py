@@ -30,6 +30,8 @@ CHAPTERS = 10
 def play(game, args, data, log, extra, threads):
     env = dict(os.environ, LP_NUM_THREADS=str(threads))
     cmd = [game, "--headless", "--autoplay", "--seed", str(args.seed), "--data-dir", data, "--log", log] + extra
+    if args.resources:
+        cmd += ["--resources", args.resources]
     r = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env)
     if r.returncode != 0:
         sys.exit("chapter_sheet: %s failed (%d): %s" % (" ".join(cmd), r.returncode, r.stderr.strip()[-400:]))
@@ -66,6 +68,7 @@ def moments(taps):
 def main():
     ap = argparse.ArgumentParser(description="every chapter's scene, diary and pop-up, from the game")
     ap.add_argument("--game", default=os.path.join(ROOT, "build", "paperdoll"))
+    ap.add_argument("--resources", default="", help="the resources folder (default: the one next to the game)")
     ap.add_argument("--out", default=os.path.join(ROOT, "build", "chapter_sheet"))
     ap.add_argument("--sizes", default="432x960,1080x1920")
     ap.add_argument("--langs", default="en,vi")

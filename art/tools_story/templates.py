@@ -742,10 +742,36 @@ TEAR = {
 }
 
 
-def localize(texts, voice_id):
+def localize(texts, voice_id, folder="Voices"):
     return {"type": "LocalizeSO", "_listLocalizeInfo": [
-        {"TextData": texts[0], "AudioData": "Voices/en/" + voice_id},
-        {"TextData": texts[1], "AudioData": "Voices/vi/" + voice_id}]}
+        {"TextData": texts[0], "AudioData": folder + "/en/" + voice_id},
+        {"TextData": texts[1], "AudioData": folder + "/vi/" + voice_id}]}
+
+
+# Who says a bubble's line: the player's doll for the lines over her, otherwise the friend (or
+# pet) standing nearest the tail's tip once the script's moves are done. Their babble voices are
+# in tools/sound/babble.py.
+VOICED = ("bella", "lily", "kai", "nora", "grace", "mochi", "puppy", "duck")
+
+
+def speakers(c):
+    """{(family, line): speaker} for one chapter's bubbles."""
+    at = {}
+    for name, a in c["actors"].items():
+        who = a[0].split("/")[-1].split("_")[0]
+        if who in VOICED:
+            at[name] = (who, a[1])
+    for e in c["script"]:
+        if e[0] in ("MOVE", "JUMP") and len(e) > 2 and e[1] in at and e[2].get("MovePos"):
+            at[e[1]] = (at[e[1]][0], e[2]["MovePos"][0])
+    out = {}
+    for b in c["bubbles"].values():
+        line, tip, family = b[0], b[1][0], b[4] if len(b) > 4 else "STORY"
+        if abs(tip - (-6.2)) < 0.5 or not at:
+            out[(family, line)] = "hero"
+        else:
+            out[(family, line)] = min(at.values(), key=lambda w: abs(w[1] - tip))[0]
+    return out
 
 
 def dump(path, obj):
@@ -759,22 +785,37 @@ def main():
     voices_path = os.path.join(REPO, "art", "voices", "lines.json")
     with open(voices_path, encoding="utf-8") as fh:
         voices = json.load(fh)
+    # scripted bubbles babble in their speaker's voice (Babble/<lang>/<id>); the diary's
+    # narration stays spoken (Voices/)
+    babble = {"_comment": "Bubble line id -> speaker; baked to Babble/<lang>/<id>.ogg by tools/sound/bake_babble.sh. "
+                          "Written by art/tools_story/templates.py."}
     for k, c in CHAPTERS.items():
         dump(os.path.join(ASSETS, "Stories", "Story%d.json" % k), chapter(k, c))
+        who = speakers(c)
         for n, texts in c["lines"].items():
             vid = "story%02d_%02d" % (k, n)
             dump(os.path.join(ASSETS, "BoxChatLocalizeData", "Story", "Story%02d" % k, "Story%02d.json" % n),
-                 localize(texts, vid))
+                 localize(texts, vid, "Babble"))
             voices[vid] = {"en": texts[0], "vi": texts[1]}
+            babble[vid] = who.get(("STORY", n), "hero")
+        for (family, n), w in who.items():
+            if family == "SCRIPTED_EVENT":
+                babble["scripted_event%02d" % n] = w
         voices["diary_story%02d" % k] = {"en": " ".join(c["diary"][0]), "vi": " ".join(c["diary"][1])}
     for n, texts in SCRIPTED_EVENT_LINES.items():
         vid = "scripted_event%02d" % n
-        dump(os.path.join(ASSETS, "BoxChatLocalizeData", "ScriptedEvent", "ScriptedEvent%02d.json" % n), localize(texts, vid))
+        dump(os.path.join(ASSETS, "BoxChatLocalizeData", "ScriptedEvent", "ScriptedEvent%02d.json" % n),
+             localize(texts, vid, "Babble"))
         voices[vid] = {"en": texts[0], "vi": texts[1]}
+        babble.setdefault(vid, "hero")
     for n, texts in SELECT_LINES.items():
         vid = "sellect%02d" % n
-        dump(os.path.join(ASSETS, "BoxChatLocalizeData", "Sellect", "Sellect%02d.json" % n), localize(texts, vid))
+        dump(os.path.join(ASSETS, "BoxChatLocalizeData", "Sellect", "Sellect%02d.json" % n), localize(texts, vid, "Babble"))
         voices[vid] = {"en": texts[0], "vi": texts[1]}
+        babble[vid] = "hero"
+    with open(os.path.join(REPO, "art", "voices", "babble.json"), "w", encoding="utf-8") as fh:
+        json.dump(babble, fh, ensure_ascii=False, indent=2)
+        fh.write("\n")
     dump(os.path.join(ASSETS, "Stories", "SelectModel.json"), select_model())
     dump(os.path.join(ASSETS, "Stories", "Anim", "PaperTear.json"), TEAR)
     dump(os.path.join(ASSETS, "Stories", "Materials", "Photo.json"), {"shader": "S_Photo"})
