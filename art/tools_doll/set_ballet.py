@@ -14,8 +14,12 @@ def leotard():
     it = Item("leotard", "Ballet_Leotard", "UPPER")
     p = it.main
     c = PLUM
+    # the briefs sit under skirts and trousers (order 35), the bodice over their waistbands
+    b = it.att("briefs", 35 - 50)
+    briefs = [(0, -60), (20.8, -60), (24, -44), (29.8, -26), (30.2, -16, "c"), (14, -6), (4, 2), (0, 3)]
+    b.part(sym(briefs, 0.45), c, fill=b.lin([(0, c, 1), (1, dark(c, 0.1), 1)]))
     right = [(0, -98), (8, -103), (15, -106), (21, -102), (23.5, -92)] + side(-80, -56, 1.2, 2) + \
-        [(24, -44), (29.8, -26), (30.2, -16, "c"), (14, -6), (4, 2), (0, 3)]
+        [(23, -46), (24.5, -42, "c"), (0, -41)]
     p.part(sym(right, 0.45), c, fill=p.lin([(0, light(c, 0.3), 1), (0.6, c, 1), (1, dark(c, 0.1), 1)]), details=[
         kit.fold(p, "M0,-96 V-60 M8,-94 L7,-60 M-8,-94 L-7,-60", c, 1.0, 0.3),
         kit.sparkle(p, 12, -80, 3) + kit.sparkle(p, -14, -70, 2.4)])
