@@ -1,5 +1,7 @@
 #include "game/story/GameController.h"
 
+#include <algorithm>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -16,7 +18,9 @@
 #include "engine/render/Texture.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/Configs.h"
 #include "game/core/GameManager.h"
@@ -684,7 +688,53 @@ void GameController::LogWinLevelEvent() {
 // ---------------------------------------------------------------- the book's next button
 
 void GameController::Update() {
-    if (_startFlow) CheckNextButton();
+    if (!_startFlow) return;
+    CheckNextButton();
+    PlaceGoalTag();
+}
+
+namespace {
+// The top or bottom of a named picture of an object, on the screen (pixels from the top).
+bool EdgeOnScreen(const Camera& cam, const GameObject* owner, const char* part, bool top, float* y) {
+    if (!owner) return false;
+    for (Transform* c : owner->transform()->children()) {
+        if (c->gameObject()->name() != part || !c->gameObject()->activeInHierarchy()) continue;
+        auto* sr = c->gameObject()->GetComponent<SpriteRenderer>();
+        Vec3 lo, hi;
+        if (!sr || !sr->GetWorldBounds(&lo, &hi)) return false;
+        *y = cam.WorldToScreenPoint({(lo.x + hi.x) / 2, top ? hi.y : lo.y, (lo.z + hi.z) / 2}).y;
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+void GameController::PlaceGoalTag() {
+    // The goal tag waits below the doll's feet, above the book, where no garment goes; it
+    // shrinks to the room there is.
+    UIManager* ui = UI();
+    GameObject* tag = ui ? ui->tag() : nullptr;
+    if (!tag || !tag->activeInHierarchy() || _currentStep != StoryStep::Dressing) return;
+    auto* rt = tag->GetComponent<RectTransform>();
+    Canvas* canvas = tag->GetComponentInParent<Canvas>();
+    Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
+    Camera* cam = Camera::main(world());
+    ModelController* model = CurrentModel();
+    BookController* book = _fashionBook.Get();
+    float feet = 0, bookTop = 0;
+    if (!rt || !root || !cam || !model || !book || !EdgeOnScreen(*cam, model->gameObject(), "body", false, &feet) ||
+        !EdgeOnScreen(*cam, book->gameObject(), "Spread", true, &bookTop))
+        return;
+    const float scale = root->scaleFactor() > 0 ? root->scaleFactor() : 1.0f;
+    const float tall = rt->sizeDelta().y * scale;
+    if (tall <= 0) return;
+    const float room = bookTop - feet;
+    const float s = std::clamp(room / tall, kGoalTagMinScale, 1.0f);
+    // Top-anchored: below the top edge by the gap's middle.
+    const float middle = (feet + bookTop) / 2;
+    Vec2 at{rt->anchoredPosition().x, -middle / scale};
+    if (rt->anchoredPosition() != at) rt->SetAnchoredPosition(at);
+    if (tag->transform()->localScale().x != s) tag->transform()->SetLocalScale({s, s, 1});
 }
 
 void GameController::CheckNextButton() {

@@ -67,6 +67,7 @@ public:
     static constexpr Vec3 NEXT_STORY_OFFSET{100, 0, 0};
     static constexpr float kSplashHold = 1.0f;
     static constexpr float kPhotoScale = 0.75f;
+    static constexpr float kGoalTagMinScale = 0.6f;
 
     GameController() = default;
     GameController(const GameController& o);
@@ -163,6 +164,7 @@ private:
     void LogWinLevelEvent();
     void MoveCamera(Vec3 position, float delay = 0, bool isChangeZ = false);
     void CheckNextButton();
+    void PlaceGoalTag();
 
     Ref<ModelController> _currentModel;
     Ref<StoryData> _currentStory;

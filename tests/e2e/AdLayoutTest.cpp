@@ -35,6 +35,26 @@ bool Contains(const std::string& s, const char* part) {
     return s.find(part) != std::string::npos;
 }
 
+// A returning player at the home diary of chapter 2.
+void SeedReturningPlayer(const std::filesystem::path& dir) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &db), SQLITE_OK);
+    const char* sql =
+        "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
+        "('int','float','text')), value);"
+        "INSERT INTO settings VALUES('CurrentLevel','int',2);"
+        "INSERT INTO settings VALUES('IsFirstOpen','int',1);"
+        "INSERT INTO settings VALUES('IsPlayed','int',1);";
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+const nlohmann::json* Find(const nlohmann::json& doc, const char* pathEnd) {
+    for (const auto& o : doc["objects"])
+        if (!o["screen"].is_null() && o["path"].get<std::string>().ends_with(pathEnd)) return &o;
+    return nullptr;
+}
+
 }  // namespace
 
 TEST(AdLayoutE2E, TheHomeDiaryKeepsItsControlsAndItsPagesClearOfBothAdsAtEverySize) {
@@ -42,18 +62,7 @@ TEST(AdLayoutE2E, TheHomeDiaryKeepsItsControlsAndItsPagesClearOfBothAdsAtEverySi
     for (const char* size : {"432x960", "540x960", "720x960", "1080x1000"}) {
         SCOPED_TRACE(size);
         fs::path dir = MakeTempDir();
-        {
-            sqlite3* db = nullptr;
-            ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &db), SQLITE_OK);
-            const char* sql =
-                "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
-                "('int','float','text')), value);"
-                "INSERT INTO settings VALUES('CurrentLevel','int',2);"
-                "INSERT INTO settings VALUES('IsFirstOpen','int',1);"
-                "INSERT INTO settings VALUES('IsPlayed','int',1);";
-            ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-            sqlite3_close(db);
-        }
+        SeedReturningPlayer(dir);
         fs::path dump = dir / "home.json";
         GameRun r = RunGame({"--headless", "--size", size, "--data-dir", dir.string(), "--consent", "accept", "--ads",
                              "fill", "--ad-autoclose", "1", "--run-for", "12.5", "--dump", "12:" + dump.string()},
@@ -105,6 +114,36 @@ TEST(AdLayoutE2E, TheHomeDiaryKeepsItsControlsAndItsPagesClearOfBothAdsAtEverySi
             for (const Box& a : ads) EXPECT_FALSE(Overlap(p, a)) << p.path << " lies under " << a.path;
         }
         EXPECT_GT(lines, 0) << "the diary's lines were not in the dump";
+        fs::remove_all(dir);
+    }
+}
+
+// While dressing, the chapter's goal tag lies between the doll's feet and the book, never across
+// the legs and hips where skirts and shorts go, at every size with the banner up.
+TEST(AdLayoutE2E, TheGoalTagLiesBetweenTheDollsFeetAndTheBook) {
+    namespace fs = std::filesystem;
+    for (const char* size : {"432x960", "540x960", "720x960", "1080x1000"}) {
+        SCOPED_TRACE(size);
+        fs::path dir = MakeTempDir();
+        SeedReturningPlayer(dir);
+        fs::path dump = dir / "dress.json";
+        GameRun r = RunGame(
+            {"--headless", "--size", size, "--data-dir", dir.string(), "--consent", "accept", "--ads", "fill",
+             "--ad-autoclose", "1", "--autoplay", "--seed", "1", "--run-for", "9.5", "--dump", "9:" + dump.string()},
+            120);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::ifstream in(dump);
+        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(doc.is_discarded());
+        const nlohmann::json* tag = Find(doc, "UIManager/HUD/Tag");
+        const nlohmann::json* body = Find(doc, "/body");
+        const nlohmann::json* book = Find(doc, "FashionBook/Spread");
+        ASSERT_TRUE(tag && body && book) << "the dressing room was not up";
+        const float tagTop = (*tag)["screen"][1].get<float>(), tagBottom = (*tag)["screen"][3].get<float>();
+        const float bodyTop = (*body)["screen"][1].get<float>(), feet = (*body)["screen"][3].get<float>();
+        // Below the knees at the highest (the feet are the last tenth of the body).
+        EXPECT_GT(tagTop, bodyTop + 0.8f * (feet - bodyTop)) << "the tag lies across the doll";
+        EXPECT_LE(tagBottom, (*book)["screen"][1].get<float>() + 0.5f) << "the tag lies on the book";
         fs::remove_all(dir);
     }
 }
