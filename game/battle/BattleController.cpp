@@ -737,16 +737,17 @@ Routine BattleController::ResultSequence(int rank) {
     co_await Wait(0.5f);
     if (BattleUI* ui = _battleUI.Get()) ui->HideBattleUI();
     if (ModelController* m = CurrentModel()) Tweens::Move(m->transform(), {0, 0, 0}, 1.0f);
+    // The chosen theme's backdrop behind the banner, under the halves before they go (the
+    // left one, the chosen theme, fills the screen and is put away), as in the move to dress-up.
+    if (SpriteRenderer* bg = _selectedBg.Get()) {
+        if (const ThemeDataSO* t = SelectedTheme()) bg->SetSprite(t->Background);
+        bg->gameObject()->SetActive(true);
+    }
     if (BgSplit* h = _bgSplit[0].Get()) h->MoveBg(true);
     if (BgSplit* h = _bgSplit[1].Get()) h->MoveBg(false);
     if (BotOutfitController* bot = _botOutfit.Get()) bot->DiscardBot();
     if (DialoguePlaying()) co_await Until([] { return !DialoguePlaying(); });
     co_await Wait(1.0f);
-    // The chosen theme's backdrop behind the banner.
-    if (SpriteRenderer* bg = _selectedBg.Get()) {
-        if (const ThemeDataSO* t = SelectedTheme()) bg->SetSprite(t->Background);
-        bg->gameObject()->SetActive(true);
-    }
     _phase = Phase::Result;
     if (BattleResultUI* r = _battleResultUI.Get()) {
         r->gameObject()->SetActive(true);

@@ -271,9 +271,12 @@ void BattleScreen::Build(BattleController& owner) {
         group->SetAlpha(0);
         group->SetBlocksRaycasts(false);
         owner._previewTheme.Group = group;
+        // Above the dolls' heads and clear of the settings button in the top right corner.
         for (int side = 0; side < 2; ++side) {
             Image* img =
-                ui.Picture(side == 0 ? "Left" : "Right", g, "", {side == 0 ? -250.0f : 250.0f, 700}, {360, 257});
+                ui.Picture(side == 0 ? "Left" : "Right", g, "", {side == 0 ? -215.0f : 215.0f, 648}, {250, 178});
+            // The card keeps its native size; drawn at 0.6 of it (250 x 180 canvas pixels).
+            img->transform()->SetLocalScale({0.6f, 0.6f, 1});
             owner._previewTheme.Sprite[static_cast<size_t>(side)] = img;
         }
     }

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleViews.h"
 #include "game/battle/ThemeRandomize.h"
@@ -136,7 +137,22 @@ TEST_F(BattleFlowTest, OneClassicBattleFromTheDrawToTheResult) {
     ASSERT_TRUE(StepTo(bc, Phase::Makeup, 1));
     ASSERT_TRUE(h.StepUntil([bc] { return bc->Makeup()->IsEnable(); }, 4));
     bc->ProgressBattle();
-    ASSERT_TRUE(StepTo(bc, Phase::Result, 60));
+    // From the show's split background to the result, some background fills the screen.
+    auto backdrop = [bc] {
+        auto shown = [](GameObject* g) { return g && g->activeInHierarchy(); };
+        SpriteRenderer* selected = bc->_selectedBg.Get();
+        return shown(selected ? selected->gameObject() : nullptr) || shown(bc->BgSplits()[0]->gameObject()) ||
+               shown(bc->BgSplits()[1]->gameObject());
+    };
+    ASSERT_TRUE(h.StepUntil([bc] { return bc->BgSplits()[0]->gameObject()->activeInHierarchy(); }, 10));
+    int bare = 0;
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            bare += backdrop() ? 0 : 1;
+            return bc->CurrentPhase() == Phase::Result;
+        },
+        60));
+    EXPECT_EQ(bare, 0) << "frames with no background behind the dolls";
     auto p = bc->PlayerScore(), b = bc->BotScore();
     int rank = bc->LastRank();
     EXPECT_EQ(rank, game::battle::RankOf(p[0] + p[1] + p[2], b[0] + b[1] + b[2])) << "every classic judge counts";
