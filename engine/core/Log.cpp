@@ -78,3 +78,13 @@ void SetEcho(bool e) {
     S().echo = e;
 }
 }  // namespace pd::Log
+
+#if defined(__SANITIZE_ADDRESS__)
+// Every program links the log, so the sanitizer builds' defaults live here. GCC 12's runtime
+// reads a loaded library's thread-local block (the GL driver's) that happens to start 16 bytes
+// into a page as one with an old glibc header, and at exit LeakSanitizer's tracer dies on the
+// bogus range that gives. Not watching __tls_get_addr avoids that; ASAN_OPTIONS still wins.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+#endif
