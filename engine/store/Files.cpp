@@ -159,39 +159,23 @@ template <class Buffer> std::optional<Buffer> ReadWhole(const std::filesystem::p
         SetError(error, path, "cannot read", errno);
         return std::nullopt;
     }
-    if (upToLimit) st.st_size = std::min<off_t>(st.st_size, static_cast<off_t>(maxBytes));
-    if (upToLimit) {
-        Buffer out;
-        out.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t got = 0;
-        while (got < out.size()) {
-            const ssize_t n = ::read(fd, reinterpret_cast<char*>(out.data()) + got, out.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                const int err = errno;
-                ::close(fd);
-                SetError(error, path, "read failed", err);
-                return std::nullopt;
-            }
-            if (n == 0) break;
-            got += static_cast<std::size_t>(n);
+    std::size_t size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+    if (size > maxBytes) {
+        if (!upToLimit) {
+            ::close(fd);
+            SetError(error, path, "file too large (" + std::to_string(st.st_size) + " bytes)");
+            return std::nullopt;
         }
-        ::close(fd);
-        out.resize(got);
-        return out;
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-        ::close(fd);
-        SetError(error, path, "file too large (" + std::to_string(st.st_size) + " bytes)");
-        return std::nullopt;
+        size = maxBytes;
     }
     Buffer out;
-    out.resize(static_cast<std::size_t>(st.st_size));
+    out.resize(size);
     std::size_t got = 0;
     // The size can change under us; read until end of file, within the limit.
     for (;;) {
         if (got == out.size()) {
             if (out.size() >= maxBytes) {
+                if (upToLimit) break;  // the start was all that was asked for
                 char probe;
                 const ssize_t n = ::read(fd, &probe, 1);
                 if (n == 0) break;

@@ -92,6 +92,25 @@ TEST(ReadFile, MissingOrOversizedFilesGiveNothingAndSayWhy) {
     EXPECT_FALSE(pd::CreateDirectories(file / "sub", &error));
 }
 
+// A picture's header check reads only the start, whatever the file's size.
+TEST(ReadFile, TheStartOfAFileIsAtMostTheBytesAskedFor) {
+    TempDir dir;
+    const auto file = dir.path() / "part.png";
+    struct Case {
+        std::size_t size, asked, got;
+    };
+    for (const Case c : {Case{100, 33, 33}, Case{100, 100, 100}, Case{20, 33, 20}, Case{0, 33, 0},
+                         Case{5000, 4097, 4097}, Case{10, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes, " + std::to_string(c.asked) + " asked");
+        std::string text(c.size, 'x');
+        for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 26);
+        ASSERT_TRUE(pd::WriteFileAtomic(file, text));
+        auto start = pd::ReadStart(file, c.asked);
+        ASSERT_TRUE(start);
+        EXPECT_EQ(std::string(start->begin(), start->end()), text.substr(0, c.got));
+    }
+}
+
 TEST(AtomicFile, WritesThroughLinksAndNeverReplacesWhatIsNotAFile) {
     namespace fs = std::filesystem;
     TempDir dir;
