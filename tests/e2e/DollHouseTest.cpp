@@ -3,53 +3,20 @@
 // newest photograph; a second start shows the same variant and photograph, and both of the
 // house's files read back.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "PlayerFiles.h"
 #include "RunGame.h"
 #include "engine/store/Png.h"
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-long long SettingInt(const std::filesystem::path& db, const std::string& key) {
-    sqlite3* h = nullptr;
-    long long v = -999;
-    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return v;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, "SELECT value FROM settings WHERE key = ?1 AND type = 'int'", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_close(h);
-    return v;
-}
-
 void Seed(const std::filesystem::path& dir) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir / "settings.db").c_str(), &db), SQLITE_OK);
-    const char* sql =
-        "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK(type IN "
-        "('int','float','text')), value);"
-        "INSERT INTO settings VALUES('CurrentLevel','int',4);"
-        "INSERT INTO settings VALUES('Unlock_','int',3);"
-        "INSERT INTO settings VALUES('Coin','int',300);"
-        "INSERT INTO settings VALUES('IsFirstOpen','int',1);"
-        "INSERT INTO settings VALUES('IsPlayed','int',1);";
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    SeedSettings(dir, {{"CurrentLevel", 4}, {"Unlock_", 3}, {"Coin", 300}, {"IsFirstOpen", 1}, {"IsPlayed", 1}});
     // The chapters' photographs, at the size the doll's camera takes them.
     std::filesystem::create_directories(dir / "CaptureImage");
     for (int n = 0; n < 3; ++n) {

@@ -1,7 +1,6 @@
 // A new player through the real binary, played by the built-in autoplayer: doll selection,
 // chapters 1 and 2 from dressing to the completion pop-up, then the home diary of chapter 3.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,36 +8,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "PlayerFiles.h"
 #include "RunGame.h"
 #include "engine/store/Png.h"
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-long long SettingInt(const std::filesystem::path& db, const std::string& key) {
-    sqlite3* h = nullptr;
-    long long v = -999;
-    if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return v;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(h, "SELECT value FROM settings WHERE key = ?1 AND type = 'int'", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_close(h);
-    return v;
-}
 
 std::vector<std::string> EventNames(const std::filesystem::path& file) {
     std::vector<std::string> names;
