@@ -1,19 +1,15 @@
 // The fashion battle: tap to reveal the themes, pick a side, dress the doll from the book,
 // then, after the judging, take the result's way back to the story. The makeup step is the
 // makeup driver's, the coin reward the reward driver's.
-#include <algorithm>
 #include <vector>
 
 #include "app/autoplay/Driver.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/battle/BattleController.h"
 #include "game/battle/BattleViews.h"
 #include "game/battle/ThemeRandomize.h"
-#include "game/core/Configs.h"
 #include "game/dressup/BookController.h"
-#include "game/dressup/ItemWearable.h"
 #include "game/dressup/ModelController.h"
 
 namespace pd::app::autoplay {
@@ -72,30 +68,14 @@ private:
             p.ThinkFor(2.0);
             return Verdict::Acted;
         }
-        std::vector<GameObject*> items;
-        float x, y;
-        for (ItemWearable* it : p.world().FindObjectsOfType<ItemWearable>()) {
-            GameObject* g = it->gameObject();
-            if (it->IsLock || g->layer() != Configs::LAYER_2D) continue;
-            if (p.Center(g, x, y) && y > p.height() * 0.5f) items.push_back(g);
-        }
+        const std::vector<GameObject*> items = FreeItems(p);
         if (items.empty()) {
             // Nothing free left to carry: go on with what is worn.
             _pieces = kBattlePieces;
             return Verdict::Wait;
         }
-        float dx, dy;
-        GameObject* body = model->Model() ? model->Model()->gameObject() : model->gameObject();
-        if (!p.Center(body, dx, dy)) {
-            dx = p.width() * 0.5f;
-            dy = p.height() * 0.3f;
-        }
-        std::sort(items.begin(), items.end(), [](GameObject* a, GameObject* b) { return a->name() < b->name(); });
-        GameObject* pick = items[p.Pick(items.size())];
-        p.Center(pick, x, y);
-        p.Drag(x, y, dx, dy, 20, 0.6, "carry an item onto the battle doll");
+        CarryOnto(p, *model, items, "carry an item onto the battle doll");
         ++_pieces;
-        p.ThinkFor(1.5);
         return Verdict::Acted;
     }
 

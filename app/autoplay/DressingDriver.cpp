@@ -112,15 +112,9 @@ public:
             return Verdict::NotMine;
         if (p.Hold("dressing idle")) return Verdict::Wait;
         if (model->TotalEquiped >= 6 && p.Hold("six worn")) return Verdict::Wait;
-        std::vector<GameObject*> items;
-        float x, y;
         if (p.BuysItems())
             if (Verdict v = Shop(p, *book); v != Verdict::NotMine) return v;
-        for (ItemWearable* it : p.world().FindObjectsOfType<ItemWearable>()) {
-            GameObject* g = it->gameObject();
-            if (it->IsLock || g->layer() != Configs::LAYER_2D) continue;
-            if (p.Center(g, x, y) && y > p.height() * 0.5f) items.push_back(g);
-        }
+        const std::vector<GameObject*> items = FreeItems(p);
         // A bench's run dresses six pieces before going on, so six worn is held too.
         const bool wantMore = p.Holding() && model->TotalEquiped < 6 && !items.empty();
         if (CanvasGroup* next = book->BtnNext();
@@ -129,22 +123,40 @@ public:
             return Verdict::Acted;
         }
         if (items.empty()) return Verdict::Wait;
-        float dx, dy;
-        GameObject* body = model->Model() ? model->Model()->gameObject() : model->gameObject();
-        if (!p.Center(body, dx, dy)) {
-            dx = p.width() * 0.5f;
-            dy = p.height() * 0.3f;
-        }
-        std::sort(items.begin(), items.end(), [](GameObject* a, GameObject* b) { return a->name() < b->name(); });
-        GameObject* pick = items[p.Pick(items.size())];
-        p.Center(pick, x, y);
-        const double carry = p.HoldTouch("hand carrying", 20 * 0.025);
-        p.Drag(x, y, dx, dy, 20, 0.6 + carry, "carry an item onto the doll");
-        p.ThinkFor(1.5);
+        CarryOnto(p, *model, items, "carry an item onto the doll", p.HoldTouch("hand carrying", 20 * 0.025));
         return Verdict::Acted;
     }
 };
 }  // namespace
+
+std::vector<GameObject*> FreeItems(Player& p) {
+    using namespace game;
+    std::vector<GameObject*> items;
+    float x, y;
+    for (ItemWearable* it : p.world().FindObjectsOfType<ItemWearable>()) {
+        GameObject* g = it->gameObject();
+        if (it->IsLock || g->layer() != Configs::LAYER_2D) continue;
+        if (p.Center(g, x, y) && y > p.height() * 0.5f) items.push_back(g);
+    }
+    std::sort(items.begin(), items.end(), [](GameObject* a, GameObject* b) { return a->name() < b->name(); });
+    return items;
+}
+
+void CarryOnto(Player& p, game::ModelController& model, const std::vector<GameObject*>& items, const std::string& what,
+               double hold) {
+    if (items.empty()) return;
+    float dx, dy;
+    GameObject* body = model.Model() ? model.Model()->gameObject() : model.gameObject();
+    if (!p.Center(body, dx, dy)) {
+        dx = p.width() * 0.5f;
+        dy = p.height() * 0.3f;
+    }
+    GameObject* pick = items[p.Pick(items.size())];
+    float x, y;
+    p.Center(pick, x, y);
+    p.Drag(x, y, dx, dy, 20, 0.6 + hold, what);
+    p.ThinkFor(1.5);
+}
 
 std::unique_ptr<Driver> MakeDressingDriver() {
     return std::make_unique<DressingDriver>();

@@ -22,6 +22,10 @@ class GameObject;
 class World;
 }  // namespace pd
 
+namespace pd::game {
+class ModelController;
+}  // namespace pd::game
+
 namespace pd::app::autoplay {
 
 // What a driver made of this moment.
@@ -75,6 +79,13 @@ using DriverMaker = std::unique_ptr<Driver> (*)();
 
 // Every driver, in the order they are asked.
 std::vector<std::unique_ptr<Driver>> MakeDrivers();
+
+// The story and the battle dress their dolls alike: the free pieces the open book shows (in
+// the lower half of the screen, by name), and one of them, picked with the run's seeded
+// source, carried onto the doll, the finger held down `hold` seconds more at the end.
+std::vector<GameObject*> FreeItems(Player& player);
+void CarryOnto(Player& player, game::ModelController& model, const std::vector<GameObject*>& items,
+               const std::string& what, double hold = 0);
 
 // Seconds a player takes to read a speech bubble before tapping on.
 inline constexpr double kReadBubble = 1.2;
