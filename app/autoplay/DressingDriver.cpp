@@ -7,7 +7,11 @@
 
 #include "app/autoplay/Driver.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/Configs.h"
 #include "game/core/UserData.h"
@@ -56,6 +60,37 @@ class DressingDriver final : public Driver {
         return true;
     }
 
+    // A point on the item's own picture: the middle of a hairdo may be see-through, and a
+    // tap there finds nothing to buy.
+    static bool TapPoint(Player& p, game::ItemWearable& it, float& x, float& y) {
+        if (!p.Center(it.gameObject(), x, y)) return false;
+        SpriteRenderer* r = it.renderer();
+        const Sprite* s = r ? r->sprite().get() : nullptr;
+        Camera* cam = Camera::main(p.world());
+        if (!s || !cam) return true;
+        const Vec2 mn = s->BoundsMin(), mx = s->BoundsMax();
+        constexpr int kSteps = 8;
+        float best = -1;
+        Vec3 at;
+        for (int i = 0; i <= kSteps; ++i)
+            for (int j = 0; j <= kSteps; ++j) {
+                const float u = static_cast<float>(i) / kSteps, v = static_cast<float>(j) / kSteps;
+                const Vec3 world =
+                    it.transform()->TransformPoint({mn.x + (mx.x - mn.x) * u, mn.y + (mx.y - mn.y) * v, 0});
+                if (!it.CoversPoint(world, game::BookController::TOUCH_RADIUS)) continue;
+                const float d = (u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f);
+                if (best < 0 || d < best) {
+                    best = d;
+                    at = world;
+                }
+            }
+        if (best < 0) return true;
+        const Vec3 screen = cam->WorldToScreenPoint(at);
+        x = screen.x;
+        y = screen.y;
+        return true;
+    }
+
     // Now and then a locked item it can afford is tapped: the book buys it. One try each: an
     // item whose tap lands on another one over it is left alone. When the open spread has
     // nothing for sale and another page of the book does, it swipes the page over, as a
@@ -88,7 +123,8 @@ class DressingDriver final : public Driver {
             std::sort(open.begin(), open.end(), [](GameObject* a, GameObject* b) { return a->name() < b->name(); });
             GameObject* buy = open[p.Pick(open.size())];
             _tried.insert(buy->name());
-            if (!p.TapObject(buy, "buy " + buy->name())) return Verdict::NotMine;
+            if (!TapPoint(p, *buy->GetComponent<ItemWearable>(), x, y)) return Verdict::NotMine;
+            p.Tap(x, y, "buy " + buy->name());
             p.ThinkFor(1.5);
             return Verdict::Acted;
         }
