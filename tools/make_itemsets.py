@@ -97,22 +97,26 @@ def item_node(item):
                                           "material": "Dressup/Materials/Outline"}]}]})
         attach_refs.append({"ref": "Content/%s/%s" % (item["name"], name), "component": "SpriteRenderer"})
     lp = item["localPos"]
+    wearable = {"type": "ItemWearable",
+                "_itemSet": {"ref": "", "component": "ItemSets"},
+                "_slotID": item["slotName"],
+                "_indexOffset": item["orderOffset"],
+                "_slotConflict": item["conflictNames"],
+                "_attatchment": attach_refs,
+                "_isDefault": False,
+                "_position": [r(lp[0]), r(lp[1]), 0],
+                "_costInCoin": item["price"],
+                "_isRequireAds": item["ads"],
+                "_hitMask": hit_mask(item["picture"], w, h)}
+    # Hand pieces are worn far apart; the book shows them pulled together and larger.
+    if item["slotName"] == "HAND" and item.get("icon") and item["icon"] != item["picture"]:
+        wearable["_bookSprite"] = item["icon"]
     return {
         "name": item["name"], "layer": LAYER_2D, "position": [r(pos[0]), r(pos[1]), 0], "scale": [r(s), r(s), 1],
         "components": [
             {"type": "SpriteRenderer", "sprite": item["picture"], "order": order},
             {"type": "BoxCollider", "size": [r(w), r(h), 0.2]},
-            {"type": "ItemWearable",
-             "_itemSet": {"ref": "", "component": "ItemSets"},
-             "_slotID": item["slotName"],
-             "_indexOffset": item["orderOffset"],
-             "_slotConflict": item["conflictNames"],
-             "_attatchment": attach_refs,
-             "_isDefault": False,
-             "_position": [r(lp[0]), r(lp[1]), 0],
-             "_costInCoin": item["price"],
-             "_isRequireAds": item["ads"],
-             "_hitMask": hit_mask(item["picture"], w, h)}],
+            wearable],
         "children": children}
 
 def set_template(st):

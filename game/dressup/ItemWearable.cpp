@@ -35,6 +35,37 @@ void ItemWearable::Awake() {
         _attachmentOffsets.push_back(r ? r->sortingOrder() - base : 0);
     }
     _restScale = transform()->localScale();
+    // A copy keeps its original's worn picture; its renderer may show the book's.
+    if (!_wornSprite && own) _wornSprite = own->sprite();
+    if (BoxCollider* box = _collider.Get(); box && _wornColliderSize == Vec3{}) _wornColliderSize = box->size();
+    if (_bookSprite && !_bookShown && _wornSprite && _bookSprite->Size().x > 0) {
+        const float grow = std::clamp(_wornSprite->Size().x / _bookSprite->Size().x, 1.0f, kBookPictureGrowth);
+        _bookShown = std::make_shared<Sprite>(_bookSprite->GetTexture(), _bookSprite->Rect(), _bookSprite->Pivot(),
+                                              _bookSprite->PixelsPerUnit() / grow, _bookSprite->Name());
+    }
+}
+
+std::shared_ptr<Sprite> ItemWearable::WornPicture() const {
+    if (_wornSprite) return _wornSprite;
+    return Preview();
+}
+
+bool ItemWearable::ShowsBookPicture() const {
+    SpriteRenderer* r = _renderer.Get();
+    return _bookShown && r && r->sprite() == _bookShown;
+}
+
+void ItemWearable::ShowInBook(bool inBook) {
+    SpriteRenderer* r = _renderer.Get();
+    if (!_bookShown || !_wornSprite || !r) return;
+    r->SetSprite(inBook ? _bookShown : _wornSprite);
+    if (BoxCollider* box = _collider.Get()) {
+        const Vec2 size = _bookShown->Size();
+        box->SetSize(inBook ? Vec3{size.x, size.y, _wornColliderSize.z} : _wornColliderSize);
+    }
+    // The book's picture already holds the attachments' parts.
+    for (auto& ref : _attatchment)
+        if (SpriteRenderer* a = ref.Get()) a->gameObject()->SetActive(!inBook);
 }
 
 void ItemWearable::Start() {
@@ -44,6 +75,7 @@ void ItemWearable::Start() {
         _iconLock = nullptr;
         return;
     }
+    if (!IsEquiped) ShowInBook(true);
     CreateSilhouette();
     CheckUnlock();
     CheckAttachment(false, Configs::LAYER_2D);
@@ -104,7 +136,8 @@ std::string ItemWearable::GetSetsName() const {
 bool ItemWearable::CoversPoint(Vec3 worldPoint, float radius) const {
     SpriteRenderer* r = _renderer.Get();
     const Sprite* sprite = r ? r->sprite().get() : nullptr;
-    if (_hitMask.empty() || !sprite) return true;
+    // The mask is the worn picture's; the book's own picture is its whole box.
+    if (_hitMask.empty() || !sprite || ShowsBookPicture()) return true;
     Vec3 local = transform()->InverseTransformPoint(worldPoint);
     Vec2 mn = sprite->BoundsMin(), mx = sprite->BoundsMax();
     float w = mx.x - mn.x, h = mx.y - mn.y;
@@ -230,6 +263,7 @@ void ItemWearable::UpdateSilhouette(bool isEnable) {
 void ItemWearable::OnPickUpItem() {
     CreateSilhouette();
     UpdateSilhouette(true);
+    ShowInBook(false);
     // The outline pictures it will wear are drawn while the hand carries it.
     PrepareOutlines();
     Tweens::Kill(transform());
@@ -245,7 +279,7 @@ void ItemWearable::OnPickUpItem() {
 void ItemWearable::PrepareOutlines() {
     ObjectsManager* om = ObjectsManager::Instance();
     if (!om) return;
-    if (SpriteRenderer* t = om->_outline.Get()) om->PrepareOutline(Preview(), t->sharedMaterial());
+    if (SpriteRenderer* t = om->_outline.Get()) om->PrepareOutline(WornPicture(), t->sharedMaterial());
     for (auto& ref : _attatchment)
         if (SpriteRenderer* a = ref.Get(); a && a->transform()->childCount() > 0)
             if (auto* o = a->transform()->GetChild(0)->gameObject()->GetComponent<SpriteRenderer>())
@@ -271,7 +305,8 @@ void ItemWearable::SetupEquiped(const SlotData& slotData) {
     for (size_t i = 0; i < _attatchment.size(); ++i)
         if (SpriteRenderer* a = _attatchment[i].Get())
             a->SetSortingOrder(order + (i < _attachmentOffsets.size() ? _attachmentOffsets[i] : 0));
-    CreateOutline(Preview());
+    ShowInBook(false);
+    CreateOutline(WornPicture());
     transform()->SetLocalPosition(_position);
     if (!IsClone)
         if (ObjectsManager* om = ObjectsManager::Instance()) om->ShowDollEquip(transform()->position());
@@ -297,6 +332,7 @@ void ItemWearable::DropItem() {
         transform()->SetLocalRotation(st->localRotation());
     }
     UpdateSilhouette(false);
+    ShowInBook(true);
     if (auto* colliderPtr = _collider.Get()) colliderPtr->SetEnabled(true);
     SetItemLayer(Configs::LAYER_2D);
     CheckAttachment(false, Configs::LAYER_2D);
@@ -375,6 +411,7 @@ void ItemWearable::RegisterType() {
         .Field("_costInCoin", &ItemWearable::_costInCoin)
         .Field("_isRequireAds", &ItemWearable::_isRequireAds)
         .Field("_hitMask", &ItemWearable::_hitMask)
+        .Field("_bookSprite", &ItemWearable::_bookSprite)
         .Field("_iconLock", &ItemWearable::_iconLock)
         .Field("_collider", &ItemWearable::_collider)
         .Field("_renderer", &ItemWearable::_renderer)

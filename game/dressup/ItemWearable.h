@@ -60,6 +60,12 @@ public:
     Vec3 LocalPos() const { return _position; }
     Vec3 OriginPos() const;
     std::shared_ptr<Sprite> Preview() const;
+    // The picture it wears on the doll (the book may show another).
+    std::shared_ptr<Sprite> WornPicture() const;
+    // In the book an item may show its own picture: a pair of small pieces worn far apart
+    // (gloves, wristbands) is drawn together and larger there, so it reads.
+    void ShowInBook(bool inBook);
+    bool ShowsBookPicture() const;
     ItemSets* itemSet() const { return _itemSet.Get(); }
     SpriteRenderer* renderer() const { return _renderer.Get(); }
     BoxCollider* collider() const { return _collider.Get(); }
@@ -91,6 +97,9 @@ public:
     bool _isRequireAds = false;
     // Coarse picture mask, top row first: '1' where the picture is drawn. Empty: the whole box.
     std::vector<std::string> _hitMask;
+    // Optional: the picture shown while it rests in the book, grown up to twice to the worn
+    // picture's width; it holds the attachments' parts too.
+    std::shared_ptr<Sprite> _bookSprite;
 
     // ---- made at run time
     Ref<GameObject> _iconLock;
@@ -109,6 +118,9 @@ protected:
         IsClone = o.IsClone;
         _attachmentOffsets = o._attachmentOffsets;
         _restScale = o._restScale;
+        _wornSprite = o._wornSprite;
+        _bookShown = o._bookShown;
+        _wornColliderSize = o._wornColliderSize;
     }
     void Start() override;
     void OnDisable() override;
@@ -119,6 +131,10 @@ private:
     std::vector<int> _attachmentOffsets;
     // The scale it rests at on its page (the book may show items smaller than worn).
     Vec3 _restScale{1, 1, 1};
+    std::shared_ptr<Sprite> _wornSprite;
+    std::shared_ptr<Sprite> _bookShown;  // _bookSprite at the size the book shows it
+    Vec3 _wornColliderSize{};
+    static constexpr float kBookPictureGrowth = 2.0f;
 };
 
 }  // namespace pd::game

@@ -479,4 +479,58 @@ TEST(DressingScreenSize, ANarrowPhoneGetsTheWiderViewOnEveryCamera) {
 }
 
 }  // namespace
+// Pieces worn far apart on both hands (wristbands, gloves) rest in the book as one picture of
+// the pair pulled together and twice as large, so they do not read as dots; in the hand, on the
+// doll and on a copy they are the worn picture again, and back in the book the pair.
+TEST_F(ScreenTest, HandPiecesRestInTheBookAsTheirPairAndAreWornAsTheyFit) {
+    book->InitBookContent(std::vector<std::string>{"ItemSets/FairGamesTop", "ItemSets/BoutiqueSatin"}, true, false);
+    ASSERT_TRUE(h.StepUntil([&] { return book->Interactable; }, 3.0f));
+    for (const char* name : {"FairTop_Sweatbands", "Satin_SatinGloves"}) {
+        SCOPED_TRACE(name);
+        game::ItemWearable* item = Item(name);
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(item->_bookSprite, nullptr);
+        const std::shared_ptr<Sprite> worn = item->WornPicture();
+        ASSERT_NE(worn, nullptr);
+        auto expectInBook = [&](bool inBook) {
+            const std::shared_ptr<Sprite>& shown = item->renderer()->sprite();
+            EXPECT_EQ(item->ShowsBookPicture(), inBook);
+            if (inBook) {
+                EXPECT_EQ(shown->Name(), item->_bookSprite->Name());
+                // The pair is drawn twice as tall as a worn piece, as wide as both worn apart.
+                EXPECT_FLOAT_EQ(shown->Size().y, 2 * item->_bookSprite->Size().y);
+                EXPECT_LE(shown->Size().x, worn->Size().x + 1e-4f);
+                EXPECT_FLOAT_EQ(item->collider()->size().y, shown->Size().y);
+            } else {
+                EXPECT_EQ(shown, worn);
+            }
+            for (const auto& a : item->_attatchment) {
+                SpriteRenderer* r = a.Get();
+                ASSERT_NE(r, nullptr);
+                EXPECT_EQ(r->gameObject()->activeSelf(), !inBook);
+            }
+        };
+        expectInBook(true);
+        EXPECT_TRUE(item->CoversPoint(item->transform()->position(), 0.1f)) << "the pair's middle is a press on it";
+        item->OnPickUpItem();
+        expectInBook(false);
+        item->DropItem();
+        expectInBook(true);
+        model->EquipItem(item);
+        h.StepSeconds(0.5f);
+        expectInBook(false);
+        model->UnequipItem(item);
+        expectInBook(true);
+        model->EquipClone(item);
+        game::ItemWearable* copy = nullptr;
+        for (auto* it : h.world().FindObjectsOfType<game::ItemWearable>())
+            if (it->IsClone && it->gameObject()->name().starts_with(name)) copy = it;
+        ASSERT_NE(copy, nullptr);
+        h.Step();
+        EXPECT_FALSE(copy->ShowsBookPicture());
+        EXPECT_EQ(copy->renderer()->sprite(), worn);
+        expectInBook(true);
+    }
+}
+
 }  // namespace pd::test
