@@ -181,7 +181,7 @@ void ItemWearable::CheckUnlockCondition() {
     // Another copy of this item (the same set from a collection, say) was bought or unlocked
     // since this one was built: it is owned, with no second charge or ad.
     if (UserData::CheckUniqueKey(gameObject()->name())) {
-        UnlockItem();
+        ShowUnlocked();
         return;
     }
     Ref<ItemWearable> self = this;
@@ -214,8 +214,12 @@ void ItemWearable::CheckUnlockCondition() {
         if (UiHooks* ui = world().services().Find<UiHooks>()) ui->ShowSaveFailedNotice();
         return;
     }
+    if (bought == UserData::Purchase::Owned) {
+        ShowUnlocked();
+        return;
+    }
     UnlockItem();
-    if (bought == UserData::Purchase::Bought) TrackOnce(world(), "Purchase_success");
+    TrackOnce(world(), "Purchase_success");
 }
 
 bool ItemWearable::UnlockItem() {
@@ -225,9 +229,11 @@ bool ItemWearable::UnlockItem() {
         if (UiHooks* ui = world().services().Find<UiHooks>()) ui->ShowSaveFailedNotice();
         return false;
     }
-    if (GameObject* lock = _iconLock.Get()) lock->SetActive(false);
-    if (ItemSets* set = _itemSet.Get()) set->GenerateTexture();
-    IsLock = false;
+    ShowUnlocked();
+    // A collection can put a set the chapter has into the book a second time.
+    for (ItemWearable* other : world().FindObjectsOfType<ItemWearable>())
+        if (other != this && !other->IsClone && other->IsLock && other->gameObject()->name() == key)
+            other->ShowUnlocked();
     if (ObjectsManager* om = ObjectsManager::Instance()) om->ShowDollEquip(transform()->position());
     AdsHooks* ads = world().services().Require<AdsHooks>();
     if (!ads) return true;
@@ -235,6 +241,12 @@ bool ItemWearable::UnlockItem() {
         ads->LogEvent("Buy_battle_" + std::to_string(UserData::BattleCount()));
     if (_itemSet) ads->LogEvent("Buy_item_set_" + GetSetsName());
     return true;
+}
+
+void ItemWearable::ShowUnlocked() {
+    if (GameObject* lock = _iconLock.Get()) lock->SetActive(false);
+    if (ItemSets* set = _itemSet.Get()) set->GenerateTexture();
+    IsLock = false;
 }
 
 // ---- book, hand and doll

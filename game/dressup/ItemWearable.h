@@ -34,8 +34,11 @@ public:
 
     void CheckUnlock();
     void CheckUnlockCondition();
-    // Stores the unlock, then shows it; false (the item stays locked) when it was not stored.
+    // Stores the unlock, then shows it, on every copy of the item in the scenes; false (the
+    // item stays locked) when it was not stored.
     bool UnlockItem();
+    // Shows the item as owned: no lock, and its page drawn again without it.
+    void ShowUnlocked();
     void SetupEquiped(const SlotData& slotData);
     void OnEquipItem();
     void SetupMakeup(const SlotData& slotData, bool isFadeIn);

@@ -107,27 +107,48 @@ TEST_F(PurchaseStoreTest, WhileAnotherProgramHoldsTheStoreNothingIsBoughtOrShown
 }
 
 // A collection can add a set the chapter already has: the book then holds two copies of an
-// item, and buying one leaves the other built as locked.
+// item, both built as locked.
 TEST_F(PurchaseStoreTest, AnItemOwnedThroughAnotherCopyIsNeverPaidForAgain) {
     game::ItemSets* again = MakeSet("Winter Cozy", {{"Scarf", SLOT::PROP_CENTER, {-4, 6, 0}, {}, 120},
                                                     {"Muff", SLOT::HAND, {4, 6, 0}, {}, 0, true}});
-    struct Case {
-        const char* item;
-        int coins;  // too few for the scarf asks for an ad in its place
-    };
-    for (const Case c : {Case{"Scarf", 500}, Case{"Scarf", 50}, Case{"Muff", 500}}) {
-        SCOPED_TRACE(std::string(c.item) + " with " + std::to_string(c.coins) + " coins");
+    auto openBoth = [&](const char* item) {
         h.settings().DeleteKey("Scarf");
         h.settings().DeleteKey("Muff");
         OpenBook({set, again});
         h.Step();  // the new copies read their locks on their first frame
         std::vector<game::ItemWearable*> copies;
         for (auto* it : h.world().FindObjectsOfType<game::ItemWearable>())
-            if (it->gameObject()->name() == c.item && !it->IsClone) copies.push_back(it);
+            if (it->gameObject()->name() == item && !it->IsClone) copies.push_back(it);
+        return copies;
+    };
+
+    // Bought through one copy: the other shows as owned at once, and a tap on it is free.
+    h.settings().SetInt("Coin", 500);
+    std::vector<game::ItemWearable*> scarves = openBoth("Scarf");
+    ASSERT_EQ(scarves.size(), 2u);
+    ASSERT_TRUE(scarves[0]->IsLock && scarves[1]->IsLock);
+    scarves[0]->CheckUnlockCondition();
+    EXPECT_EQ(game::UserData::Coin(), 380);
+    EXPECT_FALSE(scarves[1]->IsLock);
+    ASSERT_TRUE(scarves[1]->iconLock());
+    EXPECT_FALSE(scarves[1]->iconLock()->activeSelf());
+    scarves[1]->CheckUnlockCondition();
+    EXPECT_EQ(game::UserData::Coin(), 380);
+    EXPECT_EQ(Count("Purchase_success"), 1);
+
+    // Owned where this book did not see it (the key stored since the copy was built): no
+    // charge, no ad and no unlock view, whatever the coins.
+    struct Case {
+        const char* item;
+        int coins;  // too few for the scarf asks for an ad in its place
+    };
+    for (const Case c : {Case{"Scarf", 500}, Case{"Scarf", 50}, Case{"Muff", 500}}) {
+        SCOPED_TRACE(std::string(c.item) + " with " + std::to_string(c.coins) + " coins");
+        std::vector<game::ItemWearable*> copies = openBoth(c.item);
         ASSERT_EQ(copies.size(), 2u);
-        ASSERT_TRUE(copies[0]->IsLock && copies[1]->IsLock);
+        ASSERT_TRUE(copies[1]->IsLock);
         h.settings().SetInt("Coin", c.coins);
-        ASSERT_TRUE(game::UserData::SetUniqueKeyNow(c.item));  // the other copy's purchase
+        ASSERT_TRUE(game::UserData::SetUniqueKeyNow(c.item));
         const int views = unlockViews, ads = rewardedRequests, sales = Count("Purchase_success");
 
         copies[1]->CheckUnlockCondition();
