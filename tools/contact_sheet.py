@@ -65,7 +65,8 @@ def main():
             # picture at full size and runs into ImageMagick's memory and disk limits.
             cmd += ["-label", f"{rel}\n{size}" + (" (x2)" if small else ""), p + ("[200%]" if small else f"[{t}x{t}>]")]
         partial = out + ".part.png"
-        cmd += ["-geometry", f"{t}x{t}>+8+8", "-tile", f"{args.columns}x", partial]
+        # 8 bits a channel, as the pictures are: montage would otherwise write 16 and double the file.
+        cmd += ["-geometry", f"{t}x{t}>+8+8", "-tile", f"{args.columns}x", "-depth", "8", partial]
         r = subprocess.run(cmd)
         if r.returncode != 0:
             if os.path.exists(partial):

@@ -58,8 +58,11 @@ bool ItemWearable::ShowsBookPicture() const {
 void ItemWearable::ShowInBook(bool inBook) {
     SpriteRenderer* r = _renderer.Get();
     if (!_bookShown || !_wornSprite || !r) return;
+    // A collider made after waking (a template without one) is the worn picture's.
+    BoxCollider* collider = _collider.Get();
+    if (collider && _wornColliderSize == Vec3{} && !ShowsBookPicture()) _wornColliderSize = collider->size();
     r->SetSprite(inBook ? _bookShown : _wornSprite);
-    if (BoxCollider* box = _collider.Get()) {
+    if (BoxCollider* box = collider) {
         const Vec2 size = _bookShown->Size();
         box->SetSize(inBook ? Vec3{size.x, size.y, _wornColliderSize.z} : _wornColliderSize);
     }
