@@ -8,6 +8,7 @@
 
 #include "engine/core/HexColor.h"
 #include "engine/core/Log.h"
+#include "engine/store/Files.h"
 #include "engine/store/Png.h"
 
 namespace pd::assets {
@@ -71,6 +72,36 @@ bool PictureFile::Bands(int w, int h, std::size_t bandBytes, const BandSink& sin
         &err);
     if (!ok) Report(resized ? file_.string() + ": the picture changed size since it was loaded" : err);
     return ok;
+}
+
+PictureFile::SliceStep PictureFile::Sliced(int w, int h) const {
+    std::string err;
+    std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(file_, &err);
+    if (!bytes) {
+        Report(err);
+        return nullptr;
+    }
+    auto slices = std::make_shared<PngSlices>(std::move(*bytes));
+    if (!slices->Open(&err)) {
+        Report(file_.string() + ": " + err);
+        return nullptr;
+    }
+    if (slices->Width() != w || slices->Height() != h) {
+        Report(file_.string() + ": the picture changed size since it was loaded");
+        return nullptr;
+    }
+    // The step holds this file's record only through its report flag and name.
+    return [slices, file = file_, failed = failed_](int rows, std::vector<std::uint8_t>& rgba) {
+        std::string why;
+        switch (slices->Next(rows, rgba, &why)) {
+            case PngSlices::Step::More: return Slice::More;
+            case PngSlices::Step::Done: return Slice::Done;
+            case PngSlices::Step::Failed: break;
+        }
+        if (!*failed) Log::Error(file.string() + ": " + why);
+        *failed = true;
+        return Slice::Failed;
+    };
 }
 
 std::optional<PngImage> PictureFile::ReadNow(const std::filesystem::path& file) {

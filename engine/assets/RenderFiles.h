@@ -37,6 +37,11 @@ public:
     // false stops it.
     using BandSink = std::function<bool(int firstRow, int rows, const std::uint8_t* rgbaTopDown)>;
     bool Bands(int width, int height, std::size_t bandBytes, const BandSink& sink) const;
+    // The same decode a few rows a call (PngSlices): each call reads up to `rows` more rows
+    // and returns More, Done or Failed. Null if the file cannot be opened.
+    enum class Slice { More, Done, Failed };
+    using SliceStep = std::function<Slice(int rows, std::vector<std::uint8_t>& rgbaTopDown)>;
+    SliceStep Sliced(int width, int height) const;
     // All of it now, for work on its pixels; nothing is logged.
     static std::optional<PngImage> ReadNow(const std::filesystem::path& file);
 

@@ -8,8 +8,12 @@ namespace pd {
 
 #if defined(__EMSCRIPTEN__)
 inline constexpr std::launch kBackgroundLaunch = std::launch::deferred;
+// A picture decoded for a larger draw is read a slice a frame instead, so no frame pays
+// for a whole one.
+inline constexpr bool kDecodeInSlices = true;
 #else
 inline constexpr std::launch kBackgroundLaunch = std::launch::async;
+inline constexpr bool kDecodeInSlices = false;
 #endif
 
 }  // namespace pd

@@ -84,6 +84,12 @@ public:
         // driver has no whole decoded copy beside it. Optional; a sink saying false stops it.
         using BandSink = std::function<bool(int firstRow, int rows, const std::uint8_t* rgbaTopDown)>;
         std::function<bool(int width, int height, std::size_t bandBytes, const BandSink& sink)> bands;
+        // The same decode a few rows a call, where no thread can run it beside the frames:
+        // sliced(width, height) gives a step that reads up to `rows` more rows into the
+        // whole picture's `rgba`. Optional.
+        enum class Slice { More, Done, Failed };
+        using SliceStep = std::function<Slice(int rows, std::vector<std::uint8_t>& rgbaTopDown)>;
+        std::function<SliceStep(int width, int height)> sliced;
         explicit operator bool() const { return static_cast<bool>(whole); }
     };
     // A picture whose pixels come from `source` only when it is first drawn: what no screen

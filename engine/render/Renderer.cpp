@@ -231,6 +231,19 @@ RenderBackend::PixelSource FileSource(const std::filesystem::path& file) {
     source.bands = [picture](int w, int h, std::size_t bandBytes, const RenderBackend::PixelSource::BandSink& sink) {
         return picture->Bands(w, h, bandBytes, sink);
     };
+    source.sliced = [picture](int w, int h) -> RenderBackend::PixelSource::SliceStep {
+        using Slice = RenderBackend::PixelSource::Slice;
+        auto step = picture->Sliced(w, h);
+        if (!step) return nullptr;
+        return [step = std::move(step)](int rows, std::vector<std::uint8_t>& rgba) {
+            switch (step(rows, rgba)) {
+                case assets::PictureFile::Slice::More: return Slice::More;
+                case assets::PictureFile::Slice::Done: return Slice::Done;
+                case assets::PictureFile::Slice::Failed: break;
+            }
+            return Slice::Failed;
+        };
+    };
     return source;
 }
 

@@ -18,7 +18,8 @@ DecodedPixels DecodeSource(const RenderBackend::PixelSource& source, int w, int 
 
 }  // namespace
 
-TextureResidency::TextureResidency(TextureStorage& storage, bool decodes) : storage_(storage), decodes_(decodes) {}
+TextureResidency::TextureResidency(TextureStorage& storage, bool decodes)
+    : storage_(storage), decodes_(decodes), decodeInSlices_(kDecodeInSlices) {}
 
 TextureResidency::~TextureResidency() {
     for (auto& [id, t] : textures_)
@@ -164,6 +165,17 @@ DecodedPixels TextureResidency::Decode(const ResidentTexture& t) const {
     return DecodeSource(t.source, t.w, t.h);
 }
 
+DecodedPixels TextureResidency::TakeGrowth(ResidentTexture& t) {
+    if (t.growing.valid()) return t.growing.get();
+    if (!t.slicing) return Decode(t);
+    DecodedPixels d;
+    d.ok = t.slicing(t.h, t.slicedPixels) == RenderBackend::PixelSource::Slice::Done;
+    d.rgba = std::move(t.slicedPixels);
+    t.slicing = nullptr;
+    t.slicedPixels = {};
+    return d;
+}
+
 void TextureResidency::Resident(ResidentTexture& t, int base, DecodedPixels* grownPixels) {
     if (t.storage) return;
     t.base = t.source && t.mips && t.filter != FilterMode::Point ? std::clamp(base, 0, CoarsestLevel(t)) : 0;
@@ -171,7 +183,7 @@ void TextureResidency::Resident(ResidentTexture& t, int base, DecodedPixels* gro
     t.storage = storage_.Make(t);
     // A decode already under way is waited for, not made twice. A texture that grew was
     // drawn smaller before, and will be again: it keeps its levels.
-    const bool grown = grownPixels || t.growing.valid();
+    const bool grown = grownPixels || t.growing.valid() || t.slicing;
     // Small textures are drawn smaller often and their levels cost little, so they always
     // get them here.
     const bool small = static_cast<long long>(t.w) * t.h <= kSmallPicturePixels;
@@ -180,7 +192,7 @@ void TextureResidency::Resident(ResidentTexture& t, int base, DecodedPixels* gro
         SendDecodedBands(t);
         return;
     }
-    DecodedPixels d = grownPixels ? std::move(*grownPixels) : grown ? t.growing.get() : Decode(t);
+    DecodedPixels d = grownPixels ? std::move(*grownPixels) : TakeGrowth(t);
     std::vector<std::uint8_t>& rgba = d.rgba;
     const bool ok = d.ok;
     // Without decoding there are no pixels: the accounting is that of a good source.
@@ -234,15 +246,21 @@ void TextureResidency::Grow(TextureId id, ResidentTexture& t, bool now) {
     // way if there is one.
     if (!t.source || t.growFailed) return;
     if (now || static_cast<long long>(t.w) * t.h <= kSmallPicturePixels) {
-        PutInGrown(t, t.growing.valid() ? t.growing.get() : Decode(t));
+        PutInGrown(t, TakeGrowth(t));
         return;
     }
-    if (t.growing.valid()) return;
+    if (t.growing.valid() || t.slicing) return;
     // One at a time: a doll's five parts growing together would hold 10 MB of decoded pixels
     // side by side. The others keep drawing from their levels until it is in.
     if (growingId_ != kNoTexture) return;
     t.growStarted = frame_;
-    if (decodes_) {
+    if (decodes_ && decodeInSlices_ && t.source.sliced) {
+        t.slicing = t.source.sliced(t.w, t.h);
+        if (!t.slicing) {
+            t.growFailed = true;
+            return;
+        }
+    } else if (decodes_) {
         t.growing =
             std::async(kBackgroundLaunch, [source = t.source, w = t.w, h = t.h] { return DecodeSource(source, w, h); });
     } else {
@@ -255,8 +273,22 @@ void TextureResidency::Grow(TextureId id, ResidentTexture& t, bool now) {
 
 void TextureResidency::StartFrame() {
     ResidentTexture* t = Find(growingId_);
-    if (!t || !t->growing.valid()) {  // none, gone, or taken
+    if (!t || (!t->growing.valid() && !t->slicing)) {  // none, gone, or taken
         growingId_ = kNoTexture;
+        return;
+    }
+    if (t->slicing) {
+        const std::size_t stride = static_cast<std::size_t>(t->w) * 4;
+        const int rows = static_cast<int>(std::max<std::size_t>(1, kSliceBytes / stride));
+        const auto slice = t->slicing(rows, t->slicedPixels);
+        if (slice == RenderBackend::PixelSource::Slice::More) return;
+        growingId_ = kNoTexture;
+        DecodedPixels d;
+        d.ok = slice == RenderBackend::PixelSource::Slice::Done;
+        d.rgba = std::move(t->slicedPixels);
+        t->slicing = nullptr;
+        t->slicedPixels = {};
+        if (t->storage) PutInGrown(*t, std::move(d));  // else given back meanwhile
         return;
     }
     if (frame_ - t->growStarted < kGrowFrames) return;

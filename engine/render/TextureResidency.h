@@ -41,6 +41,9 @@ struct ResidentTexture {
     // The whole texture being decoded on a thread of its own, for a draw finer than `base`;
     // until it is ready it draws from the levels it holds.
     std::future<DecodedPixels> growing;
+    // Or the same decode a slice a frame on this thread, into `slicedPixels`.
+    RenderBackend::PixelSource::SliceStep slicing;
+    std::vector<std::uint8_t> slicedPixels;
     std::uint64_t growStarted = 0;  // the frame it was asked for in
     bool growFailed = false;        // its source failed while it grew
     bool opaque = false;            // every pixel's alpha is 255
@@ -96,6 +99,9 @@ public:
     const std::unordered_map<TextureId, ResidentTexture>& All() const { return textures_; }
 
     void SetLevelsWhenDecoded(bool on) { levelsWhenDecoded_ = on; }
+    // Growing decodes a slice a frame on this thread instead of on one of its own (the
+    // browser's way; sources without slices still decode whole).
+    void SetDecodeInSlices(bool on) { decodeInSlices_ = on; }
     void SetBudget(std::size_t bytes) { budget_ = bytes; }
     void SetPixelSource(TextureId id, RenderBackend::PixelSource source);
 
@@ -132,6 +138,8 @@ public:
     // Textures up to this many pixels (sparkles, icons, interface bits) always get their mip
     // levels when decoded, and grow at once.
     static constexpr long long kSmallPicturePixels = 256 * 256;
+    // What one frame decodes of a picture growing in slices: about 2 ms in the browser.
+    static constexpr std::size_t kSliceBytes = std::size_t{512} << 10;
 
 private:
     void SendDecodedBands(ResidentTexture& t);
@@ -139,12 +147,15 @@ private:
     void PutInGrown(ResidentTexture& t, DecodedPixels d);
     void MakeRoom(const ResidentTexture& incoming);
     DecodedPixels Decode(const ResidentTexture& t) const;
+    // The pixels of the decode under way (the rest of its slices now), or a new decode.
+    DecodedPixels TakeGrowth(ResidentTexture& t);
 
     TextureStorage& storage_;
     bool decodes_ = true;
     std::unordered_map<TextureId, ResidentTexture> textures_;
     std::uint64_t frame_ = 0;
     bool levelsWhenDecoded_ = false;
+    bool decodeInSlices_;
     // A texture asked to be ready stays as long as the idle release would keep it.
     std::uint64_t idleFrames_ = 120;
     // File-backed textures held at once before unseen ones make way for new ones: a whole

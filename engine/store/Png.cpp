@@ -355,6 +355,77 @@ bool SavePng(const std::filesystem::path& path, const PngImage& image, std::stri
     return WriteFileAtomic(path, *bytes, error);
 }
 
+struct PngSlices::State {
+    std::vector<std::uint8_t> file;  // the reader reads from here
+    PngReader reader;
+    bool open = false, interlaced = false, failed = false;
+    int next = 0;  // the first row not read yet
+};
+
+PngSlices::PngSlices(std::vector<std::uint8_t> file) : s_(std::make_unique<State>()) {
+    s_->file = std::move(file);
+}
+
+PngSlices::~PngSlices() = default;
+
+bool PngSlices::Open(std::string* error, const PngSizeLimit& limit) {
+    if (s_->open || s_->failed) return s_->open;
+    s_->open = s_->reader.Open(s_->file, error, limit);
+    s_->failed = !s_->open;
+    if (s_->open) s_->interlaced = png_get_interlace_type(s_->reader.png, s_->reader.info) != PNG_INTERLACE_NONE;
+    return s_->open;
+}
+
+int PngSlices::Width() const {
+    return static_cast<int>(s_->reader.w);
+}
+
+int PngSlices::Height() const {
+    return static_cast<int>(s_->reader.h);
+}
+
+PngSlices::Step PngSlices::Next(int rows, std::vector<std::uint8_t>& rgba, std::string* error) {
+    State& s = *s_;
+    if (!s.open) {
+        if (!s.failed) SetError(error, "decoding before the header was read");
+        s.failed = true;
+    }
+    if (s.failed) return Step::Failed;
+    const int h = Height();
+    if (s.next >= h) return Step::Done;
+    const std::size_t stride = static_cast<std::size_t>(Width()) * 4;
+    auto fail = [&](std::string why) {
+        s.failed = true;
+        SetError(error, std::move(why));
+        return Step::Failed;
+    };
+    if (s.interlaced) {
+        std::optional<PngImage> image = DecodePng(s.file, error);
+        if (!image) {
+            s.failed = true;
+            return Step::Failed;
+        }
+        rgba = std::move(image->rgba);
+        s.next = h;
+        return Step::Done;
+    }
+    try {
+        if (rgba.size() != stride * static_cast<std::size_t>(h)) rgba.assign(stride * static_cast<std::size_t>(h), 0);
+    } catch (const std::bad_alloc&) {
+        return fail("PNG " + std::to_string(Width()) + "x" + std::to_string(h) + ": out of memory");
+    }
+    const int count = std::clamp(rows, 1, h - s.next);
+    std::vector<png_bytep> pointers(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k)
+        pointers[static_cast<std::size_t>(k)] = rgba.data() + stride * static_cast<std::size_t>(s.next + k);
+    if (!ReadSomeRows(s.reader.png, pointers.data(), static_cast<png_uint_32>(count)))
+        return fail(std::string("bad PNG: ") + s.reader.ctx.message);
+    s.next += count;
+    if (s.next < h) return Step::More;
+    if (!ReadEnd(s.reader.png)) return fail(std::string("bad PNG: ") + s.reader.ctx.message);
+    return Step::Done;
+}
+
 std::optional<PngImage> LoadPng(const std::filesystem::path& path, std::string* error, const PngSizeLimit& limit) {
     std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(path, error);
     if (!bytes) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -59,6 +60,28 @@ using PngBandSink = std::function<bool(int width, int height, int firstRow, int 
 // file is bad (after the bands read so far) or the sink stopped.
 bool DecodePngBands(std::span<const std::uint8_t> bytes, std::size_t bandBytes, const PngBandSink& sink,
                     std::string* error = nullptr, const PngSizeLimit& limit = kArtPngLimit);
+
+// The same decode spread over calls, a few rows at a time, for a thread that must not stall
+// on a large picture (the browser's only one). Interlaced files come whole on the first step.
+class PngSlices {
+public:
+    enum class Step { More, Done, Failed };
+    explicit PngSlices(std::vector<std::uint8_t> file);
+    ~PngSlices();
+    PngSlices(const PngSlices&) = delete;
+    PngSlices& operator=(const PngSlices&) = delete;
+    // Signature, header and limits; false with the reason.
+    bool Open(std::string* error = nullptr, const PngSizeLimit& limit = kArtPngLimit);
+    int Width() const;
+    int Height() const;
+    // Up to `rows` more rows into `rgba` (made Width() * Height() * 4 bytes on the first step).
+    // Failed, with the reason, on a bad file; the rows already read stay.
+    Step Next(int rows, std::vector<std::uint8_t>& rgba, std::string* error = nullptr);
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 // Checks the signature and header and gives the size without decoding the pixels (for
 // pictures decoded only when first needed).

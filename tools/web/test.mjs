@@ -3,12 +3,11 @@
 // the coins in IndexedDB; a real tap answers the consent form; its text draws as the desktop's.
 //   node tools/web/test.mjs SITE_DIR DESKTOP_BINARY
 // Prints "N passed, M failed" and exits non-zero on a failure.
-import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
 import os from "node:os";
 import path from "node:path";
+import { launchChromium, phoneContext, serveSite } from "./site.mjs";
 
 const [site, desktop] = process.argv.slice(2);
 if (!site || !desktop) {
@@ -18,38 +17,9 @@ if (!site || !desktop) {
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), "pd-web-"));
 const W = 390, H = 844;
 
-// A static server on loopback for the page: the site's files, nothing outside it.
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".json": "application/json",
-                ".png": "image/png", ".ogg": "audio/ogg" };
-const siteRoot = path.resolve(site);
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
-  const file = path.resolve(siteRoot, name);
-  if (!file.startsWith(siteRoot + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((r) => server.listen(0, "127.0.0.1", r));
-const base = `http://127.0.0.1:${server.address().port}/index.html`;
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || "").split(":")) {
-    for (const n of ["chromium", "chromium-browser"]) if (fs.existsSync(path.join(dir, n))) return path.join(dir, n);
-  }
-  throw new Error("no chromium on PATH (set CHROMIUM)");
-}
-const browser = await chromium.launch({
-  executablePath: findChromium(),
-  headless: true,
-  // WebGL 2 on the CPU: no GPU here.
-  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync", "--no-first-run", "--disable-quic"],
-});
+const { server, base: root } = await serveSite(site);
+const base = root + "index.html";
+const browser = await launchChromium();
 
 let passed = 0, failed = 0;
 async function check(name, fn) {
@@ -102,7 +72,7 @@ async function storedSettings(page) {
   return Object.fromEntries(rows.trim().split("\n").filter(Boolean).map((r) => r.split("|")));
 }
 
-const mobile = { viewport: { width: W, height: H }, deviceScaleFactor: 1, isMobile: true, hasTouch: true, locale: "en-US" };
+const mobile = phoneContext();
 
 const figures = [];
 const fetchedAhead = (page) => page.lines.filter((l) => /^resources: fetched .* ahead of the download$/.test(l));

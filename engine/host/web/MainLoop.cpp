@@ -11,7 +11,20 @@ struct Loop {
 
 void OneFrame(void* arg) {
     auto* loop = static_cast<Loop*>(arg);
-    if (!loop->frame()) emscripten_cancel_main_loop();
+    const double start = emscripten_get_now();
+    const bool more = loop->frame();
+    // Each frame's own cost in milliseconds, for the page's bench and tests: the last few
+    // thousand, and the worst since the page asked last.
+    EM_ASM(
+        {
+            var f = Module.pdFrames || (Module.pdFrames = {ms : [], worst : 0, count : 0});
+            f.ms.push($0);
+            if (f.ms.length > 4096) f.ms.splice(0, 1024);
+            if ($0 > f.worst) f.worst = $0;
+            f.count++;
+        },
+        emscripten_get_now() - start);
+    if (!more) emscripten_cancel_main_loop();
 }
 
 }  // namespace

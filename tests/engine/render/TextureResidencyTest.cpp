@@ -70,6 +70,26 @@ struct Source {
             };
         return s;
     }
+    // With slices of the same pixels; `brokenAtSlice` > 0 fails that slice.
+    int slices = 0, brokenAtSlice = 0;
+    std::vector<int> sliceRows;
+    RenderBackend::PixelSource MakeSliced() {
+        RenderBackend::PixelSource s = Make();
+        s.sliced = [this](int w, int h) -> RenderBackend::PixelSource::SliceStep {
+            if (broken) return nullptr;
+            ++reads;
+            auto next = std::make_shared<int>(0);
+            return [this, w, h, next](int rows, std::vector<std::uint8_t>& rgba) {
+                using Slice = RenderBackend::PixelSource::Slice;
+                sliceRows.push_back(rows);
+                if (++slices == brokenAtSlice) return Slice::Failed;
+                rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 255);
+                *next = std::min(h, *next + rows);
+                return *next < h ? Slice::More : Slice::Done;
+            };
+        };
+        return s;
+    }
 };
 
 class ResidencyTest : public ::testing::Test {
@@ -160,6 +180,65 @@ TEST_F(ResidencyTest, ALargeTextureShownSmallHoldsItsCoarseLevelsThenGrowsBeside
     pictures.Draw(2, 3, true);
     pictures.Draw(2, 0, false);
     EXPECT_EQ(pictures.Find(2)->base, 0);
+}
+
+TEST_F(ResidencyTest, GrowingInSlicesReadsAFewRowsAFrameAndShowsItsCoarseLevelsMeanwhile) {
+    // 1024 wide: a slice of kSliceBytes is 128 rows, so 1024 rows take 8 frames.
+    const int w = 1024, perSlice = static_cast<int>(TextureResidency::kSliceBytes / (w * 4));
+    ASSERT_EQ(perSlice, 128);
+    pictures.SetDecodeInSlices(true);
+    pictures.AddDeferred(1, w, 1024, source.MakeSliced());
+    pictures.Draw(1, 2, true);
+    const ResidentTexture& t = *pictures.Find(1);
+    ASSERT_EQ(t.base, 2);
+    const std::size_t coarse = pictures.HeldBytes();
+    EXPECT_FALSE(pictures.ReadyWhole(1));
+    Frames(7);
+    EXPECT_EQ(t.base, 2) << "seven slices in";
+    EXPECT_EQ(pictures.HeldBytes(), coarse);
+    EXPECT_EQ(source.sliceRows, std::vector<int>(7, perSlice)) << "one slice a frame, never the whole";
+    Frames(1);
+    EXPECT_EQ(t.base, 0) << "whole with its last slice";
+    EXPECT_TRUE(pictures.ReadyWhole(1));
+    EXPECT_TRUE(t.opaque);
+
+    struct Case {
+        const char* name;
+        int brokenAtSlice;
+        bool drawnIntoAKeptTarget, givenBack;
+        int base;  // what it holds after 10 frames
+        bool failed;
+    } cases[] = {
+        {"the file breaks on slice 3: it keeps its coarse levels", 3, false, false, 2, true},
+        {"drawn into a kept target part way: the rest at once", 0, true, false, 0, false},
+        {"given back part way: back whole when drawn again", 0, false, true, 0, false},
+    };
+    TextureId id = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        source.slices = 0;
+        source.brokenAtSlice = c.brokenAtSlice;
+        pictures.AddDeferred(id, w, 1024, source.MakeSliced());
+        pictures.Draw(id, 2, true);
+        pictures.ReadyWhole(id);
+        Frames(2);
+        if (c.drawnIntoAKeptTarget) {
+            pictures.Draw(id, 0, false);
+            EXPECT_EQ(pictures.Find(id)->base, 0);
+        }
+        if (c.givenBack) {
+            pictures.GiveBack(id, 0);
+            EXPECT_EQ(pictures.Find(id)->storage, 0u);
+            pictures.Draw(id, 0, true);
+        }
+        Frames(10);
+        const ResidentTexture& r = *pictures.Find(id);
+        EXPECT_NE(r.storage, 0u);
+        EXPECT_EQ(r.base, c.base);
+        EXPECT_EQ(r.growFailed, c.failed);
+        EXPECT_FALSE(r.slicing) << "no decode left under way";
+        pictures.Remove(id++);
+    }
 }
 
 TEST_F(ResidencyTest, ABrokenSourceGivesABlankTextureAndBandsGoStraightToTheDevice) {

@@ -213,6 +213,67 @@ TEST(Png, BandsStopAtDamageOrWhenTheirReaderSaysSo) {
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
 }
 
+// A decode in slices of `rows` rows: how many steps it took, and the picture, or the reason.
+struct Sliced {
+    pd::PngSlices::Step last = pd::PngSlices::Step::More;
+    int steps = 0;
+    std::vector<std::uint8_t> rgba;
+    std::string error;
+};
+
+Sliced DecodeSliced(std::span<const std::uint8_t> file, int rows) {
+    Sliced s;
+    pd::PngSlices slices(std::vector<std::uint8_t>(file.begin(), file.end()));
+    if (!slices.Open(&s.error)) {
+        s.last = pd::PngSlices::Step::Failed;
+        return s;
+    }
+    while (s.last == pd::PngSlices::Step::More && s.steps < 1000) {
+        s.last = slices.Next(rows, s.rgba, &s.error);
+        ++s.steps;
+    }
+    return s;
+}
+
+TEST(Png, SlicesJoinedAreTheWholePictureAndStopAtDamage) {
+    const pd::PngImage img = Pattern(37, 21);
+    const std::vector<std::uint8_t> plain = *pd::EncodePng(img.rgba, 37, 21);
+    std::vector<std::uint8_t> interlaced;
+    ASSERT_TRUE(WriteInterlaced(img, &interlaced));
+    struct Case {
+        const char* name;
+        const std::vector<std::uint8_t>* file;
+        int rows, steps;
+    };
+    const Case cases[] = {
+        {"a row a step", &plain, 1, 21},
+        {"never less than a row", &plain, 0, 21},
+        {"the last step is the rest", &plain, 5, 5},
+        {"more than the picture", &plain, 100, 1},
+        {"interlaced: whole at once", &interlaced, 5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Sliced s = DecodeSliced(*c.file, c.rows);
+        EXPECT_EQ(s.last, pd::PngSlices::Step::Done) << s.error;
+        EXPECT_EQ(s.steps, c.steps);
+        EXPECT_EQ(s.rgba, img.rgba);
+    }
+
+    // Cut in the pixels or in the last chunk: the step that meets the cut fails, with libpng's
+    // reason; a bad header fails before any step.
+    for (std::size_t cut : {std::size_t{20}, plain.size() / 2, plain.size() - 1}) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        const std::vector<std::uint8_t> part(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(cut));
+        const Sliced s = DecodeSliced(part, 4);
+        EXPECT_EQ(s.last, pd::PngSlices::Step::Failed);
+        EXPECT_FALSE(s.error.empty());
+    }
+    pd::PngSlices unopened{std::vector<std::uint8_t>(plain)};
+    std::vector<std::uint8_t> rgba;
+    EXPECT_EQ(unopened.Next(4, rgba), pd::PngSlices::Step::Failed) << "no step before the header";
+}
+
 TEST(Png, EncodingRefusesBadSizes) {
     std::string error;
     EXPECT_FALSE(pd::EncodePng({}, 0, 10, &error));
