@@ -195,6 +195,7 @@ void App::TakeTimedCaptures(bool final) {
     // Run time, not game time: a paused game (a consent form is up) still gets its captures.
     const double now = host_->world().time().unscaledTime + 1e-4;
     Renderer& renderer = host_->renderer();
+    for (std::string& file : TakeDumpRequests()) options_.dumps.push_back({0.0, std::move(file)});
     for (auto it = options_.screenshots.begin(); it != options_.screenshots.end();) {
         if (now >= it->time || final) {
             std::string err;

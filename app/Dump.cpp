@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -148,6 +149,21 @@ std::string DumpScene(World& world, const Renderer* renderer, int screenW, int s
     doc["screen"] = {screenW, screenH};
     doc["objects"] = std::move(objects);
     return doc.dump();
+}
+
+namespace {
+std::vector<std::string>& DumpRequests() {
+    static std::vector<std::string> requests;
+    return requests;
+}
+}  // namespace
+
+void RequestDump(std::string file) {
+    DumpRequests().push_back(std::move(file));
+}
+
+std::vector<std::string> TakeDumpRequests() {
+    return std::exchange(DumpRequests(), {});
 }
 
 }  // namespace pd::app
