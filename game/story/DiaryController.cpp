@@ -10,6 +10,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/input/InputService.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -50,7 +51,9 @@ DiaryController::DiaryController(const DiaryController& o)
       _animator(o._animator),
       _btnContinueStory(o._btnContinueStory),
       _frameBattle(o._frameBattle),
-      _defaultHandPos(o._defaultHandPos) {}
+      _defaultHandPos(o._defaultHandPos),
+      _btnLeafBack(o._btnLeafBack),
+      _btnLeafForward(o._btnLeafForward) {}
 
 Transform* DiaryController::Hand() const {
     GameObject* h = _hand.Get();
@@ -119,16 +122,19 @@ bool DiaryController::MakePastPages(int level, DiaryPage* out[2]) {
     const int storyId = (level - 1) % Configs::TOTAL_STORY + 1;
     const std::string path = GameController::StoryPath(storyId);
     std::string err;
-    GameObject* go = Resources::Instantiate(world(), path, nullptr, &err);
+    // Made under a sleeping holder: the chapter's scene never wakes (its bubbles would look up
+    // the lines of today's chapter); only its two pages come out. Unwoken, its picture keeps
+    // its colours.
+    GameObject* holder = world().CreateGameObject("PastChapter", transform());
+    holder->SetActive(false);
+    GameObject* go = Resources::Instantiate(world(), path, holder->transform(), &err);
     StoryData* story = go ? go->GetComponent<StoryData>() : nullptr;
     std::vector<DiaryPage*> pages = story ? story->GetPageData() : std::vector<DiaryPage*>{};
     if (pages.size() < 2 || !pages[0] || !pages[1]) {
         Log::Warning("Diary: chapter " + path + " cannot be shown again" + (err.empty() ? "" : ": " + err));
-        if (go) world().Destroy(go);
+        world().Destroy(holder);
         return false;
     }
-    // Only the two pages stay; the chapter's scene goes. Its picture is shown in colour.
-    if (SpriteRenderer* preview = story->_preview.Get()) preview->SetSharedMaterial(nullptr);
     for (int i = 0; i < 2; ++i) {
         out[i] = pages[static_cast<size_t>(i)];
         Park(out[i]);
@@ -136,7 +142,7 @@ bool DiaryController::MakePastPages(int level, DiaryPage* out[2]) {
         out[i]->ShowWritten();
         _past.emplace_back(out[i]);
     }
-    world().Destroy(go);
+    world().Destroy(holder);
     GameManager* gm = GameManager::Instance();
     StoreService* store = StoreService::Of(world());
     if (gm && store) out[0]->PinPhotograph(gm->LoadSprite(ModelController::PhotoPath(store->dataFolder(), level)));
@@ -163,6 +169,7 @@ void DiaryController::Leaf(bool back) {
     for (DiaryPage* face : faces)
         if (face && face->NeedsDrawing()) face->UpdateTexture();
     _leafing = true;
+    ShowLeafButtons();
     StartRoutine(this, TurnWhenDrawn(back, std::move(shown), std::move(coming), ++_turn));
 }
 
@@ -217,6 +224,7 @@ Routine DiaryController::TurnWhenDrawn(bool back, std::vector<Ref<DiaryPage>> sh
                 if (DiaryPage* page = p.Get()) page->ReleaseTexture();
         d->DestroyPastPages(next);
         d->_leafing = false;
+        d->ShowLeafButtons();
         if (d->_back == 0) {
             d->_shown = {Ref<DiaryPage>(), Ref<DiaryPage>()};
             if (d->_ribbonShown) d->SetActiveContinue(true);
@@ -247,6 +255,7 @@ void DiaryController::ShowToday() {
     DestroyPastPages({});
     _back = 0;
     _shown = {Ref<DiaryPage>(), Ref<DiaryPage>()};
+    ShowLeafButtons();
 }
 
 void DiaryController::LateUpdate() {
@@ -345,7 +354,20 @@ void DiaryController::FitToFreeArea() {
     if (sc != t->localScale()) t->SetLocalScale(sc);
 }
 
+void DiaryController::ShowLeafButtons() {
+    const bool idle = _atHome && !_leafing;
+    if (GameObject* b = _btnLeafBack.Get()) {
+        const bool show = idle && UserData::CurrentLevel() - 1 - _back >= 1;
+        if (b->activeSelf() != show) b->SetActive(show);
+    }
+    if (GameObject* f = _btnLeafForward.Get()) {
+        const bool show = idle && _back > 0;
+        if (f->activeSelf() != show) f->SetActive(show);
+    }
+}
+
 void DiaryController::Update() {
+    ShowLeafButtons();
     Input* in = InputService::Of(world());
     if (!in) return;
     const ScreenPoint sp = in->MousePosition();
@@ -355,6 +377,18 @@ void DiaryController::Update() {
     if (in->GetMouseButtonDown(0)) {
         _pressed = _atHome && !PointerBlocked(world());
         _pressPos = p;
+        Camera* cam = Camera::main(world());
+        if (_pressed && cam) {
+            auto hit = Physics::Raycast(world(), cam->ScreenPointToRay(p), 200.0f, 1u << Configs::LAYER_3D);
+            GameObject* at = hit ? hit->gameObject : nullptr;
+            if (at && at == _btnLeafBack.Get() && at->activeInHierarchy()) {
+                _pressed = false;
+                LeafBack();
+            } else if (at && at == _btnLeafForward.Get() && at->activeInHierarchy()) {
+                _pressed = false;
+                LeafForward();
+            }
+        }
     }
     if (!_pressed) return;
     const Vec2 d{p.x - _pressPos.x, p.y - _pressPos.y};
@@ -370,6 +404,7 @@ void DiaryController::InitDiary(const std::vector<DiaryPage*>& pages) {
     Log::Info(" Init Diary");
     ShowToday();
     _atHome = false;
+    ShowLeafButtons();
     for (int slot = 0; slot < 2; ++slot) {
         DiaryPage* page = slot < static_cast<int>(pages.size()) ? pages[static_cast<size_t>(slot)] : nullptr;
         if (!page || page == Page(slot)) continue;
@@ -387,6 +422,7 @@ void DiaryController::InitDiary(const std::vector<DiaryPage*>& pages) {
 void DiaryController::ShowNextStory(const std::vector<DiaryPage*>& nextPages) {
     ShowToday();
     _atHome = false;
+    ShowLeafButtons();
     if (nextPages.size() < 2 || !nextPages[0] || !nextPages[1]) {
         Log::Error("Diary: the next chapter has no two diary pages");
         return;
@@ -472,6 +508,7 @@ void DiaryController::EnableContinueStory(bool isEnable) {
     GameManager* gm = GameManager::Instance();
     ShowToday();
     _atHome = isEnable;
+    ShowLeafButtons();
     if (isEnable) {
         if (!skipping && StoryAds(world()).RemoteBool("enable_mrec_admob"))
             if (CameraController* cc = CameraController::Instance()) cc->MoveCamera(CAM_DIARY_POS, 0, true, nullptr);
@@ -559,6 +596,7 @@ void DiaryController::OnDisable() {
     }
     ShowToday();
     _atHome = false;
+    ShowLeafButtons();
     _pressed = false;
 }
 
@@ -576,7 +614,9 @@ void DiaryController::RegisterType() {
         .Field("_animator", &DiaryController::_animator)
         .Field("_btnContinueStory", &DiaryController::_btnContinueStory)
         .Field("_frameBattle", &DiaryController::_frameBattle)
-        .Field("_defaultHandPos", &DiaryController::_defaultHandPos);
+        .Field("_defaultHandPos", &DiaryController::_defaultHandPos)
+        .Field("_btnLeafBack", &DiaryController::_btnLeafBack)
+        .Field("_btnLeafForward", &DiaryController::_btnLeafForward);
 }
 
 }  // namespace pd::game

@@ -62,6 +62,8 @@ public:
     Transform* Hand() const;
     bool IsWriting() const;
     GameObject* ContinueButton() const { return _btnContinueStory.Get(); }
+    GameObject* LeafBackButton() const { return _btnLeafBack.Get(); }
+    GameObject* LeafForwardButton() const { return _btnLeafForward.Get(); }
 
     static void RegisterType();
 
@@ -73,6 +75,9 @@ public:
     Ref<GameObject> _btnContinueStory;
     Ref<GameObject> _frameBattle;
     Vec3 _defaultHandPos{0, -55, 0};
+    // Optional: tapped, they leaf one chapter back or forward; shown when there is a page that way.
+    Ref<GameObject> _btnLeafBack;
+    Ref<GameObject> _btnLeafForward;
 
 protected:
     void Update() override;
@@ -84,6 +89,7 @@ protected:
 private:
     void FitToFreeArea();
     bool CanLeaf() const;
+    void ShowLeafButtons();
     void Leaf(bool back);
     // A finished chapter's two pages, written and with its photograph, parked out of sight.
     bool MakePastPages(int level, DiaryPage* out[2]);

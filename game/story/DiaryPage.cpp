@@ -120,7 +120,7 @@ namespace {
 // The doll stands in the middle of its photograph: the snapshot keeps the doll, not the margins.
 constexpr PixelRect kPhotoCrop{150, 100, 420, 880};
 constexpr float kPhotoHeight = 7.6f;
-constexpr Vec3 kSnapshotPos{-3.4f, -6.4f, -0.05f};
+constexpr Vec3 kSnapshotPos{-1.5f, -5.3f, -0.05f};  // clear of the picture, the sticker and the ribbon
 constexpr float kSnapshotTilt = 5.0f;
 constexpr Vec2 kSnapshotSize{4.5f, 8.7f};
 }  // namespace

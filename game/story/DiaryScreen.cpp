@@ -18,6 +18,8 @@
 namespace pd::game {
 
 namespace {
+constexpr Color kLeafTint{0.78f, 0.70f, 0.96f, 1.0f};
+
 GameObject* Make(World& w, const std::string& name, Transform* parent, Vec3 local = {}, int layer = Configs::LAYER_3D) {
     GameObject* g = w.CreateGameObject(name, parent);
     g->transform()->SetLocalPosition(local);
@@ -81,6 +83,19 @@ DiaryController* DiaryScreen::Build(GameController& owner) {
     cont->AddComponent<BoxCollider>()->SetSize({4, 5, 0.5f});
     cont->SetActive(false);
 
+    // Lavender ribbons on the outer corners leaf through the finished chapters (a swipe does too).
+    auto leafRibbon = [&](const char* name, float x, bool back) {
+        GameObject* g = Make(*w, name, go->transform(), {x, -9.5f, -0.8f}, Configs::LAYER_3D);
+        SpriteRenderer* r = Picture(*w, "Ribbon", g->transform(), "Art/ui/diary/continue", 800, {}, Configs::LAYER_3D);
+        r->SetFlipX(back);
+        r->SetColor(kLeafTint);
+        g->AddComponent<BoxCollider>()->SetSize({4, 5, 0.5f});
+        g->SetActive(false);
+        return g;
+    };
+    GameObject* leafBack = leafRibbon("BtnLeafBack", -kPageGap * 2 + 2.2f, true);
+    GameObject* leafForward = leafRibbon("BtnLeafForward", kPageGap * 2 - 2.2f, false);
+
     GameObject* frame = Make(*w, "FrameBattle", go->transform(), {0, 0, 0.3f});
     frame->SetActive(false);
 
@@ -89,6 +104,8 @@ DiaryController* DiaryScreen::Build(GameController& owner) {
     diary->_pageParent = anchors;
     diary->_hand = hand;
     diary->_btnContinueStory = cont;
+    diary->_btnLeafBack = leafBack;
+    diary->_btnLeafForward = leafForward;
     diary->_frameBattle = frame;
     diary->_defaultHandPos = {0, -55, 0};
     go->SetActive(false);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/Png.h"
@@ -136,14 +137,18 @@ TEST(HomeDiaryTest, FinishedChaptersAreLeafedBackWithTheirTextAndPhotographsAndA
         s.harness.StepSeconds(DiaryController::kContinueDelay + 0.1f);  // the controls come back
         ASSERT_EQ(UserData::CurrentLevel(), 4);
 
+        EXPECT_TRUE(d->LeafBackButton()->activeInHierarchy());
+        EXPECT_FALSE(d->LeafForwardButton()->activeInHierarchy());
         for (const Past& p : {Past{1, "story03", ""}, Past{2, "story02", "CameraScreenShot1"},
                               Past{3, "story01", "CameraScreenShot0"}}) {
             ASSERT_TRUE(d->LeafBack());
             EXPECT_FALSE(d->ContinueButton()->activeInHierarchy()) << "the ribbon is today's";
             ASSERT_TRUE(TurnDone(s, d));
             ExpectShown(d, p);
+            EXPECT_TRUE(d->LeafForwardButton()->activeInHierarchy());
         }
         EXPECT_FALSE(d->LeafBack()) << "chapter 1 is the first page";
+        EXPECT_FALSE(d->LeafBackButton()->activeInHierarchy());
         for (int back = 2; back >= 0; --back) {
             ASSERT_TRUE(d->LeafForward());
             ASSERT_TRUE(TurnDone(s, d));
@@ -159,8 +164,13 @@ TEST(HomeDiaryTest, FinishedChaptersAreLeafedBackWithTheirTextAndPhotographsAndA
     test::StartedGame s(o);
     DiaryController* d = Home(s, 4);
     ASSERT_NE(d, nullptr);
+    // Here the player taps the lavender ribbon on the left page's corner.
     for (const Past& p : {Past{1, "story03", ""}, Past{2, "story02", "CameraScreenShot1"}}) {
-        ASSERT_TRUE(d->LeafBack());
+        GameObject* ribbon = d->LeafBackButton();
+        ASSERT_TRUE(ribbon->activeInHierarchy());
+        const Vec3 at = Camera::main(s.world())->WorldToScreenPoint(ribbon->transform()->position());
+        s.harness.Tap(at.x, at.y);
+        ASSERT_TRUE(d->IsLeafing() || d->ChaptersBack() == p.back) << "the tap did not turn the page";
         ASSERT_TRUE(TurnDone(s, d));
         ExpectShown(d, p);
     }
