@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <thread>
 
 GameRun RunGame(const std::vector<std::string>& args, double timeoutSec) {
@@ -52,8 +54,33 @@ GameRun RunGame(const std::vector<std::string>& args, double timeoutSec) {
     return r;
 }
 
+namespace {
+// Each test program removes the folders it made when it ends, so runs do not pile up in /tmp;
+// PD_KEEP_TEMP=1 keeps them to look at after a failure.
+struct TempDirs {
+    std::mutex m;
+    std::vector<std::string> dirs;
+    ~TempDirs() {
+        const char* keep = std::getenv("PD_KEEP_TEMP");
+        if (keep && *keep && std::string(keep) != "0") return;
+        for (const auto& d : dirs) {
+            std::error_code ec;
+            std::filesystem::permissions(d, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+            std::filesystem::remove_all(d, ec);
+        }
+    }
+};
+TempDirs& Made() {
+    static TempDirs t;
+    return t;
+}
+}  // namespace
+
 std::string MakeTempDir() {
     char tmpl[] = "/tmp/pd_e2e_XXXXXX";
     char* d = mkdtemp(tmpl);
-    return d ? d : "/tmp";
+    if (!d) return "/tmp";
+    std::lock_guard<std::mutex> lock(Made().m);
+    Made().dirs.emplace_back(d);
+    return d;
 }
