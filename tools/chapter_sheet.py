@@ -29,7 +29,10 @@ CHAPTERS = 10
 
 def play(game, args, data, log, extra, threads):
     env = dict(os.environ, LP_NUM_THREADS=str(threads))
-    cmd = [game, "--headless", "--autoplay", "--seed", str(args.seed), "--data-dir", data, "--log", log] + extra
+    num, _, den = args.fixed_dt.partition("/")
+    dt = float(num) / float(den or 1)
+    cmd = [game, "--headless", "--autoplay", "--seed", str(args.seed), "--fixed-dt", "%.9f" % dt, "--data-dir", data,
+           "--log", log] + extra
     if args.resources:
         cmd += ["--resources", args.resources]
     r = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env)
@@ -73,7 +76,10 @@ def main():
     ap.add_argument("--sizes", default="432x960,1080x1920")
     ap.add_argument("--langs", default="en,vi")
     ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("-j", "--jobs", type=int, default=2, help="drawn runs at once (each draws on 2 threads)")
+    ap.add_argument("--fixed-dt", default="1/30",
+                    help="the runs' fixed clock step (default 1/30: half the frames of the game's 1/60, so a drawn "
+                         "1080x1920 run of ten chapters takes about 40 minutes instead of 85)")
+    ap.add_argument("-j", "--jobs", type=int, default=3, help="drawn runs at once (each draws on 2 threads)")
     args = ap.parse_args()
     if not shutil.which("montage"):
         sys.exit("chapter_sheet: 'montage' not found; install it with: apt-get install imagemagick")
