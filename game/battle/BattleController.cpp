@@ -27,6 +27,7 @@
 #include "game/core/Configs.h"
 #include "game/core/GameManager.h"
 #include "game/core/SFXManager.h"
+#include "game/core/ScreenPictures.h"
 #include "game/core/UserData.h"
 #include "game/core/hooks/AdsHooks.h"
 #include "game/dressup/BookController.h"
@@ -301,6 +302,14 @@ void BattleController::RevealBgSelector() {
     _phase = Phase::ChooseSide;
 }
 
+void BattleController::PutDrawAway() {
+    if (GameObject* b = _drawBackdrop.Get()) {
+        b->SetActive(false);
+        ScreenPictures::Closed(b);
+    }
+    if (ThemeRandomize* tr = _themeRandomize.Get()) ScreenPictures::Closed(tr->gameObject());
+}
+
 void BattleController::StartTut() {
     Log::Info("Show Tut");
     StartRoutine(this, TutLoop());
@@ -395,8 +404,8 @@ std::vector<ItemSets*> BattleController::MakeBotSets(const ThemeDataSO& theme) {
 }
 
 void BattleController::LoadData() {
+    PutDrawAway();
     if (ThemeRandomize* tr = _themeRandomize.Get()) tr->gameObject()->SetActive(false);
-    SetActive(_drawBackdrop.Get(), false);
     int sel = _selectedThemeIndex;
     _currentModel = _modelGenerated[static_cast<size_t>(sel)].Get();
     ModelController* botDoll = _modelGenerated[static_cast<size_t>(1 - sel)].Get();

@@ -70,6 +70,8 @@ public:
     void SetUpThemeRandomize();
     void LoadBattleTheme(std::array<int, 2> themeIndex);
     void RevealBgSelector();
+    // The theme draw's panel and backdrop, hidden behind the halves, give their pictures back.
+    void PutDrawAway();
     void StartTut();
     void SelectTheme(int index);
     void SetupBg(int index);

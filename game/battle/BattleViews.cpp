@@ -22,6 +22,7 @@
 #include "game/battle/BattleRules.h"
 #include "game/core/Configs.h"
 #include "game/core/SFXManager.h"
+#include "game/core/ScreenPictures.h"
 #include "game/dressup/ObjectsManager.h"
 #include "game/localization/Localization.h"
 #include "game/ui/AnimateText.h"
@@ -214,7 +215,12 @@ Routine BgSplit::Transition(float target, bool isDeactive) {
         elapsed += world().time().deltaTime;
     }
     _transition = {};
-    if (isDeactive) gameObject()->SetActive(false);
+    if (isDeactive) {
+        gameObject()->SetActive(false);
+        // A half that gave way is not seen again until the next show; the one that filled
+        // the screen hands its picture on to the full background, which keeps it.
+        if (target == _range[0]) ScreenPictures::Closed(gameObject());
+    }
 }
 
 void BgSplit::SetBackground(std::shared_ptr<Sprite> sprite) {

@@ -114,6 +114,9 @@ Routine ThemeRandomize::Finish() {
             if (GameObject* g = s.Get()) g->SetActive(false);
         });
     }
+    co_await Wait(0.5f);
+    // Nothing of the draw shows any more: the halves cover the screen.
+    if (BattleController* bc = BattleController::Instance()) bc->PutDrawAway();
     _finish = {};
 }
 
