@@ -174,6 +174,15 @@ TEST(HomeDiaryTest, FinishedChaptersAreLeafedBackWithTheirTextAndPhotographsAndA
         ASSERT_TRUE(TurnDone(s, d));
         ExpectShown(d, p);
     }
+    // A swipe to the left over the book, as in the fashion book, comes a chapter forward.
+    const Vec3 mid = Camera::main(s.world())->WorldToScreenPoint(d->transform()->position());
+    s.harness.Press(mid.x + 60, mid.y);
+    s.harness.Step();
+    s.harness.Move(mid.x - 60, mid.y + 4);
+    s.harness.Step();
+    s.harness.Release(mid.x - 60, mid.y + 4);
+    ASSERT_TRUE(TurnDone(s, d));
+    EXPECT_EQ(d->ChaptersBack(), 1);
     // Leaving home while leafed back puts today's pages back in the book.
     d->gameObject()->SetActive(false);
     d->gameObject()->SetActive(true);
