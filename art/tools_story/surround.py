@@ -101,15 +101,16 @@ def beach(top, bottom, rnd):
     for _ in range(40):
         ground.add('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#F2AE3D" opacity="0.35"/>'
                    % (rnd.uniform(0, SW), rnd.uniform(30, 380), rnd.uniform(2, 4)))
-    for x, y, c in ((120, 120, "#F6A5C0"), (700, 80, "#C8B6F2"), (420, 260, "#FFD978"), (820, 300, "#F6A5C0")):
+    for x, y, c in ((420, 120, "#F6A5C0"), (700, 80, "#C8B6F2"), (520, 260, "#FFD978"), (640, 190, "#F6A5C0")):
         path(ground, "M%d,%d q14,-26 28,0 q-14,10 -28,0 Z" % (x, y), c, 3)
     # a starfish and a striped towel's corner
-    pts = " ".join("%s%.1f,%.1f" % ("M" if i == 0 else "L", 240 + (26 if i % 2 == 0 else 11) * math.cos(-math.pi / 2 + i * math.pi / 5),
+    pts = " ".join("%s%.1f,%.1f" % ("M" if i == 0 else "L", 460 + (26 if i % 2 == 0 else 11) * math.cos(-math.pi / 2 + i * math.pi / 5),
                                       190 + (26 if i % 2 == 0 else 11) * math.sin(-math.pi / 2 + i * math.pi / 5)) for i in range(10))
     path(ground, pts + " Z", ground.fill("#FFC6A5", "#F39A78"), 3)
-    rect(ground, 560, 200, 300, 170, 16, ground.fill("#FDE0EA", "#F6A5C0"), 4)
+    # (props keep to the left: the Skip button sits at the bottom right)
+    rect(ground, 80, 200, 300, 170, 16, ground.fill("#FDE0EA", "#F6A5C0"), 4)
     for k in range(4):
-        ground.add('<rect x="%d" y="202" width="26" height="166" fill="%s"/>' % (590 + k * 70, CREAM))
+        ground.add('<rect x="%d" y="202" width="26" height="166" fill="%s"/>' % (110 + k * 70, CREAM))
     return sky, ground
 
 
@@ -126,12 +127,12 @@ def snow(top, bottom, rnd):
         ell(ground, 80 + k * 190, 90 + (k % 3) * 90, 90, 18, "#DFF0FB", 0)
     # footprints to the market
     for k in range(8):
-        x, y = 300 + (k % 2) * 30 + k * 18, 360 - k * 42
+        x, y = 430 + (k % 2) * 30 + k * 18, 360 - k * 42
         ell(ground, x, y, 9, 13, "#C8D8F0", 0)
     _snow(ground, rnd, 40, 20, 380, 6)
     # a little sled
-    rect(ground, 620, 250, 170, 40, 16, ground.fill("#F6A5C0", "#E0719A"), 4)
-    path(ground, "M600,300 L810,300 q20,0 20,-20", "none", 5)
+    rect(ground, 120, 250, 170, 40, 16, ground.fill("#F6A5C0", "#E0719A"), 4)
+    path(ground, "M100,300 L310,300 q20,0 20,-20", "none", 5)
     return sky, ground
 
 
@@ -255,7 +256,7 @@ def boutique(top, bottom, rnd):
         sky.add('<ellipse cx="%d" cy="%d" rx="70" ry="24" fill="#FFF4CC" opacity="0.35"/>' % (x, SH - 132))
     _planks(ground, bottom, 0, 380, 14, 1.5)
     # the shop's carrier bags by the door
-    for x, c in ((620, ("#FDE0EA", "#F6A5C0")), (720, ("#EEE6FC", "#C8B6F2"))):
+    for x, c in ((100, ("#FDE0EA", "#F6A5C0")), (200, ("#EEE6FC", "#C8B6F2"))):
         ground.add('<path d="M%d,150 q30,-50 60,0" fill="none" stroke="%s" stroke-width="5"/>' % (x + 20, LINE))
         rect(ground, x, 150, 100, 110, 10, ground.fill(*c), 4)
         ground.add('<path d="M%d,205 c-8,-12 -24,-4 -16,10 l16,14 l16,-14 c8,-14 -8,-22 -16,-10 Z" fill="%s"/>' % (x + 50, CREAM))
