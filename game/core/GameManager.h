@@ -42,10 +42,11 @@ public:
     using Callback = std::function<void()>;
 
     // ---- shared flags (read by ad code and touch handlers)
-    bool IsShowMrec = true;        // no loading screen, pop-up or full-screen view is up
-    bool IsHome = true;            // on the home screen, not inside a chapter or a battle
-    bool IsShowDollHouse = false;  // the doll house is open
-    bool IsLoading = false;        // the loading screen is up
+    bool IsShowMrec = true;           // no loading screen, pop-up or full-screen view is up
+    bool IsHome = true;               // on the home screen, not inside a chapter or a battle
+    bool IsShowDollHouse = false;     // the doll house is open
+    bool IsReadingPastDiary = false;  // leafed back to a finished chapter at home: the ads give way
+    bool IsLoading = false;           // the loading screen is up
 
     // Chapter photographs in the order loaded, then as new chapters are photographed.
     std::vector<std::shared_ptr<Sprite>> ListSpriteDoll;

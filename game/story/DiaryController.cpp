@@ -259,6 +259,9 @@ void DiaryController::ShowToday() {
 }
 
 void DiaryController::LateUpdate() {
+    // A player reading back through past chapters gets the whole book: the medium rectangle
+    // waits until today's pages are back.
+    if (GameManager* gm = GameManager::Instance()) gm->IsReadingPastDiary = _back > 0 && gm->IsHome;
     FitToFreeArea();
 }
 
@@ -283,7 +286,7 @@ void DiaryController::FitToFreeArea() {
     SpriteRenderer* coverArt = cover ? cover->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
     ScreenBox mrec{};
     if (cam && renderer && parent && coverArt && coverArt->sprite() && gm && gm->IsHome && !gm->IsShowDollHouse &&
-        SafeArea::MrecBox(world(), &mrec)) {
+        !gm->IsReadingPastDiary && SafeArea::MrecBox(world(), &mrec)) {
         const auto sw = static_cast<float>(renderer->ScreenWidth()), sh = static_cast<float>(renderer->ScreenHeight());
         // The book as the scene lays it out, on the screen (pixels from the top left).
         auto onScreen = [&](Vec3 local) {
@@ -403,6 +406,7 @@ void DiaryController::Update() {
 void DiaryController::InitDiary(const std::vector<DiaryPage*>& pages) {
     Log::Info(" Init Diary");
     ShowToday();
+    if (GameManager* gm = GameManager::Instance()) gm->IsReadingPastDiary = false;
     _atHome = false;
     ShowLeafButtons();
     for (int slot = 0; slot < 2; ++slot) {

@@ -120,6 +120,10 @@ void SafeArea::PlaceMrec(World& world) {
     const std::vector<ScreenBox> controls = ControlBoxes(world);
     const float gap = 4 * d;
     GameManager* gm = GameManager::Instance();
+    if (gm && gm->IsHome && !gm->IsShowDollHouse && gm->IsReadingPastDiary) {
+        mrec->Hold(true);
+        return;
+    }
     if (gm && gm->IsHome && !gm->IsShowDollHouse) {
         // Home: the diary is read at the top; the ad goes as low as the controls let it.
         const float x = std::max(0.0f, (static_cast<float>(w) - mw) / 2);

@@ -147,3 +147,79 @@ TEST(AdLayoutE2E, TheGoalTagLiesBetweenTheDollsFeetAndTheBook) {
         fs::remove_all(dir);
     }
 }
+
+// Leafed back to a finished chapter, the player reads it on the whole book: the medium rectangle
+// waits, and comes back with today's pages.
+TEST(AdLayoutE2E, APastChapterIsReadOnTheWholeBookWhileTheMediumRectangleWaits) {
+    namespace fs = std::filesystem;
+    fs::path dir = MakeTempDir();
+    SeedReturningPlayer(dir);
+    // A finger swipes right over the small book (leaf back), later left (today's pages again).
+    const fs::path input = dir / "leaf.jsonl";
+    {
+        std::ofstream out(input);
+        out << R"({"t": 12.5, "type": "down", "x": 290, "y": 262})"
+               "\n"
+            << R"({"t": 12.55, "type": "move", "x": 350, "y": 263})"
+               "\n"
+            << R"({"t": 12.6, "type": "move", "x": 410, "y": 264})"
+               "\n"
+            << R"({"t": 12.65, "type": "up", "x": 410, "y": 264})"
+               "\n"
+            << R"({"t": 17.5, "type": "down", "x": 380, "y": 262})"
+               "\n"
+            << R"({"t": 17.55, "type": "move", "x": 300, "y": 263})"
+               "\n"
+            << R"({"t": 17.6, "type": "move", "x": 220, "y": 264})"
+               "\n"
+            << R"({"t": 17.65, "type": "up", "x": 220, "y": 264})"
+               "\n";
+    }
+    const fs::path before = dir / "a.json", back = dir / "b.json", today = dir / "c.json";
+    GameRun r = RunGame({"--headless",
+                         "--size",
+                         "540x960",
+                         "--data-dir",
+                         dir.string(),
+                         "--consent",
+                         "accept",
+                         "--ads",
+                         "fill",
+                         "--ad-autoclose",
+                         "1",
+                         "--input",
+                         input.string(),
+                         "--run-for",
+                         "22.5",
+                         "--dump",
+                         "12:" + before.string(),
+                         "--dump",
+                         "17:" + back.string(),
+                         "--dump",
+                         "22:" + today.string()},
+                        120);
+    ASSERT_EQ(r.status, 0) << r.err;
+    struct Seen {
+        bool mrec = false;
+        float coverWidth = 0;
+    };
+    auto read = [](const fs::path& p) {
+        Seen s;
+        std::ifstream in(p);
+        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        EXPECT_FALSE(doc.is_discarded()) << p;
+        if (doc.is_discarded()) return s;
+        s.mrec = Find(doc, "/TestMrec") != nullptr;
+        if (const nlohmann::json* c = Find(doc, "/Diary/Cover"))
+            s.coverWidth = (*c)["screen"][2].get<float>() - (*c)["screen"][0].get<float>();
+        return s;
+    };
+    const Seen a = read(before), b = read(back), c = read(today);
+    EXPECT_TRUE(a.mrec);
+    ASSERT_GT(a.coverWidth, 0);
+    EXPECT_FALSE(b.mrec) << "the ad stays over a past chapter's page";
+    EXPECT_GT(b.coverWidth, a.coverWidth * 1.2f) << "the past chapter is read on the small book";
+    EXPECT_TRUE(c.mrec) << "today's pages bring the ad back";
+    EXPECT_NEAR(c.coverWidth, a.coverWidth, a.coverWidth * 0.03f);
+    fs::remove_all(dir);
+}
