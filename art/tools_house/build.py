@@ -1033,7 +1033,8 @@ def house_template():
                                        "components": [{"type": "SpriteRenderer", "order": 2}]}]})
         children.append({"name": "Veil", "layer": LAYER, "position": [0, 0, -2], "scale": [ROOM_W / 16, ROOM_H / 16, 1],
                          "components": [{"type": "SpriteRenderer", "sprite": "Art/house/veil", "order": 20}]})
-        children.append({"name": "Lock", "layer": LAYER, "position": [0, 0.4, -2.2],
+        # large enough that its level reads on a phone's overview of the whole house
+        children.append({"name": "Lock", "layer": LAYER, "position": [0, 0.4, -2.2], "scale": [1.5, 1.5, 1],
                          "components": [{"type": "SpriteRenderer", "sprite": "Art/house/lock", "order": 21}],
                          "children": [{"name": "Canvas", "layer": LAYER, "position": [0, -1.52, -0.1],
                                        "components": [
