@@ -8,10 +8,12 @@
 //
 //   bench_dollhouse [--shots DIR]   also writes each measured screen as DIR/<size>_<screen>.png
 #include <GLES3/gl3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,6 +54,13 @@ std::pair<double, double> Interleaved(const std::function<void()>& floorFrame, c
         s.push_back((c2 - c1) / kFrames);
     }
     return {Median(f), Median(s)};
+}
+
+double ResidentMb() {
+    std::ifstream in("/proc/self/statm");
+    long pages = 0, resident = 0;
+    in >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
 // A player back at level 10 (every room open) with three chapters' photographs, one in each
@@ -123,6 +132,10 @@ bool Screen(int w, int h, const std::filesystem::path& shots) {
         const RenderStats st = s.renderer().Stats();
         std::printf("    one frame: %d passes, %d batches, %d quads, %d unblended, %d hidden\n", st.passes, st.batches,
                     st.quads, st.unblended, st.hidden);
+        const GpuMemory m = s.renderer().Backend().Memory();
+        std::printf("    held: %d pictures %.1f MiB, %d targets %.1f MiB, resident set %.1f MiB\n", m.textures,
+                    static_cast<double>(m.textureBytes) / (1 << 20), m.targets,
+                    static_cast<double>(m.targetBytes + m.depthBytes) / (1 << 20), ResidentMb());
         if (!shots.empty()) s.renderer().SaveScreenshot(shots / (size + "_" + name + ".png"));
         auto [f, screen] = Interleaved([&] { floor.Draw(); }, frame);
         std::printf("  %-46s %5.2fx floor (%.2f ms vs %.2f ms)%s\n", what, screen / f, screen, f,
@@ -134,7 +147,7 @@ bool Screen(int w, int h, const std::filesystem::path& shots) {
     game::RoomController* room = house->Room(0);
     if (!room) return false;
     room->OnCLickRoom();
-    hr.StepSeconds(1.5f);  // the camera's zoom and the panel's slide
+    hr.StepSeconds(3.0f);  // the camera's zoom, the panel's slide, and what it hides let go
     game::DollHouseScene* panel = house->Panel();
     if (!panel || panel->previews().empty()) {
         std::fprintf(stderr, "bench_dollhouse: the furnishing panel did not come up\n");

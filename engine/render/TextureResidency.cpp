@@ -102,8 +102,10 @@ void TextureResidency::Prefetch(TextureId id) {
     t->heldUntil = frame_ + idleFrames_ + 1;
     // A texture held from a coarser level is kept as it is: it is in use at that size (a
     // piece in the book's page, the doll seen whole), and drawn larger it grows beside the
-    // frames. One not held at all is made whole: its use is still to come.
-    Resident(*t, 0);
+    // frames. One that gave its memory back comes back at the level it held then (a photo in
+    // a small frame, a room seen from afar); one never held is made whole: its use is still
+    // to come.
+    Resident(*t, t->lastBase);
 }
 
 std::uint32_t TextureResidency::Draw(TextureId id, int level, bool onScreen) {
@@ -129,6 +131,7 @@ void TextureResidency::Drop(ResidentTexture& t) {
     storage_.Free(t.storage);
     t.storage = 0;
     t.mipsBuilt = false;
+    t.lastBase = t.base;
     t.base = 0;
     t.growFailed = false;
 }

@@ -38,6 +38,9 @@ struct ResidentTexture {
     // Mip levels finer than this are not held: the texture is only drawn so small that the
     // driver reads this level or coarser (a thumbnail, a doll seen whole). 0: all of them.
     int base = 0;
+    // The level it held when it last gave its memory back: asked to be ready again (Prefetch)
+    // it comes back the same, not whole, as it is drawn at that size.
+    int lastBase = 0;
     // The whole texture being decoded on a thread of its own, for a draw finer than `base`;
     // until it is ready it draws from the levels it holds.
     std::future<DecodedPixels> growing;

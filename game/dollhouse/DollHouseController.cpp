@@ -230,17 +230,12 @@ void DollHouseController::UnlockRoom() {
 }
 
 void DollHouseController::UnlockIndexRoom(int index) {
-    // Called as the HUD opens the house: its pictures stay ready while it is up.
+    // Called as the HUD opens the house: its pictures stay ready while it is up, from the end
+    // of the glide over (HoldPictures).
     _open = true;
+    _holdAfter = 2;
     ShowHouse(true);
     CoverHome(true);
-    DollHouseScene* panel = nullptr;
-    if (UIManager* ui = UIManager::Instance()) panel = dynamic_cast<DollHouseScene*>(ui->DollHouseScene.Get());
-    Ref<DollHouseController> self(this);
-    _pictures.Hold(this, {gameObject(), panel ? panel->gameObject() : nullptr}, [self] {
-        DollHouseController* h = self.Get();
-        return h && h->IsOpen();
-    });
     const int n = std::min(index, RoomCount());
     for (int i = 0; i < n; ++i)
         if (RoomController* room = Room(i)) room->ActiveIcLock(false);
@@ -389,17 +384,50 @@ bool DollHouseController::IsOpen() const {
     return _open;
 }
 
+void DollHouseController::HoldPictures() {
+    // Held once the camera has come to rest: by then each picture has been drawn and decoded
+    // at the size it is seen at, and the hold keeps it so (held at once, the pictures not yet
+    // drawn, a panel's variants among them, would be decoded whole). The overview holds the
+    // whole house; a room open holds itself and the panel, and the rooms it hides give their
+    // memory back, to come back at their size as the camera draws back out.
+    RoomController* open = isClickRoom ? nullptr : RoomSelected.Get();
+    if (open != _heldRoom.Get()) {
+        _heldRoom = open;
+        _holdAfter = 2;
+    }
+    if (_holdAfter <= 0 || --_holdAfter > 0) return;
+    CameraController* cc = CameraController::Instance();
+    Camera* main = cc ? cc->MainCam.Get() : nullptr;
+    Camera* cam = HouseCamera();
+    const bool moving = (main && Tweens::IsTweening(main->transform())) ||
+                        (cam && (Tweens::IsTweening(cam->transform()) || Tweens::IsTweening(cam)));
+    if (moving) {
+        _holdAfter = 1;
+        return;
+    }
+    DollHouseScene* panel = nullptr;
+    if (UIManager* ui = UIManager::Instance()) panel = dynamic_cast<DollHouseScene*>(ui->DollHouseScene.Get());
+    Ref<DollHouseController> self(this);
+    _pictures.Hold(this, {open ? open->gameObject() : gameObject(), panel ? panel->gameObject() : nullptr}, [self] {
+        DollHouseController* h = self.Get();
+        return h && h->IsOpen();
+    });
+}
+
 void DollHouseController::Update() {
     GameManager* gm = GameManager::Instance();
     if (_open && gm && !gm->IsShowDollHouse) {
         // Leaving: the house goes at once and gives its pictures back, so the home gliding
         // back in never shares the memory with it.
         _open = false;
+        _holdAfter = 0;
+        _heldRoom = nullptr;
         _pictures.Close();
         CoverHome(false);
         ShowHouse(false);
         ScreenPictures::Closed(gameObject());
     }
+    if (_open) HoldPictures();
     SkipWhatThePanelHides();
     Input* in = InputService::Of(world());
     if (!in || !in->GetMouseButtonUp(0)) return;

@@ -94,6 +94,7 @@ private:
     // no tap or layout looks at them.
     void ShowHouse(bool isShown);
     void CoverHome(bool isCovered);
+    void HoldPictures();
     // Tap on the house: the nearest open spot under the finger, else the room.
     void RouteTap();
     // While a room is open and the panel rests up, what of the other rooms lies behind its
@@ -114,6 +115,10 @@ private:
     };
     std::vector<BehindPanel> _behindPanel;
     bool _panelLooked = false;  // the panel's resting place has been looked behind
+    // Frames until the house's pictures are held; 0: held, or closed.
+    int _holdAfter = 0;
+    // The room whose pictures alone are held while it is open; null: the whole house.
+    Ref<RoomController> _heldRoom;
     bool _open = false;
     bool _loaded = false;
 };

@@ -160,6 +160,27 @@ TEST_F(ResidencyTest, GivenBackOnlyWhenNotShownLately) {
     EXPECT_FALSE(pictures.ShownWithin(1, 2)) << "prefetching is not showing";
 }
 
+// Asked to be ready again after giving its memory back, a texture comes back at the level it
+// was drawn at (a room seen from afar, a photo in a small frame), not whole; one never drawn
+// comes whole, its use still to come.
+TEST_F(ResidencyTest, PrefetchedAfterGivingBackItComesBackAtTheLevelItHeld) {
+    pictures.AddDeferred(1, 512, 512, source.Make());
+    pictures.AddDeferred(2, 512, 512, source.Make());
+    pictures.Draw(1, 2, true);
+    const std::size_t coarse = pictures.HeldBytes();
+    Frames(1);
+    pictures.GiveBack(1, 0);
+    ASSERT_EQ(pictures.HeldBytes(), 0u);
+    pictures.Prefetch(1);
+    EXPECT_EQ(pictures.Find(1)->base, 2);
+    EXPECT_EQ(pictures.HeldBytes(), coarse);
+    pictures.Prefetch(2);
+    EXPECT_EQ(pictures.Find(2)->base, 0) << "never drawn: whole";
+    // Drawn finer later, it grows as any coarse texture does.
+    pictures.Draw(1, 0, false);
+    EXPECT_EQ(pictures.Find(1)->base, 0);
+}
+
 TEST_F(ResidencyTest, ALargeTextureShownSmallHoldsItsCoarseLevelsThenGrowsBesideTheFrames) {
     pictures.AddDeferred(1, 512, 512, source.Make());
     pictures.Draw(1, 2, true);
