@@ -61,7 +61,7 @@ void DollHouseController::Start() {
     Camera* main = cc ? cc->MainCam.Get() : nullptr;
     if (Camera* cam = _camera.Get(); cam && main) {
         cam->transform()->SetParent(main->transform(), false);
-        cam->transform()->SetLocalPosition({0, -5, -10});
+        cam->transform()->SetLocalPosition(kOverviewCamera);
         cam->transform()->SetLocalRotation(Quat{});
         cc->Cam_DollHouse = cam;
     }
@@ -370,6 +370,25 @@ const DataMoveCamera* DollHouseController::MoveCameraFor(int index) const {
     for (const DataMoveCamera& m : ListDataMoveCamera)
         if (m.IndexRoom == index) return &m;
     return nullptr;
+}
+
+void DollHouseController::MoveCamera(Vec3 localPosition, float size) {
+    Camera* cam = HouseCamera();
+    if (!cam) return;
+    Tweens::Kill(cam->transform());
+    Tweens::Kill(cam);
+    Ref<Camera> ref(cam);
+    Tweens::To<float>(
+        cam,
+        [ref] {
+            Camera* c = ref.Get();
+            return c ? c->orthographicSize() : kOverviewSize;
+        },
+        [ref](float v) {
+            if (Camera* c = ref.Get()) c->SetOrthographicSize(v);
+        },
+        size, 1.0f);
+    Tweens::LocalMove(cam->transform(), localPosition, 1.0f);
 }
 
 DollHouseScene* DollHouseController::Panel() const {

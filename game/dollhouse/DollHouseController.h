@@ -63,6 +63,11 @@ public:
     Camera* HouseCamera() const;
     // The camera framing of a room, or null.
     const DataMoveCamera* MoveCameraFor(int index) const;
+    // The house camera glides to that local position and orthographic size over 1 s (a room
+    // opened, or the overview back).
+    void MoveCamera(Vec3 localPosition, float size);
+    static constexpr Vec3 kOverviewCamera{0, -5, -10};
+    static constexpr float kOverviewSize = 30;
     // The furnishing panel, made on first use; null without a HUD.
     DollHouseScene* Panel() const;
 

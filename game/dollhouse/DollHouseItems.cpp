@@ -250,24 +250,8 @@ void RoomController::OnCLickRoom() {
     house->IndexRoomSelected = _indexRoom;
     LockItemInRoom(false);
     house->isClickRoom = false;
-    if (Camera* cam = house->HouseCamera()) {
-        if (const DataMoveCamera* move = house->MoveCameraFor(_indexRoom)) {
-            Tweens::Kill(cam->transform());
-            Tweens::Kill(cam);
-            Ref<Camera> ref(cam);
-            Tweens::To<float>(
-                cam,
-                [ref] {
-                    Camera* c = ref.Get();
-                    return c ? c->orthographicSize() : 30.0f;
-                },
-                [ref](float v) {
-                    if (Camera* c = ref.Get()) c->SetOrthographicSize(v);
-                },
-                move->FOV, 1.0f);
-            Tweens::LocalMove(cam->transform(), move->PosMoveCamera, 1.0f);
-        }
-    }
+    if (const DataMoveCamera* move = house->MoveCameraFor(_indexRoom))
+        house->MoveCamera(move->PosMoveCamera, move->FOV);
     if (panel) panel->InitData(_listCatalogInRoom);
     if (ui) {
         if (GameObject* back = ui->btnBack()) back->SetActive(false);

@@ -360,22 +360,7 @@ void DollHouseScene::OnClickDone() {
         Tweens::LocalMoveY(p->transform(), kHiddenY, 1.0f).SetEase(Ease::InSine);
     }
     DollHouseController* house = DollHouseController::Instance();
-    if (Camera* cam = house ? house->HouseCamera() : nullptr) {
-        Tweens::Kill(cam->transform());
-        Tweens::Kill(cam);
-        Tweens::LocalMove(cam->transform(), {0, -5, -10}, 1.0f);
-        Ref<Camera> ref(cam);
-        Tweens::To<float>(
-            cam,
-            [ref] {
-                Camera* c = ref.Get();
-                return c ? c->orthographicSize() : 30.0f;
-            },
-            [ref](float v) {
-                if (Camera* c = ref.Get()) c->SetOrthographicSize(v);
-            },
-            30.0f, 1.0f);
-    }
+    if (house) house->MoveCamera(DollHouseController::kOverviewCamera, DollHouseController::kOverviewSize);
     if (house) house->ResetDataRoom();
     ClearSelectedTab();
     _hint.Kill();
