@@ -517,7 +517,6 @@ Routine BattleController::InitBattle() {
     if (BookController* book = _fashionBook.Get()) {
         book->HideBook();
     }
-    if (SpriteRenderer* bg = _selectedBg.Get()) bg->gameObject()->SetActive(false);
     if (BattleUI* ui = _battleUI.Get()) ui->SetupBattleUISequence();
     MoveCamera(CAM_BATTLE_POS);
     if (ModelController* m = CurrentModel()) Tweens::Move(m->transform(), DOLL_BATTLE_POS, 1.0f);
@@ -526,6 +525,8 @@ Routine BattleController::InitBattle() {
     const ThemeDataSO* theirs = LoadedTheme(1 - _selectedThemeIndex);
     if (BgSplit* b = _bgSplit[0].Get()) b->SetupBattleBackground(mine ? mine->Background : nullptr);
     if (BgSplit* b = _bgSplit[1].Get()) b->SetupBattleBackground(theirs ? theirs->Background : nullptr);
+    // The full background stays up while the doll walks on; the halves cover it from here.
+    if (SpriteRenderer* bg = _selectedBg.Get()) bg->gameObject()->SetActive(false);
     if (BotOutfitController* bot = _botOutfit.Get()) {
         if (ModelController* m = bot->BotModel()) {
             m->gameObject()->SetActive(true);

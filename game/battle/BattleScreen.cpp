@@ -302,8 +302,10 @@ void BattleScreen::Build(BattleController& owner) {
         banner->gameObject()->SetActive(false);
     }
 
-    // Name tags with their totals and the versus icon.
+    // Name tags with their totals and the versus icon, between the dolls' heads and the
+    // settings button in the top right corner.
     {
+        constexpr float kTagY = 640;
         RectTransform* g = ui.Rect("BattleUI", root, {0, 0}, {0, 0}, true);
         auto* battleUi = g->gameObject()->AddComponent<BattleUI>();
         RectTransform* groupRt = ui.Rect("Group", g, {0, 0}, {0, 0}, true);
@@ -312,7 +314,7 @@ void BattleScreen::Build(BattleController& owner) {
         battleUi->_battleGroup = group;
         for (int side = 0; side < 2; ++side) {
             RectTransform* holder =
-                ui.Rect(side == 0 ? "Player" : "Opponent", groupRt, {side == 0 ? -250.0f : 250.0f, 690}, {400, 190});
+                ui.Rect(side == 0 ? "Player" : "Opponent", groupRt, {side == 0 ? -250.0f : 250.0f, kTagY}, {400, 190});
             RectTransform* tag = ui.Rect("Tag", holder, {0, 0}, {400, 190});
             auto* img = tag->gameObject()->AddComponent<Image>();
             img->SetSprite(ui.Load(side == 0 ? "Art/battle/tag_player" : "Art/battle/tag_opponent"));
@@ -326,7 +328,7 @@ void BattleScreen::Build(BattleController& owner) {
             ug.TextName = name;
             ug.TextPoint = anim;
         }
-        Image* vs = ui.Picture("Versus", groupRt, "Art/battle/vs", {0, 690}, {200, 200});
+        Image* vs = ui.Picture("Versus", groupRt, "Art/battle/vs", {0, kTagY}, {200, 200});
         battleUi->_versusIcon = vs->gameObject();
         owner._battleUI = battleUi;
         g->gameObject()->SetActive(false);

@@ -137,14 +137,13 @@ TEST_F(BattleFlowTest, OneClassicBattleFromTheDrawToTheResult) {
     ASSERT_TRUE(StepTo(bc, Phase::Makeup, 1));
     ASSERT_TRUE(h.StepUntil([bc] { return bc->Makeup()->IsEnable(); }, 4));
     bc->ProgressBattle();
-    // From the show's split background to the result, some background fills the screen.
+    // From makeup to the result, some background fills the screen.
     auto backdrop = [bc] {
         auto shown = [](GameObject* g) { return g && g->activeInHierarchy(); };
         SpriteRenderer* selected = bc->_selectedBg.Get();
         return shown(selected ? selected->gameObject() : nullptr) || shown(bc->BgSplits()[0]->gameObject()) ||
                shown(bc->BgSplits()[1]->gameObject());
     };
-    ASSERT_TRUE(h.StepUntil([bc] { return bc->BgSplits()[0]->gameObject()->activeInHierarchy(); }, 10));
     int bare = 0;
     ASSERT_TRUE(h.StepUntil(
         [&] {
