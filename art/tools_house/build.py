@@ -964,7 +964,8 @@ def main():
                                        "_indexRoom": room, "_typeLock": lock, "_requireCoin": price,
                                        "_itemID": room * 100 + si * 10 + v})
     save("photo_frame", photo_frame())
-    save("roof", house_roof(), ppu=48)
+    roof = house_roof()
+    save("roof", roof, ppu=48, pieces=pieces_of(roof.w, roof.h, alpha_of(roof)))  # the sky beside its slopes is not drawn
     save("ground", ground(), ppu=16)
     save("cloud", cloud(), ppu=16)
     save("lock", lock_badge())
