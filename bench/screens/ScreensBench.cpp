@@ -8,6 +8,11 @@
 // A second play starts as a player back after three chapters, whom the autoplayer takes
 // into the doll house first.
 //
+// The same plays give the put-on stall at each size: over every piece carried onto the doll
+// in the dressing room (wall clock, from the press to a second after the release), the worst
+// frame less the median frame of the dressing room at rest. Wall time depends on what else
+// the machine runs, so the load average is printed beside it.
+//
 //   bench_screens [--game PATH] [--floor PATH] [--rounds N] [--hold SEC] [--seconds N]
 //                 [--sizes WxH,WxH]
 // --game measures another build of the game (the figures before a change).
@@ -88,6 +93,28 @@ struct Held {
     double from, to;
 };
 
+// When each piece was carried onto the doll in the dressing room, and how long the finger
+// stayed down (the first carry is held longer by the bench).
+struct Carry {
+    double at, release;
+};
+
+std::vector<Carry> Carries(const fs::path& log, const std::map<std::string, Held>& holds) {
+    std::vector<Carry> out;
+    std::ifstream in(log);
+    const std::regex line(R"(autoplay at ([0-9.]+) s: carry an item onto the doll$)");
+    for (std::string s; std::getline(in, s);) {
+        std::smatch m;
+        if (!std::regex_search(s, m, line)) continue;
+        const double at = std::stod(m[1]);
+        double release = at + 20 * 0.025 + 0.6;
+        if (auto h = holds.find("hand carrying"); h != holds.end() && h->second.from > at && h->second.from < at + 1)
+            release = h->second.to + 0.6;
+        out.push_back({at, release});
+    }
+    return out;
+}
+
 // Each still moment's span, from the game's log.
 std::map<std::string, Held> Holds(const fs::path& log) {
     std::map<std::string, Held> out;
@@ -120,6 +147,20 @@ double CpuPerFrame(const std::vector<Frame>& frames, double from, double to) {
     }
     if (n < 30) return 0;
     return (last->cpu - first->cpu) / (n - 1);
+}
+
+double WallMedian(const std::vector<Frame>& frames, double from, double to) {
+    std::vector<double> walls;
+    for (std::size_t i = 1; i < frames.size(); ++i)
+        if (frames[i].t >= from && frames[i].t <= to) walls.push_back(frames[i].wall - frames[i - 1].wall);
+    return Median(walls);
+}
+
+double WallWorst(const std::vector<Frame>& frames, double from, double to) {
+    double worst = 0;
+    for (std::size_t i = 1; i < frames.size(); ++i)
+        if (frames[i].t >= from && frames[i].t <= to) worst = std::max(worst, frames[i].wall - frames[i - 1].wall);
+    return worst;
 }
 
 struct Args {
@@ -168,6 +209,8 @@ int main(int argc, char** argv) {
     // ratios[size][screen] and ms[size][screen], one value a round; floors[size].
     std::map<std::string, std::map<std::string, std::vector<double>>> ratios, ms;
     std::map<std::string, std::vector<double>> floors;
+    // Put-on stalls (worst frame over the resting median, ms), every put-on of every round.
+    std::map<std::string, std::vector<double>> stalls;
     bool ok = true;
     for (int round = 0; round < a.rounds; ++round) {
         for (const std::string& size : a.sizes) {
@@ -200,7 +243,13 @@ int main(int argc, char** argv) {
                     continue;
                 }
                 const auto frames = Frames(frameLog);
-                for (const auto& [screen, held] : Holds(data / "paperdoll.log")) {
+                const auto holds = Holds(data / "paperdoll.log");
+                if (auto idle = holds.find("dressing idle"); !returning && idle != holds.end()) {
+                    const double rest = WallMedian(frames, idle->second.from + kSettle, idle->second.to);
+                    for (const Carry& c : Carries(data / "paperdoll.log", holds))
+                        stalls[size].push_back(WallWorst(frames, c.at, c.release + 1.0) - rest);
+                }
+                for (const auto& [screen, held] : holds) {
                     if (returning != (screen == "doll house")) continue;
                     const double cpu = CpuPerFrame(frames, held.from + kSettle, held.to);
                     if (cpu <= 0) continue;
@@ -208,7 +257,10 @@ int main(int argc, char** argv) {
                     ratios[size][screen].push_back(cpu / floorMs);
                 }
             }
-            std::printf("round %d at %s done (floor %.2f ms)\n", round + 1, size.c_str(), floorMs);
+            double load[3] = {0, 0, 0};
+            getloadavg(load, 3);
+            std::printf("round %d at %s done (floor %.2f ms, load average %.1f)\n", round + 1, size.c_str(), floorMs,
+                        load[0]);
             std::fflush(stdout);
         }
     }
@@ -229,6 +281,15 @@ int main(int argc, char** argv) {
             } else std::printf(" %.2fx (%.1f ms) |", Median(r), Median(ms[size][screen]));
         }
         std::printf("\n");
+    }
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    std::printf("\nput-on stall (worst frame's wall clock less the resting median), load average now %.1f:\n", load[0]);
+    for (const auto& size : a.sizes) {
+        auto& s = stalls[size];
+        if (s.empty()) continue;
+        std::sort(s.begin(), s.end());
+        std::printf("  %s: %zu put-ons, median %.1f ms, worst %.1f ms\n", size.c_str(), s.size(), Median(s), s.back());
     }
     std::error_code ec;
     fs::remove_all(dir, ec);

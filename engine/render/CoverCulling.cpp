@@ -113,7 +113,7 @@ bool CoverCulling::CoreOnScreen(const DrawList::Batch& b, const CoverTexture& t,
     return !out->Empty();
 }
 
-bool CoverCulling::Split(std::size_t i, const DrawList::Batch& b) {
+bool CoverCulling::Split(std::size_t i, const DrawList::Batch& b, std::size_t coversBefore) {
     if (covers_.empty() || i >= boxes_.size()) return false;
     blendParts_.assign(1, boxes_[i]);
     opaqueParts_.clear();
@@ -137,6 +137,7 @@ bool CoverCulling::Split(std::size_t i, const DrawList::Batch& b) {
         return any;
     };
     for (const auto& [j, o, whole] : covers_) {
+        if (j >= coversBefore) continue;
         if (j == i && whole) continue;  // drawn unblended whole as it is
         if (j == i) {
             changed |= cut(blendParts_, o, tmpParts_);

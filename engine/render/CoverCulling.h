@@ -54,7 +54,9 @@ public:
     // Pieces of batch `i` left to draw once the covers drawn after it are taken away (and its
     // own cover drawn without blending): BlendParts() and OpaqueParts(), both empty when it is
     // hidden whole. False when it is drawn whole as usual.
-    bool Split(std::size_t i, const DrawList::Batch& b);
+    // Covers from batch `coversBefore` on are left out (a still backdrop's copy keeps only what
+    // its own pictures hide).
+    bool Split(std::size_t i, const DrawList::Batch& b, std::size_t coversBefore = static_cast<std::size_t>(-1));
     const std::vector<PixRect>& BlendParts() const { return blendParts_; }
     const std::vector<PixRect>& OpaqueParts() const { return opaqueParts_; }
 

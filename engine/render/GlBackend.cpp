@@ -231,6 +231,7 @@ public:
     bool UpdateCoverageRegion(TextureId id, int x, int y, int w, int h, const std::uint8_t* coverage) override {
         ResidentTexture* t = pictures_.Find(id);
         if (!t || !t->coverage || !coverage || !Inside(*t, x, y, w, h)) return false;
+        ++t->version;
         glBindTexture(GL_TEXTURE_2D, t->storage);
         storage_.SendCoverage(x, t->h - y - h, w, h, coverage, quirks_.noTextureSwizzle);
         return true;
@@ -246,6 +247,7 @@ public:
     bool UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) override {
         ResidentTexture* t = pictures_.Find(id);
         if (!t || t->coverage || width <= 0 || height <= 0) return false;
+        ++t->version;
         pictures_.ResidentWhole(*t);
         t->source = {};           // new pixels: the file no longer has them
         culling_.ForgetCore(id);  // nor is their opaque core known
@@ -262,6 +264,7 @@ public:
         ResidentTexture* t = pictures_.Find(id);
         if (!t || t->coverage || !rgba || !Inside(*t, x, y, w, h)) return false;
         t->opaque = t->opaque && image::AllOpaque(rgba, w, h);
+        ++t->version;
         pictures_.ResidentWhole(*t);
         t->source = {};
         culling_.ForgetCore(id);
@@ -282,6 +285,7 @@ public:
         if (!t) return;
         t->filter = filter;
         t->wrap = wrap;
+        ++t->version;
         if (t->storage) storage_.ApplySampling(*t);
     }
 
@@ -433,10 +437,13 @@ public:
         }
         lastTarget_ = target;
         it->second.drawn = true;
+        if (target != screenTarget_)
+            if (ResidentTexture* color = pictures_.Find(it->second.color)) ++color->version;
         passActive_ = true;
         passOnScreen_ = target == screenTarget_;
         ++stats_.passes;
         glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
+        passFbo_ = it->second.fbo;
         passW_ = std::min(width, it->second.w);
         passH_ = std::min(height, it->second.h);
         glViewport(0, 0, passW_, passH_);
@@ -455,8 +462,79 @@ public:
         }
     }
 
-    void DrawList(const pd::DrawList& list, const Mat4& viewProj) override {
-        if (!passActive_ || list.Batches().empty()) return;
+    void DrawList(const pd::DrawList& list, const Mat4& viewProj) override { DrawRange(list, viewProj, {}); }
+
+    void DrawListWithBackdrop(const pd::DrawList& list, const Mat4& viewProj, const BackdropSplit& split) override {
+        if (!passActive_) return;
+        auto it = targets_.find(split.target);
+        if (it == targets_.end() || (!it->second.fbo && !MakeTargetStorage(it->second)) || it->second.w < passW_ ||
+            it->second.h < passH_) {
+            DrawList(list, viewProj);
+            return;
+        }
+        if (split.capture) {
+            DrawRange(list, viewProj, {.wholeBefore = split.batches, .copyAt = split.batches, .copyTo = split.target});
+        } else {
+            CopyTarget(it->second.fbo, passFbo_);
+            DrawRange(list, viewProj, {.skipBefore = split.batches});
+        }
+    }
+
+    void KeepPictures(const pd::DrawList& list, const Mat4& viewProj, int width, int height) override {
+        if (list.Batches().empty()) return;
+        passW_ = width;
+        passH_ = height;
+        culling_.Find(list, viewProj, passW_, passH_, *this);
+        for (std::size_t bi = 0; bi < list.Batches().size(); ++bi) KeepIfDrawn(list, bi, viewProj, bi + 1);
+    }
+
+    // What drawing the batch would have kept: its picture, unless it lies off the target or
+    // pictures drawn after it (before `coversBefore`) hide it whole.
+    void KeepIfDrawn(const pd::DrawList& list, std::size_t bi, const Mat4& viewProj, std::size_t coversBefore) {
+        const auto& b = list.Batches()[bi];
+        if (!b.material || !b.material->GetShader() || !AnyQuadInView(b, list.SortedVertices(), viewProj)) return;
+        if (culling_.Split(bi, b, coversBefore) && culling_.BlendParts().empty() && culling_.OpaqueParts().empty())
+            return;
+        pictures_.Touch(b.texture);
+    }
+
+    std::uint64_t PictureVersion(TextureId id) const override { return pictures_.Version(id); }
+
+    // Colour of the current pass's size from one framebuffer to another, pixel for pixel;
+    // the current pass's framebuffer is bound again after.
+    void CopyTarget(GLuint from, GLuint to) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, passW_, passH_, 0, 0, passW_, passH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, passFbo_);
+    }
+
+    struct Range {
+        std::size_t skipBefore = 0;                         // batches before it are a still copy's: kept, not drawn
+        std::size_t wholeBefore = 0;                        // batches before it are drawn whole, nothing left out
+        std::size_t copyAt = static_cast<std::size_t>(-1);  // before this batch the target is copied
+        RenderTargetId copyTo = 0;
+    };
+
+    void CopyInto(RenderTargetId id) {
+        auto it = targets_.find(id);
+        if (it == targets_.end() || !it->second.fbo) return;
+        // The copy writes another target: the driver's batch of this one is handed over first,
+        // as between passes (see finishBetweenTargets).
+        if (quirks_.finishBetweenTargets) glFinish();
+        else glFlush();
+        CopyTarget(passFbo_, it->second.fbo);
+        it->second.drawn = true;
+        if (ResidentTexture* c = pictures_.Find(it->second.color)) ++c->version;
+    }
+
+    void DrawRange(const pd::DrawList& list, const Mat4& viewProj, const Range& range) {
+        if (!passActive_) return;
+        if (list.Batches().empty()) {
+            if (range.copyTo) CopyInto(range.copyTo);
+            return;
+        }
         const auto& verts = list.SortedVertices();
         const std::size_t quads = verts.size() / 4;
         EnsureIndices(quads);
@@ -485,12 +563,25 @@ public:
         culling_.Find(list, viewProj, passW_, passH_, *this);
         for (std::size_t bi = 0; bi < list.Batches().size(); ++bi) {
             const auto& b = list.Batches()[bi];
+            if (bi < range.skipBefore) {
+                KeepIfDrawn(list, bi, viewProj, range.skipBefore);
+                ++stats_.still;
+                continue;
+            }
+            if (range.copyTo && bi == range.copyAt) {
+                CopyInto(range.copyTo);
+                if (scissorOn) glDisable(GL_SCISSOR_TEST);
+                scissorOn = false;
+            }
             if (!b.material || !b.material->GetShader()) continue;
             // Nothing of it would land in the target: it is not drawn, and its textures are
             // neither fetched nor kept for it.
             if (!AnyQuadInView(b, verts, viewProj)) continue;
-            // What later pictures hide whole is not drawn; the rest of it in pieces.
-            const bool split = culling_.Split(bi, b);
+            // What later pictures hide whole is not drawn; the rest of it in pieces. A backdrop
+            // being copied is cut only by its own pictures: what lies above it may move while
+            // the copy is shown.
+            const bool split =
+                culling_.Split(bi, b, bi < range.wholeBefore ? range.wholeBefore : static_cast<std::size_t>(-1));
             const auto& blendParts = culling_.BlendParts();
             const auto& opaqueParts = culling_.OpaqueParts();
             if (split && blendParts.empty() && opaqueParts.empty()) {
@@ -577,6 +668,7 @@ public:
             }
             ++stats_.batches;
         }
+        if (range.copyTo && range.copyAt >= list.Batches().size()) CopyInto(range.copyTo);
         stats_.quads += static_cast<int>(quads);
         if (scissorOn) glDisable(GL_SCISSOR_TEST);
         if (!blending) glEnable(GL_BLEND);
@@ -780,6 +872,7 @@ void main() { fragColor = texture(_MainTex, v_uv); }
                     glBindTexture(GL_TEXTURE_2D, t.storage);
                     glGenerateMipmap(GL_TEXTURE_2D);
                     t.mipsBuilt = true;
+                    ++t.version;
                     storage_.ApplySampling(t);
                     return;
                 }
@@ -864,6 +957,7 @@ void main() { fragColor = texture(_MainTex, v_uv); }
     std::size_t indexQuads_ = 0;
     bool passActive_ = false;
     int passW_ = 0, passH_ = 0;
+    GLuint passFbo_ = 0;
 };
 
 }  // namespace

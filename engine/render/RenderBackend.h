@@ -36,6 +36,17 @@ struct RenderStats {
     int quads = 0;
     int unblended = 0;  // batches of opaque pictures drawn without blending
     int hidden = 0;     // batches left out whole: a later picture's opaque core covers them
+    int still = 0;      // batches left out: a still copy of what they drew stands in
+};
+
+// Where a draw list meets a still backdrop (Renderer::HoldBackdrop): its first `batches`
+// batches end the backdrop, kept in `target`, a target the size of the pass.
+struct BackdropSplit {
+    std::size_t batches = 0;
+    RenderTargetId target = 0;
+    // true: they are drawn, then the pass's target is copied into `target`; false: they are
+    // left out and `target` is copied into the pass's target in their place.
+    bool capture = false;
 };
 
 // What the live pictures and targets hold on the GPU (bytes; for a software driver
@@ -156,6 +167,18 @@ public:
     virtual void BeginPass(RenderTargetId target, int width, int height, ClearFlags clear, Color clearColor) = 0;
     // Draws a built draw list into the target of the current pass.
     virtual void DrawList(const pd::DrawList& list, const Mat4& viewProjection) = 0;
+    // The same with a still backdrop (see BackdropSplit). Backends without pixels draw it all.
+    virtual void DrawListWithBackdrop(const pd::DrawList& list, const Mat4& viewProjection,
+                                      const BackdropSplit& /*split*/) {
+        DrawList(list, viewProjection);
+    }
+    // A list a backdrop stands in for whole (seen through `viewProjection` in a target of that
+    // size): the pictures drawing it would have kept count as drawn; nothing is drawn.
+    virtual void KeepPictures(const pd::DrawList& /*list*/, const Mat4& /*viewProjection*/, int /*width*/,
+                              int /*height*/) {}
+    // Changes whenever what a draw of the picture reads may have changed (its pixels, levels,
+    // sampling; a target's, each pass into it). Backends that keep no pixels say 0.
+    virtual std::uint64_t PictureVersion(TextureId) const { return 0; }
     // Copies a target's colour out as RGBA8 rows from the top.
     virtual bool ReadPixels(RenderTargetId target, int width, int height, std::vector<std::uint8_t>& rgbaTopDown) = 0;
     // Shows a target in the window's own framebuffer (scaled to fit).

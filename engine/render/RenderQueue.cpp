@@ -55,6 +55,8 @@ void DrawList::Clear() {
     order_.clear();
     sortedVertices_.clear();
     batches_.clear();
+    backdropMark_ = -1;
+    backdropBatches_ = -1;
 }
 
 void DrawList::Build(const Material* defaultMaterial) {
@@ -72,6 +74,11 @@ void DrawList::Build(const Material* defaultMaterial) {
 
     sortedVertices_.resize(n * 4);
     batches_.clear();
+    // The last quad of the backdrop ends its batch; with nothing before the mark, no batch
+    // of this list is in it.
+    const std::int64_t lastStill = backdropMark_ - 1;
+    backdropBatches_ = backdropMark_ == 0 ? 0 : -1;
+    bool cut = false;
     for (std::size_t k = 0; k < n; ++k) {
         const Entry& e = entries_[order_[k]];
         std::copy_n(vertices_.begin() + static_cast<std::ptrdiff_t>(order_[k]) * 4, 4,
@@ -81,15 +88,25 @@ void DrawList::Build(const Material* defaultMaterial) {
         if (m && m->MainTexture()) tex = m->MainTexture()->Id();
         bool clipped = e.clipIndex >= 0;
         ClipRect clip = clipped ? clips_[static_cast<std::size_t>(e.clipIndex)] : ClipRect{};
-        if (!batches_.empty()) {
+        const bool endsStill = static_cast<std::int64_t>(order_[k]) == lastStill;
+        if (!batches_.empty() && !cut) {
             Batch& last = batches_.back();
             if (last.texture == tex && last.material == m && last.clipped == clipped &&
                 (!clipped || last.clip == clip)) {
                 ++last.quadCount;
+                if (endsStill) {
+                    backdropBatches_ = static_cast<int>(batches_.size());
+                    cut = true;
+                }
                 continue;
             }
         }
+        cut = false;
         batches_.push_back({static_cast<std::uint32_t>(k), 1, tex, m, clipped, clip});
+        if (endsStill) {
+            backdropBatches_ = static_cast<int>(batches_.size());
+            cut = true;
+        }
     }
 }
 

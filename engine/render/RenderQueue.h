@@ -104,6 +104,10 @@ public:
     void SetClip(const ClipRect& rect);
     void ClearClip();
 
+    // A still backdrop (Renderer::HoldBackdrop) ends with the quads submitted so far.
+    void MarkBackdropEnd() { backdropMark_ = static_cast<std::int64_t>(entries_.size()); }
+    bool HasBackdropEnd() const { return backdropMark_ >= 0; }
+
     std::size_t QuadCount() const { return entries_.size(); }
     bool Empty() const { return entries_.empty(); }
     void Clear();
@@ -132,6 +136,9 @@ public:
     const std::vector<Entry>& Entries() const { return entries_; }
     // Entry indexes in draw order (valid after Build).
     const std::vector<std::uint32_t>& DrawOrder() const { return order_; }
+    // After Build: the batches, in draw order, up to and including the last quad submitted
+    // before the backdrop's end, which no batch crosses; -1 without an end.
+    int BackdropBatches() const { return backdropBatches_; }
 
 private:
     std::vector<Entry> entries_;
@@ -141,6 +148,8 @@ private:
     std::vector<std::uint32_t> order_;
     std::vector<QuadVertex> sortedVertices_;
     std::vector<Batch> batches_;
+    std::int64_t backdropMark_ = -1;
+    int backdropBatches_ = -1;
 };
 
 // Something that draws through the renderer: registered with Renderer::AddSource for

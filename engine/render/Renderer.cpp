@@ -7,6 +7,7 @@
 #include <malloc.h>
 #endif
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/assets/RenderFiles.h"
@@ -77,6 +78,8 @@ Renderer::Renderer(int w, int h, std::filesystem::path resourcesDir) : resources
 
 Renderer::~Renderer() {
     Detach();
+    still_ = {};
+    heldLists_.clear();
     // Scene objects may hold textures and materials past this point; they free nothing
     // once the backend is gone.
     list_.Clear();
@@ -544,10 +547,16 @@ void Renderer::RenderFrame() {
             firstOnScreen = c;
             break;
         }
-    if (!firstOnScreen || firstOnScreen->clearFlags() != ClearFlags::SolidColor)
-        backend_->BeginPass(screen_->Target(), screenW_, screenH_, ClearFlags::SolidColor, Color::Black());
-    for (auto* c : drawOrder_) DrawCamera(*c);
-    DrawOverlay();
+    stillShown_ = false;
+    if (backdropRequest_->end && !backend_->IsNull()) {
+        DrawFrameWithBackdrop(firstOnScreen);
+    } else {
+        DropStill();
+        if (!firstOnScreen || firstOnScreen->clearFlags() != ClearFlags::SolidColor)
+            backend_->BeginPass(screen_->Target(), screenW_, screenH_, ClearFlags::SolidColor, Color::Black());
+        for (auto* c : drawOrder_) DrawCamera(*c);
+        DrawOverlay();
+    }
     backend_->ReleaseIdle(kIdleFramesBeforeRelease);
     if (++framesSinceHeapLook_ >= kHeapLookFrames) {
         framesSinceHeapLook_ = 0;
@@ -577,10 +586,17 @@ void Renderer::RenderCamera(Camera& camera) {
 void Renderer::DrawCamera(Camera& cam) {
     const RenderTexture* target = cam.targetTexture() ? cam.targetTexture().get() : screen_.get();
     if (!target || target->Target() == 0) return;
-    RenderView view = cam.MakeView(target->Width(), target->Height());
-    view.toScreen = target == screen_.get();
     backend_->BeginPass(target->Target(), target->Width(), target->Height(), cam.clearFlags(), cam.backgroundColor());
+    const RenderView view = BuildCameraList(cam, *target, list_);
+    backend_->DrawList(list_, view.viewProjection);
     list_.Clear();
+}
+
+RenderView Renderer::BuildCameraList(Camera& cam, const RenderTexture& target, DrawList& list) {
+    RenderView view = cam.MakeView(target.Width(), target.Height());
+    view.toScreen = &target == screen_.get();
+    const GameObject* stillEnd = view.toScreen ? backdropRequest_->end : nullptr;
+    list.Clear();
     for (auto* s : sprites_live_) {
         GameObject* g = s->gameObject();
         if (!g || !view.SeesLayer(g->layer()) || !s->sprite_) continue;
@@ -589,17 +605,16 @@ void Renderer::DrawCamera(Camera& cam) {
             s->rankName_ = s->sortingLayer_;
             s->rankVersion_ = sortingLayers_.Version();
         }
-        s->Submit(view, list_, s->rank_);
+        s->Submit(view, list, s->rank_);
+        if (g == stillEnd && !list.HasBackdropEnd()) list.MarkBackdropEnd();
     }
     // Sources may remove themselves while submitting.
-    for (std::size_t i = 0; i < cameraSources_.size(); ++i) cameraSources_[i]->Submit(view, list_);
-    list_.Build(defaultMaterial_.get());
-    backend_->DrawList(list_, view.viewProjection);
-    list_.Clear();
+    for (std::size_t i = 0; i < cameraSources_.size(); ++i) cameraSources_[i]->Submit(view, list);
+    list.Build(defaultMaterial_.get());
+    return view;
 }
 
-void Renderer::DrawOverlay() {
-    if (overlaySources_.empty() || !screen_) return;
+RenderView Renderer::OverlayView() const {
     RenderView view;
     view.camera = nullptr;
     view.projection = PixelProjection(screenW_, screenH_);
@@ -610,12 +625,184 @@ void Renderer::DrawOverlay() {
     view.orthographic = true;
     view.position = {0, 0, -1};
     view.forward = {0, 0, 1};
+    return view;
+}
+
+void Renderer::BuildOverlayList(const RenderView& view, DrawList& list) {
+    list.Clear();
+    for (std::size_t i = 0; i < overlaySources_.size(); ++i) overlaySources_[i]->Submit(view, list);
+    list.Build(defaultMaterial_.get());
+}
+
+void Renderer::DrawOverlay() {
+    if (overlaySources_.empty() || !screen_) return;
+    const RenderView view = OverlayView();
     backend_->BeginPass(screen_->Target(), screenW_, screenH_, ClearFlags::Nothing, Color::Clear());
-    list_.Clear();
-    for (std::size_t i = 0; i < overlaySources_.size(); ++i) overlaySources_[i]->Submit(view, list_);
-    list_.Build(defaultMaterial_.get());
+    BuildOverlayList(view, list_);
     backend_->DrawList(list_, view.viewProjection);
     list_.Clear();
+}
+
+// ---------------------------------------------------------------- still backdrop
+
+BackdropHold Renderer::HoldBackdrop(const GameObject* end) {
+    if (!end) return {};
+    *backdropRequest_ = {end, nextBackdrop_++};
+    return BackdropHold(backdropRequest_, backdropRequest_->id);
+}
+
+void Renderer::DropStill() {
+    if (!still_.target && still_.passes.empty()) return;
+    still_ = {};
+    stillNow_.clear();
+    heldLists_.clear();
+}
+
+void Renderer::DrawFrameWithBackdrop(const Camera* firstOnScreen) {
+    if (still_.id != backdropRequest_->id || !still_.target || still_.target->Width() != screenW_ ||
+        still_.target->Height() != screenH_) {
+        still_ = {};
+        still_.id = backdropRequest_->id;
+        still_.target = CreateRenderTexture(screenW_, screenH_, 0, "still backdrop");
+    }
+    // Screen passes before the one the backdrop ends in wait here, laid out, until it is
+    // known whether the copy stands in for them.
+    struct Held {
+        const Camera* camera;
+        RenderView view;
+        ClearFlags clear;
+        Color clearColor;
+        DrawList* list;
+    };
+    std::vector<Held> held;
+    held.reserve(heldLists_.size() + 1);
+    const bool blackFirst = !firstOnScreen || firstOnScreen->clearFlags() != ClearFlags::SolidColor;
+    bool blackPending = blackFirst;
+    bool inOrder = false;  // something was drawn in between: the copy cannot stand in this frame
+    bool ended = false;
+    const RenderTargetId screen = screen_->Target();
+    auto heldList = [this](std::size_t i) -> DrawList& {
+        while (heldLists_.size() <= i) heldLists_.push_back(std::make_unique<DrawList>());
+        return *heldLists_[i];
+    };
+    auto drawHeld = [&] {
+        if (blackPending) backend_->BeginPass(screen, screenW_, screenH_, ClearFlags::SolidColor, Color::Black());
+        blackPending = false;
+        for (const Held& h : held) {
+            backend_->BeginPass(screen, screenW_, screenH_, h.clear, h.clearColor);
+            backend_->DrawList(*h.list, h.view.viewProjection);
+        }
+    };
+    auto signature = [this](const Held& h, std::size_t batches, StillPass& p) {
+        p.camera = h.camera;
+        p.viewProjection = h.view.viewProjection;
+        p.clear = h.clear;
+        p.clearColor = h.clearColor;
+        const auto& all = h.list->Batches();
+        batches = std::min(batches, all.size());
+        p.batches.clear();
+        std::size_t quads = 0;
+        for (std::size_t i = 0; i < batches; ++i) {
+            const DrawList::Batch& b = all[i];
+            std::uint64_t own = 0;
+            if (b.material)
+                for (const MaterialProperty& m : b.material->Properties())
+                    if (m.type == PropertyType::Texture && m.texture)
+                        own = own * 1000003u + (std::uint64_t{m.texture->Id()} << 32) +
+                              backend_->PictureVersion(m.texture->Id());
+            p.batches.push_back({b.texture, backend_->PictureVersion(b.texture), b.material,
+                                 b.material ? b.material->Version() : 0, own, b.firstQuad, b.quadCount, b.clipped,
+                                 b.clipped ? b.clip : ClipRect{}});
+            quads = std::max<std::size_t>(quads, std::size_t{b.firstQuad} + b.quadCount);
+        }
+        const auto& v = h.list->SortedVertices();
+        p.vertices.assign(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min(v.size(), quads * 4)));
+    };
+    auto same = [](const StillPass& a, const StillPass& b) {
+        static_assert(sizeof(QuadVertex) == 24, "vertices are compared as bytes");
+        return a.camera == b.camera &&
+               std::memcmp(a.viewProjection.m, b.viewProjection.m, sizeof a.viewProjection.m) == 0 &&
+               a.clear == b.clear && a.clearColor == b.clearColor && a.batches == b.batches &&
+               a.vertices.size() == b.vertices.size() &&
+               (a.vertices.empty() ||
+                std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(QuadVertex)) == 0);
+    };
+    // The pass the backdrop ends in: shown from the copy while nothing in the backdrop
+    // changes; copied once it has stayed the same for a frame (not on every frame of a fade).
+    auto finish = [&](const Held& last) {
+        ended = true;
+        const auto splitAt = static_cast<std::size_t>(std::max(0, last.list->BackdropBatches()));
+        const RenderTargetId stillTarget = still_.target ? still_.target->Target() : 0;
+        if (inOrder || !stillTarget) {
+            drawHeld();
+            backend_->BeginPass(screen, screenW_, screenH_, last.clear, last.clearColor);
+            backend_->DrawList(*last.list, last.view.viewProjection);
+            still_.valid = false;
+            return;
+        }
+        // Laid out into the spare set, kept between frames so a held screen allocates little.
+        std::vector<StillPass>& now = stillNow_;
+        now.resize(held.size() + 1);
+        for (std::size_t i = 0; i < held.size(); ++i) signature(held[i], held[i].list->Batches().size(), now[i]);
+        signature(last, splitAt, now.back());
+        bool unchanged = still_.blackFirst == blackFirst && now.size() == still_.passes.size();
+        for (std::size_t i = 0; unchanged && i < now.size(); ++i) unchanged = same(now[i], still_.passes[i]);
+        if (unchanged && still_.valid && still_.target->HoldsPixels()) {
+            for (const Held& h : held) backend_->KeepPictures(*h.list, h.view.viewProjection, screenW_, screenH_);
+            backend_->BeginPass(screen, screenW_, screenH_, ClearFlags::Nothing, Color::Clear());
+            backend_->DrawListWithBackdrop(*last.list, last.view.viewProjection, {splitAt, stillTarget, false});
+            stillShown_ = true;
+            return;
+        }
+        drawHeld();
+        backend_->BeginPass(screen, screenW_, screenH_, last.clear, last.clearColor);
+        if (unchanged)
+            backend_->DrawListWithBackdrop(*last.list, last.view.viewProjection, {splitAt, stillTarget, true});
+        else backend_->DrawList(*last.list, last.view.viewProjection);
+        // Read after drawing: a draw may have grown a picture or made its levels.
+        for (std::size_t i = 0; i < held.size(); ++i) signature(held[i], held[i].list->Batches().size(), now[i]);
+        signature(last, splitAt, now.back());
+        still_.passes.swap(now);
+        still_.blackFirst = blackFirst;
+        still_.valid = unchanged;
+    };
+    for (Camera* cam : drawOrder_) {
+        if (ended) {
+            DrawCamera(*cam);
+            continue;
+        }
+        if (cam->targetTexture()) {
+            // The screen's black start may wait; a held pass may not, if it is to keep its place.
+            if (!held.empty()) {
+                drawHeld();
+                held.clear();
+                inOrder = true;
+            }
+            DrawCamera(*cam);
+            continue;
+        }
+        DrawList& list = heldList(held.size());
+        const RenderView view = BuildCameraList(*cam, *screen_, list);
+        const Held h{cam, view, cam->clearFlags(), cam->backgroundColor(), &list};
+        if (list.HasBackdropEnd()) finish(h);
+        else held.push_back(h);
+    }
+    if (!ended && !overlaySources_.empty()) {
+        DrawList& list = heldList(held.size());
+        const RenderView view = OverlayView();
+        BuildOverlayList(view, list);
+        const Held h{nullptr, view, ClearFlags::Nothing, Color::Clear(), &list};
+        if (list.HasBackdropEnd()) finish(h);
+        else held.push_back(h);
+    } else if (ended) {
+        DrawOverlay();
+    }
+    if (!ended) {
+        // Its end was not drawn this frame: everything as usual.
+        drawHeld();
+        still_.valid = false;
+    }
+    for (auto& l : heldLists_) l->Clear();
 }
 
 void Renderer::Present() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/render/BackdropHold.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderBackend.h"
@@ -30,6 +31,7 @@
 namespace pd {
 
 class Camera;
+class GameObject;
 class SpriteRenderer;
 
 // A picture being baked (Renderer::StartBake). `result` is usable once Done().
@@ -162,6 +164,19 @@ public:
                                           std::shared_ptr<const Material> material, Color clear, std::string name = {});
     bool ContinueBake(SpriteBake& bake, long long maxPixels);
 
+    // ---- still backdrops
+    // What the screen shows up to and including `end`'s own pictures (a sprite renderer's
+    // object, or an interface object's graphics, its children not included) is copied into
+    // one screen-sized target and shown from there while the hold lives, for a screen whose
+    // back does not move (the room behind a pop-up and its dim). Each frame still lays the
+    // backdrop out: when anything in it differs (a quad, a picture's pixels, a camera), it
+    // is drawn and copied again, so the screen shows what it would without the hold. One
+    // backdrop at a time: a newer hold takes over; the target goes when no hold is left.
+    [[nodiscard]] BackdropHold HoldBackdrop(const GameObject* end);
+    const GameObject* BackdropEnd() const { return backdropRequest_->end; }
+    // Whether the last frame showed the backdrop from its copy (for tests and benches).
+    bool BackdropShownStill() const { return stillShown_; }
+
     // Quad sources (interface, particles): called in every camera pass or in the overlay
     // pass. Remove before the source is destroyed.
     void AddSource(IRenderSource* source, RenderStage stage);
@@ -211,6 +226,13 @@ private:
     void ResizeScreenTarget();
     void DrawCamera(Camera& camera);
     void DrawOverlay();
+    // The pass's quads, built; the view they are seen through.
+    RenderView BuildCameraList(Camera& camera, const RenderTexture& target, DrawList& list);
+    RenderView OverlayView() const;
+    void BuildOverlayList(const RenderView& view, DrawList& list);
+    // Draws the frame's cameras and overlay with the backdrop held (see HoldBackdrop).
+    void DrawFrameWithBackdrop(const Camera* firstOnScreen);
+    void DropStill();
     void GiveFreedPagesBack();
     bool ResolvePath(std::string_view resourcePath, const char* extension, std::filesystem::path* out,
                      std::string* error) const;
@@ -245,6 +267,39 @@ private:
     std::vector<IRenderSource*> cameraSources_;
     std::vector<IRenderSource*> overlaySources_;
     pd::DrawList list_;
+
+    // The still backdrop: what ends it, and the copy of the screen there.
+    std::shared_ptr<BackdropRequest> backdropRequest_ = std::make_shared<BackdropRequest>();
+    std::uint64_t nextBackdrop_ = 1;
+    struct StillBatch {
+        TextureId texture;
+        std::uint64_t textureVersion;
+        const Material* material;
+        std::uint64_t materialVersion;
+        std::uint64_t materialTextures;  // the versions of its own textures, mixed
+        std::uint32_t firstQuad, quadCount;
+        bool clipped;
+        ClipRect clip;
+        bool operator==(const StillBatch&) const = default;
+    };
+    struct StillPass {
+        const Camera* camera = nullptr;  // null: the overlay
+        Mat4 viewProjection;
+        ClearFlags clear = ClearFlags::Nothing;
+        Color clearColor;
+        std::vector<QuadVertex> vertices;
+        std::vector<StillBatch> batches;
+    };
+    struct Still {
+        std::shared_ptr<RenderTexture> target;
+        std::uint64_t id = 0;
+        bool valid = false;
+        bool blackFirst = false;  // the frame starts by clearing the screen black
+        std::vector<StillPass> passes;
+    } still_;
+    std::vector<StillPass> stillNow_;
+    std::vector<std::unique_ptr<pd::DrawList>> heldLists_;
+    bool stillShown_ = false;
     // Pages the C heap kept after pictures went are handed back now and then (see
     // GiveFreedPagesBack): the pictures' bytes held, at most, since the last time.
     static constexpr int kHeapLookFrames = 30;

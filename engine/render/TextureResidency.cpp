@@ -122,12 +122,23 @@ std::uint32_t TextureResidency::Draw(TextureId id, int level, bool onScreen) {
     return t->storage;
 }
 
+void TextureResidency::Touch(TextureId id) {
+    // Only what holds its pixels: one not drawn before (off the screen) is not fetched for it.
+    if (ResidentTexture* t = Find(id); t && t->storage) t->lastDrawn = t->lastShown = frame_;
+}
+
+std::uint64_t TextureResidency::Version(TextureId id) const {
+    const ResidentTexture* t = Find(id);
+    return t ? t->version : 0;
+}
+
 bool TextureResidency::HoldsCoarserThan(TextureId id, int level) const {
     const ResidentTexture* t = Find(id);
     return t && t->storage && level < t->base;
 }
 
 void TextureResidency::Drop(ResidentTexture& t) {
+    ++t.version;
     storage_.Free(t.storage);
     t.storage = 0;
     t.mipsBuilt = false;
@@ -183,6 +194,7 @@ void TextureResidency::Resident(ResidentTexture& t, int base, DecodedPixels* gro
     if (t.storage) return;
     t.base = t.source && t.mips && t.filter != FilterMode::Point ? std::clamp(base, 0, CoarsestLevel(t)) : 0;
     if (t.source) MakeRoom(t);
+    ++t.version;
     t.storage = storage_.Make(t);
     // A decode already under way is waited for, not made twice. A texture that grew was
     // drawn smaller before, and will be again: it keeps its levels.

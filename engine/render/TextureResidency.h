@@ -57,6 +57,8 @@ struct ResidentTexture {
     std::uint64_t lastDrawn = 0;  // drawn or asked for (Prefetch)
     std::uint64_t lastShown = 0;  // drawn by a camera
     std::uint64_t heldUntil = 0;  // asked to be ready (Prefetch): stays before this frame
+    // Changes whenever what a draw of it reads may have changed (pixels, levels, sampling).
+    std::uint64_t version = 1;
 };
 
 // What the residency asks of the device. Calls about one texture's pixels come right after
@@ -120,6 +122,11 @@ public:
     // its storage, brought back first if it was released. `onScreen`: drawn into the target
     // the window shows, where a coarse frame or two while it grows are not kept.
     std::uint32_t Draw(TextureId id, int level, bool onScreen);
+    // Counted as drawn by a camera without being drawn (a still copy of it is shown instead):
+    // kept as it is if it holds its pixels, nothing brought back.
+    void Touch(TextureId id);
+    // See ResidentTexture::version; 0 for an unknown texture.
+    std::uint64_t Version(TextureId id) const;
     // Whether the texture holds only mip levels coarser than `level`.
     bool HoldsCoarserThan(TextureId id, int level) const;
 

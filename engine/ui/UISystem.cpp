@@ -327,6 +327,7 @@ void UISystem::DrawNode(Transform* t, float alpha, const RenderView& view, DrawL
             }
         }
     }
+    if (go == stillEnd_ && !list.HasBackdropEnd()) list.MarkBackdropEnd();
     for (Transform* ch : t->children()) DrawNode(ch, alpha, view, list);
     if (pushed) clipStack_.pop_back();
 }
@@ -340,6 +341,7 @@ void UISystem::DrawCanvas(Canvas* c, const RenderView& view, DrawList& list) {
 void UISystem::Submit(const RenderView& view, DrawList& list) {
     EnsureUpdated();
     drawCtx_.ui = this;
+    stillEnd_ = renderer_ && view.toScreen ? renderer_->BackdropEnd() : nullptr;
     order_.clear();
     for (Canvas* c : canvases_)
         if (c->isActiveAndEnabled() && c->isRootCanvas()) order_.push_back(c);

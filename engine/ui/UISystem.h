@@ -27,6 +27,7 @@ namespace pd {
 
 class Camera;
 class Canvas;
+class GameObject;
 class Font;
 class Input;
 class RectTransform;
@@ -150,6 +151,7 @@ private:
     std::vector<UIRaycastHit>* raycastOut_ = nullptr;
     GraphicDrawContext drawCtx_;
     SortKey drawKey_;
+    const GameObject* stillEnd_ = nullptr;  // the object a held backdrop ends with
     bool drawOverlay_ = true;
     uint64_t submittedQuads_ = 0;
 };

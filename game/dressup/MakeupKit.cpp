@@ -12,6 +12,7 @@
 #include "engine/input/InputService.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/tween/Tweens.h"
@@ -65,7 +66,30 @@ void MakeupKit::OnEnable() {
     });
 }
 
+void MakeupKit::OnDisable() {
+    _still.Reset();
+}
+
+void MakeupKit::HoldStill() {
+    ModelController* model = _model.Get();
+    Renderer* renderer = Renderer::Of(world());
+    if (!model || !renderer) return;
+    // The doll's picture drawn last ends the backdrop: its other parts and the room lie below.
+    SpriteRenderer* top = nullptr;
+    int topRank = 0;
+    for (SpriteRenderer* s : model->gameObject()->GetComponentsInChildren<SpriteRenderer>()) {
+        if (!s->enabled() || !s->gameObject()->activeInHierarchy() || !s->sprite()) continue;
+        const int rank = renderer->SortingRank(s->sortingLayerName());
+        if (!top || rank > topRank || (rank == topRank && s->sortingOrder() > top->sortingOrder())) {
+            top = s;
+            topRank = rank;
+        }
+    }
+    if (top) _still = renderer->HoldBackdrop(top->gameObject());
+}
+
 void MakeupKit::OnDestroy() {
+    _still.Reset();
     if (GameObject* tray = _tray.Get()) Tweens::Kill(tray->transform());
     if (GameObject* b = _brush.Get()) Tweens::Kill(b->transform());
     StopTut();
@@ -103,6 +127,7 @@ void MakeupKit::OnDoneSetup() {
     if (GameObject* b = _btnBack.Get()) b->SetActive(true);
     Interactable = true;
     _isBrushReady = true;
+    HoldStill();
 }
 
 void MakeupKit::StartTut() {
@@ -410,6 +435,7 @@ void MakeupKit::ResetBrush() {
 // ---------------------------------------------------------------- closing
 
 void MakeupKit::HideKit() {
+    _still.Reset();
     Interactable = false;
     _isEnable = false;
     StopTut();

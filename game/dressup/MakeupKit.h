@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/render/BackdropHold.h"
 #include "engine/routine/Routine.h"
 #include "game/dressup/MakeupPieces.h"
 
@@ -98,10 +99,15 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
+    // The room and the zoomed doll stay still while the kit is up: shown from one copy,
+    // made again after each application (the renderer sees the doll change).
+    void HoldStill();
+    BackdropHold _still;
     void SetNext(bool on);
     void StopTut();
     // Where the tutorial pointer goes: on the first cheek palette of the kit.

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -36,9 +37,12 @@ void Popup::Awake() {
 void Popup::OnEnable() {
     if (UIManager* ui = UIManager::Instance()) ui->IsShowPopup = true;
     if (_isPause) UiServices::PauseGame(world(), true);
+    if (Image* m = _mask.Get())
+        if (Renderer* r = Renderer::Of(world())) _still = r->HoldBackdrop(m->gameObject());
 }
 
 void Popup::OnDisable() {
+    _still.Reset();
     UIManager* ui = UIManager::Instance();
     // The connection view keeps the flag set while it is up.
     if (ui && !ui->IsBlockConnection()) ui->IsShowPopup = false;

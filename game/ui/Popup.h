@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/render/BackdropHold.h"
 
 namespace pd {
 class CanvasGroup;
@@ -62,6 +63,8 @@ private:
     void SetMaskAlpha(float a);
     float MaskAlpha() const;
     bool _bound = false;
+    // What lies behind the pop-up and its dim stays still while it is up: drawn from one copy.
+    BackdropHold _still;
 };
 
 }  // namespace pd::game

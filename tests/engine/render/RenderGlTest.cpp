@@ -966,3 +966,89 @@ TEST_F(GlScene, ACoveringPictureHidesWhatIsUnderItsCoreWithTheSamePixels) {
     EXPECT_TRUE(shots[0] == shots[1]);
     EXPECT_TRUE(Near(PixelAt(shots[0], 90, 45, 80), kGreen)) << PixelAt(shots[0], 90, 45, 80);
 }
+
+TEST_F(GlScene, AHeldBackdropShowsFromItsCopyOnlyWhileNothingInItChanges) {
+    res.WriteSolid("Art/veil", 64, 64, 255, 255, 255, 120);
+    res.WriteSolid("Art/red", 16, 16, 255, 0, 0);
+    res.WriteSolid("Art/green", 16, 16, 0, 255, 0, 200);
+    // A dot in the overlay, above the backdrop, moving every frame.
+    struct Dot : IRenderSource {
+        float x = 0;
+        void Submit(const RenderView&, DrawList& list) override {
+            const Vec3 c[4] = {{x, 0, 0}, {x, 6, 0}, {x + 6, 6, 0}, {x + 6, 0, 0}};
+            const Vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+            list.SubmitQuad(kNoTexture, nullptr, c, uv, {1, 1, 1, 0.5f}, {});
+        }
+    } dot;
+    renderer->AddSource(&dot, RenderStage::Overlay);
+    struct Step {
+        const char* what;
+        bool shownStill;
+    };
+    // Each step is one frame; the backdrop is the first camera's pass and the second's
+    // pictures up to the red square.
+    const std::vector<Step> steps = {
+        {"first sight", false},
+        {"unchanged: copied", false},
+        {"shown from the copy", true},
+        {"what lies above moves", true},
+        {"a tint in the backdrop", false},
+        {"copied again", false},
+        {"shown again", true},
+        {"a picture's pixels", false},
+        {"copied", false},
+        {"shown", true},
+        {"its end hidden", false},
+        {"its end back", false},
+        {"shown once more", true},
+        {"the camera moves", false},
+    };
+    auto play = [&](bool hold) {
+        std::vector<std::vector<std::uint8_t>> shots;
+        std::vector<bool> still;
+        Camera* back = MakeCamera("back");
+        back->SetCullingMask(1u << 0);
+        Camera* front = MakeCamera("front");
+        front->SetDepth(1);
+        front->SetClearFlags(ClearFlags::Nothing);
+        front->SetCullingMask(1u << 1);
+        SpriteRenderer* veil = MakeSprite("Art/veil", {0, 0, 0}, 0);
+        SpriteRenderer* end = MakeSprite("Art/red", {-1, 1, 0}, 1);
+        SpriteRenderer* top = MakeSprite("Art/green", {0, 1, 0}, 1);
+        top->SetSortingOrder(5);
+        BackdropHold held;
+        if (hold) held = renderer->HoldBackdrop(end->gameObject());
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const std::string what = steps[i].what;
+            dot.x = static_cast<float>(i * 5);
+            if (what == "what lies above moves") top->transform()->SetPosition({0.5f, 2, 0});
+            if (what == "a tint in the backdrop") veil->SetColor({1, 0.5f, 0.5f, 1});
+            if (what == "a picture's pixels") {
+                const std::vector<std::uint8_t> px(4 * 4 * 4, 90);
+                renderer->Backend().UpdateTextureRegion(veil->sprite()->GetTexture()->Id(), 0, 0, 4, 4, px.data());
+            }
+            if (what == "its end hidden") end->gameObject()->SetActive(false);
+            if (what == "its end back") end->gameObject()->SetActive(true);
+            if (what == "the camera moves") back->transform()->SetPosition({0.25f, 0, -10});
+            renderer->RenderFrame();
+            shots.push_back(Screen());
+            still.push_back(renderer->BackdropShownStill());
+        }
+        for (auto* g :
+             {back->gameObject(), front->gameObject(), veil->gameObject(), end->gameObject(), top->gameObject()})
+            world->DestroyImmediate(g);
+        return std::pair{shots, still};
+    };
+    const int targetsBefore = renderer->Backend().Memory().targets;
+    const auto [plain, plainStill] = play(false);
+    const auto [held, heldStill] = play(true);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_TRUE(plain[i] == held[i]) << steps[i].what;
+        EXPECT_FALSE(plainStill[i]) << steps[i].what;
+        EXPECT_EQ(heldStill[i], steps[i].shownStill) << steps[i].what;
+    }
+    // The copy's target went with the hold.
+    renderer->RenderFrame();
+    EXPECT_EQ(renderer->Backend().Memory().targets, targetsBefore);
+    renderer->RemoveSource(&dot);
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "RenderTestUtil.h"
 #include "engine/render/Material.h"
@@ -91,6 +93,57 @@ TEST(DrawListTest, BatchesRunsOfSameTextureMaterialAndClip) {
         c.fill(list);
         list.Build(&a);  // &a doubles as the default material
         EXPECT_EQ(list.Batches().size(), c.batches) << c.name;
+    }
+}
+
+TEST(DrawListTest, ABackdropEndsAtItsLastQuadInDrawOrderAndNoBatchCrossesIt) {
+    struct Case {
+        const char* what;
+        std::function<void(DrawList&)> fill;
+        int backdrop;  // batches in it, -1 without an end
+        std::size_t batches;
+    };
+    const std::vector<Case> cases = {
+        {"no end", [](DrawList& l) { Square(l, 1, nullptr, {}); }, -1, 1},
+        {"an end cuts a run of one texture",
+         [](DrawList& l) {
+             Square(l, 1, nullptr, {});
+             Square(l, 1, nullptr, {});
+             l.MarkBackdropEnd();
+             Square(l, 1, nullptr, {});
+         },
+         1, 2},
+        {"an end before any quad",
+         [](DrawList& l) {
+             l.MarkBackdropEnd();
+             Square(l, 1, nullptr, {});
+         },
+         0, 1},
+        {"a quad submitted later but sorted below lies inside",
+         [](DrawList& l) {
+             Square(l, 2, nullptr, {0, 5, 0});
+             l.MarkBackdropEnd();
+             Square(l, 3, nullptr, {0, 1, 0});  // draws first
+             Square(l, 4, nullptr, {0, 9, 0});
+         },
+         2, 3},
+        {"the first end counts",
+         [](DrawList& l) {
+             Square(l, 1, nullptr, {});
+             l.MarkBackdropEnd();
+             Square(l, 2, nullptr, {});
+             if (!l.HasBackdropEnd()) l.MarkBackdropEnd();
+         },
+         1, 2},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        c.fill(list);
+        list.Build(nullptr);
+        EXPECT_EQ(list.BackdropBatches(), c.backdrop) << c.what;
+        EXPECT_EQ(list.Batches().size(), c.batches) << c.what;
+        list.Clear();
+        EXPECT_FALSE(list.HasBackdropEnd()) << c.what;
     }
 }
 

@@ -156,3 +156,47 @@ TEST_F(UiGl, MaskCutsItsChildren) {
     EXPECT_LT(At(135, 185).g, 10);
     EXPECT_GT(At(86, 191).g, 240);
 }
+
+TEST_F(UiGl, ABackdropEndingAtADimIsShownFromItsCopyWhileNothingUnderTheDimChanges) {
+    Image* room = Rect(canvas_, "Room", {0, 0}, {1080, 1920})->gameObject()->AddComponent<Image>();
+    room->SetColor({0.8f, 0.6f, 0.4f, 1});
+    Image* dim = Rect(canvas_, "Mask", {0, 0}, {1080, 1920})->gameObject()->AddComponent<Image>();
+    dim->SetColor({0, 0, 0, 0.7f});
+    Text* count = Rect(canvas_, "Count", {0, 0}, {600, 200})->gameObject()->AddComponent<Text>();
+    count->SetText("10");
+    count->SetFontSize(120);
+    count->SetColor(Color::White());
+    // Without a hold: what each state looks like.
+    auto plain = [&] {
+        Draw();
+        return px_;
+    };
+    const auto ten = plain();
+    count->SetText("25");
+    const auto twentyFive = plain();
+    room->SetColor({0.2f, 0.6f, 0.9f, 1});
+    const auto blueRoom = plain();
+    room->SetColor({0.8f, 0.6f, 0.4f, 1});
+    count->SetText("10");
+
+    BackdropHold hold = renderer_->HoldBackdrop(dim->gameObject());
+    struct Step {
+        const char* what;
+        bool still;
+        const std::vector<std::uint8_t>* looks;
+    };
+    const Step steps[] = {
+        {"first sight", false, &ten},
+        {"copied", false, &ten},
+        {"from the copy", true, &ten},
+        {"the count above changes", true, &twentyFive},
+        {"the room under the dim", false, &blueRoom},
+    };
+    for (const Step& s : steps) {
+        if (std::string(s.what) == "the count above changes") count->SetText("25");
+        if (std::string(s.what) == "the room under the dim") room->SetColor({0.2f, 0.6f, 0.9f, 1});
+        Draw();
+        EXPECT_EQ(renderer_->BackdropShownStill(), s.still) << s.what;
+        EXPECT_TRUE(px_ == *s.looks) << s.what;
+    }
+}
