@@ -110,6 +110,21 @@ def leg_in(y):
     return _x_at(LEG_IN, y)
 
 
+def boot_shell(top, bottom, steps, pad, sx):
+    """A boot's outline on one leg (sx 1 or -1): its sides from y=top to the ankle at y=bottom in
+    steps+1 rows, pad wide of the leg, round the foot every boot shares; top corners curved."""
+    ys = [top + (bottom - top) * k / steps for k in range(steps + 1)]
+    outer = [(leg_out(y) + pad, y) for y in ys]
+    inner = [(leg_in(y) - pad, y) for y in reversed(ys)]
+    foot = [(25.5, 210), (24.5, 220), (14, 224), (3.5, 221), (2.5, 210)]
+    pts = outer + foot + inner
+    pts[0] = pts[0] + ("c",)
+    pts[-1] = pts[-1] + ("c",)
+    if sx < 0:
+        pts = [(-x, y) + tuple(r) for (x, y, *r) in pts]
+    return pts
+
+
 def arm_out(y):
     return _x_at(ARM_OUT, y)
 

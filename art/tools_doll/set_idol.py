@@ -1,6 +1,6 @@
 """Pop Idol: a sequin mini dress, a cropped satin bomber jacket and space buns."""
 from svgkit import ell, circ, light, dark, line_of, f, star
-from geo import smooth, sym, pair, side, sleeve, leg_in, leg_out
+from geo import smooth, sym, pair, side, sleeve, leg_in, leg_out, boot_shell
 from hair import hair_part, shine, strands
 from items import Item, ItemSet
 import kit
@@ -82,16 +82,8 @@ def boots():
     it = Item("boots", "Idol_AnkleBoots", "SHOE")
     p = it.main
     c = "#fff4fa"
-    ys = [176 + (200 - 176) * k / 2 for k in range(3)]
     for sx in (1, -1):
-        outer = [(leg_out(y) + 3, y) for y in ys]
-        inner = [(leg_in(y) - 3, y) for y in reversed(ys)]
-        foot = [(25.5, 210), (24.5, 220), (14, 224), (3.5, 221), (2.5, 210)]
-        pts = outer + foot + inner
-        pts[0] = pts[0] + ("c",)
-        pts[-1] = pts[-1] + ("c",)
-        if sx < 0:
-            pts = [(-x, y) + tuple(r) for (x, y, *r) in pts]
+        pts = boot_shell(176, 200, 2, 3, sx)
         p.part(smooth(pts, True, 0.45), c, fill=p.lin([(0, "#ffffff", 1), (1, "#f1e4f4", 1)]), details=[
             p.flat(star(sx * 14, 196, 5, 2.2), HOT, 0.95),
             p.stroke("M%s,180 Q%s,183 %s,180" % (f(sx * (leg_in(180) - 2)), f(sx * 14), f(sx * (leg_out(180) + 2))), LAV, 2.2, 0.9)])

@@ -1,6 +1,6 @@
 """Ice Rink: a long quilted puffer coat, fluffy earmuffs and white ice skates."""
 from svgkit import ell, circ, light, dark, line_of, f
-from geo import smooth, sym, pair, side, sleeve, leg_in, leg_out
+from geo import smooth, sym, pair, side, sleeve, leg_in, leg_out, boot_shell
 from items import Item, ItemSet
 import kit
 
@@ -60,16 +60,8 @@ def skates():
     it = Item("skates", "Rink_IceSkates", "SHOE", offset=15, ads=True)
     p = it.main
     c = "#fffaf6"
-    ys = [150 + (198 - 150) * k / 3 for k in range(4)]
     for sx in (1, -1):
-        outer = [(leg_out(y) + 3.4, y) for y in ys]
-        inner = [(leg_in(y) - 3.4, y) for y in reversed(ys)]
-        foot = [(25.5, 210), (24.5, 220), (14, 224), (3.5, 221), (2.5, 210)]
-        pts = outer + foot + inner
-        pts[0] = pts[0] + ("c",)
-        pts[-1] = pts[-1] + ("c",)
-        if sx < 0:
-            pts = [(-x, y) + tuple(r) for (x, y, *r) in pts]
+        pts = boot_shell(150, 198, 3, 3.4, sx)
         laces = " ".join("M%s,%s L%s,%s M%s,%s L%s,%s" % (f(sx * 9), f(y), f(sx * 19), f(y + 4), f(sx * 19), f(y), f(sx * 9), f(y + 4))
                          for y in (160, 170, 180, 190))
         p.part(smooth(pts, True, 0.45), c, fill=p.lin([(0, "#ffffff", 1), (1, "#efe6f4", 1)]), details=[
