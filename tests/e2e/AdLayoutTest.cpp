@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -158,22 +159,20 @@ TEST(AdLayoutE2E, APastChapterIsReadOnTheWholeBookWhileTheMediumRectangleWaits) 
     const fs::path input = dir / "leaf.jsonl";
     {
         std::ofstream out(input);
-        out << R"({"t": 12.5, "type": "down", "x": 290, "y": 262})"
-               "\n"
-            << R"({"t": 12.55, "type": "move", "x": 350, "y": 263})"
-               "\n"
-            << R"({"t": 12.6, "type": "move", "x": 410, "y": 264})"
-               "\n"
-            << R"({"t": 12.65, "type": "up", "x": 410, "y": 264})"
-               "\n"
-            << R"({"t": 17.5, "type": "down", "x": 380, "y": 262})"
-               "\n"
-            << R"({"t": 17.55, "type": "move", "x": 300, "y": 263})"
-               "\n"
-            << R"({"t": 17.6, "type": "move", "x": 220, "y": 264})"
-               "\n"
-            << R"({"t": 17.65, "type": "up", "x": 220, "y": 264})"
-               "\n";
+        // Down, two moves a third of the way each, up: 0.05 s apart.
+        auto swipe = [&out](double t, int x0, int x1) {
+            const int xs[] = {x0, x0 + (x1 - x0) / 2, x1, x1};
+            const char* types[] = {"down", "move", "move", "up"};
+            for (int i = 0; i < 4; ++i)
+                out << nlohmann::json{{"t", t + 0.05 * i},
+                                      {"type", types[i]},
+                                      {"x", xs[i]},
+                                      {"y", 262 + std::min(i, 2)}}
+                           .dump()
+                    << "\n";
+        };
+        swipe(12.5, 290, 410);
+        swipe(17.5, 380, 220);
     }
     const fs::path before = dir / "a.json", back = dir / "b.json", today = dir / "c.json";
     GameRun r = RunGame({"--headless",
